@@ -1,0 +1,29 @@
+# Shared by scripts/play and scripts/test: installs the Debian packages the build needs
+# when any is missing. Sourced, not run.
+
+ORBITFALL_PACKAGES="build-essential cmake pkg-config clang libclang-rt-14-dev \
+libsdl2-dev libgl1-mesa-dev libegl-dev libgl1-mesa-dri libopenjp2-7-dev \
+libogg-dev libvorbis-dev libfreetype-dev fonts-dejavu-core \
+libgtest-dev libgmock-dev googletest libbenchmark-dev"
+
+orbitfall_install_packages() {
+    local missing=()
+    local package
+    for package in $ORBITFALL_PACKAGES; do
+        if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed"; then
+            missing+=("$package")
+        fi
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing: ${missing[*]}"
+    local sudo=""
+    if [ "$(id -u)" -ne 0 ]; then
+        sudo="sudo"
+    fi
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+orbitfall_jobs() {
+    nproc 2>/dev/null || echo 2
+}
