@@ -39,7 +39,10 @@ public:
     void SetFromEulerAngles(float a1, float a2, float a3);
     void GetEulerAngles(float& a1, float& a2, float& a3) const;
 
-    // Normalises rows 0 and 1 and rebuilds the rows from cross products.
+    // Normalises rows 0 and 1, then rebuilds row 2 = row0 x row1, row 1 = row2 x row0 and
+    // row 0 = row1 x row2. The rows come out orthogonal, but those rebuilt from cross
+    // products are not normalised again: a skewed matrix comes out slightly shrunk. Kept as
+    // the kit has always had it.
     void Orthonormalise();
 
     // Divides column i by the length of row i, one i after another (each length measured

@@ -29,7 +29,7 @@ public:
     void SetFromEulerAngles(float a1, float a2, float a3);
     void GetEulerAngles(float& a1, float& a2, float& a3) const;
 
-    // Rebuilds the 3x3 part from cross products; the translation is kept.
+    // CMatrix3::Orthonormalise on the 3x3 part (with its quirk); the translation is kept.
     void Orthonormalise();
 
     // Scales each of the first three columns (rows 0-2) to unit length.
