@@ -1,6 +1,7 @@
 #include "ptrlist.h"
 
-#include <cstdio>
+#include "debugoutput.h"
+
 #include <new>
 
 namespace
@@ -19,8 +20,6 @@ uintptr_t g_releasedBlockBegin = 0;
 uintptr_t g_releasedBlockEnd = 0;
 
 uintptr_t AddressOf(const void* p) { return reinterpret_cast<uintptr_t>(p); }
-
-void WriteDebugText(const char* text) { std::fputs(text, stderr); }
 
 bool IsInReleasedBlock(const void* node)
 {
@@ -72,7 +71,7 @@ void* AllocListNode(size_t size)
         // Inserts have no failure result, so an exhausted pool must not leave them without a
         // node: the heap steps in, and saying so once is enough to show the pool is too small.
         g_listNodePoolExhaustionLogged = true;
-        WriteDebugText("List node pool exhausted: further list nodes come from the heap\n");
+        OutputDebugText("List node pool exhausted: further list nodes come from the heap\n");
     }
     return ::operator new(size, std::nothrow);
 }
