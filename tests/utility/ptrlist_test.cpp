@@ -369,10 +369,12 @@ TEST_F(PtrListTest, ListOutlivingThePoolTouchesNoNode)
 {
     CPtrList list;
     Fill(list, 3);
+    void* loose = AllocListNode(sizeof(CPtrListNode));
     FreeListNodePool();
     list.RemoveAll(); // the sanitizer reports any read of the released block
     EXPECT_TRUE(list.IsEmpty());
     EXPECT_EQ(list.GetCount(), 0);
+    FreeListNode(loose); // went with the block: no second release
 }
 
 TEST(PtrListWithoutPool, NodesComeFromTheHeapAndAreFreed)

@@ -88,6 +88,9 @@ void FreeListNode(void* node)
         --g_listNodesUsed;
         return;
     }
+    // A node of a released block went with the block; only heap nodes are deleted here.
+    if (g_pListNodeBlock == nullptr && IsInReleasedBlock(node))
+        return;
     ::operator delete(node);
 }
 
