@@ -18,6 +18,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 using Bytes = std::vector<uint8_t>;
@@ -63,6 +64,11 @@ inline Bytes MakeScrambledFile(const std::string& text)
 // One record of an archive, written as a ZIP local file header would be.
 struct ArchiveRecord
 {
+    ArchiveRecord(std::string name, std::string data, uint16_t method = 0)
+        : m_name(std::move(name)), m_data(std::move(data)), m_method(method)
+    {
+    }
+
     std::string m_name;
     std::string m_data;
     uint16_t m_method = 0;
@@ -100,6 +106,30 @@ inline Bytes MakeArchive(const std::vector<ArchiveRecord>& records)
 // documents folder ("docs"); everything is put back afterwards.
 class CFileTest : public ::testing::Test
 {
+public:
+    static void WriteFile(const std::string& path, const Bytes& bytes)
+    {
+        const std::filesystem::path target(path);
+        if (target.has_parent_path())
+            std::filesystem::create_directories(target.parent_path());
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+
+    static void WriteFile(const std::string& path, const std::string& text) { WriteFile(path, ToBytes(text)); }
+
+    static Bytes ReadFile(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    static bool Exists(const std::string& path)
+    {
+        struct stat info;
+        return stat(path.c_str(), &info) == 0;
+    }
+
 protected:
     void SetUp() override
     {
@@ -132,29 +162,6 @@ protected:
         EXPECT_EQ(chdir(m_oldCwd.c_str()), 0);
         std::error_code error;
         std::filesystem::remove_all(m_folder, error);
-    }
-
-    static void WriteFile(const std::string& path, const Bytes& bytes)
-    {
-        const std::filesystem::path target(path);
-        if (target.has_parent_path())
-            std::filesystem::create_directories(target.parent_path());
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    }
-
-    static void WriteFile(const std::string& path, const std::string& text) { WriteFile(path, ToBytes(text)); }
-
-    static Bytes ReadFile(const std::string& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-
-    static bool Exists(const std::string& path)
-    {
-        struct stat info;
-        return stat(path.c_str(), &info) == 0;
     }
 
     std::string m_folder;

@@ -183,8 +183,10 @@ TEST_F(ArchiveTest, EntryReadsAndSeeks)
 
 TEST_F(ArchiveTest, EntryDataIsBoundedByTheStoredBytes)
 {
-    ArchiveRecord lying{"lying.bin", "four", 0, "PK\x03\x04", 1000000};
-    ArchiveRecord shorter{"shorter.bin", "four", 0, "PK\x03\x04", 2};
+    ArchiveRecord lying("lying.bin", "four");
+    lying.m_claimedSize = 1000000;
+    ArchiveRecord shorter("shorter.bin", "four");
+    shorter.m_claimedSize = 2;
     WriteFile("Orbitfall.000", MakeArchive({lying, shorter}));
     ASSERT_TRUE(MountDataArchives());
     struct Case
