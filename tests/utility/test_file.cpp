@@ -5,10 +5,8 @@
 #include "widestring.h"
 
 #include <dirent.h>
-#include <sys/resource.h>
 #include <sys/time.h>
 
-#include <csignal>
 #include <cstring>
 #include <ctime>
 
@@ -273,25 +271,17 @@ TEST_F(FileTest, SafeReplaceKeepsTheOldFileOnFailure)
 
     // A write the system refuses (the file-size limit stands in for a full disk).
     {
-        struct sigaction ignore = {};
-        struct sigaction previous = {};
-        ignore.sa_handler = SIG_IGN;
-        sigaction(SIGXFSZ, &ignore, &previous);
-        struct rlimit oldLimit;
-        getrlimit(RLIMIT_FSIZE, &oldLimit);
-        struct rlimit limit = oldLimit;
-        limit.rlim_cur = 8;
-        setrlimit(RLIMIT_FSIZE, &limit);
-
-        CFile file;
-        const bool opened = file.Open("", "player.sav", FILE_WRITE | FILE_SAFE_REPLACE);
+        bool opened = false;
+        bool closed = false;
         uint32_t written = 0;
-        if (opened)
-            file.Write("0123456789abcdef", 16, &written);
-        const bool closed = opened && file.Close();
-
-        setrlimit(RLIMIT_FSIZE, &oldLimit);
-        sigaction(SIGXFSZ, &previous, nullptr);
+        {
+            CFileSizeLimit limit(8);
+            CFile file;
+            opened = file.Open("", "player.sav", FILE_WRITE | FILE_SAFE_REPLACE);
+            if (opened)
+                file.Write("0123456789abcdef", 16, &written);
+            closed = opened && file.Close();
+        }
         ASSERT_TRUE(opened);
         EXPECT_LT(written, 16u);
         EXPECT_FALSE(closed);
