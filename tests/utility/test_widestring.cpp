@@ -153,7 +153,9 @@ TEST_F(CFileTest, WideStringReadIsBoundedByTheFile)
         EXPECT_EQ(s.Read(&file), c.ok) << c.what;
         EXPECT_EQ(Text(s), c.text) << c.what;
         if (c.ok)
+        {
             EXPECT_EQ(s.GetLength(), WideStrLen(s.GetBuffer()) + 1u) << c.what;
+        }
         EXPECT_TRUE(file.Close());
     }
 }
