@@ -1,6 +1,7 @@
 #include "window.h"
 
 #include "glentrypoints.h"
+#include "scancodes.h"
 
 #include <SDL.h>
 

@@ -1,5 +1,6 @@
 #include "pixelformat.h"
 
+#include <cstddef>
 #include <cstring>
 
 namespace
@@ -153,8 +154,9 @@ bool CanConvertPixels(int32_t from, int32_t to)
 {
     if (!IsValidPixelFormat(from) || !IsValidPixelFormat(to))
         return false;
+    // Every format copies into itself except alpha-only pixels, which have no copy.
     if (from == to)
-        return true;
+        return from != PIXELFORMAT_A8;
     switch (from)
     {
     case PIXELFORMAT_A8R8G8B8:
@@ -174,7 +176,7 @@ bool ConvertPixels(int32_t width, int32_t height, int32_t sourceFormat, const vo
         return false;
     if (width == 0 || height == 0)
         return true;
-    if (source == nullptr || destination == nullptr || (sourceFormat == PIXELFORMAT_P8 && palette == nullptr))
+    if (source == nullptr || destination == nullptr)
         return false;
 
     const uint8_t* src = static_cast<const uint8_t*>(source);
@@ -183,10 +185,13 @@ bool ConvertPixels(int32_t width, int32_t height, int32_t sourceFormat, const vo
     {
         const size_t rowBytes = static_cast<size_t>(width) * static_cast<size_t>(GetBytesPerPixel(sourceFormat));
         for (int32_t y = 0; y < height; ++y)
-            std::memmove(dst + static_cast<ptrdiff_t>(y) * destinationPitch, src + static_cast<ptrdiff_t>(y) * sourcePitch,
+            std::memmove(dst + static_cast<std::ptrdiff_t>(y) * destinationPitch, src + static_cast<std::ptrdiff_t>(y) * sourcePitch,
                          rowBytes);
         return true;
     }
+
+    if (sourceFormat == PIXELFORMAT_P8 && palette == nullptr)
+        return false;
 
     // A palette source into a 16-bit format converts the 256 entries once.
     uint16_t paletteTable[256] = {};
@@ -197,8 +202,8 @@ bool ConvertPixels(int32_t width, int32_t height, int32_t sourceFormat, const vo
             paletteTable[i] = ArgbTo16(destinationFormat, palette[i]);
     }
     for (int32_t y = 0; y < height; ++y)
-        ConvertRow(width, sourceFormat, src + static_cast<ptrdiff_t>(y) * sourcePitch, palette, destinationFormat,
-                   dst + static_cast<ptrdiff_t>(y) * destinationPitch, paletteTable);
+        ConvertRow(width, sourceFormat, src + static_cast<std::ptrdiff_t>(y) * sourcePitch, palette, destinationFormat,
+                   dst + static_cast<std::ptrdiff_t>(y) * destinationPitch, paletteTable);
     return true;
 }
 
