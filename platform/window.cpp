@@ -129,12 +129,6 @@ bool LoadGLLibrary()
         StopVideoSubsystem();
         return false;
     }
-    if (!LoadGLCoreEntryPoints())
-    {
-        SDL_GL_UnloadLibrary();
-        StopVideoSubsystem();
-        return false;
-    }
     s_glLibraryLoaded = true;
     return true;
 }

@@ -59,8 +59,8 @@ struct CPixelFormat
 bool StartVideoSubsystem();
 void StopVideoSubsystem();
 
-// Loads the system's GL library and resolves the core entry points into the loaded table
-// (glentrypoints.h). Needs the video subsystem; false leaves nothing loaded.
+// Loads the system's GL library (starting the video subsystem for it); the entry points
+// are then resolved with LoadGLCoreEntryPoints. False leaves nothing loaded.
 bool LoadGLLibrary();
 void UnloadGLLibrary();
 
