@@ -118,7 +118,9 @@ TEST(RendererChoice, FallbackTable)
             ASSERT_FALSE(s_widthsAtInitialise.empty());
             EXPECT_EQ(s_widthsAtInitialise[0], first == NOT_MADE ? s_widthsAtInitialise[0] : 640) << what;
             if (first == FAILS_ONCE || first == FAILS_TWICE)
+            {
                 EXPECT_EQ(s_widthsAtInitialise[1], 800) << what;
+            }
             delete g_pRenderer;
             g_pRenderer = nullptr;
         }

@@ -149,7 +149,9 @@ TEST(WindowEvents, ScanCodeTable)
     {
         const int32_t code = ScanCodeFromSDL(s);
         if (code != 0)
+        {
             EXPECT_EQ(seen[static_cast<size_t>(code)]++, 0) << code;
+        }
     }
 }
 
