@@ -11,6 +11,7 @@ namespace
 {
 int s_videoStarts = 0;
 bool s_glLibraryLoaded = false;
+bool s_glLibraryKept = false;  // loaded once, kept for the process (see StopVideoSubsystem)
 bool s_refuseUnaccelerated = false;
 bool s_haveFullscreenMode = false;
 SDL_DisplayMode s_fullscreenMode = {};
@@ -102,7 +103,7 @@ void SendText(CWindowMessageHandler* handler, const char* text)
 
 bool StartVideoSubsystem()
 {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return false;
     // The game decides itself what closing its window means.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
@@ -112,10 +113,11 @@ bool StartVideoSubsystem()
 
 void StopVideoSubsystem()
 {
-    if (s_videoStarts <= 0)
-        return;
-    --s_videoStarts;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // The video subsystem and the GL driver stay loaded until the process ends: Mesa's
+    // driver does not free its global state when it is unloaded, so unloading it at every
+    // renderer restart would only lose that memory.
+    if (s_videoStarts > 0)
+        --s_videoStarts;
 }
 
 bool LoadGLLibrary()
@@ -124,11 +126,12 @@ bool LoadGLLibrary()
         return true;
     if (!StartVideoSubsystem())
         return false;
-    if (SDL_GL_LoadLibrary(nullptr) != 0)
+    if (!s_glLibraryKept && SDL_GL_LoadLibrary(nullptr) != 0)
     {
         StopVideoSubsystem();
         return false;
     }
+    s_glLibraryKept = true;
     s_glLibraryLoaded = true;
     return true;
 }
@@ -138,7 +141,6 @@ void UnloadGLLibrary()
     if (!s_glLibraryLoaded)
         return;
     ClearGLEntryPoints();
-    SDL_GL_UnloadLibrary();
     StopVideoSubsystem();
     s_glLibraryLoaded = false;
 }
