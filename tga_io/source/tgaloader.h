@@ -15,9 +15,3 @@ bool LoadTGAFromMemory(const uint8_t* data, size_t size, int32_t& width, int32_t
 // Encodes width x height 0xAARRGGBB pixels (top row first) as an uncompressed 32-bit
 // top-down Targa image.
 bool EncodeTGA(int32_t width, int32_t height, const uint32_t* pixels, std::vector<uint8_t>& out);
-
-// Reads a Targa file from the disk or the data archives.
-bool LoadTGA(const char* path, int32_t& width, int32_t& height, std::unique_ptr<uint32_t[]>& pixels);
-
-// Writes an uncompressed 32-bit Targa file.
-bool SaveTGA(const char* path, int32_t width, int32_t height, const uint32_t* pixels);
