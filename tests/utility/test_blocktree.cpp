@@ -91,6 +91,16 @@ TEST(BlockTree, FirstMatchDecidesAndBlocksAreCountedByTheParserOnly)
     ASSERT_TRUE(block.GetChild(0, node));
     EXPECT_FALSE(block.GetChild(2, node));
     EXPECT_EQ(block.GetNumChildren(), 2);
+
+    // A const block is read the same way.
+    const CBlock& readOnly = block;
+    const CBlockValue* constLine = nullptr;
+    EXPECT_TRUE(readOnly.FindValue("X", constLine));
+    EXPECT_EQ(constLine, line);
+    const CBlockNode* constNode = nullptr;
+    EXPECT_TRUE(readOnly.FindNode("x", constNode));
+    EXPECT_EQ(constNode->GetType(), BLOCK_NODE_BLOCK);
+    EXPECT_FALSE(readOnly.GetFloat("x", value));
 }
 
 TEST(BlockTree, GettersReadTheStoredText)

@@ -316,15 +316,10 @@ bool CBlock::RemoveNode(const char* name)
 // ---------------------------------------------------------------------------------------
 // CBlock: finding children
 
-bool CBlock::GetChild(int32_t index, CBlockNode*& node)
-{
-    return m_children.GetAt(index, node);
-}
-
-bool CBlock::GetBlock(int32_t index, CBlock*& block)
+CBlockNode* CBlock::GetBlockAt(int32_t index) const
 {
     if (index < 0 || index >= m_numBlocks)
-        return false;
+        return nullptr;
     int32_t seen = 0;
     m_children.ResetCursor();
     CBlockNode* child = nullptr;
@@ -333,97 +328,122 @@ bool CBlock::GetBlock(int32_t index, CBlock*& block)
         if (child->GetType() == BLOCK_NODE_BLOCK)
         {
             if (seen == index)
-            {
-                block = static_cast<CBlock*>(child);
-                return true;
-            }
+                return child;
             ++seen;
         }
         m_children.Next();
     }
-    return false;
+    return nullptr;
 }
 
-bool CBlock::FindNode(const char16_t* name, CBlockNode*& node)
+CBlockNode* CBlock::FindNodeIn(const char16_t* name) const
 {
     m_children.ResetCursor();
     CBlockNode* child = nullptr;
     while (m_children.GetCurrent(child))
     {
         if (NameMatches(name, child))
-        {
-            node = child;
-            return true;
-        }
+            return child;
         m_children.Next();
     }
-    return false;
+    return nullptr;
 }
 
-bool CBlock::FindNode(const char* name, CBlockNode*& node)
-{
-    return FindNode(CNameKey(name).m_units, node);
-}
-
-bool CBlock::FindBlock(const char16_t* name, CBlock*& block)
+CBlockNode* CBlock::FindChildOfType(const char16_t* name, int type) const
 {
     const int32_t count = m_children.GetCount();
     for (int32_t i = 0; i < count; ++i)
     {
         CBlockNode* child = nullptr;
-        if (m_children.GetAt(i, child) && child->GetType() == BLOCK_NODE_BLOCK && NameMatches(name, child))
-        {
-            block = static_cast<CBlock*>(child);
-            return true;
-        }
+        if (m_children.GetAt(i, child) && child->GetType() == type && NameMatches(name, child))
+            return child;
     }
-    return false;
+    return nullptr;
 }
 
-bool CBlock::FindBlock(const char* name, CBlock*& block)
+bool CBlock::GetChild(int32_t index, CBlockNode*& node)
 {
-    return FindBlock(CNameKey(name).m_units, block);
+    return m_children.GetAt(index, node);
 }
 
-bool CBlock::FindValue(const char16_t* name, CBlockValue*& value)
+bool CBlock::GetChild(int32_t index, const CBlockNode*& node) const
 {
-    const int32_t count = m_children.GetCount();
-    for (int32_t i = 0; i < count; ++i)
-    {
-        CBlockNode* child = nullptr;
-        if (m_children.GetAt(i, child) && child->GetType() == BLOCK_NODE_VALUE && NameMatches(name, child))
-        {
-            value = static_cast<CBlockValue*>(child);
-            return true;
-        }
+    CBlockNode* child = nullptr;
+    if (!m_children.GetAt(index, child))
+        return false;
+    node = child;
+    return true;
+}
+
+// The finders in both constness, found through one search each; a null result leaves
+// the output alone.
+#define ORBITFALL_FINDER(Name, OutType, Search)                                                                        \
+    bool CBlock::Name(const char16_t* name, OutType*& out)                                                            \
+    {                                                                                                                  \
+        OutType* found = static_cast<OutType*>(Search);                                                                \
+        if (found == nullptr)                                                                                          \
+            return false;                                                                                              \
+        out = found;                                                                                                   \
+        return true;                                                                                                   \
+    }                                                                                                                  \
+    bool CBlock::Name(const char16_t* name, const OutType*& out) const                                                \
+    {                                                                                                                  \
+        const OutType* found = static_cast<const OutType*>(Search);                                                    \
+        if (found == nullptr)                                                                                          \
+            return false;                                                                                              \
+        out = found;                                                                                                   \
+        return true;                                                                                                   \
+    }                                                                                                                  \
+    bool CBlock::Name(const char* name, OutType*& out)                                                                \
+    {                                                                                                                  \
+        return Name(CNameKey(name).m_units, out);                                                                      \
+    }                                                                                                                  \
+    bool CBlock::Name(const char* name, const OutType*& out) const                                                    \
+    {                                                                                                                  \
+        return Name(CNameKey(name).m_units, out);                                                                      \
     }
-    return false;
+ORBITFALL_FINDER(FindNode, CBlockNode, FindNodeIn(name))
+ORBITFALL_FINDER(FindBlock, CBlock, FindChildOfType(name, BLOCK_NODE_BLOCK))
+ORBITFALL_FINDER(FindValue, CBlockValue, FindChildOfType(name, BLOCK_NODE_VALUE))
+#undef ORBITFALL_FINDER
+
+bool CBlock::GetBlock(int32_t index, CBlock*& block)
+{
+    CBlockNode* found = GetBlockAt(index);
+    if (found == nullptr)
+        return false;
+    block = static_cast<CBlock*>(found);
+    return true;
 }
 
-bool CBlock::FindValue(const char* name, CBlockValue*& value)
+bool CBlock::GetBlock(int32_t index, const CBlock*& block) const
 {
-    return FindValue(CNameKey(name).m_units, value);
+    const CBlockNode* found = GetBlockAt(index);
+    if (found == nullptr)
+        return false;
+    block = static_cast<const CBlock*>(found);
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------
 // CBlock: typed getters
 
-CBlockValue* CBlock::FindValueForGet(const char16_t* name)
+const CBlockValue* CBlock::FindValueForGet(const char16_t* name) const
 {
     // Only the first child of the name counts: a block there hides a later value line.
-    CBlockNode* node = nullptr;
-    if (!FindNode(name, node) || node->GetType() != BLOCK_NODE_VALUE)
+    const CBlockNode* node = FindNodeIn(name);
+    if (node == nullptr || node->GetType() != BLOCK_NODE_VALUE)
         return nullptr;
-    return static_cast<CBlockValue*>(node);
+    return static_cast<const CBlockValue*>(node);
 }
 
-bool CBlock::GetBool(const char16_t* name, bool& out)
+bool CBlock::GetBool(const char16_t* name, bool& out) const
 {
     const CBlockValue* value = FindValueForGet(name);
     return value != nullptr && ParseBool(out, value->GetValue());
 }
 
-bool CBlock::GetFloat(const char16_t* name, float& out)
+bool CBlock::GetFloat(const char16_t* name, float& out) const
 {
     const CBlockValue* value = FindValueForGet(name);
     if (value == nullptr)
@@ -432,19 +452,19 @@ bool CBlock::GetFloat(const char16_t* name, float& out)
     return true;
 }
 
-bool CBlock::GetInt(const char16_t* name, int32_t& out)
+bool CBlock::GetInt(const char16_t* name, int32_t& out) const
 {
     const CBlockValue* value = FindValueForGet(name);
     return value != nullptr && ParseInt(out, value->GetValue());
 }
 
-bool CBlock::GetUInt(const char16_t* name, uint32_t& out)
+bool CBlock::GetUInt(const char16_t* name, uint32_t& out) const
 {
     const CBlockValue* value = FindValueForGet(name);
     return value != nullptr && ParseUInt(out, value->GetValue());
 }
 
-bool CBlock::GetString(const char16_t* name, char* buffer, uint32_t capacity)
+bool CBlock::GetString(const char16_t* name, char* buffer, uint32_t capacity) const
 {
     const CBlockValue* value = FindValueForGet(name);
     if (value == nullptr || buffer == nullptr)
@@ -455,7 +475,7 @@ bool CBlock::GetString(const char16_t* name, char* buffer, uint32_t capacity)
     return ParseString(buffer, value->GetValue());
 }
 
-bool CBlock::GetString(const char16_t* name, CWideString& out)
+bool CBlock::GetString(const char16_t* name, CWideString& out) const
 {
     const CBlockValue* value = FindValueForGet(name);
     if (value == nullptr)
@@ -464,7 +484,7 @@ bool CBlock::GetString(const char16_t* name, CWideString& out)
     return true;
 }
 
-int32_t CBlock::GetValueLength(const char16_t* name)
+int32_t CBlock::GetValueLength(const char16_t* name) const
 {
     const CBlockValue* value = FindValueForGet(name);
     return value != nullptr ? GetTrimmedLength(value) : 0;
@@ -477,7 +497,7 @@ int32_t CBlock::GetTrimmedLength(const CBlockValue* value)
 
 // The float-list getters parse into a local array and hand the result over only on
 // success, so a failed get leaves the output as the caller set it.
-bool CBlock::GetVector2(const char16_t* name, CVector2& out)
+bool CBlock::GetVector2(const char16_t* name, CVector2& out) const
 {
     const CBlockValue* value = FindValueForGet(name);
     float parsed[2] = {};
@@ -488,7 +508,7 @@ bool CBlock::GetVector2(const char16_t* name, CVector2& out)
     return true;
 }
 
-bool CBlock::GetVector3(const char16_t* name, CVector3& out)
+bool CBlock::GetVector3(const char16_t* name, CVector3& out) const
 {
     const CBlockValue* value = FindValueForGet(name);
     float parsed[3] = {};
@@ -498,7 +518,7 @@ bool CBlock::GetVector3(const char16_t* name, CVector3& out)
     return true;
 }
 
-bool CBlock::GetVector4(const char16_t* name, CVector4& out)
+bool CBlock::GetVector4(const char16_t* name, CVector4& out) const
 {
     const CBlockValue* value = FindValueForGet(name);
     float parsed[4] = {};
@@ -508,7 +528,7 @@ bool CBlock::GetVector4(const char16_t* name, CVector4& out)
     return true;
 }
 
-bool CBlock::GetMatrix3(const char16_t* name, CMatrix3& out)
+bool CBlock::GetMatrix3(const char16_t* name, CMatrix3& out) const
 {
     const CBlockValue* value = FindValueForGet(name);
     float parsed[9] = {};
@@ -518,7 +538,7 @@ bool CBlock::GetMatrix3(const char16_t* name, CMatrix3& out)
     return true;
 }
 
-bool CBlock::GetMatrix4(const char16_t* name, CMatrix4& out)
+bool CBlock::GetMatrix4(const char16_t* name, CMatrix4& out) const
 {
     const CBlockValue* value = FindValueForGet(name);
     float parsed[16] = {};
@@ -528,7 +548,7 @@ bool CBlock::GetMatrix4(const char16_t* name, CMatrix4& out)
     return true;
 }
 
-bool CBlock::GetQuaternion(const char16_t* name, CQuaternion& out)
+bool CBlock::GetQuaternion(const char16_t* name, CQuaternion& out) const
 {
     const CBlockValue* value = FindValueForGet(name);
     float parsed[4] = {};
@@ -543,7 +563,7 @@ bool CBlock::GetQuaternion(const char16_t* name, CQuaternion& out)
 
 // The 8-bit key forms widen the key and ask the UTF-16 forms.
 #define ORBITFALL_NARROW_GETTER(Getter, OutType)                                                                       \
-    bool CBlock::Getter(const char* name, OutType& out)                                                                \
+    bool CBlock::Getter(const char* name, OutType& out) const                                                          \
     {                                                                                                                  \
         return Getter(CNameKey(name).m_units, out);                                                                    \
     }
@@ -560,12 +580,12 @@ ORBITFALL_NARROW_GETTER(GetMatrix4, CMatrix4)
 ORBITFALL_NARROW_GETTER(GetQuaternion, CQuaternion)
 #undef ORBITFALL_NARROW_GETTER
 
-bool CBlock::GetString(const char* name, char* buffer, uint32_t capacity)
+bool CBlock::GetString(const char* name, char* buffer, uint32_t capacity) const
 {
     return GetString(CNameKey(name).m_units, buffer, capacity);
 }
 
-int32_t CBlock::GetValueLength(const char* name)
+int32_t CBlock::GetValueLength(const char* name) const
 {
     return GetValueLength(CNameKey(name).m_units);
 }

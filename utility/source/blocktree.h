@@ -118,47 +118,56 @@ public:
     void CountParsedBlock() { ++m_numBlocks; }
     void CountParsedValue() { ++m_numValues; }
 
-    // Finding children. Each returns false when nothing qualifies.
+    // Finding children. Each returns false when nothing qualifies. A const block hands out
+    // its children as const.
     bool GetChild(int32_t index, CBlockNode*& node);
+    bool GetChild(int32_t index, const CBlockNode*& node) const;
     bool GetBlock(int32_t index, CBlock*& block);
+    bool GetBlock(int32_t index, const CBlock*& block) const;
     bool FindNode(const char* name, CBlockNode*& node);
     bool FindNode(const char16_t* name, CBlockNode*& node);
+    bool FindNode(const char* name, const CBlockNode*& node) const;
+    bool FindNode(const char16_t* name, const CBlockNode*& node) const;
     bool FindBlock(const char* name, CBlock*& block);
     bool FindBlock(const char16_t* name, CBlock*& block);
+    bool FindBlock(const char* name, const CBlock*& block) const;
+    bool FindBlock(const char16_t* name, const CBlock*& block) const;
     bool FindValue(const char* name, CBlockValue*& value);
     bool FindValue(const char16_t* name, CBlockValue*& value);
+    bool FindValue(const char* name, const CBlockValue*& value) const;
+    bool FindValue(const char16_t* name, const CBlockValue*& value) const;
 
     // Typed getters: false, output untouched, when the name is missing or its first match
     // is a block (GetInt and GetUInt write 0 when the value has no digit).
-    bool GetBool(const char* name, bool& out);
-    bool GetBool(const char16_t* name, bool& out);
-    bool GetFloat(const char* name, float& out);
-    bool GetFloat(const char16_t* name, float& out);
-    bool GetInt(const char* name, int32_t& out);
-    bool GetInt(const char16_t* name, int32_t& out);
-    bool GetUInt(const char* name, uint32_t& out);
-    bool GetUInt(const char16_t* name, uint32_t& out);
+    bool GetBool(const char* name, bool& out) const;
+    bool GetBool(const char16_t* name, bool& out) const;
+    bool GetFloat(const char* name, float& out) const;
+    bool GetFloat(const char16_t* name, float& out) const;
+    bool GetInt(const char* name, int32_t& out) const;
+    bool GetInt(const char16_t* name, int32_t& out) const;
+    bool GetUInt(const char* name, uint32_t& out) const;
+    bool GetUInt(const char16_t* name, uint32_t& out) const;
     // The trimmed value narrowed to 8-bit text; false when it does not fit the capacity
     // (the trimmed length plus a terminator, at most 257 bytes).
-    bool GetString(const char* name, char* buffer, uint32_t capacity);
-    bool GetString(const char16_t* name, char* buffer, uint32_t capacity);
-    bool GetString(const char* name, CWideString& out);
-    bool GetString(const char16_t* name, CWideString& out);
-    int32_t GetValueLength(const char* name);
-    int32_t GetValueLength(const char16_t* name);
+    bool GetString(const char* name, char* buffer, uint32_t capacity) const;
+    bool GetString(const char16_t* name, char* buffer, uint32_t capacity) const;
+    bool GetString(const char* name, CWideString& out) const;
+    bool GetString(const char16_t* name, CWideString& out) const;
+    int32_t GetValueLength(const char* name) const;
+    int32_t GetValueLength(const char16_t* name) const;
     static int32_t GetTrimmedLength(const CBlockValue* value);
-    bool GetVector2(const char* name, CVector2& out);
-    bool GetVector2(const char16_t* name, CVector2& out);
-    bool GetVector3(const char* name, CVector3& out);
-    bool GetVector3(const char16_t* name, CVector3& out);
-    bool GetVector4(const char* name, CVector4& out);
-    bool GetVector4(const char16_t* name, CVector4& out);
-    bool GetMatrix3(const char* name, CMatrix3& out);
-    bool GetMatrix3(const char16_t* name, CMatrix3& out);
-    bool GetMatrix4(const char* name, CMatrix4& out);
-    bool GetMatrix4(const char16_t* name, CMatrix4& out);
-    bool GetQuaternion(const char* name, CQuaternion& out);
-    bool GetQuaternion(const char16_t* name, CQuaternion& out);
+    bool GetVector2(const char* name, CVector2& out) const;
+    bool GetVector2(const char16_t* name, CVector2& out) const;
+    bool GetVector3(const char* name, CVector3& out) const;
+    bool GetVector3(const char16_t* name, CVector3& out) const;
+    bool GetVector4(const char* name, CVector4& out) const;
+    bool GetVector4(const char16_t* name, CVector4& out) const;
+    bool GetMatrix3(const char* name, CMatrix3& out) const;
+    bool GetMatrix3(const char16_t* name, CMatrix3& out) const;
+    bool GetMatrix4(const char* name, CMatrix4& out) const;
+    bool GetMatrix4(const char16_t* name, CMatrix4& out) const;
+    bool GetQuaternion(const char* name, CQuaternion& out) const;
+    bool GetQuaternion(const char16_t* name, CQuaternion& out) const;
 
     // Adders append a value line (a name already present is not looked for).
     bool AddBool(const char* name, bool value);
@@ -205,13 +214,18 @@ public:
     bool RemoveNode(const char* name);
 
 private:
-    CBlockValue* FindValueForGet(const char16_t* name);
+    // The searches behind both the const and the non-const finders.
+    CBlockNode* FindNodeIn(const char16_t* name) const;
+    CBlockNode* GetBlockAt(int32_t index) const;
+    CBlockNode* FindChildOfType(const char16_t* name, int type) const;
+    const CBlockValue* FindValueForGet(const char16_t* name) const;
     template <class Format>
     bool AddValue(const char16_t* name, Format format);
     template <class Format>
     bool SetValue(const char* name, Format format);
 
-    CLinkedList<CBlockNode*> m_children;
+    // Mutable because the searches walk it with its cursor, which is no part of the tree.
+    mutable CLinkedList<CBlockNode*> m_children;
     int32_t m_numValues;
     int32_t m_numBlocks;
 };
