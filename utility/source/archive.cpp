@@ -129,17 +129,14 @@ bool CArchiveSet::MountFile(const char* fileName, bool patch)
     std::unique_ptr<CMappedFile> view(new (std::nothrow) CMappedFile());
     if (!view || !view->Map(fileName))
         return false;
-    if (patch)
-        IndexPatchEntries(view->GetData(), view->GetSize());
-    else
-        IndexEntries(view->GetData(), view->GetSize());
+    // The view is kept before anything points into it, so a failure indexes nothing.
     if (!m_views.AddHead(view.get()))
-    {
-        // The entries point into the view; without a place to keep it nothing may stay indexed.
-        m_index.RemoveAll();
         return false;
-    }
-    view.release();
+    const CMappedFile* kept = view.release();
+    if (patch)
+        IndexPatchEntries(kept->GetData(), kept->GetSize());
+    else
+        IndexEntries(kept->GetData(), kept->GetSize());
     return true;
 }
 
