@@ -135,7 +135,11 @@ bool GetConfigString(CBlock& config, const char* name, std::u16string& out)
     CWideString value;
     if (!config.GetString(name, value))
         return false;
-    out.assign(value.GetBuffer() != nullptr ? value.GetBuffer() : u"", value.GetLength());
+    // The length counts the terminator; stop at the first zero unit.
+    const char16_t* text = value.GetBuffer() != nullptr ? value.GetBuffer() : u"";
+    out.clear();
+    for (uint32_t i = 0; i < value.GetLength() && text[i] != 0; ++i)
+        out.push_back(text[i]);
     return true;
 }
 

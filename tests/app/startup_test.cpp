@@ -11,6 +11,7 @@
 #include "configfile.h"
 #include "console.h"
 #include "gameclock.h"
+#include "instancelock.h"
 #include "standins.h"
 
 namespace
