@@ -68,7 +68,7 @@ TEST_F(ConfigTest, DefaultsOfAFirstRunInTheirOrder)
 
 TEST_F(ConfigTest, MissingOrUnreadableFileGivesTheDefaults)
 {
-    for (const char* content : {nullptr, "", "\x01"})
+    for (const char* content : {static_cast<const char*>(nullptr), "", "\x01"})
     {
         const std::string path = m_folder + "/Orbitfall.cfg";
         if (content != nullptr)
