@@ -50,9 +50,13 @@ TEST_F(GameClockTest, FramesAdvanceGameTimeByExactlyFortyMilliseconds)
         EXPECT_EQ(m_game.GetGameTime(), frame.gameTime);
         EXPECT_EQ(m_game.GetFrameCounter(), frame.frames);
         if (frame.slept == 0)
+        {
             EXPECT_TRUE(m_clock.GetSleeps().empty());
+        }
         else
+        {
             EXPECT_EQ(m_clock.GetSleeps(), std::vector<uint32_t>{frame.slept});
+        }
         EXPECT_EQ(m_clock.GetMilliseconds() - start, std::max<uint32_t>(frame.work, 40u));
     }
 }

@@ -329,7 +329,9 @@ TEST_F(StartupTest, EachFailingStepRecordsItsTextCleansUpAndShowsOneBox)
         EXPECT_EQ(m_notifier.GetMessages()[0].m_text, c.text);
         ExpectAllServicesGone();
         if (c.lastStartupEvent != nullptr)
+        {
             EXPECT_EQ(EventsAfter(m_script.m_events, c.lastStartupEvent), c.cleanup);
+        }
 
         const std::string log = ReadFile(kConsoleLogName);
         EXPECT_EQ(log.rfind("---- Console log ----\n", 0), 0u);
