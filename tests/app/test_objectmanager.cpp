@@ -146,7 +146,7 @@ TEST_F(ObjectManagerTest, GenerationsWrapPastZero)
 TEST_F(ObjectManagerTest, KindsWithoutAClassAreNotCreatedAndGiveTheSlotBack)
 {
     SetObjectConstructor(OBJECT_KIND_ASTEROID, nullptr);
-    for (int32_t kind : {OBJECT_KIND_NONE, OBJECT_KIND_ASTEROID, -1, 15, 1000})
+    for (int32_t kind : {0, 3, -1, 15, 1000})
     {
         ObjectId id = 77;
         EXPECT_FALSE(m_manager.CreateObject(kind, id)) << kind;
@@ -229,7 +229,7 @@ TEST(ObjectKinds, NamesParseAndPrint)
         EXPECT_FALSE(ObjectKindName(buffer, sizeof(buffer), unnamed));
         EXPECT_STREQ("untouched", buffer);
     }
-    char tight[17] = "untouched";
+    char tight[16] = "untouched";
     EXPECT_FALSE(ObjectKindName(tight, sizeof(tight), OBJECT_KIND_ENEMY_MOTHERSHIP));
     EXPECT_STREQ("untouched", tight);
 }

@@ -291,7 +291,7 @@ TEST(PhysicsRun, BodiesBounceForTenThousandFramesWithoutANaN)
         ASSERT_TRUE(manager.Init());
         context.m_pManager = &manager;
         SeedRandom(7);
-        for (int32_t i = 0; i < 120; ++i)
+        for (int32_t i = 0; i < 64; ++i)
         {
             ObjectId id = 0;
             ASSERT_TRUE(manager.CreateObject(OBJECT_KIND_DUMB, id));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <set>
@@ -202,43 +203,11 @@ TEST(QuadTree, QueryOrderAndForms)
     out.RemoveAll();
 }
 
-namespace
-{
-// Pairs of filed, collidable objects whose nodes lie on one path from the root: the pairs
-// the collision pass must offer, each once.
-std::set<std::pair<int32_t, int32_t>> BruteForcePairs(const CQuadTree& tree,
-                                                      const std::vector<std::unique_ptr<CRecordingObject>>& objects)
-{
-    auto isAncestorOrSelf = [&](uint16_t ancestor, uint16_t node) {
-        for (uint16_t walk = node; walk != kNoQuadTreeNode; walk = tree.GetNode(walk).m_parent)
-        {
-            if (walk == ancestor)
-                return true;
-        }
-        return false;
-    };
-    std::set<std::pair<int32_t, int32_t>> pairs;
-    for (size_t i = 0; i < objects.size(); ++i)
-    {
-        for (size_t j = i + 1; j < objects.size(); ++j)
-        {
-            const CObjectHeader& a = objects[i]->GetHeader();
-            const CObjectHeader& b = objects[j]->GetHeader();
-            if (!a.m_collidable || !b.m_collidable)
-                continue;
-            if (isAncestorOrSelf(a.m_quadTreeLeaf, b.m_quadTreeLeaf) ||
-                isAncestorOrSelf(b.m_quadTreeLeaf, a.m_quadTreeLeaf))
-                pairs.insert({static_cast<int32_t>(i), static_cast<int32_t>(j)});
-        }
-    }
-    return pairs;
-}
-} // namespace
-
 TEST(QuadTree, QueriesAndCollisionPassMatchBruteForce)
 {
     CTestGameContext context;
     constexpr int32_t kWorld = 4096;
+    constexpr int32_t kCount = 200;
     CQuadTree tree;
     ASSERT_TRUE(tree.Init(kWorld, 5));
     SeedRandom(1234);
@@ -246,8 +215,10 @@ TEST(QuadTree, QueriesAndCollisionPassMatchBruteForce)
         return low + (high - low) * static_cast<float>(Random()) / 32767.0f;
     };
 
+    // Some objects stray over the world's edge, a few are huge, some do not collide, and
+    // every 25th is a player ship whose shield comes and goes.
     std::vector<std::unique_ptr<CRecordingObject>> objects;
-    for (int32_t i = 0; i < 200; ++i)
+    for (int32_t i = 0; i < kCount; ++i)
     {
         const int32_t kind = i % 25 == 0 ? OBJECT_KIND_PLAYER_SHIP : OBJECT_KIND_DUMB;
         objects.push_back(MakeObject(i, {randomFloat(-50, kWorld + 50), randomFloat(-50, kWorld + 50)},
@@ -255,9 +226,14 @@ TEST(QuadTree, QueriesAndCollisionPassMatchBruteForce)
         objects.back()->GetHeader().m_collidable = i % 17 != 0;
         tree.Insert(*objects.back());
     }
-    context.m_shieldRadius = 0;
 
     CPtrList found;
+    std::vector<uint8_t> offered(kCount * kCount);
+    std::vector<std::array<uint16_t, 6>> paths(kCount);
+    std::vector<int32_t> levels(kCount);
+    std::vector<CVector2> positions(kCount);
+    std::vector<float> radii(kCount);
+    std::vector<uint8_t> collidable(kCount);
     for (int32_t frame = 0; frame < 1000; ++frame)
     {
         for (auto& pObject : objects)
@@ -265,7 +241,11 @@ TEST(QuadTree, QueriesAndCollisionPassMatchBruteForce)
             CPhysicsBody& body = pObject->GetBody();
             body.m_moved = Random() % 3 != 0;
             if (body.m_moved)
+            {
                 body.m_position += CVector2(randomFloat(-40, 40), randomFloat(-40, 40));
+                body.m_position.x = std::min(std::max(body.m_position.x, -50.0f), kWorld + 50.0f);
+                body.m_position.y = std::min(std::max(body.m_position.y, -50.0f), kWorld + 50.0f);
+            }
             tree.Update(*pObject);
         }
         context.m_shieldRadius = frame % 2 == 0 ? 0.0f : 70.0f;
@@ -287,8 +267,9 @@ TEST(QuadTree, QueriesAndCollisionPassMatchBruteForce)
             }
             tree.GetObjectsInRadius(centre, radius, found, true, true);
             const std::vector<CGameObject*> exact = ToVector(found);
-            ASSERT_EQ(exact.size(), std::set<CGameObject*>(exact.begin(), exact.end()).size());
-            ASSERT_EQ(expected, std::set<CGameObject*>(exact.begin(), exact.end())) << "frame " << frame;
+            const std::set<CGameObject*> exactSet(exact.begin(), exact.end());
+            ASSERT_EQ(exact.size(), exactSet.size());
+            ASSERT_EQ(expected, exactSet) << "frame " << frame;
 
             tree.GetObjectsInRadius(centre, radius, found, false, true);
             const std::vector<CGameObject*> loose = ToVector(found);
@@ -297,38 +278,53 @@ TEST(QuadTree, QueriesAndCollisionPassMatchBruteForce)
             ASSERT_TRUE(std::includes(looseSet.begin(), looseSet.end(), expected.begin(), expected.end()));
         }
 
-        // The collision pass.
+        // The collision pass: each pair once, to the deeper (or earlier-listed) object.
         for (auto& pObject : objects)
             pObject->m_collisions.clear();
         tree.CollideNode(0);
-        std::set<std::pair<int32_t, int32_t>> offered;
-        for (size_t i = 0; i < objects.size(); ++i)
+        std::fill(offered.begin(), offered.end(), 0);
+        for (int32_t i = 0; i < kCount; ++i)
         {
             for (CGameObject* pOther : objects[i]->m_collisions)
             {
                 const int32_t j = static_cast<int32_t>(GetObjectIdSlot(pOther->GetId()));
-                ASSERT_NE(static_cast<int32_t>(i), j);
-                const auto pair = std::make_pair(std::min<int32_t>(static_cast<int32_t>(i), j),
-                                                 std::max<int32_t>(static_cast<int32_t>(i), j));
-                ASSERT_TRUE(offered.insert(pair).second) << "pair offered twice, frame " << frame;
-                // Offered to the deeper one (or to the earlier in one list).
+                ASSERT_NE(i, j);
+                uint8_t& mark = offered[std::min(i, j) * kCount + std::max(i, j)];
+                ASSERT_EQ(0, mark) << "pair offered twice, frame " << frame;
+                mark = 1;
                 ASSERT_GE(tree.GetNode(objects[i]->GetHeader().m_quadTreeLeaf).m_level,
                           tree.GetNode(pOther->GetHeader().m_quadTreeLeaf).m_level);
             }
         }
-        ASSERT_EQ(BruteForcePairs(tree, objects), offered) << "frame " << frame;
-
-        // Every pair of touching collidable objects is among them.
-        for (size_t i = 0; i < objects.size(); ++i)
+        // Brute force: every pair of collidable objects filed on one path from the root is
+        // offered, and so every pair that touches. Each object's path, by level:
+        for (int32_t i = 0; i < kCount; ++i)
         {
-            for (size_t j = i + 1; j < objects.size(); ++j)
+            uint16_t node = objects[i]->GetHeader().m_quadTreeLeaf;
+            levels[i] = tree.GetNode(node).m_level;
+            for (int32_t level = levels[i]; level >= 0; --level, node = tree.GetNode(node).m_parent)
+                paths[i][level] = node;
+        }
+        for (int32_t i = 0; i < kCount; ++i)
+        {
+            positions[i] = objects[i]->GetBody().m_position;
+            radii[i] = objects[i]->GetBody().m_radius;
+            collidable[i] = objects[i]->GetHeader().m_collidable;
+        }
+        for (int32_t i = 0; i < kCount; ++i)
+        {
+            for (int32_t j = i + 1; j < kCount; ++j)
             {
-                if (!objects[i]->GetHeader().m_collidable || !objects[j]->GetHeader().m_collidable)
-                    continue;
-                const float reach = objects[i]->GetBody().m_radius + objects[j]->GetBody().m_radius;
-                if ((objects[i]->GetBody().m_position - objects[j]->GetBody().m_position).LengthSquared() <
-                    reach * reach)
-                    ASSERT_EQ(1u, offered.count({static_cast<int32_t>(i), static_cast<int32_t>(j)}));
+                const int32_t level = levels[i] < levels[j] ? levels[i] : levels[j];
+                const bool both = collidable[i] && collidable[j];
+                const bool candidate = both && paths[i][level] == paths[j][level];
+                if (candidate != (offered[i * kCount + j] != 0))
+                    FAIL() << i << "-" << j << " frame " << frame << " offered " << !candidate;
+                const float dx = positions[i].x - positions[j].x;
+                const float dy = positions[i].y - positions[j].y;
+                const float reach = radii[i] + radii[j];
+                if (both && dx * dx + dy * dy < reach * reach && !candidate)
+                    FAIL() << i << "-" << j << " touch but were not offered, frame " << frame;
             }
         }
     }

@@ -37,7 +37,8 @@ public:
     void PostMove() override { Record("P"); }
     void OnCollision(CGameObject& other) override
     {
-        Record("C" + std::to_string(GetObjectIdSlot(other.GetId())));
+        if (s_pLog)
+            Record("C" + std::to_string(GetObjectIdSlot(other.GetId())));
         m_collisions.push_back(&other);
     }
     bool Damage(int32_t attackerKind, CGameObject*, int32_t damageKind, int32_t amount) override
