@@ -82,27 +82,67 @@ CVector2& CFlowGrid::Sample(CVector2& out, const CVector2& position) const
     return out;
 }
 
+namespace
+{
+constexpr int32_t kCachedRings = 64;
+
 // A ring of corner (x0, y0) and size s: the rows y0 and y0 + s from x0 to x0 + s - 1, then
 // the columns x0 and x0 + s from y0 to y0 + s - 1. The corner (x0, y0) is visited twice
 // and (x0 + s, y0 + s) never; adding and removing walk alike, so they cancel.
-void CFlowGrid::AddRing(int32_t cornerX, int32_t cornerY, int32_t size, int32_t centreX,
-                        int32_t centreY, float strength)
+template <class Visit> void WalkRing(int32_t ring, Visit visit)
 {
-    auto push = [&](int32_t x, int32_t y) {
-        CVector2 away(static_cast<float>(x - centreX), static_cast<float>(y - centreY));
-        away.Normalise();
-        AddToCell(x, y, away * strength);
-    };
-    for (int32_t i = cornerX; i < cornerX + size; ++i)
+    const int32_t size = ring * 2;
+    for (int32_t i = -ring; i < -ring + size; ++i)
     {
-        push(i, cornerY);
-        push(i, cornerY + size);
+        visit(i, -ring);
+        visit(i, ring);
     }
-    for (int32_t j = cornerY; j < cornerY + size; ++j)
+    for (int32_t j = -ring; j < -ring + size; ++j)
     {
-        push(cornerX, j);
-        push(cornerX + size, j);
+        visit(-ring, j);
+        visit(ring, j);
     }
+}
+
+CVector2 GetDirection(int32_t dx, int32_t dy)
+{
+    CVector2 away(static_cast<float>(dx), static_cast<float>(dy));
+    away.Normalise();
+    return away;
+}
+} // namespace
+
+const std::vector<CVector2>* CFlowGrid::GetRingDirections(int32_t ring)
+{
+    if (ring >= kCachedRings)
+        return nullptr;
+    while (static_cast<int32_t>(m_ringDirections.size()) <= ring)
+    {
+        const int32_t next = static_cast<int32_t>(m_ringDirections.size());
+        std::vector<CVector2> directions;
+        if (next > 0)
+        {
+            directions.reserve(static_cast<size_t>(next) * 8);
+            WalkRing(next, [&](int32_t dx, int32_t dy) { directions.push_back(GetDirection(dx, dy)); });
+        }
+        m_ringDirections.push_back(std::move(directions));
+    }
+    return &m_ringDirections[ring];
+}
+
+void CFlowGrid::AddRing(int32_t ring, int32_t centreX, int32_t centreY, float strength)
+{
+    if (const std::vector<CVector2>* pDirections = GetRingDirections(ring))
+    {
+        const CVector2* pDirection = pDirections->data();
+        WalkRing(ring, [&](int32_t dx, int32_t dy) {
+            AddToCell(centreX + dx, centreY + dy, *pDirection++ * strength);
+        });
+        return;
+    }
+    WalkRing(ring, [&](int32_t dx, int32_t dy) {
+        AddToCell(centreX + dx, centreY + dy, GetDirection(dx, dy) * strength);
+    });
 }
 
 // Full strength for every ring up to the object's size in cells, then 0.6 of the ring
@@ -110,16 +150,13 @@ void CFlowGrid::AddRing(int32_t cornerX, int32_t cornerY, int32_t size, int32_t 
 void CFlowGrid::Imprint(int32_t centreX, int32_t centreY, int32_t strength, float width,
                         float height, float sign)
 {
-    int32_t cornerX = centreX;
-    int32_t cornerY = centreY;
-    int32_t size = 0;
+    int32_t ring = 0;
     do
     {
-        --cornerX;
-        --cornerY;
-        size += 2;
-        AddRing(cornerX, cornerY, size, centreX, centreY, sign * static_cast<float>(strength));
-        if (static_cast<float>(size) > width && static_cast<float>(size) > height)
+        ++ring;
+        AddRing(ring, centreX, centreY, sign * static_cast<float>(strength));
+        const float size = static_cast<float>(ring * 2);
+        if (size > width && size > height)
             strength = static_cast<int32_t>(std::floor(static_cast<double>(strength) * 0.6));
     } while (strength > 0);
 }

@@ -4,6 +4,7 @@
 // ship and the AI read the field to steer around heavy objects.
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "vector2.h"
 
@@ -54,11 +55,14 @@ public:
 private:
     void Imprint(int32_t centreX, int32_t centreY, int32_t strength, float width,
                  float height, float sign);
-    void AddRing(int32_t cornerX, int32_t cornerY, int32_t size, int32_t centreX,
-                 int32_t centreY, float strength);
+    void AddRing(int32_t ring, int32_t centreX, int32_t centreY, float strength);
     int64_t GetFlatIndex(int32_t x, int32_t y) const;
+    const std::vector<CVector2>* GetRingDirections(int32_t ring);
 
     std::unique_ptr<CFlowCell[]> m_pCells;
+    // The unit vectors of the first rings in walk order: they depend only on the offset
+    // from the centre, and normalising them anew for every push is most of its cost.
+    std::vector<std::vector<CVector2>> m_ringDirections;
     float m_scale = 1.0f / kCellSize;
     int32_t m_side = 0;
     int32_t m_worldWidth = 0;
