@@ -85,10 +85,11 @@ void BM_ObjectFrame(benchmark::State& state)
             if (!manager.CreateObject(OBJECT_KIND_DUMB, id) || !manager.FindObject(id, pObject))
                 break;
             CPhysicsBody& body = pObject->GetBody();
-            body.m_position = CVector2(static_cast<float>(Random() % (kWorldWidth - 200) + 100),
-                                       static_cast<float>(Random() % (kWorldWidth - 200) + 100));
-            body.m_velocity = CVector2(static_cast<float>(Random() % 21 - 10),
-                                       static_cast<float>(Random() % 21 - 10));
+            // One draw per statement, so every compiler builds the same field.
+            body.m_position.x = static_cast<float>(Random() % (kWorldWidth - 200) + 100);
+            body.m_position.y = static_cast<float>(Random() % (kWorldWidth - 200) + 100);
+            body.m_velocity.x = static_cast<float>(Random() % 21 - 10);
+            body.m_velocity.y = static_cast<float>(Random() % 21 - 10);
             body.m_radius = static_cast<float>(Random() % 48 + 8);
             body.m_mass = Random() % 100 + 10;
             body.m_damping = 1.0f;

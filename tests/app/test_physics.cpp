@@ -303,8 +303,8 @@ TEST(PhysicsRun, BodiesBounceForTenThousandFramesWithoutANaN)
             const float y = i % 10 == 0 ? 1000.0f : static_cast<float>(Random() % 1900 + 50);
             body.m_position = CVector2(x, y);
             body.m_previousPosition = body.m_position;
-            body.m_velocity = CVector2(static_cast<float>(Random() % 41 - 20),
-                                       static_cast<float>(Random() % 41 - 20));
+            body.m_velocity.x = static_cast<float>(Random() % 41 - 20);
+            body.m_velocity.y = static_cast<float>(Random() % 41 - 20);
             body.m_radius = static_cast<float>(Random() % 40 + 4);
             body.m_mass = i % 7 == 0 ? 0 : Random() % 200 + 1;
             body.m_heavy = i % 31 == 0;
@@ -319,8 +319,9 @@ TEST(PhysicsRun, BodiesBounceForTenThousandFramesWithoutANaN)
             {
                 for (CGameObject* pObject = manager.GetFirstObject(nullptr); pObject;)
                 {
-                    pObject->GetBody().AddForce(CVector2(static_cast<float>(Random() % 2001 - 1000),
-                                                         static_cast<float>(Random() % 2001 - 1000)));
+                    const float fx = static_cast<float>(Random() % 2001 - 1000);
+                    const float fy = static_cast<float>(Random() % 2001 - 1000);
+                    pObject->GetBody().AddForce(CVector2(fx, fy));
                     bool wrapped = false;
                     pObject = manager.GetNextObject(wrapped);
                     if (wrapped)
