@@ -1,0 +1,48 @@
+#pragma once
+// Message boxes for the user: start-up failures, fatal errors and the version box. They go
+// through one replaceable notifier so tests record them instead of blocking on a window.
+#include <string>
+#include <vector>
+
+class CNotifier
+{
+public:
+    virtual ~CNotifier() = default;
+    virtual void ShowMessageBox(const char* title, const char* text) = 0;
+};
+
+// Shows a real message box when the video driver can show one. Headless runs (the offscreen
+// or dummy driver, or no display at all) and failed boxes fall back to stderr, so the text is
+// never lost and nothing waits for a click that cannot come.
+class CSystemNotifier final : public CNotifier
+{
+public:
+    void ShowMessageBox(const char* title, const char* text) override;
+};
+
+// Test double: keeps every box it was asked to show, in order.
+class CRecordingNotifier final : public CNotifier
+{
+public:
+    struct SMessage
+    {
+        std::string m_title;
+        std::string m_text;
+    };
+
+    void ShowMessageBox(const char* title, const char* text) override;
+    const std::vector<SMessage>& GetMessages() const { return m_messages; }
+    void Clear() { m_messages.clear(); }
+
+private:
+    std::vector<SMessage> m_messages;
+};
+
+// True when a message box can be put on screen by the video driver in use (or, before video
+// starts, the one SDL would choose). Exposed so tests and the start-up log can tell which way
+// boxes will go.
+bool CanShowSystemMessageBox();
+
+CNotifier& GetNotifier();
+// nullptr restores the system notifier. The caller keeps ownership.
+void SetNotifier(CNotifier* notifier);
