@@ -334,8 +334,8 @@ TEST(StringTable, WrittenTableReloadsWithEveryHandle)
     languages.AddTail(0);
     const std::string partPath = folder.File("part.tbl");
     {
-        std::unique_ptr<CFile> file(CreateFileObject());
-        ASSERT_TRUE(file && file->Open("", partPath.c_str(), 2));
+        std::unique_ptr<CFile> file = CreateFileObject();
+        ASSERT_TRUE(file && file->Open("", partPath.c_str(), FILE_WRITE));
         EXPECT_TRUE(set.WriteLanguages(*file, languages));
         file->Close();
     }

@@ -273,10 +273,10 @@ bool CStringTableSet::Load(const char* path)
 {
     if (path == nullptr)
         return false;
-    std::unique_ptr<CFile> file(CreateFileObject());
+    std::unique_ptr<CFile> file = CreateFileObject();
     if (!file)
         return false;
-    if (!file->Open("", path, 1))
+    if (!file->Open("", path, FILE_READ))
         return false;
     const bool result = Read(*file);
     file->Close();
@@ -294,9 +294,14 @@ bool CStringTableSet::Load(const char16_t* path)
     return Load(narrow.c_str());
 }
 
-bool CStringTableSet::Read(CFile& file)
+bool CStringTableSet::Read(CFileBase& file)
 {
-    const uint32_t size = file.GetSize();
+    // The rest of the file is read at once; archive entries and disk files alike.
+    const uint32_t total = file.GetSize();
+    const uint32_t position = file.GetPosition();
+    if (position > total)
+        return false;
+    const uint32_t size = total - position;
     if (size > kMaxFileBytes)
         return false;
     std::vector<uint8_t> bytes(size);
@@ -693,7 +698,7 @@ void CStringTableSet::WriteMemory(CStringTableWriter& writer) const
     WriteTables(writer, tables);
 }
 
-bool CStringTableSet::WriteToFile(CFile& file, const std::vector<const CStringTable*>& tables) const
+bool CStringTableSet::WriteToFile(CFileBase& file, const std::vector<const CStringTable*>& tables) const
 {
     CStringTableWriter writer;
     WriteTables(writer, tables);
@@ -702,7 +707,7 @@ bool CStringTableSet::WriteToFile(CFile& file, const std::vector<const CStringTa
     return file.Write(bytes.data(), static_cast<uint32_t>(bytes.size()), &written) && written == bytes.size();
 }
 
-bool CStringTableSet::Write(CFile& file) const
+bool CStringTableSet::Write(CFileBase& file) const
 {
     std::vector<const CStringTable*> tables;
     for (const auto& table : m_tables)
@@ -710,7 +715,7 @@ bool CStringTableSet::Write(CFile& file) const
     return WriteToFile(file, tables);
 }
 
-bool CStringTableSet::WriteLanguages(CFile& file, const CLinkedList<int32_t>& languages) const
+bool CStringTableSet::WriteLanguages(CFileBase& file, const CLinkedList<int32_t>& languages) const
 {
     std::vector<const CStringTable*> tables;
     for (int32_t i = 0; i < languages.GetCount(); ++i)
@@ -727,8 +732,8 @@ bool CStringTableSet::SaveTables(const char* path, const std::vector<const CStri
 {
     if (path == nullptr)
         return false;
-    std::unique_ptr<CFile> file(CreateFileObject());
-    if (!file || !file->Open("", path, 2))
+    std::unique_ptr<CFile> file = CreateFileObject();
+    if (!file || !file->Open("", path, FILE_WRITE))
         return false;
     const bool written = WriteToFile(*file, tables);
     const bool closed = file->Close();

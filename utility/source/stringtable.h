@@ -15,7 +15,7 @@
 #include "linkedlist.h"
 #include "widestring.h"
 
-class CFile;
+class CFileBase;
 
 typedef uint32_t StringHandle;
 
@@ -128,7 +128,7 @@ public:
     // Loading. A failure keeps the languages read before it.
     bool Load(const char* path);
     bool Load(const char16_t* path);
-    bool Read(CFile& file);
+    bool Read(CFileBase& file);
     bool ReadMemory(const uint8_t* data, size_t size);
 
     // True when every language holds the ids of the first one in the same places; each
@@ -196,8 +196,8 @@ public:
     // file loads back with the same handles.
     bool Save(const char* path) const;
     bool Save(const char16_t* path) const;
-    bool Write(CFile& file) const;
-    bool WriteLanguages(CFile& file, const CLinkedList<int32_t>& languages) const;
+    bool Write(CFileBase& file) const;
+    bool WriteLanguages(CFileBase& file, const CLinkedList<int32_t>& languages) const;
     void WriteMemory(CStringTableWriter& writer) const;
 
     // Text import and export for translators (stringtabletext.cpp).
@@ -214,7 +214,7 @@ public:
 
 private:
     CStringTable* GetTable(int32_t language) const;
-    bool WriteToFile(CFile& file, const std::vector<const CStringTable*>& tables) const;
+    bool WriteToFile(CFileBase& file, const std::vector<const CStringTable*>& tables) const;
     bool SaveTables(const char* path, const std::vector<const CStringTable*>& tables) const;
     bool ExportEntries(const char* path, int32_t firstLanguage, int32_t secondLanguage,
                        const std::vector<StringHandle>& handles) const;
