@@ -617,7 +617,9 @@ TEST(StringTableText, ReaderCases)
             EXPECT_EQ(found ? Text(set, 1, handle) : u"-", want.second) << c.name;
             // An id no language held is added to every language, filled in the target only.
             if (found)
+            {
                 EXPECT_EQ(Text(set, 0, handle), u"||") << c.name;
+            }
         }
         EXPECT_TRUE(set.CheckLanguagesMatch()) << c.name;
     }
