@@ -1,0 +1,768 @@
+#include "oglrenderer.h"
+
+#include "debugoutput.h"
+#include "glentrypoints.h"
+#include "renderlog.h"
+#include "scancodes.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+namespace
+{
+const char* const kSource = "oglrenderer";
+
+// Extension names compare without case over the length of the known text only, so a longer
+// name with the same start matches too.
+bool StartsWithNoCase(const char* text, size_t length, const char* start)
+{
+    const size_t startLength = std::strlen(start);
+    if (length < startLength)
+        return false;
+    for (size_t i = 0; i < startLength; ++i)
+        if (std::tolower(static_cast<unsigned char>(text[i])) != std::tolower(static_cast<unsigned char>(start[i])))
+            return false;
+    return true;
+}
+
+// Calls visit(name, length) for every blank-separated name of an extension string.
+template <class F>
+void ForEachName(const char* text, F visit)
+{
+    const char* p = text;
+    while (*p != 0)
+    {
+        while (*p == ' ')
+            ++p;
+        const char* start = p;
+        while (*p != 0 && *p != ' ')
+            ++p;
+        if (p > start)
+            visit(start, static_cast<size_t>(p - start));
+    }
+}
+
+const char* GLText(GLenum name)
+{
+    if (g_pGL->glGetString == nullptr)
+        return "";
+    const GLubyte* text = g_pGL->glGetString(name);
+    return text != nullptr ? reinterpret_cast<const char*>(text) : "";
+}
+
+void RunCallbacks(const std::vector<std::pair<RendererRestartCallback, void*>>& callbacks)
+{
+    // Copied first: a callback may register or remove callbacks.
+    const auto snapshot = callbacks;
+    for (const auto& entry : snapshot)
+        entry.first(entry.second);
+}
+
+bool AddCallback(std::vector<std::pair<RendererRestartCallback, void*>>& list, RendererRestartCallback callback,
+                 void* user)
+{
+    if (callback == nullptr)
+        return false;
+    list.insert(list.begin(), {callback, user});
+    return true;
+}
+
+bool RemoveCallback(std::vector<std::pair<RendererRestartCallback, void*>>& list, RendererRestartCallback callback)
+{
+    for (auto it = list.begin(); it != list.end(); ++it)
+    {
+        if (it->first == callback)
+        {
+            list.erase(it);
+            return true;
+        }
+    }
+    return false;
+}
+} // namespace
+
+#define CHECK_GL() CheckGLError(g_pGL->glGetError(), kSource, __LINE__)
+
+bool InitialiseOpenGLLib()
+{
+    OutputDebugText("Loading OpenGL dynamic library\n");
+    if (!LoadGLLibrary())
+        return false;
+    if (!LoadGLEntryPoints())
+    {
+        OutputDebugText("Failed to get OpenGL functions\n");
+        UnloadGLLibrary();
+        return false;
+    }
+    OutputDebugText("OpenGL up and running\n");
+    return true;
+}
+
+bool LoadGLEntryPoints()
+{
+    return LoadGLCoreEntryPoints();
+}
+
+void ShutdownOpenGLLib()
+{
+    OutputDebugText("Releasing OpenGL.dll\n");
+    UnloadGLLibrary();
+}
+
+void CheckGLError(uint32_t code, const char* source, int line)
+{
+    const char* name = nullptr;
+    switch (code)
+    {
+    case GL_INVALID_ENUM: name = "GL_INVALID_ENUM"; break;
+    case GL_INVALID_VALUE: name = "GL_INVALID_VALUE"; break;
+    case GL_INVALID_OPERATION: name = "GL_INVALID_OPERATION"; break;
+    case GL_STACK_OVERFLOW: name = "GL_STACK_OVERFLOW"; break;
+    case GL_STACK_UNDERFLOW: name = "GL_STACK_UNDERFLOW"; break;
+    case GL_OUT_OF_MEMORY: name = "GL_OUT_OF_MEMORY"; break;
+    default: return;
+    }
+    RenderPrint("%s, %s, %d", name, source, line);
+}
+
+COGLRenderer::COGLRenderer()
+{
+    m_halfPixel = false;
+}
+
+COGLRenderer::~COGLRenderer()
+{
+    // A renderer deleted without Shutdown still gives its window and library back.
+    if (m_window)
+        VidShutdown();
+    if (m_libraryLoaded)
+    {
+        ShutdownOpenGLLib();
+        m_libraryLoaded = false;
+    }
+}
+
+bool COGLRenderer::Initialise(const char* title, CConsole* console)
+{
+    RenderPrint("## Entered COGLRenderer::Initialise()");
+    m_title = title != nullptr ? title : "";
+    m_pConsole = console;
+
+    RenderPrint("## Initialising key and mouse event buffers");
+    m_keyQueue.Create(128);
+    m_mouseEvents.Create(128);
+
+    RenderPrint("## Calling InitialiseOpenGLLib");
+    if (!m_libraryLoaded)
+    {
+        if (!InitialiseOpenGLLib())
+            return false;
+        m_libraryLoaded = true;
+    }
+
+    RenderPrint("## Sanity checking render vars");
+    SanitiseRenderVars();
+    m_pendingVars = m_vars;
+    char text[160];
+    std::snprintf(text, sizeof text, "Trying screen mode %d x %d, %d bit color, %d depth, %d stencil - %s\n",
+                  m_vars.width, m_vars.height, m_vars.colourBits, m_vars.depthBits, m_vars.stencilBits,
+                  m_pendingVars.fullscreen ? "fullscreen" : "windowed");
+    OutputDebugText(text);
+
+    RenderPrint("## Calling VidStartup");
+    if (!VidStartup())
+    {
+        RenderPrint("## VidStartup failed");
+        return false;
+    }
+
+    OutputDebugText("Checking extensions\n");
+    RenderPrint("## Checking extensions string");
+    LogGLInfo();
+
+    RenderPrint("## Calling init_gl()");
+    init_gl();
+
+    // The texture and vertex-buffer managers start here once they exist.
+    RenderPrint("## Initialising texture manager");
+    RenderPrint("## Initialising vertex buffer manager");
+
+    RenderPrint("## Registering console variables");
+    RegisterConsoleVariables();
+
+    UpdateTextureFilters();
+
+    RenderPrint("## Loading screenshot overlay image");
+    return true;
+}
+
+void COGLRenderer::Shutdown()
+{
+    RenderPrint("## Releasing screenshot overlay image");
+    RenderPrint("## Shutting down renderer");
+    if (m_videoStarted)
+    {
+        RenderPrint("## Shutting down vertex buffer manager");
+        RenderPrint("## Shutting down texture manager");
+        RenderPrint("## Calling VidShutdown");
+        VidShutdown();
+    }
+    else if (m_window)
+    {
+        // A start-up that stopped half way still holds its window.
+        VidShutdown();
+    }
+    RenderPrint("## calling ShutdownOpenGLLib");
+    if (m_libraryLoaded)
+    {
+        ShutdownOpenGLLib();
+        m_libraryLoaded = false;
+    }
+}
+
+bool COGLRenderer::VidStartup()
+{
+    RenderPrint("## Entered COGLRenderer::VidStartup");
+    if (m_vars.forceWindowed)
+    {
+        m_pendingVars.fullscreen = false;
+        m_vars.fullscreen = false;
+    }
+    m_inVidStartup = true;
+
+    CPixelFormat requested;
+    requested.colourBits = m_vars.colourBits;
+    requested.depthBits = m_vars.depthBits;
+    requested.stencilBits = 0;
+
+    // The pixel format is asked for before the window exists.
+    RenderPrint("## Registering window class");
+    SetPixelFormatAttributes(requested);
+
+    if (m_vars.fullscreen && !ChangeDisplayMode(m_vars.width, m_vars.height, m_vars.colourBits))
+        m_vars.fullscreen = false;
+
+    int32_t x = 0;
+    int32_t y = 0;
+    if (!m_vars.fullscreen)
+    {
+        int32_t screenWidth = 0;
+        int32_t screenHeight = 0;
+        GetDesktopSize(screenWidth, screenHeight);
+        x = (screenWidth - m_vars.width) >> 1;
+        y = (screenHeight - m_vars.height) >> 1;
+    }
+    else
+        ShowPointer(false);
+
+    RenderPrint("## Creating renderer window");
+    m_window = std::make_unique<CPlatformWindow>();
+    if (!m_window->Create(m_title.c_str(), x, y, m_vars.width, m_vars.height, m_vars.fullscreen))
+    {
+        VidShutdown();
+        return false;
+    }
+    m_window->SetMessageHandler(this);
+
+    RenderPrint("## Retrieving window DC");
+    RenderPrint("## Choosing pixel format");
+    if (!m_window->CreateGLContext())
+    {
+        VidShutdown();
+        return false;
+    }
+
+    RenderPrint("## Asking for pixel format description");
+    CPixelFormat received;
+    if (!ReadCurrentPixelFormat(received))
+    {
+        VidShutdown();
+        return false;
+    }
+    RenderPrint("Pixel format %04d, %02d color bits, %02d depth bits, %02d stencil bits, Hardware = %s", 1,
+                received.colourBits, received.depthBits, received.stencilBits, received.accelerated ? "yes" : "no");
+    RenderPrint("Pixel format requested= %02d color bits, %02d depth bits, %02d stencil bits", m_vars.colourBits,
+                m_vars.depthBits, m_vars.stencilBits);
+    RenderPrint("Pixel format received = %02d color bits, %02d depth bits, %02d stencil bits, hardware = %s",
+                received.colourBits, received.depthBits, received.stencilBits, received.accelerated ? "yes" : "no");
+
+    RenderPrint("## Checking validity of pixel format");
+    if (!received.accelerated)
+    {
+        RenderPrint("Pixel format is not accelerated, failed");
+        VidShutdown();
+        return false;
+    }
+    m_vars.colourBits = received.colourBits;
+    m_vars.depthBits = received.depthBits;
+    m_vars.stencilBits = received.stencilBits;
+
+    if (!m_window->MakeGLContextCurrent())
+    {
+        VidShutdown();
+        return false;
+    }
+
+    m_window->Show();
+    m_videoStarted = true;
+    if (m_takeFocus)
+        m_window->TakeFocus();
+    ShowPointer(false);
+    m_inVidStartup = false;
+    return true;
+}
+
+void COGLRenderer::VidShutdown()
+{
+    m_inVidShutdown = true;
+    m_videoStarted = false;
+
+    RenderPrint("## Restoring screen mode");
+    if (m_vars.fullscreen)
+        RestoreDisplayMode();
+    ShowPointer(true);
+
+    if (m_window && m_window->HasGLContext())
+    {
+        RenderPrint("## Setting NULL render context");
+        RenderPrint("## Deleting render context");
+        m_window->ReleaseGLContext();
+    }
+    RenderPrint("## Destroying renderer window");
+    m_window.reset();
+    RenderPrint("## Unregistering window class");
+    m_inVidShutdown = false;
+}
+
+bool COGLRenderer::VidRestart()
+{
+    ReleaseInputForRestart();
+    // The texture and vertex-buffer managers give up their GL objects here once they exist.
+    VidShutdown();
+
+    m_backupVars = m_vars;
+    m_vars = m_pendingVars;
+    SanitiseRenderVars();
+
+    if (!VidStartup())
+    {
+        m_vars = m_backupVars;
+        m_pendingVars = m_backupVars;
+        if (!VidStartup())
+        {
+            SetDefaultSettings();
+            m_pendingVars = m_vars;
+            if (!VidStartup())
+            {
+                OutputDebugText("\n\n#### Failed vid startup ####\n\n");
+                return false;
+            }
+        }
+    }
+
+    OutputDebugText("Checking extensions\n");
+    LogGLInfo();
+    init_gl();
+    g_pGL->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    m_window->SwapBuffers();
+    m_texturing = false;
+    m_blending = false;
+    m_alphaTest = false;
+
+    // Textures are reloaded into their slots, then their restart callbacks run.
+    RunCallbacks(m_textureCallbacks);
+    // Vertex buffers are made again, then their restart callbacks run.
+    RunCallbacks(m_vertexBufferCallbacks);
+
+    return RecreateInputAfterRestart();
+}
+
+void COGLRenderer::LogGLInfo()
+{
+    const char* extensions = GLText(GL_EXTENSIONS);
+    const char* version = GLText(GL_VERSION);
+    RenderPrint("OpenGL Information");
+    RenderPrint("Version - %s", version);
+    RenderPrint("Vendor - %s", GLText(GL_VENDOR));
+    RenderPrint("Renderer - %s", GLText(GL_RENDERER));
+    RenderPrint("Core Extensions : ");
+    LogExtensionList(extensions);
+    RenderPrint("%s", "");
+    if (std::strncmp(version, "1.1", 3) == 0)
+    {
+        RenderPrint("OpenGL pre V1.2, disabling clamp to edge");
+        m_clampToEdge = false;
+    }
+    else
+        m_clampToEdge = true;
+    CheckExtensions(extensions);
+    RenderPrint("---------------------------------------------------------------------------");
+}
+
+void COGLRenderer::LogExtensionList(const char* extensions)
+{
+    if (extensions == nullptr)
+        return;
+    ForEachName(extensions, [](const char* name, size_t length) {
+        RenderPrint("%.*s", static_cast<int>(length), name);
+    });
+}
+
+void COGLRenderer::CheckExtensions(const char* extensions)
+{
+    if (extensions == nullptr)
+        return;
+    ForEachName(extensions, [this](const char* name, size_t length) {
+        if (StartsWithNoCase(name, length, "GL_EXT_"))
+        {
+            const char* rest = name + 7;
+            const size_t restLength = length - 7;
+            if (StartsWithNoCase(rest, restLength, "compiled_vertex_array"))
+            {
+                LoadGLExtensionEntryPoint("glLockArraysEXT");
+                LoadGLExtensionEntryPoint("glUnlockArraysEXT");
+                m_useCVA = !m_vars.disableCVA;
+            }
+            else if (StartsWithNoCase(rest, restLength, "bgra"))
+                m_hasBGRA = true;
+            else if (StartsWithNoCase(rest, restLength, "texture_env_combine"))
+            {
+                RenderPrint("found EXT_texture_env_combine");
+                m_hasCombine = true;
+            }
+        }
+        else if (StartsWithNoCase(name, length, "GL_ARB_"))
+        {
+            const char* rest = name + 7;
+            const size_t restLength = length - 7;
+            if (StartsWithNoCase(rest, restLength, "texture_compression"))
+                m_hasTextureCompression = true;
+            else if (StartsWithNoCase(rest, restLength, "multitexture"))
+            {
+                LoadGLExtensionEntryPoint("glMultiTexCoord1fARB");
+                LoadGLExtensionEntryPoint("glMultiTexCoord2fARB");
+                LoadGLExtensionEntryPoint("glMultiTexCoord3fARB");
+                LoadGLExtensionEntryPoint("glClientActiveTextureARB");
+                LoadGLExtensionEntryPoint("glActiveTextureARB");
+                GLint units = 0;
+                g_pGL->glGetIntegerv(GL_MAX_TEXTURE_UNITS_ARB, &units);
+                m_textureUnits = units;
+                m_hasMultitexture = true;
+            }
+            else if (StartsWithNoCase(rest, restLength, "texture_env_combine"))
+            {
+                RenderPrint("found ARB_texture_env_combine");
+                m_hasCombine = true;
+            }
+        }
+    });
+}
+
+void COGLRenderer::init_gl()
+{
+    CGLEntryPoints& gl = *g_pGL;
+    gl.glShadeModel(GL_SMOOTH);
+    CHECK_GL();
+    gl.glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    CHECK_GL();
+    gl.glClearDepth(1.0);
+    CHECK_GL();
+    gl.glDisable(GL_DEPTH_TEST);
+    CHECK_GL();
+    gl.glDepthFunc(GL_LEQUAL);
+    CHECK_GL();
+    gl.glDisable(GL_CULL_FACE);
+    CHECK_GL();
+    gl.glFrontFace(GL_CW);
+    CHECK_GL();
+    gl.glCullFace(GL_BACK);
+    CHECK_GL();
+    static const GLenum kDisabled[] = {
+        GL_COLOR_LOGIC_OP, GL_COLOR_MATERIAL,      GL_DITHER,         GL_FOG,
+        GL_INDEX_LOGIC_OP, GL_LIGHTING,            GL_LINE_SMOOTH,    GL_LINE_STIPPLE,
+        GL_NORMALIZE,      GL_POINT_SMOOTH,        GL_POLYGON_OFFSET_FILL, GL_POLYGON_OFFSET_LINE,
+        GL_POLYGON_OFFSET_POINT, GL_POLYGON_SMOOTH, GL_POLYGON_STIPPLE, GL_SCISSOR_TEST,
+        GL_STENCIL_TEST,   GL_TEXTURE_GEN_Q,       GL_TEXTURE_GEN_R,  GL_TEXTURE_GEN_S,
+        GL_TEXTURE_GEN_T,
+    };
+    for (GLenum cap : kDisabled)
+    {
+        gl.glDisable(cap);
+        CHECK_GL();
+    }
+    static const GLenum kHints[] = {GL_PERSPECTIVE_CORRECTION_HINT, GL_POLYGON_SMOOTH_HINT, GL_FOG_HINT,
+                                    GL_LINE_SMOOTH_HINT, GL_POINT_SMOOTH_HINT};
+    for (GLenum hint : kHints)
+    {
+        gl.glHint(hint, GL_FASTEST);
+        CHECK_GL();
+    }
+    static const GLenum kClientStates[] = {GL_EDGE_FLAG_ARRAY, GL_INDEX_ARRAY, GL_NORMAL_ARRAY};
+    for (GLenum state : kClientStates)
+    {
+        gl.glDisableClientState(state);
+        CHECK_GL();
+    }
+    if (m_hasMultitexture && gl.glActiveTextureARB != nullptr && gl.glClientActiveTextureARB != nullptr)
+    {
+        for (int32_t unit = 1; unit < m_textureUnits; ++unit)
+        {
+            gl.glClientActiveTextureARB(GL_TEXTURE0_ARB + static_cast<GLenum>(unit));
+            CHECK_GL();
+            gl.glActiveTextureARB(GL_TEXTURE0_ARB + static_cast<GLenum>(unit));
+            CHECK_GL();
+            gl.glBindTexture(GL_TEXTURE_2D, 0);
+            CHECK_GL();
+            gl.glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+            CHECK_GL();
+            gl.glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+            CHECK_GL();
+        }
+        gl.glClientActiveTextureARB(GL_TEXTURE0_ARB);
+        CHECK_GL();
+        gl.glActiveTextureARB(GL_TEXTURE0_ARB);
+        CHECK_GL();
+    }
+}
+
+void COGLRenderer::SanitiseRenderVars()
+{
+    ::SanitiseRenderVars(m_vars);
+}
+
+void COGLRenderer::UpdateTextureFilters()
+{
+    if (m_vars.filterLinear)
+    {
+        m_minFilter = m_vars.mipFilterLinear ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR;
+        m_magFilter = GL_LINEAR;
+    }
+    else
+    {
+        m_minFilter = m_vars.mipFilterLinear ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST;
+        m_magFilter = GL_NEAREST;
+    }
+}
+
+void COGLRenderer::SetDefaultSettings()
+{
+    SetDefaultRenderVars(m_vars);
+}
+
+void COGLRenderer::OnWindowMessage(const CWindowMessage& message)
+{
+    const bool queueing = IsActive();
+    switch (message.type)
+    {
+    case WindowMessageType::Activate:
+        if (message.active)
+            Activate();  // the audio service re-applies its volumes once it exists
+        else
+            Deactivate();
+        break;
+    case WindowMessageType::Close:
+        // The OpenGL window cannot be closed from its frame: the game ends through its menus.
+        break;
+    case WindowMessageType::KeyDown:
+        if (!queueing || message.repeat)
+            break;
+        switch (message.key)
+        {
+        case SCANCODE_LEFT: m_keyQueue.Push(TYPEDKEY_LEFT); break;
+        case SCANCODE_UP: m_keyQueue.Push(TYPEDKEY_UP); break;
+        case SCANCODE_RIGHT: m_keyQueue.Push(TYPEDKEY_RIGHT); break;
+        case SCANCODE_DOWN: m_keyQueue.Push(TYPEDKEY_DOWN); break;
+        case SCANCODE_DELETE: m_keyQueue.Push(TYPEDKEY_DELETE); break;
+        default: break;
+        }
+        break;
+    case WindowMessageType::Character:
+        if (queueing)
+            m_keyQueue.Push(message.key);
+        break;
+    case WindowMessageType::MouseMove:
+        if (queueing)
+            m_mouseEvents.Push(CMouseEvent{message.x, message.y, MOUSEEVENT_MOVE});
+        break;
+    case WindowMessageType::ButtonDown:
+    case WindowMessageType::ButtonUp:
+        if (queueing)
+        {
+            const int32_t flags = (message.type == WindowMessageType::ButtonDown ? MOUSEEVENT_PRESSED : MOUSEEVENT_RELEASED) |
+                                  (message.button == MOUSE_BUTTON_LEFT ? MOUSEEVENT_LEFT : MOUSEEVENT_RIGHT);
+            m_mouseEvents.Push(CMouseEvent{message.x, message.y, flags});
+        }
+        break;
+    }
+}
+
+void COGLRenderer::Activate()
+{
+    if (m_inVidStartup || m_activating)
+        return;
+    m_activating = true;
+    if (m_restoreFullscreen)
+    {
+        m_pendingVars.fullscreen = true;
+        VidRestart();
+    }
+    m_restoreFullscreen = false;
+    m_activating = false;
+    m_active = true;
+}
+
+void COGLRenderer::Deactivate()
+{
+    if (m_inVidShutdown || m_deactivating)
+        return;
+    if (m_vars.fullscreen)
+    {
+        m_deactivating = true;
+        m_takeFocus = false;
+        m_restoreFullscreen = true;
+        m_pendingVars.fullscreen = false;
+        VidRestart();
+        m_takeFocus = true;
+        m_deactivating = false;
+    }
+    m_active = false;
+}
+
+bool COGLRenderer::IsActive()
+{
+    return m_active;
+}
+
+WindowHandle COGLRenderer::GetWindowHandle()
+{
+    return m_window.get();
+}
+
+bool COGLRenderer::IsDeviceReady()
+{
+    return true;
+}
+
+void COGLRenderer::StartFrame()
+{
+    m_polyCount = 0;
+    UpdateTextureFilters();
+}
+
+void COGLRenderer::BeginScene()
+{
+    if (!m_videoStarted)
+        return;
+    g_pGL->glViewport(0, 0, m_vars.width, m_vars.height);
+    g_pGL->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    CHECK_GL();
+}
+
+void COGLRenderer::EndScene()
+{
+    if (m_videoStarted && m_window)
+        m_window->SwapBuffers();
+}
+
+void COGLRenderer::GetClientScreenRect(int32_t& left, int32_t& top, int32_t& right, int32_t& bottom)
+{
+    if (m_window)
+        m_window->GetClientScreenRect(left, top, right, bottom);
+    else
+        left = top = right = bottom = 0;
+}
+
+// The operations below belong to the drawing, texture, vertex-buffer and overlay code that
+// is built on top of this start-up; until then they do nothing and report failure where
+// they have a result, so no caller mistakes them for work done.
+bool COGLRenderer::SaveScreenshot(const char*) { return false; }
+void COGLRenderer::SetFrustum(float, float, float, float, float, float) {}
+void COGLRenderer::SetFullViewport() {}
+void COGLRenderer::SetViewport(int32_t, int32_t, int32_t, int32_t) {}
+void COGLRenderer::SetPerspective(int32_t, int32_t) {}
+void COGLRenderer::SetOrtho(int32_t, int32_t, int32_t, int32_t, float, float) {}
+void COGLRenderer::Set2DView(int32_t, int32_t, int32_t, int32_t) {}
+void COGLRenderer::EnableTexturing() { m_texturing = true; }
+void COGLRenderer::DisableTexturing() { m_texturing = false; }
+void COGLRenderer::SetTextureDecal() { m_modulate = m_alphaMask = false; }
+void COGLRenderer::SetTextureModulate() { m_modulate = true; m_alphaMask = false; }
+void COGLRenderer::SetTextureAlphaMask() { m_modulate = false; m_alphaMask = true; }
+void COGLRenderer::DisableBlending() { m_blending = false; }
+void COGLRenderer::EnableBlending(BlendFactor, BlendFactor) { m_blending = true; }
+void COGLRenderer::DisableAlphaTest() { m_alphaTest = false; }
+void COGLRenderer::EnableAlphaTest(AlphaTestFunc, float) { m_alphaTest = true; }
+void COGLRenderer::EnableDepthTest() {}
+void COGLRenderer::DisableDepthTest() {}
+void COGLRenderer::EnableDepthWrite() {}
+void COGLRenderer::DisableDepthWrite() {}
+
+bool COGLRenderer::BeginBatch(const TextureHandle*, bool, bool, bool) { return false; }
+
+bool COGLRenderer::ReserveBatchVertices(uint32_t, RenderVertex*& vertices)
+{
+    vertices = nullptr;
+    return false;
+}
+
+bool COGLRenderer::FlushBatch(bool) { return false; }
+
+bool COGLRenderer::AddTextureRestartCallback(RendererRestartCallback callback, void* user)
+{
+    return AddCallback(m_textureCallbacks, callback, user);
+}
+
+bool COGLRenderer::RemoveTextureRestartCallback(RendererRestartCallback callback)
+{
+    return RemoveCallback(m_textureCallbacks, callback);
+}
+
+bool COGLRenderer::AddVertexBufferRestartCallback(RendererRestartCallback callback, void* user)
+{
+    return AddCallback(m_vertexBufferCallbacks, callback, user);
+}
+
+bool COGLRenderer::RemoveVertexBufferRestartCallback(RendererRestartCallback callback)
+{
+    return RemoveCallback(m_vertexBufferCallbacks, callback);
+}
+
+bool COGLRenderer::CreateVertexBuffer(uint32_t, CVertexBuffer*& buffer)
+{
+    buffer = nullptr;
+    return false;
+}
+
+void COGLRenderer::ReleaseVertexBuffer(CVertexBuffer*) {}
+
+bool COGLRenderer::CreateTexture(bool, int32_t, int32_t, TextureKind, bool, int32_t, int32_t, PixelFormat,
+                                 const void*, const uint32_t*, TextureHandle& texture)
+{
+    texture = -1;
+    return false;
+}
+
+bool COGLRenderer::LoadTexture(const char*, bool, int32_t, int32_t, TextureKind, bool, TextureHandle& texture,
+                               int32_t*, int32_t*)
+{
+    texture = -1;
+    return false;
+}
+
+void COGLRenderer::ReleaseTexture(TextureHandle) {}
+void COGLRenderer::SetTexture(TextureHandle, bool) {}
+void COGLRenderer::UpdateTexture(TextureHandle, int32_t, int32_t, PixelFormat, const void*, const uint32_t*) {}
+void COGLRenderer::SetShowTiming(bool show) { m_showTiming = show; }
+void COGLRenderer::SetShowPolyCount(bool show) { m_showPolyCount = show; }
+void COGLRenderer::SetShowTextureUsage(bool show) { m_showTextureUsage = show; }
+void COGLRenderer::SetShowPerFrameTextureUsage(bool) {}
+void COGLRenderer::DrawTrail(const TrailParams&) {}
+void COGLRenderer::DrawRect(int32_t, int32_t, uint32_t, uint32_t, uint32_t, bool) {}
+void COGLRenderer::DrawRectRGBA(int32_t, int32_t, uint32_t, uint32_t, float, float, float, float, bool) {}
+void COGLRenderer::DrawCircle(float, float, float, const CVector3&) {}
+void COGLRenderer::DrawRotatedRect(const CVector2&, float, float, float, const CVector3&) {}
+
+void COGLRenderer::LoadSettings(const CBlock&) {}
+void COGLRenderer::SaveSettings(CConfigWriter&, CBlock&) {}
+
+void COGLRenderer::RegisterConsoleVariables() {}

@@ -1,0 +1,137 @@
+// The game window over SDL: one window at a time, its OpenGL context, the pixel-format
+// attributes, display modes and the event pump that turns SDL events into the window
+// messages the renderer's window procedure handles.
+#pragma once
+
+#include <cstdint>
+
+struct SDL_Window;
+union SDL_Event;
+
+// What a window message reports.
+enum class WindowMessageType
+{
+    KeyDown,     // key = set-1 scan code, repeat = auto-repeated press
+    Character,   // key = typed character code (Latin-1, or 8, 9, 13, 27)
+    MouseMove,   // x, y = client position
+    ButtonDown,  // button, x, y
+    ButtonUp,    // button, x, y
+    Activate,    // active = gained (true) or lost (false) the focus
+    Close,       // the user asked the window to close
+};
+
+enum : int32_t
+{
+    MOUSE_BUTTON_LEFT = 1,
+    MOUSE_BUTTON_RIGHT = 2,
+};
+
+// One window message, as handed to the window's handler.
+struct CWindowMessage
+{
+    WindowMessageType type = WindowMessageType::KeyDown;
+    int32_t key = 0;
+    bool repeat = false;
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t button = 0;
+    bool active = false;
+};
+
+// Receives the messages of one window (the renderer's window procedure).
+class CWindowMessageHandler
+{
+public:
+    virtual ~CWindowMessageHandler() = default;
+    virtual void OnWindowMessage(const CWindowMessage& message) = 0;
+};
+
+// Colour, depth and stencil bits of a pixel format, as asked for or as received.
+struct CPixelFormat
+{
+    int32_t colourBits = 0;
+    int32_t depthBits = 0;
+    int32_t stencilBits = 0;
+    bool accelerated = true;
+};
+
+// Starts and stops SDL's video subsystem; counted, so every start needs one stop.
+bool StartVideoSubsystem();
+void StopVideoSubsystem();
+
+// Loads the system's GL library (starting the video subsystem for it); the entry points
+// are then resolved with LoadGLCoreEntryPoints. False leaves nothing loaded.
+bool LoadGLLibrary();
+void UnloadGLLibrary();
+
+// Sets the attributes the next window's context will ask for: 32 or 24 bits ask for
+// 8/8/8, 16 (and anything else) for 5/6/5; double buffered, compatibility profile.
+void SetPixelFormatAttributes(const CPixelFormat& requested);
+
+// Reads back the pixel format of the current context: 8/8/8 reports 32 colour bits,
+// 5/6/5 reports 16. Mesa's software formats count as accelerated unless a test refuses
+// them with SetRefuseUnacceleratedFormats(true).
+bool ReadCurrentPixelFormat(CPixelFormat& received);
+void SetRefuseUnacceleratedFormats(bool refuse);
+
+// Picks the display mode of exactly width x height for the next fullscreen window;
+// false (nothing changes) when the display has no such mode.
+bool ChangeDisplayMode(int32_t width, int32_t height, int32_t bits);
+// Forgets the chosen mode; the desktop mode comes back when the fullscreen window goes.
+void RestoreDisplayMode();
+// The primary display's size; false (0 x 0) when unknown.
+bool GetDesktopSize(int32_t& width, int32_t& height);
+
+// The pointer's show count: visible while it is 0 or more. Returns the new count.
+int32_t ShowPointer(bool show);
+
+// The game window with its GL context. RAII: the destructor destroys both.
+class CPlatformWindow
+{
+public:
+    CPlatformWindow() = default;
+    ~CPlatformWindow();
+    CPlatformWindow(const CPlatformWindow&) = delete;
+    CPlatformWindow& operator=(const CPlatformWindow&) = delete;
+
+    // Creates a hidden OpenGL window; fullscreen uses the mode ChangeDisplayMode chose.
+    bool Create(const char* title, int32_t x, int32_t y, int32_t width, int32_t height, bool fullscreen);
+    void Destroy();
+
+    bool CreateGLContext();
+    bool MakeGLContextCurrent();
+    // Makes no context current and deletes this window's context.
+    void ReleaseGLContext();
+    bool HasGLContext() const { return m_context != nullptr; }
+
+    void Show();
+    // Raises the window and gives it the keyboard focus.
+    void TakeFocus();
+    void SwapBuffers();
+    // The client area in screen coordinates.
+    void GetClientScreenRect(int32_t& left, int32_t& top, int32_t& right, int32_t& bottom) const;
+
+    void SetMessageHandler(CWindowMessageHandler* handler) { m_handler = handler; }
+    CWindowMessageHandler* GetMessageHandler() const { return m_handler; }
+    bool IsCreated() const { return m_window != nullptr; }
+    uint32_t GetId() const { return m_id; }
+    SDL_Window* GetSDLWindow() const { return m_window; }
+
+private:
+    SDL_Window* m_window = nullptr;
+    void* m_context = nullptr;
+    uint32_t m_id = 0;
+    CWindowMessageHandler* m_handler = nullptr;
+};
+
+// Handles one waiting SDL event: window events become messages for the window's handler;
+// a quit request (also SIGINT and SIGTERM) sets quit. Returns false when no event waited.
+bool PumpWindowEvent(bool& quit);
+
+// Translates one SDL event into window messages for the handler (what the pump does for
+// each event); sets quit on a quit event. Exposed so tests can feed events directly.
+void TranslateWindowEvent(const SDL_Event& event, CWindowMessageHandler* handler, bool& quit);
+
+// Lets the input service watch every event the pump handles (it keeps its own key array).
+using WindowEventObserver = void (*)(const SDL_Event& event, void* user);
+void SetWindowEventObserver(WindowEventObserver observer, void* user);

@@ -1,0 +1,262 @@
+// Targa reading and writing with fixtures built byte by byte.
+#include "tgaloader.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace
+{
+struct CTgaHeader
+{
+    uint8_t idLength = 0;
+    uint8_t colorMapType = 0;
+    uint8_t imageType = 2;
+    uint16_t mapFirst = 0;
+    uint16_t mapLength = 0;
+    uint8_t mapEntryBits = 0;
+    uint16_t width = 1;
+    uint16_t height = 1;
+    uint8_t bitsPerPixel = 24;
+    uint8_t descriptor = 0;
+};
+
+void PutWord(std::vector<uint8_t>& out, uint16_t v)
+{
+    out.push_back(static_cast<uint8_t>(v & 0xFF));
+    out.push_back(static_cast<uint8_t>(v >> 8));
+}
+
+std::vector<uint8_t> MakeTga(const CTgaHeader& h, const std::vector<uint8_t>& body)
+{
+    std::vector<uint8_t> out;
+    out.push_back(h.idLength);
+    out.push_back(h.colorMapType);
+    out.push_back(h.imageType);
+    PutWord(out, h.mapFirst);
+    PutWord(out, h.mapLength);
+    out.push_back(h.mapEntryBits);
+    PutWord(out, 0);
+    PutWord(out, 0);
+    PutWord(out, h.width);
+    PutWord(out, h.height);
+    out.push_back(h.bitsPerPixel);
+    out.push_back(h.descriptor);
+    out.insert(out.end(), body.begin(), body.end());
+    return out;
+}
+
+bool Load(const std::vector<uint8_t>& file, std::vector<uint32_t>& pixels, int32_t& w, int32_t& h)
+{
+    std::unique_ptr<uint32_t[]> data;
+    w = h = -1;
+    if (!LoadTGAFromMemory(file.data(), file.size(), w, h, data))
+        return false;
+    pixels.assign(data.get(), data.get() + static_cast<size_t>(w) * static_cast<size_t>(h));
+    return true;
+}
+} // namespace
+
+TEST(TgaLoader, BothRowOrdersLoadTheSamePixels)
+{
+    // 2 x 2, 24-bit: top row red, green; bottom row blue, white.
+    const std::vector<uint8_t> top = {0, 0, 0xFF, 0, 0xFF, 0};
+    const std::vector<uint8_t> bottom = {0xFF, 0, 0, 0xFF, 0xFF, 0xFF};
+    CTgaHeader h;
+    h.width = 2;
+    h.height = 2;
+    std::vector<uint8_t> bottomUp = bottom;
+    bottomUp.insert(bottomUp.end(), top.begin(), top.end());
+    std::vector<uint8_t> topDown = top;
+    topDown.insert(topDown.end(), bottom.begin(), bottom.end());
+
+    std::vector<uint32_t> a, b;
+    int32_t w, hh;
+    ASSERT_TRUE(Load(MakeTga(h, bottomUp), a, w, hh));
+    h.descriptor = 0x20;
+    ASSERT_TRUE(Load(MakeTga(h, topDown), b, w, hh));
+    EXPECT_EQ(w, 2);
+    EXPECT_EQ(hh, 2);
+    const std::vector<uint32_t> expected = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFFFFu};
+    EXPECT_EQ(a, expected);
+    EXPECT_EQ(b, expected);
+}
+
+TEST(TgaLoader, RunLengthPacketsSpanRowsAndSurplusIsIgnored)
+{
+    CTgaHeader h;
+    h.imageType = 10;
+    h.width = 3;
+    h.height = 2;
+    h.descriptor = 0x20;
+    // A run of four spans into the second row; a raw packet of two finishes it.
+    const std::vector<uint8_t> body = {0x83, 0x10, 0x20, 0x30, 0x01, 0x10, 0x20, 0x30, 0x40, 0x50, 0x60};
+    std::vector<uint32_t> pixels;
+    int32_t w, hh;
+    ASSERT_TRUE(Load(MakeTga(h, body), pixels, w, hh));
+    const std::vector<uint32_t> expected = {0xFF302010u, 0xFF302010u, 0xFF302010u,
+                                            0xFF302010u, 0xFF302010u, 0xFF605040u};
+    EXPECT_EQ(pixels, expected);
+
+    // The last packet runs past the end of the image: the surplus is ignored.
+    const std::vector<uint8_t> longRun = {0x84, 0x01, 0x02, 0x03, 0x85, 0x04, 0x05, 0x06};
+    ASSERT_TRUE(Load(MakeTga(h, longRun), pixels, w, hh));
+    EXPECT_EQ(pixels[4], 0xFF030201u);
+    EXPECT_EQ(pixels[5], 0xFF060504u);
+}
+
+TEST(TgaLoader, PaletteFromEntryTenLeavesOtherEntriesZero)
+{
+    CTgaHeader h;
+    h.colorMapType = 1;
+    h.imageType = 1;
+    h.mapFirst = 10;
+    h.mapLength = 20;
+    h.mapEntryBits = 24;
+    h.bitsPerPixel = 8;
+    h.width = 4;
+    h.height = 1;
+    h.descriptor = 0x20;
+    std::vector<uint8_t> body;
+    for (int i = 0; i < 20; ++i)
+    {
+        body.push_back(static_cast<uint8_t>(i));  // blue
+        body.push_back(0x80);
+        body.push_back(static_cast<uint8_t>(0xF0 + i / 2));
+    }
+    body.insert(body.end(), {9, 10, 29, 30});
+    std::vector<uint32_t> pixels;
+    int32_t w, hh;
+    ASSERT_TRUE(Load(MakeTga(h, body), pixels, w, hh));
+    EXPECT_EQ(pixels[0], 0u);
+    EXPECT_EQ(pixels[1], 0xFFF08000u);
+    EXPECT_EQ(pixels[2], 0xFFF98013u);
+    EXPECT_EQ(pixels[3], 0u);
+
+    // The same indices run-length coded (type 9) decode alike.
+    h.imageType = 9;
+    body.resize(60);
+    body.insert(body.end(), {0x00, 9, 0x81, 10, 0x01, 29, 30});
+    std::vector<uint32_t> rle;
+    ASSERT_TRUE(Load(MakeTga(h, body), rle, w, hh));
+    EXPECT_EQ(rle, (std::vector<uint32_t>{0u, 0xFFF08000u, 0xFFF08000u, 0xFFF98013u}));
+}
+
+TEST(TgaLoader, SixteenBitValues)
+{
+    struct Case
+    {
+        uint16_t stored;
+        uint32_t expected;
+    };
+    const Case cases[] = {
+        {0xFFFF, 0xFFFFFFFFu}, {0xF800, 0xFFFF0000u}, {0x07E0, 0xFF00FF00u},
+        {0x001F, 0xFF0000FFu}, {0x0000, 0xFF000000u}, {0x0821, 0xFF080408u},
+    };
+    for (const Case& c : cases)
+    {
+        CTgaHeader h;
+        h.bitsPerPixel = 16;
+        std::vector<uint32_t> pixels;
+        int32_t w, hh;
+        ASSERT_TRUE(Load(MakeTga(h, {static_cast<uint8_t>(c.stored & 0xFF), static_cast<uint8_t>(c.stored >> 8)}),
+                         pixels, w, hh));
+        EXPECT_EQ(pixels[0], c.expected) << std::hex << c.stored;
+    }
+
+    // 15-bit colour-map entries ignore their top bit; 32-bit entries keep their alpha.
+    CTgaHeader h;
+    h.colorMapType = 1;
+    h.imageType = 1;
+    h.mapLength = 1;
+    h.mapEntryBits = 15;
+    h.bitsPerPixel = 8;
+    std::vector<uint32_t> pixels;
+    int32_t w, hh;
+    ASSERT_TRUE(Load(MakeTga(h, {0x00, 0xFC, 0}), pixels, w, hh));
+    EXPECT_EQ(pixels[0], 0xFFFF0000u);
+    h.mapEntryBits = 32;
+    ASSERT_TRUE(Load(MakeTga(h, {1, 2, 3, 0x40, 0}), pixels, w, hh));
+    EXPECT_EQ(pixels[0], 0x40030201u);
+}
+
+TEST(TgaLoader, Refusals)
+{
+    struct Case
+    {
+        const char* what;
+        CTgaHeader header;
+        std::vector<uint8_t> body;
+    };
+    auto make = [](auto change) {
+        CTgaHeader h;
+        change(h);
+        return h;
+    };
+    const std::vector<uint8_t> onePixel = {1, 2, 3};
+    const Case cases[] = {
+        {"greyscale type", make([](CTgaHeader& h) { h.imageType = 3; }), onePixel},
+        {"colour map type 2", make([](CTgaHeader& h) { h.colorMapType = 2; }), onePixel},
+        {"right to left", make([](CTgaHeader& h) { h.descriptor = 0x10; }), onePixel},
+        {"alpha bits above 8", make([](CTgaHeader& h) { h.descriptor = 9; }), onePixel},
+        {"pixel depth 15", make([](CTgaHeader& h) { h.bitsPerPixel = 15; }), onePixel},
+        {"pixel depth 0", make([](CTgaHeader& h) { h.bitsPerPixel = 0; }), onePixel},
+        {"8-bit pixels in a true-colour image", make([](CTgaHeader& h) { h.bitsPerPixel = 8; }), onePixel},
+        {"8-bit pixels in a run-length true-colour image",
+         make([](CTgaHeader& h) { h.bitsPerPixel = 8; h.imageType = 10; }), {0x80, 1}},
+        {"24-bit pixels in a colour-mapped image", make([](CTgaHeader& h) { h.imageType = 1; }), onePixel},
+        {"colour map with 24-bit pixels",
+         make([](CTgaHeader& h) { h.colorMapType = 1; h.mapLength = 1; h.mapEntryBits = 24; }), {0, 0, 0, 1, 2, 3}},
+        {"colour map past 256 entries",
+         make([](CTgaHeader& h) {
+             h.colorMapType = 1; h.imageType = 1; h.bitsPerPixel = 8;
+             h.mapFirst = 250; h.mapLength = 7; h.mapEntryBits = 24;
+         }), std::vector<uint8_t>(22, 0)},
+        {"colour map entry size 8",
+         make([](CTgaHeader& h) {
+             h.colorMapType = 1; h.imageType = 1; h.bitsPerPixel = 8; h.mapLength = 1; h.mapEntryBits = 8;
+         }), {0, 0}},
+        {"zero width", make([](CTgaHeader& h) { h.width = 0; }), onePixel},
+        {"size beyond the file", make([](CTgaHeader& h) { h.width = 0xFFFF; h.height = 0xFFFF; }), onePixel},
+        {"run-length size beyond the file",
+         make([](CTgaHeader& h) { h.imageType = 10; h.width = 0xFFFF; h.height = 0xFFFF; }), {0xFF, 1, 2, 3}},
+        {"truncated pixels", make([](CTgaHeader& h) { h.width = 2; }), {1, 2, 3, 4}},
+        {"truncated run-length data", make([](CTgaHeader& h) { h.imageType = 10; h.width = 2; }), {0x00, 1, 2, 3}},
+        {"truncated colour map",
+         make([](CTgaHeader& h) {
+             h.colorMapType = 1; h.imageType = 1; h.bitsPerPixel = 8; h.mapLength = 4; h.mapEntryBits = 24;
+         }), {1, 2, 3}},
+        {"ID longer than the file", make([](CTgaHeader& h) { h.idLength = 200; }), onePixel},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<uint32_t> pixels;
+        int32_t w, hh;
+        EXPECT_FALSE(Load(MakeTga(c.header, c.body), pixels, w, hh)) << c.what;
+        EXPECT_EQ(w, -1) << c.what;
+    }
+    // A header cut short.
+    std::unique_ptr<uint32_t[]> data;
+    int32_t w = 0, hh = 0;
+    const uint8_t shortHeader[] = {0, 0, 2, 0, 0};
+    EXPECT_FALSE(LoadTGAFromMemory(shortHeader, sizeof shortHeader, w, hh, data));
+    EXPECT_FALSE(data);
+}
+
+TEST(TgaLoader, EncodedImageReadsBack)
+{
+    const uint32_t pixels[] = {0x11223344u, 0x80FF0000u, 0x00000000u, 0xFFFFFFFFu, 0x7F010203u, 0x12345678u};
+    std::vector<uint8_t> file;
+    ASSERT_TRUE(EncodeTGA(3, 2, pixels, file));
+    ASSERT_EQ(file.size(), 18u + 24u);
+    EXPECT_EQ(file[2], 2);
+    EXPECT_EQ(file[16], 32);
+    EXPECT_EQ(file[17], 0x20);
+    std::vector<uint32_t> back;
+    int32_t w, h;
+    ASSERT_TRUE(Load(file, back, w, h));
+    EXPECT_EQ(w, 3);
+    EXPECT_EQ(h, 2);
+    EXPECT_EQ(back, std::vector<uint32_t>(std::begin(pixels), std::end(pixels)));
+    EXPECT_FALSE(EncodeTGA(0, 2, pixels, file));
+}
