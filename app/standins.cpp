@@ -1,5 +1,7 @@
 #include "standins.h"
 
+#include "gamestringtable.h"
+
 int32_t CStandInUIManager::ShowMouseCursor(bool show)
 {
     if (show)
@@ -17,7 +19,7 @@ bool CStandInUIManager::AddConsoleWindow(CConsole&, int32_t& handle)
 
 std::unique_ptr<CShellStringTable> CStandInServiceFactory::CreateStringTable()
 {
-    return std::make_unique<CStandInStringTable>();
+    return std::make_unique<CGameStringTable>();
 }
 
 std::unique_ptr<CShellRenderer> CStandInServiceFactory::CreateRenderer(int32_t)

@@ -8,15 +8,6 @@
 #include "appservices.h"
 #include "gameclock.h"
 
-class CStandInStringTable : public CShellStringTable
-{
-public:
-    bool Load(const char*) override { return true; }
-    bool SetLanguage(int32_t) override { return true; }
-    // The name the first language of the game's own table carries.
-    const char16_t* GetLanguageName(int32_t language) override { return language == 0 ? u"Russian" : nullptr; }
-};
-
 // Starts no window; the video never counts as started, so the configuration file is left alone.
 class CStandInRenderer : public CShellRenderer
 {

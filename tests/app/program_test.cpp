@@ -31,6 +31,8 @@ protected:
         // A copy of its own: the program writes its log beside itself.
         fs::create_directories(m_folder / "bin");
         fs::copy_file(built, m_folder / "bin" / "orbitfall");
+        // The data it reads is shared with the build, never written.
+        fs::create_directory_symlink(ORBITFALL_DATA_DIR, m_folder / "bin" / "data");
         fs::create_directories(m_folder / "home");
     }
 

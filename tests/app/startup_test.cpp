@@ -163,11 +163,12 @@ private:
     CServiceScript& m_script;
 };
 
-class CFakeStringTable : public CStandInStringTable
+class CFakeStringTable : public CShellStringTable
 {
 public:
     explicit CFakeStringTable(CServiceScript& script) : m_script(script) {}
     bool Load(const char*) override { return !m_script.Fails("strings.Load"); }
+    bool SetLanguage(int32_t) override { return true; }
     const char16_t* GetLanguageName(int32_t language) override
     {
         if (m_script.Fails("strings.Language"))
