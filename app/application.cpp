@@ -1,0 +1,651 @@
+#include "application.h"
+
+#include <cfenv>
+#include <cstdio>
+#include <new>
+#include <string>
+
+#include "appservices.h"
+#include "archive.h"
+#include "blocktree.h"
+#include "clock.h"
+#include "configfile.h"
+#include "console.h"
+#include "gameclock.h"
+#include "instancelock.h"
+#include "mathutil.h"
+#include "notifier.h"
+#include "ptrlist.h"
+#include "sysinfo.h"
+#include "textparse.h"
+#include "userfiles.h"
+
+bool g_quitRequested = false;
+int32_t g_rendererChoice = 0;
+bool g_forceDI5 = false;
+int32_t g_language = -1;
+const char* g_startupErrorText = nullptr;
+bool g_constrainMouse = true;
+
+namespace
+{
+// Owners of console registrations: what a service registered goes when the service is deleted.
+enum RegistrationOwner : int32_t
+{
+    OWNER_SHELL = 1,
+    OWNER_RENDERER,
+    OWNER_INPUT,
+    OWNER_AUDIO,
+    OWNER_UI,
+    OWNER_SPRITES,
+    OWNER_GAME,
+    OWNER_CONVERSATIONS,
+};
+
+// Everything start-up makes and shutdown releases.
+struct CAppState
+{
+    CInstanceLock m_instanceLock;
+    bool m_foundOtherInstance = false;
+    bool m_listPoolReady = false;
+    bool m_archivesMounted = false;
+    std::unique_ptr<CShellStringTable> m_stringTable;
+    std::unique_ptr<CConsole> m_console;
+    std::unique_ptr<CBlock> m_config;
+    std::unique_ptr<CShellRenderer> m_renderer;
+    std::unique_ptr<CShellInput> m_input;
+    std::unique_ptr<CShellAudio> m_audio;
+    std::unique_ptr<CShellUIManager> m_uiManager;
+    std::unique_ptr<CShellSpriteManager> m_spriteManager;
+    std::unique_ptr<CShellGame> m_game;
+    std::unique_ptr<CShellConversations> m_conversations;
+};
+
+CAppState g_app;
+
+constexpr const char* kWindowTitle = "Orbitfall";
+constexpr const char* kStringTablePath = "data/Orbitfall_Strings.tbl";
+constexpr int32_t kScreenshotKey = 0x57; // F11
+
+// Tags the console registrations made while it lives with one owner.
+class CRegistrationScope
+{
+public:
+    explicit CRegistrationScope(int32_t owner)
+    {
+        if (g_pConsole != nullptr)
+        {
+            m_previous = g_pConsole->GetRegistrationOwner();
+            g_pConsole->SetRegistrationOwner(owner);
+        }
+    }
+    ~CRegistrationScope()
+    {
+        if (g_pConsole != nullptr)
+            g_pConsole->SetRegistrationOwner(m_previous);
+    }
+    CRegistrationScope(const CRegistrationScope&) = delete;
+    CRegistrationScope& operator=(const CRegistrationScope&) = delete;
+
+private:
+    int32_t m_previous = 0;
+};
+
+void ForgetRegistrations(int32_t owner)
+{
+    if (g_pConsole != nullptr)
+        g_pConsole->RemoveRegistrationsOf(owner);
+}
+
+void RecordFailure(const char* text, bool print)
+{
+    g_startupErrorText = text;
+    if (print && g_pConsole != nullptr)
+        g_pConsole->PrintText(text);
+}
+
+void QuitCommand(int32_t, const char*)
+{
+    g_quitRequested = true;
+}
+
+// The services' destruction, each in one place so that start-up's cleanup and shutdown agree.
+void DeleteGame()
+{
+    if (g_app.m_game)
+    {
+        g_app.m_game->Shutdown();
+        g_app.m_game.reset();
+        ForgetRegistrations(OWNER_GAME);
+    }
+}
+
+void DeleteConversations()
+{
+    g_app.m_conversations.reset();
+    ForgetRegistrations(OWNER_CONVERSATIONS);
+}
+
+void DeleteSpriteManager()
+{
+    if (g_app.m_spriteManager)
+    {
+        g_app.m_spriteManager->Shutdown();
+        g_app.m_spriteManager.reset();
+    }
+    ForgetRegistrations(OWNER_SPRITES);
+}
+
+void DeleteUIManager()
+{
+    if (g_app.m_uiManager)
+    {
+        g_app.m_uiManager->Shutdown();
+        g_app.m_uiManager.reset();
+    }
+    ForgetRegistrations(OWNER_UI);
+}
+
+void DeleteAudio()
+{
+    if (g_app.m_audio)
+    {
+        g_app.m_audio->Shutdown();
+        g_app.m_audio.reset();
+    }
+    ForgetRegistrations(OWNER_AUDIO);
+}
+
+void DeleteInput()
+{
+    g_app.m_input.reset();
+    ForgetRegistrations(OWNER_INPUT);
+}
+
+void DeleteRenderer()
+{
+    if (g_app.m_renderer)
+    {
+        g_app.m_renderer->Shutdown();
+        g_app.m_renderer.reset();
+    }
+    ForgetRegistrations(OWNER_RENDERER);
+}
+
+void DestroyConsoleWindow()
+{
+    if (g_app.m_console && g_app.m_uiManager)
+        g_app.m_console->DestroyWindow(*g_app.m_uiManager);
+}
+
+void DeleteConsole()
+{
+    g_pConsole = nullptr;
+    g_app.m_console.reset();
+}
+
+// The process-wide parts made before any service: released last.
+void ReleaseFoundations()
+{
+    g_app.m_stringTable.reset();
+    if (g_app.m_archivesMounted)
+    {
+        UnmountDataArchives();
+        g_app.m_archivesMounted = false;
+    }
+    if (g_app.m_listPoolReady)
+    {
+        FreeListNodePool();
+        g_app.m_listPoolReady = false;
+    }
+}
+
+void ReleaseInstanceLock()
+{
+    g_app.m_instanceLock.Release();
+}
+
+// Undoes a start-up that recorded a failure and shows the one message box.
+bool FailStartup()
+{
+    RestoreStickyKeys();
+    DeleteGame();
+    DeleteConversations();
+    g_app.m_config.reset();
+    DestroyConsoleWindow();
+    DeleteSpriteManager();
+    DeleteUIManager();
+    DeleteAudio();
+    DeleteInput();
+    DeleteRenderer();
+    DeleteConsole();
+    GetNotifier().ShowMessageBox(kStartupFailureTitle, g_startupErrorText != nullptr
+                                                           ? g_startupErrorText
+                                                           : "Unspecified error during startup");
+    ReleaseFoundations();
+    ReleaseInstanceLock();
+    return false;
+}
+
+bool StartInput(CBlock* config)
+{
+    CShellServiceFactory& factory = GetServiceFactory();
+    CRegistrationScope scope(OWNER_INPUT);
+    g_forceDI5 = false;
+    if (config != nullptr)
+        config->GetBool("i_forcedi5", g_forceDI5);
+    if (!g_forceDI5)
+    {
+        g_app.m_input = factory.CreateInput(false);
+        if (g_app.m_input && !g_app.m_input->Initialise())
+        {
+            DeleteInput();
+        }
+    }
+    if (!g_app.m_input)
+    {
+        g_app.m_input = factory.CreateInput(true);
+        if (!g_app.m_input)
+        {
+            RecordFailure("Error during startup - code 0x80000006", false);
+            return false;
+        }
+        if (!g_app.m_input->Initialise())
+        {
+            // The pointer is cleared with the object, so nothing deletes it twice.
+            DeleteInput();
+            RecordFailure("Error during startup - Neither DirectInput 5 or 8 could be initialised", false);
+            return false;
+        }
+    }
+    if (config != nullptr)
+        g_app.m_input->LoadSettings(*config);
+    return true;
+}
+
+// Clears the screen to black on both buffers before the loading screen appears.
+void ClearBothBuffers(CShellRenderer& renderer)
+{
+    const float width = static_cast<float>(renderer.GetBackBufferWidth());
+    const float height = static_cast<float>(renderer.GetBackBufferHeight());
+    renderer.DrawRectRGBA(0.0f, 0.0f, width, height, 0.0f, 0.0f, 0.0f, 1.0f, false);
+    renderer.EndScene();
+    renderer.BeginScene();
+    renderer.DrawRectRGBA(0.0f, 0.0f, width, height, 0.0f, 0.0f, 0.0f, 1.0f, false);
+    renderer.EndScene();
+}
+
+} // namespace
+
+CShellStringTable* GetStringTable() { return g_app.m_stringTable.get(); }
+CShellRenderer* GetRenderer() { return g_app.m_renderer.get(); }
+CShellInput* GetInput() { return g_app.m_input.get(); }
+CShellAudio* GetAudio() { return g_app.m_audio.get(); }
+CShellUIManager* GetUIManager() { return g_app.m_uiManager.get(); }
+CShellSpriteManager* GetSpriteManager() { return g_app.m_spriteManager.get(); }
+CShellGame* GetGame() { return g_app.m_game.get(); }
+CShellConversations* GetConversations() { return g_app.m_conversations.get(); }
+
+bool AppStartupFoundOtherInstance()
+{
+    return g_app.m_foundOtherInstance;
+}
+
+bool CheckSingleInstance()
+{
+    if (g_app.m_instanceLock.IsHeld())
+        return false;
+    return !g_app.m_instanceLock.Acquire(kSingleInstanceName);
+}
+
+// The sticky-keys accessibility prompt is a desktop feature the game does not meet here.
+void DisableStickyKeys() {}
+void RestoreStickyKeys() {}
+
+void SetFPUControl()
+{
+    fesetround(FE_TONEAREST);
+#if defined(__GLIBC__)
+    fedisableexcept(FE_ALL_EXCEPT);
+#endif
+}
+
+bool CreateRenderer(CBlock* config)
+{
+    CRegistrationScope scope(OWNER_RENDERER);
+    g_app.m_renderer = GetServiceFactory().CreateRenderer(g_rendererChoice);
+    if (!g_app.m_renderer)
+    {
+        RecordFailure("Error during startup - code 0x80000002", true);
+        return false;
+    }
+    CShellRenderer& renderer = *g_app.m_renderer;
+    renderer.SetDefaultSettings();
+    if (config != nullptr)
+        renderer.LoadSettings(*config);
+    if (renderer.Initialise(kWindowTitle, g_pConsole))
+        return true;
+    // One more try on the renderer's own defaults.
+    renderer.Shutdown();
+    renderer.SetDefaultSettings();
+    if (renderer.Initialise(kWindowTitle, g_pConsole))
+        return true;
+    DeleteRenderer();
+    return false;
+}
+
+bool AppStartup()
+{
+    g_startupErrorText = nullptr;
+    g_quitRequested = false;
+    g_app.m_foundOtherInstance = false;
+
+    if (CheckSingleInstance())
+    {
+        g_app.m_foundOtherInstance = true;
+        return false;
+    }
+    SetFPUControl();
+    InitInfinities();
+    InitListNodePool();
+    g_app.m_listPoolReady = true;
+    g_app.m_archivesMounted = MountDataArchives();
+
+    CShellServiceFactory& factory = GetServiceFactory();
+    g_app.m_stringTable = factory.CreateStringTable();
+    if (!g_app.m_stringTable || !g_app.m_stringTable->Load(kStringTablePath))
+    {
+        GetNotifier().ShowMessageBox("Error", "Orbitfall hit a fatal error during startup\nApplication will now quit");
+        ReleaseFoundations();
+        ReleaseInstanceLock();
+        return false;
+    }
+
+    g_app.m_console.reset(new (std::nothrow) CConsole());
+    if (!g_app.m_console)
+    {
+        RecordFailure("Error during startup - code 0x80000001", false);
+        return FailStartup();
+    }
+    g_pConsole = g_app.m_console.get();
+    g_pConsole->SetRegistrationOwner(OWNER_SHELL);
+    g_pConsole->OpenLog();
+    g_pConsole->Print("%s", kOrbitfallVersion);
+
+    DisableStickyKeys();
+
+    std::string configPath;
+    GetConfigPath(configPath);
+    g_app.m_config = LoadConfig(configPath);
+    CBlock* config = g_app.m_config.get();
+
+    // The configuration may name a language, but the game always runs in the table's first one.
+    int32_t configLanguage = -1;
+    if (config != nullptr)
+        config->GetInt("g_language", configLanguage);
+    g_language = 0;
+    g_app.m_stringTable->SetLanguage(g_language);
+
+    // The string table is tied to the program: its first language carries a fixed name.
+    const char16_t* languageName = g_app.m_stringTable->GetLanguageName(0);
+    if (languageName == nullptr || WideStrICmp(languageName, u"Russian") != 0)
+    {
+        RecordFailure("Incompatible Data File Version - 0x80001002", false);
+        return FailStartup();
+    }
+
+    g_rendererChoice = 0;
+    if (config != nullptr)
+    {
+        std::u16string renderer;
+        if (GetConfigString(*config, "r_renderer", renderer) && IsOpenGLRendererName(renderer.c_str()))
+            g_rendererChoice = 1;
+    }
+    if (!CreateRenderer(config))
+    {
+        g_rendererChoice = 1 - g_rendererChoice;
+        if (!CreateRenderer(config))
+        {
+            RecordFailure("Error during startup - Renderer failed to initialise", false);
+            return FailStartup();
+        }
+    }
+
+    DetectCPU();
+    LogSystemInformation(*g_pConsole);
+
+    g_app.m_renderer->BeginScene();
+    g_app.m_renderer->EndScene();
+
+    if (!GetCPUInfo().m_tsc)
+    {
+        RecordFailure("Error during startup - CPU does not support time stamp counter for accurate timing", true);
+        return FailStartup();
+    }
+
+    if (!StartInput(config))
+        return FailStartup();
+
+    {
+        CRegistrationScope scope(OWNER_AUDIO);
+        g_app.m_audio = factory.CreateAudio();
+        if (!g_app.m_audio)
+        {
+            RecordFailure("Error during startup - Failed to initialise audio system", true);
+            return FailStartup();
+        }
+        g_app.m_audio->SetDefaults();
+        if (config != nullptr)
+            g_app.m_audio->LoadSettings(*config);
+        // A sound device that does not start leaves a silent game, not a failure.
+        g_app.m_audio->Startup();
+    }
+
+    {
+        CRegistrationScope scope(OWNER_UI);
+        g_app.m_uiManager = factory.CreateUIManager();
+        if (!g_app.m_uiManager)
+        {
+            RecordFailure("Error during startup - code 0x8000000a", true);
+            return FailStartup();
+        }
+        if (!g_app.m_uiManager->SetSkin("defaultSkin"))
+        {
+            RecordFailure("Error during startup - code 0x8000000b", true);
+            return FailStartup();
+        }
+    }
+    if (!g_pConsole->CreateWindow(*g_app.m_uiManager))
+    {
+        RecordFailure("Error during startup - code 0x8000000c", true);
+        return FailStartup();
+    }
+
+    // The shell's own console entries; the renderer, user interface and game add theirs as they start.
+    g_pConsole->RegisterFunction("/quit", QuitCommand, 0);
+    g_pConsole->RegisterVariable("constrainmouse", &g_constrainMouse, CONSOLE_VAR_BOOL);
+    g_pConsole->SetRegistrationOwner(0);
+
+    // Leave the cursor's show count at exactly 1.
+    while (g_app.m_uiManager->ShowMouseCursor(false) > 0)
+    {
+    }
+    g_app.m_uiManager->ShowMouseCursor(true);
+    g_constrainMouse = false;
+
+    {
+        CRegistrationScope scope(OWNER_SPRITES);
+        g_app.m_spriteManager = factory.CreateSpriteManager();
+        if (!g_app.m_spriteManager)
+        {
+            RecordFailure("Error during startup - code 0x8000000d", true);
+            return FailStartup();
+        }
+        if (!g_app.m_spriteManager->Initialise(*g_app.m_renderer))
+        {
+            RecordFailure("Error during startup - code 0x8000000e", true);
+            return FailStartup();
+        }
+    }
+
+    g_app.m_uiManager->RegisterLayerDraws(*g_app.m_spriteManager);
+    g_app.m_renderer->BeginScene();
+    {
+        CRegistrationScope scope(OWNER_GAME);
+        g_app.m_game = factory.CreateGame();
+        if (!g_app.m_game)
+            return FailStartup();
+        if (g_app.m_renderer->IsDeviceReady())
+        {
+            ClearBothBuffers(*g_app.m_renderer);
+            g_app.m_game->ShowLoadingScreen(true);
+        }
+        g_app.m_game->Init(*g_app.m_spriteManager);
+    }
+    g_app.m_config.reset();
+
+    {
+        CRegistrationScope scope(OWNER_CONVERSATIONS);
+        g_app.m_conversations = factory.CreateConversations();
+        if (!g_app.m_conversations)
+        {
+            RecordFailure("Error during startup - code 0x8000000f", true);
+            return FailStartup();
+        }
+        g_app.m_conversations->RegisterDrawCallback();
+    }
+
+    g_app.m_game->PreloadChats();
+    g_app.m_game->PlayScene(0, true, -1);
+    // No music starts before the logo has had its time.
+    g_app.m_game->SetMusicHoldOff(GetClock().GetMilliseconds() + 16000);
+    g_app.m_game->HideLoadingScreen();
+    return true;
+}
+
+void AppShutdown()
+{
+    DeleteGame();
+    DeleteConversations();
+
+    if (g_app.m_renderer && g_app.m_renderer->IsVideoStarted())
+    {
+        std::string configPath;
+        if (GetConfigPath(configPath))
+        {
+            std::unique_ptr<CBlock> config = BuildShutdownConfig(g_rendererChoice, g_forceDI5, g_app.m_renderer.get(),
+                                                                 g_app.m_audio.get(), g_app.m_input.get());
+            // A failed write keeps the old file; the game has nobody to tell at this point.
+            if (config && !SaveConfig(configPath, *config) && g_pConsole != nullptr)
+                g_pConsole->Print("Could not write the configuration file");
+        }
+    }
+
+    DeleteSpriteManager();
+    DeleteAudio();
+    DestroyConsoleWindow();
+    DeleteUIManager();
+    DeleteInput();
+    DeleteRenderer();
+    DeleteConsole();
+    ReleaseFoundations();
+    RestoreStickyKeys();
+    ReleaseInstanceLock();
+}
+
+void SaveScreenshot()
+{
+    std::string path;
+    if (!FindFreeScreenshotPath(path) || !g_app.m_renderer)
+        return;
+    g_app.m_renderer->SaveScreenshot(path.c_str());
+}
+
+bool AppFrame()
+{
+    if (g_quitRequested)
+        return false;
+    if (!g_app.m_game || !g_app.m_renderer || !g_app.m_uiManager || !g_app.m_spriteManager || !g_app.m_input ||
+        !g_app.m_conversations)
+        return false;
+    CShellGame& game = *g_app.m_game;
+    CShellRenderer& renderer = *g_app.m_renderer;
+    CShellUIManager& ui = *g_app.m_uiManager;
+    CShellSpriteManager& sprites = *g_app.m_spriteManager;
+    CShellInput& input = *g_app.m_input;
+
+    game.FadeSounds();
+    SetFPUControl();
+    if (g_app.m_audio)
+        g_app.m_audio->ApplyVolumes();
+    game.GetFrameClock().BeginFrame();
+    renderer.StartFrame();
+    input.Poll();
+    if (g_app.m_audio)
+        g_app.m_audio->Update();
+    ui.UpdateTime();
+    if (game.IsUIInputEnabled())
+        ui.ProcessKeyInput();
+    ui.ProcessMouseInput();
+    sprites.Update();
+
+    if (renderer.IsActive())
+    {
+        if (g_pConsole != nullptr)
+            g_pConsole->Update();
+        // Read as a level: every frame with the key held writes one more picture.
+        if (!IsConsoleOpen() && input.HasKeyboard() && input.IsKeyDown(kScreenshotKey))
+            SaveScreenshot();
+    }
+
+    game.UpdateFlow();
+    game.UpdateMusic();
+    if (g_quitRequested)
+        return false;
+
+    if (!IsConsoleOpen() && renderer.IsActive())
+        game.UpdateControls();
+    g_app.m_conversations->UpdateAll();
+
+    float viewX = 0.0f;
+    float viewY = 0.0f;
+    const int32_t mode = game.GetFlowMode();
+    if (mode == 0)
+    {
+        game.UpdatePlay(viewX, viewY);
+        sprites.SetScroll(static_cast<int32_t>(viewX), static_cast<int32_t>(viewY));
+    }
+    else if (mode == 2)
+    {
+        game.UpdateStationMenu(viewX, viewY);
+        sprites.SetScroll(static_cast<int32_t>(viewX), static_cast<int32_t>(viewY));
+    }
+    else
+    {
+        game.SetCameraPosition(0.0f, 0.0f);
+        sprites.SetScroll(0, 0);
+    }
+
+    renderer.BeginScene();
+    if (renderer.IsDeviceReady())
+    {
+        sprites.Render();
+        if (mode != 1)
+        {
+            game.UpdateEffects();
+            game.DrawHud(static_cast<int32_t>(viewX), static_cast<int32_t>(viewY));
+        }
+        else
+        {
+            game.DrawScreenExtras();
+            game.DrawProjectGraph();
+        }
+        game.DrawSceneTexts();
+        game.DrawOverlay();
+        renderer.EndScene();
+    }
+
+    game.UpdateFrontEndBackground();
+    game.GetFrameClock().LimitFrameRate(g_app.m_conversations->IsAnyPlaying());
+    return true;
+}

@@ -1,0 +1,194 @@
+#pragma once
+
+// The services the application shell starts, runs every frame and shuts down, each seen through the
+// few operations the shell itself calls. The engines behind them (renderer, input, audio, user
+// interface, sprites, the game and its flow, conversations, string table) plug in through
+// CShellServiceFactory; until one exists, a do-nothing stand-in (standins.h) holds its place in the
+// start-up order.
+
+#include <cstdint>
+#include <memory>
+
+class CBlock;
+class CConfigWriter;
+class CConsole;
+union SDL_Event;
+
+// The texts of the game in every language.
+class CShellStringTable
+{
+public:
+    virtual ~CShellStringTable() = default;
+    virtual bool Load(const char* path) = 0;
+    virtual bool SetLanguage(int32_t language) = 0;
+    // The name of a language, or null when there is none.
+    virtual const char16_t* GetLanguageName(int32_t language) = 0;
+};
+
+// The renderer and its game window.
+class CShellRenderer
+{
+public:
+    virtual ~CShellRenderer() = default;
+    virtual void SetDefaultSettings() = 0;
+    virtual void LoadSettings(CBlock& config) = 0;
+    virtual void SaveSettings(CConfigWriter& writer, CBlock& config) = 0;
+    virtual bool Initialise(const char* title, CConsole* console) = 0;
+    virtual void Shutdown() = 0;
+    // True once the video (window and device) has started; the configuration is written back only then.
+    virtual bool IsVideoStarted() = 0;
+    virtual void StartFrame() = 0;
+    virtual void BeginScene() = 0;
+    virtual void EndScene() = 0;
+    virtual bool IsDeviceReady() = 0;
+    virtual bool IsActive() = 0;
+    virtual int32_t GetBackBufferWidth() = 0;
+    virtual int32_t GetBackBufferHeight() = 0;
+    virtual void DrawRectRGBA(float x, float y, float w, float h, float r, float g, float b, float a,
+                              bool blend) = 0;
+    virtual void SaveScreenshot(const char* path) = 0;
+    // One window event taken from the event queue by the message loop.
+    virtual void DispatchEvent(const SDL_Event& event) = 0;
+};
+
+// Keyboard, mouse and joysticks.
+class CShellInput
+{
+public:
+    virtual ~CShellInput() = default;
+    virtual bool Initialise() = 0;
+    virtual void LoadSettings(CBlock& config) = 0;
+    virtual void SaveSettings(CBlock& config) = 0;
+    virtual void Poll() = 0;
+    virtual bool HasKeyboard() = 0;
+    virtual bool IsKeyDown(int32_t scanCode) = 0;
+};
+
+// Sound effects, music and speech.
+class CShellAudio
+{
+public:
+    virtual ~CShellAudio() = default;
+    virtual void SetDefaults() = 0;
+    virtual void LoadSettings(CBlock& config) = 0;
+    virtual void SaveSettings(CBlock& config) = 0;
+    virtual bool Startup() = 0;
+    virtual void Shutdown() = 0;
+    virtual void Update() = 0;
+    virtual void ApplyVolumes() = 0;
+};
+
+class CShellSpriteManager;
+
+// The user interface: windows, focus, cursor and the skin.
+class CShellUIManager
+{
+public:
+    virtual ~CShellUIManager() = default;
+    virtual void Shutdown() = 0;
+    virtual bool SetSkin(const char* name) = 0;
+    // Raises (true) or lowers (false) the cursor's show count, never below 0; returns the new count.
+    virtual int32_t ShowMouseCursor(bool show) = 0;
+    virtual void UpdateTime() = 0;
+    virtual void ProcessKeyInput() = 0;
+    virtual void ProcessMouseInput() = 0;
+    virtual void RegisterLayerDraws(CShellSpriteManager& sprites) = 0;
+    // The console's window: 640 by 240 at the top left, captioned "Console", hidden, in window layer 3,
+    // drawing through and passing typed characters to the console.
+    virtual bool AddConsoleWindow(CConsole& console, int32_t& handle) = 0;
+    // Takes a top-level window out of its layer and dismisses it.
+    virtual void RemoveWindow(int32_t handle) = 0;
+    virtual void ShowControl(int32_t handle, bool show) = 0;
+    virtual void BringToFront(int32_t handle) = 0;
+    virtual void SendToBack(int32_t handle) = 0;
+    virtual void SetFocus(int32_t handle) = 0;
+    virtual int32_t GetFocusedHandle() = 0;
+};
+
+// The sprite layers.
+class CShellSpriteManager
+{
+public:
+    virtual ~CShellSpriteManager() = default;
+    virtual bool Initialise(CShellRenderer& renderer) = 0;
+    virtual void Shutdown() = 0;
+    virtual void Update() = 0;
+    virtual void Render() = 0;
+    virtual void SetScroll(int32_t x, int32_t y) = 0;
+};
+
+// Conversations (timed text pages with spoken lines).
+class CShellConversations
+{
+public:
+    virtual ~CShellConversations() = default;
+    virtual void RegisterDrawCallback() = 0;
+    virtual void UpdateAll() = 0;
+    virtual bool IsAnyPlaying() = 0;
+};
+
+class CGameClock;
+
+// The game object with the parts of the game that the frame drives: game flow and its screens, the
+// options' music, the mission controller with its cinematics, the world, camera, heads-up display and
+// effects, and the loading screen.
+class CShellGame
+{
+public:
+    virtual ~CShellGame() = default;
+    virtual bool Init(CShellSpriteManager& sprites) = 0;
+    // Ends a running level and shuts the game down; deleting follows.
+    virtual void Shutdown() = 0;
+
+    virtual CGameClock& GetFrameClock() = 0;
+    virtual void FadeSounds() = 0;
+
+    virtual int32_t GetFlowMode() = 0; // 0 in play, 1 front end, 2 station menu during play
+    virtual void UpdateFlow() = 0;
+    virtual void UpdateMusic() = 0;
+    virtual void SetMusicHoldOff(uint32_t realTime) = 0;
+    virtual bool IsUIInputEnabled() = 0;
+    virtual void UpdateControls() = 0;
+
+    // Mode 0: backdrop, world (when running), camera, heads-up display, popup characters; view out.
+    virtual void UpdatePlay(float& viewX, float& viewY) = 0;
+    // Mode 2: camera and heads-up display only; view out.
+    virtual void UpdateStationMenu(float& viewX, float& viewY) = 0;
+    virtual void SetCameraPosition(float x, float y) = 0;
+
+    virtual void UpdateEffects() = 0;
+    virtual void DrawHud(int32_t viewX, int32_t viewY) = 0;
+    virtual void DrawScreenExtras() = 0;
+    virtual void DrawProjectGraph() = 0;
+    virtual void DrawSceneTexts() = 0;
+    virtual void DrawOverlay() = 0;
+    // Advances the front-end background, when there is one, by one frame.
+    virtual void UpdateFrontEndBackground() = 0;
+
+    virtual void PreloadChats() = 0;
+    virtual void PlayScene(int32_t scene, bool offset, int32_t startFrame) = 0;
+    virtual void ShowLoadingScreen(bool show) = 0;
+    virtual void HideLoadingScreen() = 0;
+};
+
+// Makes each service. Returning null means the object cannot be made, which start-up records as a
+// failure of its step. Later engines replace the stand-ins by overriding the matching operation.
+class CShellServiceFactory
+{
+public:
+    virtual ~CShellServiceFactory() = default;
+    virtual std::unique_ptr<CShellStringTable> CreateStringTable() = 0;
+    // rendererChoice: 0 Direct3D, 1 OpenGL.
+    virtual std::unique_ptr<CShellRenderer> CreateRenderer(int32_t rendererChoice) = 0;
+    // directInput5: the older input interface; otherwise the newer one.
+    virtual std::unique_ptr<CShellInput> CreateInput(bool directInput5) = 0;
+    virtual std::unique_ptr<CShellAudio> CreateAudio() = 0;
+    virtual std::unique_ptr<CShellUIManager> CreateUIManager() = 0;
+    virtual std::unique_ptr<CShellSpriteManager> CreateSpriteManager() = 0;
+    virtual std::unique_ptr<CShellGame> CreateGame() = 0;
+    virtual std::unique_ptr<CShellConversations> CreateConversations() = 0;
+};
+
+// The factory start-up uses; null restores the stand-in factory.
+void SetServiceFactory(CShellServiceFactory* factory);
+CShellServiceFactory& GetServiceFactory();

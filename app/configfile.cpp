@@ -1,0 +1,149 @@
+#include "configfile.h"
+
+#include <cstdio>
+#include <sys/stat.h>
+
+#include "appservices.h"
+#include "blockfile.h"
+#include "blocktree.h"
+#include "paths.h"
+#include "textparse.h"
+#include "userfiles.h"
+#include "widestring.h"
+
+namespace
+{
+enum ConfigValueKind
+{
+    CONFIG_BOOL,
+    CONFIG_INT,
+};
+
+// The settings of a first run after r_renderer, in the order the default block lists them.
+struct CConfigDefault
+{
+    const char* m_name;
+    ConfigValueKind m_kind;
+    int32_t m_value;
+    bool m_setOrAdd; // set (replacing a line of that name) rather than appended
+};
+
+const CConfigDefault kConfigDefaults[] = {
+    {"r_runOnce", CONFIG_BOOL, 0, false},
+    {"r_fullscreen", CONFIG_BOOL, 1, false},
+    {"r_backBufferWidth", CONFIG_INT, 800, false},
+    {"r_colorBits", CONFIG_INT, 32, false},
+    {"r_depthBits", CONFIG_INT, 24, false},
+    {"r_hiQualityTextures", CONFIG_BOOL, 1, false},
+    {"r_disableCVA", CONFIG_BOOL, 0, false},
+    {"r_ultraSafeRenderMethod", CONFIG_BOOL, 0, false},
+    {"r_safeRenderMethod", CONFIG_BOOL, 0, false},
+    {"r_forcewindowed", CONFIG_BOOL, 0, false},
+    {"r_forcesinglestage", CONFIG_BOOL, 1, false},
+    {"a_disableAudio", CONFIG_BOOL, 0, false},
+    {"a_force8bitSamples", CONFIG_BOOL, 0, false},
+    {"a_outputFrequencyId", CONFIG_INT, 1, false},
+    {"a_maxSimultaneousSamples", CONFIG_INT, 32, false},
+    {"a_masterfxvolume", CONFIG_INT, 6, false},
+    {"a_mastermusicvolume", CONFIG_INT, 6, false},
+    {"a_mastervoicevolume", CONFIG_INT, 8, false},
+    {"i_forcedi5", CONFIG_BOOL, 0, true},
+    {"i_fudgezrelative", CONFIG_BOOL, 0, true},
+};
+} // namespace
+
+bool GetConfigPath(std::string& out)
+{
+    std::string documents;
+    if (!GetUserDocumentsFolder(documents))
+        return false;
+    out = documents + "/orbitfall/" + kConfigFileName;
+    return true;
+}
+
+std::unique_ptr<CBlock> BuildDefaultConfig()
+{
+    auto config = std::make_unique<CBlock>();
+    config->SetString("r_renderer", "d3d");
+    for (const CConfigDefault& entry : kConfigDefaults)
+    {
+        if (entry.m_kind == CONFIG_BOOL)
+        {
+            if (entry.m_setOrAdd)
+                config->SetBool(entry.m_name, entry.m_value != 0);
+            else
+                config->AddBool(entry.m_name, entry.m_value != 0);
+        }
+        else
+        {
+            if (entry.m_setOrAdd)
+                config->SetInt(entry.m_name, entry.m_value);
+            else
+                config->AddInt(entry.m_name, entry.m_value);
+        }
+    }
+    return config;
+}
+
+std::unique_ptr<CBlock> LoadConfig(const std::string& path)
+{
+    CBlock* loaded = nullptr;
+    if (!path.empty() && LoadBlockFile(path.c_str(), loaded, kConfigMaxNestLevel) && loaded != nullptr)
+        return std::unique_ptr<CBlock>(loaded);
+    return BuildDefaultConfig();
+}
+
+std::unique_ptr<CBlock> BuildShutdownConfig(int32_t rendererChoice, bool forceDI5, CShellRenderer* renderer,
+                                            CShellAudio* audio, CShellInput* input)
+{
+    auto config = std::make_unique<CBlock>();
+    config->AddString("r_renderer", rendererChoice == 1 ? "ogl" : "d3d");
+    if (renderer != nullptr)
+    {
+        CConfigWriter writer;
+        renderer->SaveSettings(writer, *config);
+    }
+    if (audio != nullptr)
+        audio->SaveSettings(*config);
+    config->AddBool("i_forcedi5", forceDI5);
+    if (input != nullptr)
+        input->SaveSettings(*config);
+    return config;
+}
+
+bool SaveConfig(const std::string& path, CBlock& config)
+{
+    std::string target;
+    if (!ResolvePath(path.c_str(), target))
+        return false;
+    const std::string temporary = target + ".tmp";
+    if (!SaveBlock(temporary.c_str(), &config, true))
+    {
+        remove(temporary.c_str());
+        return false;
+    }
+    if (rename(temporary.c_str(), target.c_str()) != 0)
+    {
+        remove(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool GetConfigString(CBlock& config, const char* name, std::u16string& out)
+{
+    CWideString value;
+    if (!config.GetString(name, value))
+        return false;
+    // The length counts the terminator; stop at the first zero unit.
+    const char16_t* text = value.GetBuffer() != nullptr ? value.GetBuffer() : u"";
+    out.clear();
+    for (uint32_t i = 0; i < value.GetLength() && text[i] != 0; ++i)
+        out.push_back(text[i]);
+    return true;
+}
+
+bool IsOpenGLRendererName(const char16_t* value)
+{
+    return value != nullptr && WideStrNICmp(value, u"ogl", 3) == 0;
+}

@@ -1,0 +1,404 @@
+#include "console.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <strings.h>
+
+#include "appservices.h"
+#include "clock.h"
+#include "textparse.h"
+
+CConsole* g_pConsole = nullptr;
+
+bool IsConsoleOpen()
+{
+    return g_pConsole != nullptr && g_pConsole->IsOpen();
+}
+
+namespace
+{
+// Case-blind comparison of the first n characters; a shorter text compares as it ends.
+bool StartsWithNoCase(const char* text, const char* start)
+{
+    return strncasecmp(text, start, strlen(start)) == 0;
+}
+
+// How long a close request is ignored after opening, so one key press cannot open and close at once.
+constexpr uint32_t kToggleGuardMs = 150;
+} // namespace
+
+CConsole::CConsole() = default;
+
+CConsole::~CConsole() = default;
+
+const char* CConsole::GetBuildDate()
+{
+    return __DATE__;
+}
+
+const char* CConsole::GetBuildTime()
+{
+    return __TIME__;
+}
+
+void CConsole::OpenLog()
+{
+    if (m_logOutput)
+    {
+        if (FILE* file = fopen(kConsoleLogName, "wb"))
+        {
+            fputs("---- Console log ----\n", file);
+            fprintf(file, "App build date/time = %s / %s\n", GetBuildDate(), GetBuildTime());
+            fclose(file);
+        }
+    }
+    RegisterVariable("con_logoutput", &m_logOutput, CONSOLE_VAR_BOOL);
+}
+
+void CConsole::AddLine(const char* text)
+{
+    const int32_t slot = (m_ringStart + m_ringCount) % kNumLines;
+    snprintf(m_lines[slot], kLineLength, "%s", text);
+    if (m_logOutput)
+    {
+        // Opened and closed for every line, so the log is complete even when the process dies.
+        if (FILE* file = fopen(kConsoleLogName, "ab"))
+        {
+            fputs(m_lines[slot], file);
+            fputc('\n', file);
+            fclose(file);
+        }
+    }
+    if (m_ringCount == kNumLines)
+        m_ringStart = (m_ringStart + 1) % kNumLines;
+    else
+        ++m_ringCount;
+}
+
+void CConsole::Print(const char* format, ...)
+{
+    char text[kLineLength];
+    va_list args;
+    va_start(args, format);
+    vsnprintf(text, sizeof(text), format, args);
+    va_end(args);
+    AddLine(text);
+}
+
+void CConsole::PrintText(const char* text)
+{
+    AddLine(text != nullptr ? text : "");
+}
+
+const char* CConsole::GetLine(int32_t index) const
+{
+    if (index < 0 || index >= m_ringCount)
+        return nullptr;
+    return m_lines[(m_ringStart + index) % kNumLines];
+}
+
+bool CConsole::RegisterFunction(const char* name, ConsoleCommandFunc func, int32_t userData)
+{
+    if (name == nullptr || name[0] == '\0' || func == nullptr)
+        return false;
+    auto record = std::make_unique<CConsoleFunction>();
+    record->m_userData = userData;
+    record->m_name = name;
+    record->m_func = func;
+    record->m_owner = m_registrationOwner;
+    m_functions.push_back(std::move(record));
+    return true;
+}
+
+bool CConsole::RegisterVariable(const char* name, void* address, ConsoleVarType type)
+{
+    if (name == nullptr || name[0] == '\0' || address == nullptr)
+        return false;
+    auto record = std::make_unique<CConsoleVariable>();
+    record->m_name = name;
+    record->m_address = address;
+    record->m_type = type;
+    record->m_owner = m_registrationOwner;
+    m_variables.push_back(std::move(record));
+    return true;
+}
+
+bool CConsole::RemoveFunction(const char* name)
+{
+    if (name == nullptr)
+        return false;
+    for (auto it = m_functions.begin(); it != m_functions.end(); ++it)
+    {
+        if (strcasecmp((*it)->m_name.c_str(), name) == 0)
+        {
+            m_functions.erase(it);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CConsole::RemoveVariable(const char* name)
+{
+    if (name == nullptr)
+        return false;
+    for (auto it = m_variables.begin(); it != m_variables.end(); ++it)
+    {
+        if (strcasecmp((*it)->m_name.c_str(), name) == 0)
+        {
+            m_variables.erase(it);
+            return true;
+        }
+    }
+    return false;
+}
+
+int32_t CConsole::RemoveRegistrationsOf(int32_t owner)
+{
+    const size_t before = m_functions.size() + m_variables.size();
+    m_functions.erase(std::remove_if(m_functions.begin(), m_functions.end(),
+                                     [owner](const auto& record) { return record->m_owner == owner; }),
+                      m_functions.end());
+    m_variables.erase(std::remove_if(m_variables.begin(), m_variables.end(),
+                                     [owner](const auto& record) { return record->m_owner == owner; }),
+                      m_variables.end());
+    return static_cast<int32_t>(before - (m_functions.size() + m_variables.size()));
+}
+
+bool CConsole::CreateWindow(CShellUIManager& ui)
+{
+    int32_t handle = -1;
+    if (!ui.AddConsoleWindow(*this, handle))
+        return false;
+    m_windowHandle = handle;
+    return true;
+}
+
+void CConsole::DestroyWindow(CShellUIManager& ui)
+{
+    if (m_windowHandle == -1)
+        return;
+    ui.RemoveWindow(m_windowHandle);
+    m_windowHandle = -1;
+}
+
+void CConsole::Toggle(CShellUIManager& ui)
+{
+    const uint32_t now = GetClock().GetMilliseconds();
+    if (!m_open)
+    {
+        m_previousFocus = ui.GetFocusedHandle();
+        m_inputLength = 0;
+        m_input[0] = '\0';
+        m_open = true;
+        m_openTime = now;
+        ui.ShowControl(m_windowHandle, true);
+        ui.BringToFront(m_windowHandle);
+        ui.SetFocus(m_windowHandle);
+        ui.ShowMouseCursor(true);
+    }
+    else if (now - m_openTime > kToggleGuardMs)
+    {
+        ui.ShowControl(m_windowHandle, false);
+        ui.SendToBack(m_windowHandle);
+        ui.SetFocus(m_previousFocus);
+        ui.ShowMouseCursor(false);
+        m_open = false;
+    }
+}
+
+void CConsole::OnChar(int32_t code)
+{
+    if (!m_open)
+        return;
+    if (code >= 32 && code <= 127 && code != '`')
+    {
+        if (m_inputLength < kMaxInput)
+        {
+            m_input[m_inputLength++] = static_cast<char>(code);
+            m_input[m_inputLength] = '\0';
+        }
+    }
+    else if (code == 8)
+    {
+        if (m_inputLength > 0)
+            m_input[--m_inputLength] = '\0';
+    }
+    else if (code == 13)
+    {
+        // The typed line is echoed as plain text, never as a format.
+        const std::string line(m_input, static_cast<size_t>(m_inputLength));
+        PrintText(line.c_str());
+        if (!line.empty())
+            RunLine(line.c_str());
+        m_inputLength = 0;
+        m_input[0] = '\0';
+    }
+}
+
+void CConsole::RunLine(const char* line)
+{
+    if (StartsWithNoCase(line, "/set "))
+    {
+        SetVar(line + 5);
+        return;
+    }
+    if (StartsWithNoCase(line, "/show "))
+    {
+        ShowVar(line + 6);
+        return;
+    }
+    if (StartsWithNoCase(line, "/listvars"))
+    {
+        ListVars();
+        return;
+    }
+    if (StartsWithNoCase(line, "/listfuncs"))
+    {
+        ListFuncs();
+        return;
+    }
+    // The typed word may be any beginning of a command name; the first registered match runs.
+    const size_t length = static_cast<size_t>(GetTokenLength(line));
+    for (const auto& function : m_functions)
+    {
+        if (function->m_name.size() >= length && strncasecmp(function->m_name.c_str(), line, length) == 0)
+        {
+            function->m_func(function->m_userData, SkipWhitespace(line + length));
+            return;
+        }
+    }
+    const std::string word(line, length);
+    Print("unknown command \"%s\"", word.c_str());
+}
+
+const CConsole::CConsoleVariable* CConsole::FindVariable(const char* typed, size_t typedLength) const
+{
+    for (const auto& variable : m_variables)
+    {
+        if (variable->m_name.size() >= typedLength &&
+            strncasecmp(variable->m_name.c_str(), typed, typedLength) == 0)
+            return variable.get();
+    }
+    return nullptr;
+}
+
+namespace
+{
+// The word at the start of the text after leading blanks, and where the text after it begins.
+const char* TakeWord(const char* text, std::string& word)
+{
+    text = SkipWhitespace(text);
+    const size_t length = static_cast<size_t>(GetTokenLength(text));
+    word.assign(text, length);
+    return text + length;
+}
+} // namespace
+
+void CConsole::SetVar(const char* args)
+{
+    std::string name;
+    const char* rest = TakeWord(args, name);
+    if (name.empty())
+        return;
+    const char* value = SkipWhitespace(rest);
+    if (value[0] == '\0')
+        return;
+    const CConsoleVariable* variable = FindVariable(name.c_str(), name.size());
+    if (variable == nullptr)
+    {
+        Print("Unknown variable - %s", name.c_str());
+        return;
+    }
+    switch (variable->m_type)
+    {
+    case CONSOLE_VAR_BOOL:
+        if (strcasecmp(value, "false") == 0)
+            *static_cast<bool*>(variable->m_address) = false;
+        else if (strcasecmp(value, "true") == 0)
+            *static_cast<bool*>(variable->m_address) = true;
+        break;
+    case CONSOLE_VAR_INT:
+    {
+        int32_t parsed = 0;
+        if (ParseInt(parsed, value))
+            *static_cast<int32_t*>(variable->m_address) = parsed;
+        break;
+    }
+    case CONSOLE_VAR_UINT:
+    {
+        uint32_t parsed = 0;
+        if (ParseUInt(parsed, value))
+            *static_cast<uint32_t*>(variable->m_address) = parsed;
+        break;
+    }
+    case CONSOLE_VAR_FLOAT:
+    {
+        float parsed = 0.0f;
+        if (ParseFloat(parsed, value))
+            *static_cast<float*>(variable->m_address) = parsed;
+        break;
+    }
+    }
+}
+
+void CConsole::ShowVar(const char* args)
+{
+    std::string name;
+    TakeWord(args, name);
+    if (name.empty())
+        return;
+    const CConsoleVariable* variable = FindVariable(name.c_str(), name.size());
+    if (variable == nullptr)
+    {
+        Print("Unknown variable - %s", name.c_str());
+        return;
+    }
+    switch (variable->m_type)
+    {
+    case CONSOLE_VAR_BOOL:
+        Print("%s = <boolean>%s", name.c_str(), *static_cast<const bool*>(variable->m_address) ? "true" : "false");
+        break;
+    case CONSOLE_VAR_INT:
+        Print("%s = <int>%d", name.c_str(), *static_cast<const int32_t*>(variable->m_address));
+        break;
+    case CONSOLE_VAR_UINT:
+        Print("%s = <uint>%u", name.c_str(), *static_cast<const uint32_t*>(variable->m_address));
+        break;
+    case CONSOLE_VAR_FLOAT:
+        Print("%s = <float>%f", name.c_str(), static_cast<double>(*static_cast<const float*>(variable->m_address)));
+        break;
+    }
+}
+
+void CConsole::ListVars()
+{
+    for (const auto& variable : m_variables)
+    {
+        const char* name = variable->m_name.c_str();
+        switch (variable->m_type)
+        {
+        case CONSOLE_VAR_BOOL:
+            Print("Var - %s : type - <boolean> : value = %s", name,
+                  *static_cast<const bool*>(variable->m_address) ? "true" : "false");
+            break;
+        case CONSOLE_VAR_INT:
+            Print("Var - %s : type - <int> : value = %d", name, *static_cast<const int32_t*>(variable->m_address));
+            break;
+        case CONSOLE_VAR_FLOAT:
+            Print("Var - %s : type - <float> : value = %f", name,
+                  static_cast<double>(*static_cast<const float*>(variable->m_address)));
+            break;
+        case CONSOLE_VAR_UINT:
+            break; // unsigned variables are not listed
+        }
+    }
+}
+
+void CConsole::ListFuncs()
+{
+    for (const auto& function : m_functions)
+        Print("Function - %s", function->m_name.c_str());
+}

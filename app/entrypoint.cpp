@@ -1,0 +1,138 @@
+#include "entrypoint.h"
+
+#include <SDL.h>
+#include <climits>
+#include <string>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "application.h"
+#include "appservices.h"
+#include "notifier.h"
+#include "paths.h"
+#include "userfiles.h"
+
+bool SetWorkingFolderToExecutable()
+{
+    // The real executable path: the command line's text can be relative, unquoted or a link.
+    char path[PATH_MAX];
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof(path) - 1);
+    if (length <= 0)
+        return false;
+    path[length] = '\0';
+    std::string folder(path, static_cast<size_t>(length));
+    const size_t slash = folder.rfind('/');
+    if (slash == std::string::npos)
+        return false;
+    folder.resize(slash == 0 ? 1 : slash);
+    return chdir(folder.c_str()) == 0;
+}
+
+CommandLineAction ParseCommandLine(int argc, char** argv)
+{
+    if (argc < 2)
+        return COMMAND_LINE_RUN;
+    std::string text;
+    for (int i = 1; i < argc; ++i)
+    {
+        if (i > 1)
+            text += ' ';
+        text += argv[i];
+    }
+    if (strcasecmp(text.c_str(), "-v") == 0)
+        return COMMAND_LINE_VERSION;
+    // "-c" and "-u" are accepted; nothing reads them.
+    return COMMAND_LINE_RUN;
+}
+
+void ShowVersion()
+{
+    std::string text = "Orbitfall\n";
+    text += kOrbitfallVersion;
+    GetNotifier().ShowMessageBox("Orbitfall Version", text.c_str());
+}
+
+const char* CheckInstallationFolder()
+{
+    static const struct
+    {
+        const char* name;
+        const char* error;
+    } kChecks[] = {
+        {"setup.bat", "Error during startup - code 0x80000013"},
+        {"regsetup.exe", "Error during startup - code 0x80000014"},
+    };
+    for (const auto& check : kChecks)
+    {
+        std::string path;
+        struct stat info;
+        if (ResolvePath(check.name, path) && stat(path.c_str(), &info) == 0)
+            return check.error;
+    }
+    return nullptr;
+}
+
+namespace
+{
+// Takes window events one at a time and runs a frame whenever none waits; ends on quit (a closed
+// window, or SIGINT and SIGTERM, which arrive as quit) or when the frame asks to end.
+void RunMessageLoop()
+{
+    bool done = false;
+    while (!done)
+    {
+        SDL_Event event;
+        if (SDL_PollEvent(&event) != 0)
+        {
+            if (event.type == SDL_QUIT)
+                done = true;
+            else if (CShellRenderer* renderer = GetRenderer())
+                renderer->DispatchEvent(event);
+        }
+        else if (!AppFrame())
+        {
+            done = true;
+        }
+    }
+}
+} // namespace
+
+int OrbitfallMain(int argc, char** argv)
+{
+    SetWorkingFolderToExecutable();
+    if (ParseCommandLine(argc, argv) == COMMAND_LINE_VERSION)
+    {
+        ShowVersion();
+        return 0;
+    }
+
+    CreateUserFolders();
+    MakeConfigWritable();
+
+    // The event queue exists before anything starts, so a signal during start-up is not lost.
+    if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0)
+    {
+        GetNotifier().ShowMessageBox(kStartupFailureTitle, "Unspecified error during startup");
+        return 1;
+    }
+    int exitCode = 0;
+    if (!AppStartup())
+    {
+        exitCode = AppStartupFoundOtherInstance() ? 0 : 1;
+    }
+    else if (const char* error = CheckInstallationFolder())
+    {
+        AppShutdown();
+        GetNotifier().ShowMessageBox(kStartupFailureTitle, error);
+        exitCode = 1;
+    }
+    else
+    {
+        RunMessageLoop();
+        AppShutdown();
+    }
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+    SDL_Quit();
+    return exitCode;
+}

@@ -1,0 +1,78 @@
+#include "userfiles.h"
+
+#include <cstdio>
+#include <sys/stat.h>
+
+#include "configfile.h"
+#include "file.h"
+#include "paths.h"
+
+namespace
+{
+constexpr uint32_t kPathCapacity = 260;
+
+bool PathExists(const std::string& path)
+{
+    struct stat info;
+    return stat(path.c_str(), &info) == 0;
+}
+} // namespace
+
+bool GetUserDocumentsFolder(std::string& out)
+{
+    char buffer[kPathCapacity] = {};
+    if (!GetMyDocumentsFolder(buffer, kPathCapacity))
+        return false;
+    out = buffer;
+    return true;
+}
+
+void CreateUserFolders()
+{
+    std::string documents;
+    if (!GetUserDocumentsFolder(documents))
+        return;
+    static const char* const kFolders[] = {"/Orbitfall", "/orbitfall/screengrabs", "/orbitfall/data",
+                                           "/orbitfall/data/saves"};
+    for (const char* folder : kFolders)
+    {
+        // Resolved without case, so "Orbitfall" and "orbitfall" are one folder.
+        std::string path;
+        if (!ResolvePath((documents + folder).c_str(), path))
+            continue;
+        if (!PathExists(path))
+            mkdir(path.c_str(), 0755);
+    }
+}
+
+void MakeConfigWritable()
+{
+    std::string path;
+    if (!GetConfigPath(path))
+        return;
+    struct stat info;
+    if (stat(path.c_str(), &info) == 0)
+        chmod(path.c_str(), (info.st_mode & 07777) | S_IWUSR);
+}
+
+bool FindFreeScreenshotPath(std::string& out)
+{
+    std::string documents;
+    if (!GetUserDocumentsFolder(documents))
+        return false;
+    for (uint32_t n = 0;; ++n)
+    {
+        char name[kPathCapacity];
+        snprintf(name, sizeof(name), "%s/orbitfall/screengrabs/Orbitfall_%05u.tga", documents.c_str(), n);
+        std::string path;
+        if (!ResolvePath(name, path))
+            return false;
+        if (!PathExists(path))
+        {
+            out = path;
+            return true;
+        }
+        if (n == 0xFFFFFFFFu)
+            return false;
+    }
+}

@@ -1,0 +1,7 @@
+// The orbitfall program.
+#include "entrypoint.h"
+
+int main(int argc, char** argv)
+{
+    return OrbitfallMain(argc, argv);
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+// Shared set-up of the shell tests: a private temporary folder that is the working folder, the
+// documents folder and the lock folder for the test's duration, an injected clock, a recording
+// notifier and a scripted processor.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "clock.h"
+#include "notifier.h"
+#include "sysinfo.h"
+#include "timestamp.h"
+
+// A processor with CPUID, the time-stamp counter and an Intel vendor text.
+class CScriptedCpuid : public CCpuidSource
+{
+public:
+    bool HasCpuid() override { return m_hasCpuid; }
+    void Cpuid(uint32_t leaf, uint32_t regs[4]) override;
+
+    bool m_hasCpuid = true;
+    uint32_t m_highestLeaf = 1;
+    const char* m_vendor = "GenuineIntel";
+    uint32_t m_features = (1u << 0) | (1u << 4); // FPU, TSC
+    uint32_t m_extendedFeatures = 0;
+};
+
+// Advances the counter along with the injected clock, at a fixed number of cycles per millisecond.
+class CClockedTimeStamp : public CTimeStampSource
+{
+public:
+    explicit CClockedTimeStamp(CClock& clock) : m_clock(clock) {}
+    uint64_t Read() override { return static_cast<uint64_t>(m_clock.GetMilliseconds()) * m_cyclesPerMs; }
+    bool IsAvailable() override { return true; }
+
+    uint64_t m_cyclesPerMs = 3000000;
+
+private:
+    CClock& m_clock;
+};
+
+class CShellTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Reads a whole file; empty when it cannot be read.
+    static std::string ReadFile(const std::string& path);
+
+    std::string m_folder;
+    std::string m_oldWorkingFolder;
+    std::string m_oldDataHome;
+    std::string m_oldRuntimeDir;
+    bool m_hadDataHome = false;
+    bool m_hadRuntimeDir = false;
+    CManualClock m_clock{1000};
+    CRecordingNotifier m_notifier;
+    CScriptedCpuid m_cpuid;
+    CClockedTimeStamp m_timeStamp{m_clock};
+};

@@ -1,0 +1,464 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "application.h"
+#include "appfixture.h"
+#include "appservices.h"
+#include "blocktree.h"
+#include "configfile.h"
+#include "console.h"
+#include "gameclock.h"
+#include "instancelock.h"
+#include "standins.h"
+
+namespace
+{
+// What every fake service did, in order, and what a test wants to fail.
+struct CServiceScript
+{
+    std::vector<std::string> m_events;
+    std::map<std::string, bool> m_fail; // an operation's name -> fails (or cannot be made)
+    bool m_videoStarted = true;
+    int32_t m_renderersMade = 0;
+    int32_t m_failRendererInitialiseTimes = 0; // first n Initialise calls fail
+
+    void Log(const std::string& event) { m_events.push_back(event); }
+    bool Fails(const std::string& operation) const
+    {
+        auto it = m_fail.find(operation);
+        return it != m_fail.end() && it->second;
+    }
+};
+
+class CFakeRenderer : public CStandInRenderer
+{
+public:
+    CFakeRenderer(CServiceScript& script, int32_t choice) : m_script(script), m_choice(choice)
+    {
+        // A variable pointing into the renderer, as a real one registers its settings.
+        if (g_pConsole != nullptr)
+            g_pConsole->RegisterVariable(choice == 1 ? "r_oglsetting" : "r_d3dsetting", &m_setting, CONSOLE_VAR_INT);
+    }
+    ~CFakeRenderer() override { m_script.Log(Name() + ".delete"); }
+    bool Initialise(const char*, CConsole*) override
+    {
+        m_script.Log(Name() + ".Initialise");
+        if (m_script.m_failRendererInitialiseTimes > 0)
+        {
+            --m_script.m_failRendererInitialiseTimes;
+            return false;
+        }
+        return true;
+    }
+    void Shutdown() override { m_script.Log(Name() + ".Shutdown"); }
+    bool IsVideoStarted() override { return m_script.m_videoStarted; }
+    void SaveSettings(CConfigWriter& writer, CBlock& config) override
+    {
+        bool fullscreen = false;
+        writer.WriteBool(&config, "r_fullscreen", &fullscreen);
+    }
+
+private:
+    std::string Name() const { return m_choice == 1 ? "ogl" : "d3d"; }
+    CServiceScript& m_script;
+    int32_t m_choice;
+    int32_t m_setting = 0;
+};
+
+class CFakeInput : public CStandInInput
+{
+public:
+    CFakeInput(CServiceScript& script, bool di5) : m_script(script), m_name(di5 ? "input5" : "input8") {}
+    ~CFakeInput() override { m_script.Log(m_name + ".delete"); }
+    bool Initialise() override
+    {
+        m_script.Log(m_name + ".Initialise");
+        return !m_script.Fails(m_name + ".Initialise");
+    }
+    void SaveSettings(CBlock& config) override { config.AddBool("i_fudgezrelative", true); }
+
+private:
+    CServiceScript& m_script;
+    std::string m_name;
+};
+
+class CFakeAudio : public CStandInAudio
+{
+public:
+    explicit CFakeAudio(CServiceScript& script) : m_script(script)
+    {
+        if (g_pConsole != nullptr)
+            g_pConsole->RegisterVariable("a_setting", &m_setting, CONSOLE_VAR_INT);
+    }
+    ~CFakeAudio() override { m_script.Log("audio.delete"); }
+    bool Startup() override
+    {
+        m_script.Log("audio.Startup");
+        return !m_script.Fails("audio.Startup");
+    }
+    void Shutdown() override { m_script.Log("audio.Shutdown"); }
+    void SaveSettings(CBlock& config) override { config.AddInt("a_masterfxvolume", 3); }
+
+private:
+    CServiceScript& m_script;
+    int32_t m_setting = 0;
+};
+
+class CFakeUI : public CStandInUIManager
+{
+public:
+    explicit CFakeUI(CServiceScript& script) : m_script(script) {}
+    ~CFakeUI() override { m_script.Log("ui.delete"); }
+    void Shutdown() override { m_script.Log("ui.Shutdown"); }
+    bool SetSkin(const char*) override { return !m_script.Fails("ui.SetSkin"); }
+    bool AddConsoleWindow(CConsole& console, int32_t& handle) override
+    {
+        m_script.Log("ui.AddConsoleWindow");
+        return !m_script.Fails("ui.AddConsoleWindow") && CStandInUIManager::AddConsoleWindow(console, handle);
+    }
+    void RemoveWindow(int32_t) override { m_script.Log("ui.RemoveWindow"); }
+
+private:
+    CServiceScript& m_script;
+};
+
+class CFakeSprites : public CStandInSpriteManager
+{
+public:
+    explicit CFakeSprites(CServiceScript& script) : m_script(script) {}
+    ~CFakeSprites() override { m_script.Log("sprites.delete"); }
+    bool Initialise(CShellRenderer&) override { return !m_script.Fails("sprites.Initialise"); }
+    void Shutdown() override { m_script.Log("sprites.Shutdown"); }
+
+private:
+    CServiceScript& m_script;
+};
+
+class CFakeGame : public CStandInGame
+{
+public:
+    explicit CFakeGame(CServiceScript& script) : m_script(script) {}
+    ~CFakeGame() override { m_script.Log("game.delete"); }
+    bool Init(CShellSpriteManager&) override
+    {
+        m_script.Log("game.Init");
+        return true;
+    }
+    void Shutdown() override { m_script.Log("game.Shutdown"); }
+
+private:
+    CServiceScript& m_script;
+};
+
+class CFakeConversations : public CStandInConversations
+{
+public:
+    explicit CFakeConversations(CServiceScript& script) : m_script(script) {}
+    ~CFakeConversations() override { m_script.Log("conversations.delete"); }
+
+private:
+    CServiceScript& m_script;
+};
+
+class CFakeStringTable : public CStandInStringTable
+{
+public:
+    explicit CFakeStringTable(CServiceScript& script) : m_script(script) {}
+    bool Load(const char*) override { return !m_script.Fails("strings.Load"); }
+    const char16_t* GetLanguageName(int32_t language) override
+    {
+        if (m_script.Fails("strings.Language"))
+            return u"English";
+        return language == 0 ? u"RUSSIAN" : nullptr;
+    }
+
+private:
+    CServiceScript& m_script;
+};
+
+class CFakeFactory : public CShellServiceFactory
+{
+public:
+    explicit CFakeFactory(CServiceScript& script) : m_script(script) {}
+
+    std::unique_ptr<CShellStringTable> CreateStringTable() override
+    {
+        return std::make_unique<CFakeStringTable>(m_script);
+    }
+    std::unique_ptr<CShellRenderer> CreateRenderer(int32_t choice) override
+    {
+        if (m_script.Fails(choice == 1 ? "make.ogl" : "make.d3d"))
+            return nullptr;
+        ++m_script.m_renderersMade;
+        return std::make_unique<CFakeRenderer>(m_script, choice);
+    }
+    std::unique_ptr<CShellInput> CreateInput(bool di5) override
+    {
+        if (m_script.Fails(di5 ? "make.input5" : "make.input8"))
+            return nullptr;
+        return std::make_unique<CFakeInput>(m_script, di5);
+    }
+    std::unique_ptr<CShellAudio> CreateAudio() override
+    {
+        return m_script.Fails("make.audio") ? nullptr : std::make_unique<CFakeAudio>(m_script);
+    }
+    std::unique_ptr<CShellUIManager> CreateUIManager() override
+    {
+        return m_script.Fails("make.ui") ? nullptr : std::make_unique<CFakeUI>(m_script);
+    }
+    std::unique_ptr<CShellSpriteManager> CreateSpriteManager() override
+    {
+        return m_script.Fails("make.sprites") ? nullptr : std::make_unique<CFakeSprites>(m_script);
+    }
+    std::unique_ptr<CShellGame> CreateGame() override { return std::make_unique<CFakeGame>(m_script); }
+    std::unique_ptr<CShellConversations> CreateConversations() override
+    {
+        return m_script.Fails("make.conversations") ? nullptr : std::make_unique<CFakeConversations>(m_script);
+    }
+
+private:
+    CServiceScript& m_script;
+};
+
+class StartupTest : public CShellTest
+{
+protected:
+    void SetUp() override
+    {
+        CShellTest::SetUp();
+        SetServiceFactory(&m_factory);
+    }
+    void TearDown() override
+    {
+        SetServiceFactory(nullptr);
+        CShellTest::TearDown();
+    }
+
+    void ExpectAllServicesGone()
+    {
+        EXPECT_EQ(g_pConsole, nullptr);
+        EXPECT_EQ(GetStringTable(), nullptr);
+        EXPECT_EQ(GetRenderer(), nullptr);
+        EXPECT_EQ(GetInput(), nullptr);
+        EXPECT_EQ(GetAudio(), nullptr);
+        EXPECT_EQ(GetUIManager(), nullptr);
+        EXPECT_EQ(GetSpriteManager(), nullptr);
+        EXPECT_EQ(GetGame(), nullptr);
+        EXPECT_EQ(GetConversations(), nullptr);
+    }
+
+    std::string ConfigPath() const { return m_folder + "/Orbitfall/Orbitfall.cfg"; }
+
+    CServiceScript m_script;
+    CFakeFactory m_factory{m_script};
+};
+
+std::vector<std::string> EventsAfter(const std::vector<std::string>& events, const std::string& mark)
+{
+    for (size_t i = 0; i < events.size(); ++i)
+    {
+        if (events[i] == mark)
+            return std::vector<std::string>(events.begin() + static_cast<std::ptrdiff_t>(i) + 1, events.end());
+    }
+    return {};
+}
+} // namespace
+
+TEST_F(StartupTest, EachFailingStepRecordsItsTextCleansUpAndShowsOneBox)
+{
+    const struct
+    {
+        const char* fail;
+        const char* text;
+        bool printed;
+        std::vector<std::string> cleanup; // events after the last event of start-up itself
+        const char* lastStartupEvent;
+    } kCases[] = {
+        {"strings.Language", "Incompatible Data File Version - 0x80001002", false, {}, nullptr},
+        {"make.d3d,make.ogl", "Error during startup - Renderer failed to initialise", false, {}, nullptr},
+        {"make.input5,input8.Initialise", "Error during startup - code 0x80000006", false,
+         {"d3d.Shutdown", "d3d.delete"}, "input8.delete"},
+        {"input8.Initialise,input5.Initialise",
+         "Error during startup - Neither DirectInput 5 or 8 could be initialised", false,
+         {"d3d.Shutdown", "d3d.delete"}, "input5.delete"},
+        {"make.audio", "Error during startup - Failed to initialise audio system", true,
+         {"input8.delete", "d3d.Shutdown", "d3d.delete"}, "input8.Initialise"},
+        {"make.ui", "Error during startup - code 0x8000000a", true,
+         {"audio.Shutdown", "audio.delete", "input8.delete", "d3d.Shutdown", "d3d.delete"}, "audio.Startup"},
+        {"ui.SetSkin", "Error during startup - code 0x8000000b", true,
+         {"ui.Shutdown", "ui.delete", "audio.Shutdown", "audio.delete", "input8.delete", "d3d.Shutdown",
+          "d3d.delete"},
+         "audio.Startup"},
+        {"ui.AddConsoleWindow", "Error during startup - code 0x8000000c", true,
+         {"ui.Shutdown", "ui.delete", "audio.Shutdown", "audio.delete", "input8.delete", "d3d.Shutdown",
+          "d3d.delete"},
+         "ui.AddConsoleWindow"},
+        {"make.sprites", "Error during startup - code 0x8000000d", true,
+         {"ui.RemoveWindow", "ui.Shutdown", "ui.delete", "audio.Shutdown", "audio.delete", "input8.delete",
+          "d3d.Shutdown", "d3d.delete"},
+         "ui.AddConsoleWindow"},
+        {"sprites.Initialise", "Error during startup - code 0x8000000e", true,
+         {"ui.RemoveWindow", "sprites.Shutdown", "sprites.delete", "ui.Shutdown", "ui.delete", "audio.Shutdown",
+          "audio.delete", "input8.delete", "d3d.Shutdown", "d3d.delete"},
+         "ui.AddConsoleWindow"},
+        {"make.conversations", "Error during startup - code 0x8000000f", true,
+         {"game.Shutdown", "game.delete", "ui.RemoveWindow", "sprites.Shutdown", "sprites.delete", "ui.Shutdown",
+          "ui.delete", "audio.Shutdown", "audio.delete", "input8.delete", "d3d.Shutdown", "d3d.delete"},
+         "game.Init"},
+    };
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.fail);
+        m_script = CServiceScript();
+        m_notifier.Clear();
+        std::string fail = c.fail;
+        for (size_t start = 0; start <= fail.size();)
+        {
+            const size_t comma = std::min(fail.find(',', start), fail.size());
+            m_script.m_fail[fail.substr(start, comma - start)] = true;
+            start = comma + 1;
+        }
+
+        EXPECT_FALSE(AppStartup());
+        EXPECT_FALSE(AppStartupFoundOtherInstance());
+        ASSERT_EQ(m_notifier.GetMessages().size(), 1u);
+        EXPECT_EQ(m_notifier.GetMessages()[0].m_title, "Orbitfall Initialisation Failure");
+        EXPECT_EQ(m_notifier.GetMessages()[0].m_text, c.text);
+        ExpectAllServicesGone();
+        if (c.lastStartupEvent != nullptr)
+        {
+            EXPECT_EQ(EventsAfter(m_script.m_events, c.lastStartupEvent), c.cleanup);
+        }
+
+        const std::string log = ReadFile(kConsoleLogName);
+        EXPECT_EQ(log.rfind("---- Console log ----\n", 0), 0u);
+        EXPECT_EQ(log.find(std::string(c.text) + "\n") != std::string::npos, c.printed) << log;
+        // The configuration is only written back by a shutdown after the video started.
+        EXPECT_TRUE(ReadFile(ConfigPath()).empty());
+    }
+}
+
+TEST_F(StartupTest, MissingProcessorCounterFailsAfterTheRenderer)
+{
+    m_cpuid.m_features = 1u; // FPU only
+    EXPECT_FALSE(AppStartup());
+    ASSERT_EQ(m_notifier.GetMessages().size(), 1u);
+    EXPECT_EQ(m_notifier.GetMessages()[0].m_text,
+              "Error during startup - CPU does not support time stamp counter for accurate timing");
+    EXPECT_EQ(m_script.m_events, (std::vector<std::string>{"d3d.Initialise", "d3d.Shutdown", "d3d.delete"}));
+}
+
+TEST_F(StartupTest, MissingStringTableShowsItsOwnBoxWithoutConsole)
+{
+    m_script.m_fail["strings.Load"] = true;
+    EXPECT_FALSE(AppStartup());
+    ASSERT_EQ(m_notifier.GetMessages().size(), 1u);
+    EXPECT_EQ(m_notifier.GetMessages()[0].m_title, "Error");
+    EXPECT_EQ(m_notifier.GetMessages()[0].m_text,
+              "Orbitfall hit a fatal error during startup\nApplication will now quit");
+    EXPECT_TRUE(ReadFile(kConsoleLogName).empty());
+    ExpectAllServicesGone();
+}
+
+TEST_F(StartupTest, SecondInstanceEndsSilently)
+{
+    CInstanceLock other;
+    ASSERT_TRUE(other.Acquire(kSingleInstanceName));
+    EXPECT_FALSE(AppStartup());
+    EXPECT_TRUE(AppStartupFoundOtherInstance());
+    EXPECT_TRUE(m_notifier.GetMessages().empty());
+    EXPECT_TRUE(m_script.m_events.empty());
+    EXPECT_TRUE(ReadFile(kConsoleLogName).empty());
+}
+
+TEST_F(StartupTest, StartsRunsAndShutsDownInReverseOrder)
+{
+    ASSERT_TRUE(AppStartup());
+    EXPECT_TRUE(m_notifier.GetMessages().empty());
+    EXPECT_EQ(m_script.m_events, (std::vector<std::string>{"d3d.Initialise", "input8.Initialise",
+                                                           "audio.Startup", "ui.AddConsoleWindow", "game.Init"}));
+    EXPECT_EQ(g_language, 0);
+    EXPECT_FALSE(g_constrainMouse);
+    ASSERT_NE(g_pConsole, nullptr);
+
+    // Frames run until "/quit"; each advances the game clock by one frame.
+    CGameClock& clock = GetGame()->GetFrameClock();
+    EXPECT_TRUE(AppFrame());
+    EXPECT_TRUE(AppFrame());
+    EXPECT_EQ(clock.GetGameTime(), 80u);
+    g_pConsole->RunLine("/quit");
+    EXPECT_FALSE(AppFrame());
+    EXPECT_EQ(clock.GetGameTime(), 80u);
+
+    m_script.m_events.clear();
+    AppShutdown();
+    EXPECT_EQ(m_script.m_events,
+              (std::vector<std::string>{"game.Shutdown", "game.delete", "conversations.delete", "sprites.Shutdown",
+                                        "sprites.delete", "audio.Shutdown", "audio.delete", "ui.RemoveWindow",
+                                        "ui.Shutdown", "ui.delete", "input8.delete", "d3d.Shutdown",
+                                        "d3d.delete"}));
+    ExpectAllServicesGone();
+    EXPECT_NE(ReadFile(kConsoleLogName).find("V1.5c\n"), std::string::npos);
+
+    // The lock was released: the program can start again.
+    ASSERT_TRUE(AppStartup());
+    AppShutdown();
+}
+
+TEST_F(StartupTest, ConfigurationIsWrittenBackOnlyWhenTheVideoStarted)
+{
+    m_script.m_videoStarted = false;
+    ASSERT_TRUE(AppStartup());
+    AppShutdown();
+    EXPECT_TRUE(ReadFile(ConfigPath()).empty());
+
+    m_script.m_videoStarted = true;
+    ASSERT_TRUE(AppStartup());
+    AppShutdown();
+    std::unique_ptr<CBlock> written = LoadConfig(ConfigPath());
+    ASSERT_NE(written, nullptr);
+    std::u16string renderer;
+    EXPECT_TRUE(GetConfigString(*written, "r_renderer", renderer));
+    EXPECT_EQ(renderer, u"d3d");
+    bool fudge = false;
+    EXPECT_TRUE(written->GetBool("i_fudgezrelative", fudge));
+    EXPECT_TRUE(fudge);
+    int32_t volume = 0;
+    EXPECT_TRUE(written->GetInt("a_masterfxvolume", volume));
+    EXPECT_EQ(volume, 3);
+}
+
+TEST_F(StartupTest, RendererFallbackRunsTheOtherAndForgetsTheDeletedOnesVariables)
+{
+    // Direct3D fails both tries; OpenGL runs, and the file names it at exit.
+    m_script.m_failRendererInitialiseTimes = 2;
+    ASSERT_TRUE(AppStartup());
+    EXPECT_EQ(g_rendererChoice, 1);
+    EXPECT_EQ(std::vector<std::string>(m_script.m_events.begin(), m_script.m_events.begin() + 5),
+              (std::vector<std::string>{"d3d.Initialise", "d3d.Shutdown", "d3d.Initialise", "d3d.Shutdown",
+                                        "d3d.delete"}));
+    // The deleted renderer's variable is gone; the running one's stays.
+    g_pConsole->RunLine("/show r_d3dsetting");
+    EXPECT_STREQ(g_pConsole->GetLine(g_pConsole->GetNumLines() - 1), "Unknown variable - r_d3dsetting");
+    g_pConsole->RunLine("/show r_oglsetting");
+    EXPECT_STREQ(g_pConsole->GetLine(g_pConsole->GetNumLines() - 1), "r_oglsetting = <int>0");
+    AppShutdown();
+
+    std::unique_ptr<CBlock> written = LoadConfig(ConfigPath());
+    std::u16string renderer;
+    ASSERT_TRUE(GetConfigString(*written, "r_renderer", renderer));
+    EXPECT_EQ(renderer, u"ogl");
+}
+
+TEST_F(StartupTest, InputFallsBackToTheOlderInterface)
+{
+    m_script.m_fail["input8.Initialise"] = true;
+    ASSERT_TRUE(AppStartup());
+    EXPECT_EQ(std::vector<std::string>(m_script.m_events.begin() + 1, m_script.m_events.begin() + 4),
+              (std::vector<std::string>{"input8.Initialise", "input8.delete", "input5.Initialise"}));
+    EXPECT_NE(GetInput(), nullptr);
+    AppShutdown();
+}

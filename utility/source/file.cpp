@@ -1,0 +1,690 @@
+#include "file.h"
+
+#include "archive.h"
+#include "filelog.h"
+#include "paths.h"
+#include "userfolder.h"
+#include "widestring.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <fnmatch.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <ctime>
+#include <new>
+
+namespace
+{
+
+FileDateStringLookup g_fileDateStringLookup = nullptr;
+
+// String handles of the month names, January first.
+constexpr uint32_t kMonthNameHandles[12] = {
+    0xBF000007, 0xD8000002, 0x7A000008, 0x75000004, 0x2A000005, 0xAD000004,
+    0x4D000006, 0x60000004, 0xA6000001, 0x85000001, 0x93000007, 0xC3000005,
+};
+
+// Seconds between 1 January 1601, where file times count from, and 1 January 1970.
+constexpr int64_t kFileTimeEpochOffset = 11644473600LL;
+
+// Removes trailing separators so that mkdir is given the folder itself.
+std::string TrimTrailingSeparators(std::string path)
+{
+    while (path.size() > 1 && (path.back() == '/' || path.back() == '\\'))
+        path.pop_back();
+    return path;
+}
+
+void StoreLE16(uint8_t* p, uint16_t value)
+{
+    p[0] = static_cast<uint8_t>(value);
+    p[1] = static_cast<uint8_t>(value >> 8);
+}
+
+void StoreLE32(uint8_t* p, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        p[i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+} // namespace
+
+CFileBase::~CFileBase() = default;
+
+CFile::CFile()
+    : m_size(0), m_handle(-1), m_bRead(false), m_bWrite(false), m_bOpen(false),
+      m_bInArchive(false), m_bReplaceOnClose(false), m_bWriteFailed(false)
+{
+    std::memset(m_path, 0, sizeof(m_path));
+}
+
+CFile::~CFile()
+{
+    if (m_bOpen)
+        Close();
+    m_path[0] = '\0';
+}
+
+std::unique_ptr<CFile> CreateFileObject()
+{
+    return std::unique_ptr<CFile>(new (std::nothrow) CFile());
+}
+
+bool CFile::Open(const char* folder, const char* name, uint32_t flags)
+{
+    if (m_bOpen)
+        return false;
+    const bool read = (flags & FILE_READ) != 0;
+    const bool write = (flags & FILE_WRITE) != 0;
+    if (read == write)
+        return false;
+    // A safe replace writes a new file; it cannot keep the old one's bytes.
+    if ((flags & FILE_SAFE_REPLACE) != 0 && (read || (flags & FILE_KEEP_EXISTING) != 0))
+        return false;
+
+    if (folder == nullptr)
+        folder = "";
+    if (name == nullptr)
+        name = "";
+    const size_t folderLength = std::strlen(folder);
+    const size_t nameLength = std::strlen(name);
+    // A path that does not fit is refused rather than cut short, which would open another file.
+    if (folderLength + nameLength >= kMaxPath)
+    {
+        LogFileMessage("file: path too long: %.64s...", folder[0] != '\0' ? folder : name);
+        return false;
+    }
+    char joined[kMaxPath];
+    std::memcpy(joined, folder, folderLength);
+    std::memcpy(joined + folderLength, name, nameLength);
+    joined[folderLength + nameLength] = '\0';
+
+    if (OpenOnDisk(folder, joined, flags))
+    {
+        std::memcpy(m_path, joined, sizeof(joined));
+        return true;
+    }
+    if (!read || g_pArchiveSet == nullptr)
+        return false;
+
+    // The archives hold names relative to the data folder's parent, without a leading separator.
+    const char* archiveName = joined;
+    if (std::strlen(archiveName) > static_cast<size_t>(ArchiveLayout::kMaxOpenName))
+        return false;
+    if (*archiveName == '\\' || *archiveName == '/')
+        ++archiveName;
+    std::unique_ptr<CArchiveFile> archiveFile(new (std::nothrow) CArchiveFile(g_pArchiveSet));
+    if (!archiveFile || !archiveFile->Open(archiveName))
+        return false;
+    m_pArchiveFile = std::move(archiveFile);
+    m_size = m_pArchiveFile->GetSize();
+    m_bOpen = true;
+    m_bInArchive = true;
+    m_bRead = true;
+    m_bWrite = false;
+    std::memcpy(m_path, joined, sizeof(joined));
+    return true;
+}
+
+bool CFile::OpenOnDisk(const char* folder, const char* joined, uint32_t flags)
+{
+    std::string target;
+    if (!ResolvePath(joined, target))
+        return false;
+    if (OpenDiskHandle(target, flags))
+        return true;
+    if ((flags & FILE_WRITE) == 0 || errno != ENOENT || folder[0] == '\0')
+        return false;
+
+    // Writing into a missing folder: create that one folder and try once more.
+    std::string folderPath;
+    if (!ResolvePath(TrimTrailingSeparators(folder).c_str(), folderPath))
+        return false;
+    if (mkdir(folderPath.c_str(), 0777) != 0)
+        return false;
+    if (!ResolvePath(joined, target))
+        return false;
+    return OpenDiskHandle(target, flags);
+}
+
+bool CFile::OpenDiskHandle(const std::string& target, uint32_t flags)
+{
+    int fd = -1;
+    std::string tempPath;
+    if ((flags & FILE_READ) != 0)
+    {
+        fd = open(target.c_str(), O_RDONLY | O_CLOEXEC);
+    }
+    else
+    {
+        int mode = O_WRONLY | O_CREAT | O_CLOEXEC;
+        if ((flags & FILE_KEEP_EXISTING) == 0)
+            mode |= O_TRUNC;
+        if ((flags & FILE_SAFE_REPLACE) != 0)
+        {
+            tempPath = target + ".tmp";
+            fd = open(tempPath.c_str(), mode, 0666);
+        }
+        else
+        {
+            fd = open(target.c_str(), mode, 0666);
+        }
+    }
+    if (fd < 0)
+        return false;
+
+    struct stat info;
+    // Only regular files are files here: a folder, device or pipe would fail or block later.
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > static_cast<off_t>(UINT32_MAX))
+    {
+        close(fd);
+        if (!tempPath.empty())
+            unlink(tempPath.c_str());
+        errno = EISDIR;
+        return false;
+    }
+    m_handle = fd;
+    m_size = static_cast<uint32_t>(info.st_size);
+    m_bRead = (flags & FILE_READ) != 0;
+    m_bWrite = !m_bRead;
+    m_bOpen = true;
+    m_bInArchive = false;
+    m_bWriteFailed = false;
+    m_bReplaceOnClose = !tempPath.empty();
+    m_tempPath = tempPath;
+    m_targetPath = m_bReplaceOnClose ? target : std::string();
+    return true;
+}
+
+bool CFile::OpenPath(const char* path, uint32_t flags)
+{
+    if (path == nullptr)
+        return false;
+    const size_t length = std::strlen(path);
+    // Split at the last separator of either kind; the first character is never the split
+    // point, so "/name" stays one name.
+    size_t split = 0;
+    for (size_t i = length; i > 1; --i)
+    {
+        if (path[i - 1] == '\\' || path[i - 1] == '/')
+        {
+            split = i - 1;
+            break;
+        }
+    }
+    if (split >= kMaxPath || length - split >= kMaxPath)
+        return false;
+    char folder[kMaxPath];
+    std::memcpy(folder, path, split);
+    folder[split] = '\0';
+    return Open(folder, path + split, flags);
+}
+
+bool CFile::Close()
+{
+    if (!m_bOpen)
+        return false;
+    bool result = true;
+    if (m_bInArchive)
+    {
+        m_pArchiveFile.reset();
+    }
+    else
+    {
+        if (m_bReplaceOnClose && !m_bWriteFailed && fsync(m_handle) != 0)
+            m_bWriteFailed = true;
+        // close() releases the descriptor even when it reports an error, so the file is
+        // closed either way; the error still fails the call.
+        if (close(m_handle) != 0)
+        {
+            result = false;
+            m_bWriteFailed = true;
+        }
+        m_handle = -1;
+        if (m_bReplaceOnClose)
+        {
+            if (m_bWriteFailed || rename(m_tempPath.c_str(), m_targetPath.c_str()) != 0)
+            {
+                LogFileMessage("file: could not write %s; the previous file is kept", m_targetPath.c_str());
+                unlink(m_tempPath.c_str());
+                result = false;
+            }
+        }
+    }
+    m_bOpen = false;
+    m_bInArchive = false;
+    m_bRead = false;
+    m_bWrite = false;
+    m_bReplaceOnClose = false;
+    m_bWriteFailed = false;
+    m_tempPath.clear();
+    m_targetPath.clear();
+    return result;
+}
+
+bool CFile::Write(const void* buffer, uint32_t count, uint32_t* written)
+{
+    if (!m_bOpen || !m_bWrite || m_bInArchive || (buffer == nullptr && count != 0))
+        return false;
+    const uint8_t* bytes = static_cast<const uint8_t*>(buffer);
+    uint32_t done = 0;
+    while (done < count)
+    {
+        const ssize_t result = write(m_handle, bytes + done, count - done);
+        if (result < 0)
+        {
+            if (errno == EINTR)
+                continue;
+            m_bWriteFailed = true;
+            return false;
+        }
+        if (result == 0)
+            break;
+        done += static_cast<uint32_t>(result);
+    }
+    if (done < count)
+        m_bWriteFailed = true;
+    if (written != nullptr)
+        *written = done;
+    return true;
+}
+
+bool CFile::Read(void* buffer, uint32_t count, uint32_t* read)
+{
+    if (!m_bOpen || !m_bRead || (buffer == nullptr && count != 0))
+        return false;
+    if (m_bInArchive)
+    {
+        uint32_t copied = count;
+        const int result = m_pArchiveFile->Read(buffer, copied);
+        if (read != nullptr)
+            *read = copied;
+        return result >= 0;
+    }
+    uint8_t* bytes = static_cast<uint8_t*>(buffer);
+    uint32_t done = 0;
+    while (done < count)
+    {
+        const ssize_t result = ::read(m_handle, bytes + done, count - done);
+        if (result < 0)
+        {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (result == 0)
+            break;
+        done += static_cast<uint32_t>(result);
+    }
+    if (read != nullptr)
+        *read = done;
+    return true;
+}
+
+bool CFile::ReadExact(void* buffer, uint32_t count)
+{
+    uint32_t done = 0;
+    return Read(buffer, count, &done) && done == count;
+}
+
+bool CFile::WriteExact(const void* buffer, uint32_t count)
+{
+    uint32_t done = 0;
+    return Write(buffer, count, &done) && done == count;
+}
+
+bool CFile::GetModificationTime(int64_t& seconds, int64_t& nanoseconds) const
+{
+    if (!m_bOpen || m_bInArchive)
+        return false;
+    struct stat info;
+    if (fstat(m_handle, &info) != 0)
+        return false;
+    seconds = info.st_mtim.tv_sec;
+    nanoseconds = info.st_mtim.tv_nsec;
+    return true;
+}
+
+void CFile::GetFileTime(uint32_t& high, uint32_t& low)
+{
+    int64_t seconds = 0;
+    int64_t nanoseconds = 0;
+    if (!GetModificationTime(seconds, nanoseconds))
+        return;
+    // Local time: the UTC offset in force at that moment is added.
+    const time_t when = static_cast<time_t>(seconds);
+    struct tm local;
+    if (localtime_r(&when, &local) != nullptr)
+        seconds += local.tm_gmtoff;
+    const uint64_t ticks =
+        static_cast<uint64_t>(seconds + kFileTimeEpochOffset) * 10000000ULL + static_cast<uint64_t>(nanoseconds / 100);
+    high = static_cast<uint32_t>(ticks >> 32);
+    low = static_cast<uint32_t>(ticks);
+}
+
+void CFile::GetFileDate(CWideString& month, uint16_t& day, uint16_t& hour, uint16_t& minute, uint16_t& second)
+{
+    int64_t seconds = 0;
+    int64_t nanoseconds = 0;
+    if (!GetModificationTime(seconds, nanoseconds))
+        return;
+    const time_t when = static_cast<time_t>(seconds);
+    struct tm local;
+    if (localtime_r(&when, &local) == nullptr)
+        return;
+    day = static_cast<uint16_t>(local.tm_mday);
+    hour = static_cast<uint16_t>(local.tm_hour);
+    minute = static_cast<uint16_t>(local.tm_min);
+    second = static_cast<uint16_t>(local.tm_sec);
+    if (g_fileDateStringLookup != nullptr && local.tm_mon >= 0 && local.tm_mon < 12)
+    {
+        CWideString name;
+        if (g_fileDateStringLookup(kMonthNameHandles[local.tm_mon], name))
+            month = name;
+    }
+}
+
+void SetFileDateStringLookup(FileDateStringLookup lookup)
+{
+    g_fileDateStringLookup = lookup;
+}
+
+uint32_t CFile::GetSize()
+{
+    if (!m_bOpen)
+        return 0;
+    if (m_bInArchive)
+        return m_pArchiveFile->GetSize();
+    struct stat info;
+    if (fstat(m_handle, &info) != 0 || info.st_size < 0)
+        return 0;
+    return info.st_size > static_cast<off_t>(UINT32_MAX) ? UINT32_MAX : static_cast<uint32_t>(info.st_size);
+}
+
+uint32_t CFile::GetPosition()
+{
+    if (!m_bOpen)
+        return 0;
+    if (m_bInArchive)
+        return m_pArchiveFile->GetPosition();
+    const off_t position = lseek(m_handle, 0, SEEK_CUR);
+    if (position < 0)
+        return 0;
+    return position > static_cast<off_t>(UINT32_MAX) ? UINT32_MAX : static_cast<uint32_t>(position);
+}
+
+void CFile::Rewind()
+{
+    if (!m_bOpen)
+        return;
+    if (m_bInArchive)
+        m_pArchiveFile->Rewind();
+    else
+        lseek(m_handle, 0, SEEK_SET);
+}
+
+void CFile::Seek(int32_t distance)
+{
+    if (!m_bOpen)
+        return;
+    if (m_bInArchive)
+        m_pArchiveFile->Seek(distance);
+    else
+        lseek(m_handle, distance, SEEK_CUR);
+}
+
+bool CFile::ReadVector2(float& x, float& y)
+{
+    return ReadFloat(x) && ReadFloat(y);
+}
+
+bool CFile::ReadVector3(float& x, float& y, float& z)
+{
+    return ReadFloat(x) && ReadFloat(y) && ReadFloat(z);
+}
+
+bool CFile::ReadChar(int8_t& value)
+{
+    uint8_t byte = 0;
+    if (!ReadExact(&byte, 1))
+        return false;
+    value = static_cast<int8_t>(byte);
+    return true;
+}
+
+bool CFile::ReadByte(uint8_t& value)
+{
+    return ReadExact(&value, 1);
+}
+
+bool CFile::ReadInt(int32_t& value)
+{
+    uint32_t bits = 0;
+    if (!ReadUInt(bits))
+        return false;
+    value = static_cast<int32_t>(bits);
+    return true;
+}
+
+bool CFile::ReadUInt(uint32_t& value)
+{
+    uint8_t bytes[4];
+    if (!ReadExact(bytes, 4))
+        return false;
+    value = ReadLE32(bytes);
+    return true;
+}
+
+bool CFile::ReadFloat(float& value)
+{
+    uint32_t bits = 0;
+    if (!ReadUInt(bits))
+        return false;
+    std::memcpy(&value, &bits, sizeof(value));
+    return true;
+}
+
+bool CFile::ReadShort(uint16_t& value)
+{
+    uint8_t bytes[2];
+    if (!ReadExact(bytes, 2))
+        return false;
+    value = ReadLE16(bytes);
+    return true;
+}
+
+bool CFile::ReadString(char* buffer, uint32_t capacity, uint32_t* length)
+{
+    uint32_t count = 0;
+    if (buffer == nullptr || !ReadUInt(count) || count == 0 || count > capacity)
+        return false;
+    if (!ReadExact(buffer, count))
+        return false;
+    // The stored text should end in its zero; a damaged one must not run on past the buffer.
+    buffer[count - 1] = '\0';
+    if (length != nullptr)
+        *length = count;
+    return true;
+}
+
+bool CFile::WriteVector2(float x, float y)
+{
+    return WriteFloat(x) && WriteFloat(y);
+}
+
+bool CFile::WriteVector3(float x, float y, float z)
+{
+    return WriteFloat(x) && WriteFloat(y) && WriteFloat(z);
+}
+
+bool CFile::WriteByte(uint8_t value)
+{
+    return WriteExact(&value, 1);
+}
+
+bool CFile::WriteInt(int32_t value)
+{
+    return WriteUInt(static_cast<uint32_t>(value));
+}
+
+bool CFile::WriteUInt(uint32_t value)
+{
+    uint8_t bytes[4];
+    StoreLE32(bytes, value);
+    return WriteExact(bytes, 4);
+}
+
+bool CFile::WriteFloat(float value)
+{
+    uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof(bits));
+    return WriteUInt(bits);
+}
+
+bool CFile::WriteShort(uint16_t value)
+{
+    uint8_t bytes[2];
+    StoreLE16(bytes, value);
+    return WriteExact(bytes, 2);
+}
+
+bool CFile::WriteString(const char* text)
+{
+    if (text == nullptr)
+        return false;
+    const size_t length = std::strlen(text) + 1;
+    if (length > UINT32_MAX)
+        return false;
+    return WriteUInt(static_cast<uint32_t>(length)) && WriteExact(text, static_cast<uint32_t>(length));
+}
+
+bool CFile::ReadWholeFile(const char* name, const uint8_t*& data, uint32_t& size, std::unique_ptr<uint8_t[]>& owned)
+{
+    if (!m_bOpen || name == nullptr)
+        return false;
+    if (g_pArchiveSet != nullptr)
+    {
+        uint32_t entrySize = 0;
+        const uint8_t* entry = g_pArchiveSet->GetEntryData(name, entrySize);
+        if (entry != nullptr)
+        {
+            data = entry;
+            size = entrySize;
+            owned.reset();
+            return true;
+        }
+    }
+    CFile file;
+    if (!file.Open("", name, FILE_READ) || file.IsInArchive())
+        return false;
+    const uint32_t fileSize = file.GetSize();
+    std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[fileSize == 0 ? 1 : fileSize]);
+    if (!buffer || !file.ReadExact(buffer.get(), fileSize))
+        return false;
+    file.Close();
+    data = buffer.get();
+    size = fileSize;
+    owned = std::move(buffer);
+    return true;
+}
+
+bool GetMyDocumentsFolder(char* buffer, uint32_t capacity)
+{
+    std::string folder;
+    if (buffer == nullptr || !GetDocumentsFolder(folder))
+        return false;
+    if (folder.size() >= capacity)
+        return false;
+    std::memcpy(buffer, folder.c_str(), folder.size() + 1);
+    return true;
+}
+
+bool FileExists(const char* folder, const char* name)
+{
+    std::unique_ptr<CFile> file = CreateFileObject();
+    return file && file->Open(folder, name, FILE_READ) && file->Close();
+}
+
+bool FileExistsPath(const char* path)
+{
+    std::unique_ptr<CFile> file = CreateFileObject();
+    return file && file->OpenPath(path, FILE_READ) && file->Close();
+}
+
+bool GetCurrentDir(uint32_t capacity, char* buffer)
+{
+    return buffer != nullptr && capacity > 0 && getcwd(buffer, capacity) != nullptr;
+}
+
+bool SetCurrentDir(const char* path)
+{
+    std::string resolved;
+    return ResolvePath(path, resolved) && chdir(resolved.c_str()) == 0;
+}
+
+namespace
+{
+
+// Adds a name to a listing, creating the listing at its first name; names past the limit
+// are left out.
+void AddListedName(std::unique_ptr<CFileList>& list, const char* name)
+{
+    if (!list)
+    {
+        list.reset(new (std::nothrow) CFileList());
+        if (!list)
+            return;
+    }
+    if (list->m_count >= CFileList::kMaxNames || std::strlen(name) >= CFile::kMaxPath)
+        return;
+    list->m_names[list->m_count++] = name;
+}
+
+} // namespace
+
+std::unique_ptr<CFileList> ListSubfolders()
+{
+    std::unique_ptr<CFileList> list;
+    DIR* dir = opendir(".");
+    if (dir == nullptr)
+        return list;
+    while (const dirent* entry = readdir(dir))
+    {
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+            continue;
+        struct stat info;
+        if (stat(entry->d_name, &info) == 0 && S_ISDIR(info.st_mode))
+            AddListedName(list, entry->d_name);
+    }
+    closedir(dir);
+    return list;
+}
+
+std::unique_ptr<CFileList> ListFiles(const char* pattern)
+{
+    std::unique_ptr<CFileList> list;
+    if (pattern == nullptr || *pattern == '\0')
+        return list;
+    const std::string normalised = NormalisePathSeparators(pattern);
+    const size_t slash = normalised.rfind('/');
+    std::string folder = slash == std::string::npos ? std::string(".") : normalised.substr(0, slash + 1);
+    const std::string namePattern = slash == std::string::npos ? normalised : normalised.substr(slash + 1);
+    std::string resolvedFolder;
+    if (!ResolvePath(folder.c_str(), resolvedFolder))
+        return list;
+    DIR* dir = opendir(resolvedFolder.c_str());
+    if (dir == nullptr)
+        return list;
+    while (const dirent* entry = readdir(dir))
+    {
+        if (fnmatch(namePattern.c_str(), entry->d_name, FNM_CASEFOLD) == 0)
+            AddListedName(list, entry->d_name);
+    }
+    closedir(dir);
+    return list;
+}
