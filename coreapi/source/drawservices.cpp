@@ -1,5 +1,7 @@
 #include "drawservices.h"
 
+#include "sysinfo.h"
+
 namespace
 {
 COverlayFont* s_overlayFont = nullptr;
@@ -24,7 +26,7 @@ void SetProcessorClockQuery(ProcessorClockQuery query)
 
 uint32_t GetProcessorClockMHz()
 {
-    return s_clockQuery != nullptr ? s_clockQuery() : 0;
+    return s_clockQuery != nullptr ? s_clockQuery() : GetCPUClockMHz();
 }
 
 void SetScreenScaleQuery(ScreenScaleQuery query)

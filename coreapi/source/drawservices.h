@@ -18,7 +18,8 @@ public:
 void SetOverlayFont(COverlayFont* font);
 COverlayFont* GetOverlayFont();
 
-// Time-stamp cycles per microsecond measured at start-up; 0 while unknown.
+// Time-stamp cycles per microsecond measured at start-up; 0 while unknown. By default the
+// system information's measurement; tests put a fixed clock in its place.
 using ProcessorClockQuery = uint32_t (*)();
 void SetProcessorClockQuery(ProcessorClockQuery query);
 uint32_t GetProcessorClockMHz();

@@ -2,14 +2,10 @@
 
 #include "imagefiles.h"
 #include "tgaloader.h"
-#include "userfolder.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <new>
 #include <vector>
-
-#include <sys/stat.h>
 
 const char* const kScreenshotOverlayPath = "data\\targas\\ShotAd.tga";
 
@@ -107,25 +103,4 @@ bool WriteScreenshotFile(const char* path, int32_t width, int32_t height, const 
     if (!EncodeTGA(width, height, topDown.get(), file))
         return false;
     return WriteFileReplacing(path, file.data(), file.size());
-}
-
-bool MakeScreenshotPath(std::string& path)
-{
-    std::string folder;
-    if (!GetDocumentsFolder(folder))
-        return false;
-    // Numbering probes from 0 each time, so a deleted number is used again.
-    for (uint32_t n = 0; n < 1000000; ++n)
-    {
-        char name[64];
-        std::snprintf(name, sizeof name, "/orbitfall/screengrabs/Orbitfall_%05u.tga", n);
-        std::string candidate = folder + name;
-        struct stat info;
-        if (stat(candidate.c_str(), &info) != 0)
-        {
-            path = std::move(candidate);
-            return true;
-        }
-    }
-    return false;
 }

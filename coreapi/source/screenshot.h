@@ -1,6 +1,6 @@
 // The small picture stamped into the bottom-left corner of every screenshot, kept as four
 // byte planes (inverse alpha and premultiplied colour) so stamping is a multiply and an add
-// per channel; and the helpers that name and write screenshot files.
+// per channel; and the writer of screenshot files.
 #pragma once
 
 #include <cstdint>
@@ -40,6 +40,3 @@ extern const char* const kScreenshotOverlayPath;
 // top-down Targa file. The file is written beside the target and renamed over it, so a
 // failure leaves no partial file.
 bool WriteScreenshotFile(const char* path, int32_t width, int32_t height, const uint32_t* bottomUpPixels);
-
-// The first free "Orbitfall_%05u.tga" in the user folder's screengrabs folder, from 0.
-bool MakeScreenshotPath(std::string& path);
