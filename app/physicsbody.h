@@ -1,0 +1,71 @@
+#pragma once
+// The physical side of every game object, and the two physics routines all object classes
+// share: the per-frame movement step and the response to a contact.
+#include <cstdint>
+#include <memory>
+
+#include "vector2.h"
+
+class CGameObject;
+
+// An object's collision outline as the physics sees it. The sprite layer's chains of
+// collision shapes stand behind this; a body without one collides as its bounding circle.
+class CShapeChain
+{
+public:
+    virtual ~CShapeChain() = default;
+    // Places the chain for an object at this position.
+    virtual void SetPosition(const CVector2& position) = 0;
+    // True when this chain touches the other one where both were last placed.
+    virtual bool Collide(CShapeChain& other) = 0;
+};
+
+// Position, motion and mass of an object. Velocity is in world units per frame, the
+// velocity limit in units per second.
+class CPhysicsBody
+{
+public:
+    CPhysicsBody() = default;
+    CPhysicsBody(const CPhysicsBody&) = delete;
+    CPhysicsBody& operator=(const CPhysicsBody&) = delete;
+    virtual ~CPhysicsBody() = default;
+
+    void AddForce(const CVector2& force) { m_force += force; }
+
+    // Data files can leave the mass out; a body always weighs at least 1.
+    int32_t GetEffectiveMass() const { return m_mass > 0 ? m_mass : 1; }
+
+    CVector2 m_position;
+    CVector2 m_previousPosition;
+    CVector2 m_spareVector;
+    float m_radius = 0.0f;
+    float m_angle = 0.0f; // degrees
+    CVector2 m_heading;
+    std::unique_ptr<CShapeChain> m_pCollisionShapes;
+    int32_t m_mass = 0;
+    float m_damping = 0.0f;
+    CVector2 m_velocity;
+    CVector2 m_force;
+    int32_t m_velocityLimit = 0;
+    int32_t m_health = 0;
+    // Flow-grid cell of the last imprint (whole numbers held as floats) and what that
+    // imprint was made with, so that it can be taken out exactly.
+    CVector2 m_flowCell;
+    int32_t m_flowMass = 0;
+    float m_flowWidth = 0.0f;
+    float m_flowHeight = 0.0f;
+    CVector2 m_scale = CVector2(1.0f, 1.0f);
+    uint16_t m_spareWord = 0;
+    bool m_moved = false;
+    bool m_bounded = true;
+    bool m_heavy = false;
+};
+
+// The share of the combined momentum a normal body keeps in a collision.
+extern float g_collisionRestitution;
+
+// One movement step of a body: force, speed limit, damping and the world's walls.
+void IntegrateBody(CPhysicsBody& body);
+
+// Momentum exchange, collision damage and separation of two objects in contact.
+void CollideBodies(CGameObject& a, CGameObject& b);
