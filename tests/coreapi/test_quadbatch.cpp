@@ -112,7 +112,9 @@ TEST(OGLQuadBatch, FlushCountsAndStates)
     r.FlushBatch(false);
     for (const CRecordedGLCall& c : gl.Calls())
         if (c.name == "glBlendFunc")
+        {
             EXPECT_EQ(c.args, (std::vector<double>{GL_ONE, GL_ONE}));
+        }
 }
 
 TEST(OGLQuadBatch, DrawPathsBySetting)
@@ -159,11 +161,15 @@ TEST(OGLQuadBatch, FilledRectangles)
     for (const CRecordedGLCall& c : gl.Calls())
     {
         if (c.name == "glColor4ub")
+        {
             EXPECT_EQ(c.args, (std::vector<double>{0xF0, 0xF0, 0xF0, 0xFF}));
+        }
         if (c.name == "glVertex3f")
             vertices.push_back(c.args);
         if (c.name == "glBegin")
+        {
             EXPECT_EQ(c.args[0], GL_TRIANGLE_STRIP);
+        }
     }
     EXPECT_EQ(vertices, (std::vector<std::vector<double>>{{10, 20, 0}, {40, 20, 0}, {10, 22, 0}, {40, 22, 0}}));
     EXPECT_FALSE(r.m_texturing);
@@ -178,9 +184,13 @@ TEST(OGLQuadBatch, FilledRectangles)
         if (c.name == "glVertex3f")
             vertices.push_back(c.args);
         if (c.name == "glColor4f")
+        {
             EXPECT_EQ(c.args, (std::vector<double>{0.25, 0.5, 0.75, 1.0}));
+        }
         if (c.name == "glBlendFunc")
+        {
             EXPECT_EQ(c.args, (std::vector<double>{GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA}));
+        }
     }
     EXPECT_EQ(vertices, (std::vector<std::vector<double>>{{-50, 0, 0}, {-30, 0, 0}, {-50, 5, 0}, {-30, 5, 0}}));
 }

@@ -252,9 +252,13 @@ TEST(OGLOutlines, CircleAndRotatedRectangleInTheVirtualScreen)
         if (c.name == "glVertex3f")
             points.push_back(c.args);
         if (c.name == "glBegin")
+        {
             EXPECT_EQ(c.args[0], GL_LINE_LOOP);
+        }
         if (c.name == "glColor3f")
+        {
             EXPECT_EQ(c.args, (std::vector<double>{0, 1, 0}));
+        }
     }
     EXPECT_EQ(points, (std::vector<std::vector<double>>{
                           {456.25, 477.5, 0}, {556.25, 477.5, 0}, {556.25, 502.5, 0}, {456.25, 502.5, 0}}));

@@ -173,7 +173,9 @@ TEST(OGLTextureTable, FailedUploadDeletesItsGLName)
     ASSERT_EQ(f.gl.Count("glDeleteTextures"), 1);
     for (const CRecordedGLCall& c : f.gl.Calls())
         if (c.name == "glDeleteTextures")
+        {
             EXPECT_EQ(c.args, (std::vector<double>{1, 1}));
+        }
     EXPECT_FALSE(f.r.GetTextureSlot(0).HasName());
 
     // An error from glGenTextures fails before anything is bound.
