@@ -184,9 +184,10 @@ bool COGLRenderer::Initialise(const char* title, CConsole* console)
     RenderPrint("## Calling init_gl()");
     init_gl();
 
-    // The texture and vertex-buffer managers start here once they exist.
     RenderPrint("## Initialising texture manager");
+    StartTextureManager();
     RenderPrint("## Initialising vertex buffer manager");
+    StartVertexBufferManager();
 
     RenderPrint("## Registering console variables");
     RegisterConsoleVariables();
@@ -194,17 +195,22 @@ bool COGLRenderer::Initialise(const char* title, CConsole* console)
     UpdateTextureFilters();
 
     RenderPrint("## Loading screenshot overlay image");
+    m_screenshotOverlay.Load(kScreenshotOverlayPath);  // no overlay file: plain screenshots
     return true;
 }
 
 void COGLRenderer::Shutdown()
 {
     RenderPrint("## Releasing screenshot overlay image");
+    m_screenshotOverlay.Release();
+    m_pendingScreenshot.clear();
     RenderPrint("## Shutting down renderer");
     if (m_videoStarted)
     {
         RenderPrint("## Shutting down vertex buffer manager");
+        StopVertexBufferManager();
         RenderPrint("## Shutting down texture manager");
+        StopTextureManager();
         RenderPrint("## Calling VidShutdown");
         VidShutdown();
     }
@@ -338,7 +344,10 @@ void COGLRenderer::VidShutdown()
 bool COGLRenderer::VidRestart()
 {
     ReleaseInputForRestart();
-    // The texture and vertex-buffer managers give up their GL objects here once they exist.
+    // The GL objects go while their context is still current.
+    ReleaseVertexBuffersForRestart();
+    ReleaseTexturesForRestart();
+    m_pendingScreenshot.clear();
     VidShutdown();
 
     m_backupVars = m_vars;
@@ -370,10 +379,20 @@ bool COGLRenderer::VidRestart()
     m_blending = false;
     m_alphaTest = false;
 
-    // Textures are reloaded into their slots, then their restart callbacks run.
-    RunCallbacks(m_textureCallbacks);
+    // File textures are reloaded into their slots, then the texture restart callbacks run.
+    if (!ReloadTextures())
+    {
+        VidShutdown();
+        OutputDebugText("\n\n#### Failed texture manager vid restart ####\n\n");
+        return false;
+    }
     // Vertex buffers are made again, then their restart callbacks run.
-    RunCallbacks(m_vertexBufferCallbacks);
+    if (!RestoreVertexBuffers())
+    {
+        VidShutdown();
+        OutputDebugText("\n\n#### Failed vertex manager vid restart ####\n\n");
+        return false;
+    }
 
     return RecreateInputAfterRestart();
 }
@@ -644,27 +663,6 @@ bool COGLRenderer::IsDeviceReady()
     return true;
 }
 
-void COGLRenderer::StartFrame()
-{
-    m_polyCount = 0;
-    UpdateTextureFilters();
-}
-
-void COGLRenderer::BeginScene()
-{
-    if (!m_videoStarted)
-        return;
-    g_pGL->glViewport(0, 0, m_vars.width, m_vars.height);
-    g_pGL->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    CHECK_GL();
-}
-
-void COGLRenderer::EndScene()
-{
-    if (m_videoStarted && m_window)
-        m_window->SwapBuffers();
-}
-
 void COGLRenderer::GetClientScreenRect(int32_t& left, int32_t& top, int32_t& right, int32_t& bottom)
 {
     if (m_window)
@@ -672,40 +670,6 @@ void COGLRenderer::GetClientScreenRect(int32_t& left, int32_t& top, int32_t& rig
     else
         left = top = right = bottom = 0;
 }
-
-// The operations below belong to the drawing, texture, vertex-buffer and overlay code that
-// is built on top of this start-up; until then they do nothing and report failure where
-// they have a result, so no caller mistakes them for work done.
-bool COGLRenderer::SaveScreenshot(const char*) { return false; }
-void COGLRenderer::SetFrustum(float, float, float, float, float, float) {}
-void COGLRenderer::SetFullViewport() {}
-void COGLRenderer::SetViewport(int32_t, int32_t, int32_t, int32_t) {}
-void COGLRenderer::SetPerspective(int32_t, int32_t) {}
-void COGLRenderer::SetOrtho(int32_t, int32_t, int32_t, int32_t, float, float) {}
-void COGLRenderer::Set2DView(int32_t, int32_t, int32_t, int32_t) {}
-void COGLRenderer::EnableTexturing() { m_texturing = true; }
-void COGLRenderer::DisableTexturing() { m_texturing = false; }
-void COGLRenderer::SetTextureDecal() { m_modulate = m_alphaMask = false; }
-void COGLRenderer::SetTextureModulate() { m_modulate = true; m_alphaMask = false; }
-void COGLRenderer::SetTextureAlphaMask() { m_modulate = false; m_alphaMask = true; }
-void COGLRenderer::DisableBlending() { m_blending = false; }
-void COGLRenderer::EnableBlending(BlendFactor, BlendFactor) { m_blending = true; }
-void COGLRenderer::DisableAlphaTest() { m_alphaTest = false; }
-void COGLRenderer::EnableAlphaTest(AlphaTestFunc, float) { m_alphaTest = true; }
-void COGLRenderer::EnableDepthTest() {}
-void COGLRenderer::DisableDepthTest() {}
-void COGLRenderer::EnableDepthWrite() {}
-void COGLRenderer::DisableDepthWrite() {}
-
-bool COGLRenderer::BeginBatch(const TextureHandle*, bool, bool, bool) { return false; }
-
-bool COGLRenderer::ReserveBatchVertices(uint32_t, RenderVertex*& vertices)
-{
-    vertices = nullptr;
-    return false;
-}
-
-bool COGLRenderer::FlushBatch(bool) { return false; }
 
 bool COGLRenderer::AddTextureRestartCallback(RendererRestartCallback callback, void* user)
 {
@@ -727,40 +691,20 @@ bool COGLRenderer::RemoveVertexBufferRestartCallback(RendererRestartCallback cal
     return RemoveCallback(m_vertexBufferCallbacks, callback);
 }
 
-bool COGLRenderer::CreateVertexBuffer(uint32_t, CVertexBuffer*& buffer)
-{
-    buffer = nullptr;
-    return false;
-}
-
-void COGLRenderer::ReleaseVertexBuffer(CVertexBuffer*) {}
-
-bool COGLRenderer::CreateTexture(bool, int32_t, int32_t, TextureKind, bool, int32_t, int32_t, PixelFormat,
-                                 const void*, const uint32_t*, TextureHandle& texture)
-{
-    texture = -1;
-    return false;
-}
-
-bool COGLRenderer::LoadTexture(const char*, bool, int32_t, int32_t, TextureKind, bool, TextureHandle& texture,
-                               int32_t*, int32_t*)
-{
-    texture = -1;
-    return false;
-}
-
-void COGLRenderer::ReleaseTexture(TextureHandle) {}
-void COGLRenderer::SetTexture(TextureHandle, bool) {}
-void COGLRenderer::UpdateTexture(TextureHandle, int32_t, int32_t, PixelFormat, const void*, const uint32_t*) {}
 void COGLRenderer::SetShowTiming(bool show) { m_showTiming = show; }
 void COGLRenderer::SetShowPolyCount(bool show) { m_showPolyCount = show; }
 void COGLRenderer::SetShowTextureUsage(bool show) { m_showTextureUsage = show; }
 void COGLRenderer::SetShowPerFrameTextureUsage(bool) {}
-void COGLRenderer::DrawTrail(const TrailParams&) {}
-void COGLRenderer::DrawRect(int32_t, int32_t, uint32_t, uint32_t, uint32_t, bool) {}
-void COGLRenderer::DrawRectRGBA(int32_t, int32_t, uint32_t, uint32_t, float, float, float, float, bool) {}
-void COGLRenderer::DrawCircle(float, float, float, const CVector3&) {}
-void COGLRenderer::DrawRotatedRect(const CVector2&, float, float, float, const CVector3&) {}
+
+void COGLRenderer::RunTextureRestartCallbacks()
+{
+    RunCallbacks(m_textureCallbacks);
+}
+
+void COGLRenderer::RunVertexBufferRestartCallbacks()
+{
+    RunCallbacks(m_vertexBufferCallbacks);
+}
 
 void COGLRenderer::LoadSettings(const CBlock&) {}
 void COGLRenderer::SaveSettings(CConfigWriter&, CBlock&) {}

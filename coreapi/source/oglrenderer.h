@@ -3,8 +3,11 @@
 #pragma once
 
 #include "renderer.h"
+#include "screenshot.h"
+#include "texturemanager.h"
 #include "window.h"
 
+#include <array>
 #include <memory>
 #include <string>
 #include <utility>
@@ -123,7 +126,79 @@ public:
     bool m_blending = false;
     bool m_alphaTest = false;
 
+    // Texture table (texturemanager.cpp).
+    bool StartTextureManager();
+    void StopTextureManager();
+    void ReleaseTexturesForRestart();
+    bool ReloadTextures();
+    void ReleaseAllTextures();
+    const CTextureSlot& GetTextureSlot(TextureHandle texture) const { return m_textureSlots[texture]; }
+
+    // Vertex buffers (oglvertexbuffer.cpp).
+    bool StartVertexBufferManager();
+    void StopVertexBufferManager();
+    void ReleaseVertexBuffersForRestart();
+    bool RestoreVertexBuffers();
+    // Whether new buffers and the batch lock their arrays (compiled vertex arrays).
+    bool UseCompiledArrays() const;
+
+    // Frame (oglframe.cpp): the polygon counter the batch and the vertex buffers raise.
+    void AddPolygons(uint32_t count) { m_polyCount += count; }
+    uint32_t GetPolygonCount() const { return m_polyCount; }
+
+    // Screenshots (oglscreenshot.cpp).
+    void StampScreenshotOverlay(int32_t bufferWidth, int32_t bufferHeight, uint32_t* buffer, int32_t x, int32_t y,
+                                int32_t overlayWidth, int32_t overlayHeight);
+    // Reads the back buffer now and writes it; SaveScreenshot defers to this at EndScene.
+    bool WriteScreenshot(const char* path);
+    const CScreenshotOverlay& GetScreenshotOverlay() const { return m_screenshotOverlay; }
+
+    static constexpr uint32_t kBatchVertices = 1020;
+    static constexpr uint32_t kScratchIndices = 5100;
+
 private:
+    void RunTextureRestartCallbacks();
+    void RunVertexBufferRestartCallbacks();
+
+    // Texture table.
+    bool IsTextureInUse(TextureHandle texture) const;
+    int32_t FindFreeTextureSlot() const;
+    int32_t MapWrap(int32_t wrap) const;
+    // Makes the GL texture of a slot from A8R8G8B8 or convertible pixels; on failure the GL
+    // name is deleted again and the slot keeps no texture.
+    bool CreateSlotTexture(CTextureSlot& slot, bool noCompress, int32_t wrapS, int32_t wrapT, TextureKind kind,
+                           bool linearFilter, int32_t width, int32_t height, PixelFormat sourceFormat,
+                           const void* pixels, const uint32_t* palette);
+    bool UploadTexture(int32_t level, bool noCompress, TextureKind kind, int32_t width, int32_t height,
+                       PixelFormat sourceFormat, const void* pixels, const uint32_t* palette);
+    bool LoadSlotFromFile(CTextureSlot& slot, const char* path, bool noCompress, int32_t glWrapS, int32_t glWrapT,
+                          TextureKind kind, bool linearFilter);
+
+    // Batch and rectangles.
+    void DrawBatchArrays(bool strip);
+    void DrawRectCorners(int32_t x, int32_t y, uint32_t width, uint32_t height, bool alphaBlend, bool packed,
+                         uint32_t colour, float red, float green, float blue, float alpha);
+
+    // Trails.
+    void DrawTrailSimple(const TrailParams& p);
+    void DrawTrailTiled(const TrailParams& p);
+
+    // Frame overlays and the deferred screenshot.
+    void DrawOverlays();
+
+    std::array<CTextureSlot, kTextureSlots> m_textureSlots;
+    std::array<RenderVertex, kBatchVertices> m_batchStore{};
+    uint32_t m_batchUsed = 0;
+    bool m_batchAlphaBlend = false;
+    bool m_batchAlphaTest = false;
+    bool m_batchAdditive = false;
+    std::array<uint16_t, kScratchIndices> m_scratchIndexBuffer{};
+    int32_t m_rectNesting = 0;
+    uint32_t m_vertexBufferFlags = 0;  // bit 0: new buffers use compiled arrays
+    uint64_t m_frameStartStamp = 0;
+    CScreenshotOverlay m_screenshotOverlay;
+    std::string m_pendingScreenshot;
+
     // Points the r_ console variables at the pending settings.
     void RegisterConsoleVariables();
 

@@ -1,0 +1,46 @@
+#include "drawservices.h"
+
+#include "sysinfo.h"
+
+namespace
+{
+COverlayFont* s_overlayFont = nullptr;
+ProcessorClockQuery s_clockQuery = nullptr;
+ScreenScaleQuery s_scaleQuery = nullptr;
+} // namespace
+
+void SetOverlayFont(COverlayFont* font)
+{
+    s_overlayFont = font;
+}
+
+COverlayFont* GetOverlayFont()
+{
+    return s_overlayFont;
+}
+
+void SetProcessorClockQuery(ProcessorClockQuery query)
+{
+    s_clockQuery = query;
+}
+
+uint32_t GetProcessorClockMHz()
+{
+    return s_clockQuery != nullptr ? s_clockQuery() : GetCPUClockMHz();
+}
+
+void SetScreenScaleQuery(ScreenScaleQuery query)
+{
+    s_scaleQuery = query;
+}
+
+void GetScreenScale(int32_t backBufferWidth, int32_t backBufferHeight, float& x, float& y)
+{
+    if (s_scaleQuery != nullptr)
+    {
+        s_scaleQuery(x, y);
+        return;
+    }
+    x = static_cast<float>(backBufferWidth) / 640.0f;
+    y = static_cast<float>(backBufferHeight) / 480.0f;
+}

@@ -1,0 +1,141 @@
+// The frame as the OpenGL renderer sees it: timing and counters at the start, the 2-D view
+// and the clear at the scene start, and at the scene end the diagnostic overlays, a
+// requested screenshot of the finished frame, and the swap.
+#include "oglrenderer.h"
+
+#include "drawservices.h"
+#include "glentrypoints.h"
+#include "renderlog.h"
+#include "timestamp.h"
+
+#include <cstdio>
+#include <new>
+
+namespace
+{
+const char* const kSource = "oglrenderer";
+} // namespace
+
+#define CHECK_GL() CheckGLError(g_pGL->glGetError(), kSource, __LINE__)
+
+void COGLRenderer::StartFrame()
+{
+    m_frameStartStamp = ReadTimeStampCounter();
+    UpdateTextureFilters();
+    m_polyCount = 0;
+}
+
+void COGLRenderer::BeginScene()
+{
+    if (!m_videoStarted)
+        return;
+    // Inactive in fullscreen the game runs on but draws into nothing.
+    if (!m_active && m_vars.fullscreen)
+        return;
+    Set2DView(0, 0, m_vars.width, m_vars.height);
+    EnableDepthWrite();
+    g_pGL->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    CHECK_GL();
+}
+
+void COGLRenderer::DrawOverlays()
+{
+    COverlayFont* font = GetOverlayFont();
+    char text[128];
+    if (m_showPolyCount && font != nullptr)
+    {
+        std::snprintf(text, sizeof text, "Num polys renderered = %d", static_cast<int>(m_polyCount));
+        font->Print(10, 10, 0.0f, 0xFFFFFFFFu, text);
+    }
+    if (m_showTextureUsage && font != nullptr)
+    {
+        // The value prints with six decimals, followed by the text ".2 Mb".
+        std::snprintf(text, sizeof text, "Best guess total texture usage = %f.2 Mb",
+                      static_cast<double>(m_textureUsage) / 1048576.0);
+        font->Print(10, 30, 0.0f, 0xFFFFFFFFu, text);
+    }
+    if (m_showTiming)
+    {
+        // Until the processor clock is known there is nothing to scale the frame time by.
+        const uint64_t mhz = GetProcessorClockMHz();
+        if (mhz != 0)
+        {
+            const uint64_t now = ReadTimeStampCounter();
+            const uint64_t elapsed = now >= m_frameStartStamp ? now - m_frameStartStamp : m_frameStartStamp - now;
+            uint64_t p = elapsed / (mhz * 10) / 16;
+            if (p > 100)
+                p = 100;
+            const int32_t red = static_cast<int32_t>(p);
+            DrawRectRGBA(0, 1, static_cast<uint32_t>(red), 16, 1.0f, 0.0f, 0.0f, 1.0f, false);
+            DrawRectRGBA(red, 1, static_cast<uint32_t>(100 - red), 16, 0.0f, 1.0f, 0.0f, 1.0f, false);
+        }
+    }
+}
+
+void COGLRenderer::EndScene()
+{
+    if (!m_videoStarted || !m_window)
+        return;
+    DrawOverlays();
+    // A screenshot asked for during the frame reads the finished back buffer here: after
+    // the swap its contents are undefined.
+    if (!m_pendingScreenshot.empty())
+    {
+        const std::string path = std::move(m_pendingScreenshot);
+        m_pendingScreenshot.clear();
+        WriteScreenshot(path.c_str());
+    }
+    m_window->SwapBuffers();
+}
+
+bool COGLRenderer::SaveScreenshot(const char* path)
+{
+    if (!m_hasBGRA)
+    {
+        RenderPrint("Screenshot dumping requires bgra support, not found");
+        return false;
+    }
+    if (path == nullptr || *path == 0 || !m_videoStarted)
+        return false;
+    // Written at the end of this frame's scene, before the swap.
+    m_pendingScreenshot = path;
+    return true;
+}
+
+void COGLRenderer::StampScreenshotOverlay(int32_t bufferWidth, int32_t bufferHeight, uint32_t* buffer, int32_t x,
+                                          int32_t y, int32_t overlayWidth, int32_t overlayHeight)
+{
+    m_screenshotOverlay.Stamp(bufferWidth, bufferHeight, buffer, x, y, overlayWidth, overlayHeight);
+}
+
+bool COGLRenderer::WriteScreenshot(const char* path)
+{
+    if (!m_hasBGRA)
+    {
+        RenderPrint("Screenshot dumping requires bgra support, not found");
+        return false;
+    }
+    const int32_t width = m_vars.width;
+    const int32_t height = m_vars.height;
+    if (path == nullptr || width <= 0 || height <= 0)
+        return false;
+    std::unique_ptr<uint32_t[]> buffer(new (std::nothrow) uint32_t[static_cast<size_t>(width) * height]);
+    if (!buffer)
+        return false;
+    CGLEntryPoints& gl = *g_pGL;
+    gl.glFlush();
+    CHECK_GL();
+    gl.glFinish();
+    CHECK_GL();
+    gl.glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    // GL delivers the bottom row first; the BGRA bytes read as 0xAARRGGBB words.
+    gl.glReadPixels(0, 0, width, height, GL_BGRA_EXT, GL_UNSIGNED_BYTE, buffer.get());
+    CHECK_GL();
+    if (m_screenshotOverlay.IsLoaded())
+        StampScreenshotOverlay(width, height, buffer.get(), 0, 0, m_screenshotOverlay.GetWidth(),
+                               m_screenshotOverlay.GetHeight());
+    if (!WriteScreenshotFile(path, width, height, buffer.get()))
+        return false;
+    RenderPrint("Screenshot written successfully");
+    return true;
+}
