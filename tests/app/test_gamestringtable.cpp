@@ -25,6 +25,19 @@ bool IsMonthName(const CWideString& text)
             return true;
     return false;
 }
+
+// The month a file date prints with, read from the built table's own file.
+CWideString ReadFileDateMonth()
+{
+    CWideString month;
+    std::unique_ptr<CFile> file = CreateFileObject();
+    if (!file->OpenPath(kBuiltTable.c_str(), FILE_READ))
+        return month;
+    uint16_t day = 0, hour = 0, minute = 0, second = 0;
+    file->GetFileDate(month, day, hour, minute, second);
+    file->Close();
+    return month;
+}
 } // namespace
 
 TEST(GameStringTableTest, BuiltTableInstallsItselfWhileItLives)
@@ -42,24 +55,12 @@ TEST(GameStringTableTest, BuiltTableInstallsItselfWhileItLives)
         EXPECT_EQ(table.GetLanguageName(g_pStringTable->GetNumLanguages()), nullptr);
 
         // File dates print their month from the table.
-        std::unique_ptr<CFile> file = CreateFileObject();
-        ASSERT_TRUE(file->OpenPath(kBuiltTable.c_str(), FILE_READ));
-        CWideString month;
-        uint16_t day = 0, hour = 0, minute = 0, second = 0;
-        file->GetFileDate(month, day, hour, minute, second);
-        file->Close();
-        EXPECT_TRUE(IsMonthName(month));
+        EXPECT_TRUE(IsMonthName(ReadFileDateMonth()));
     }
     EXPECT_EQ(g_pStringTable, nullptr);
 
     // Once the table is gone the month stays empty rather than reading freed texts.
-    std::unique_ptr<CFile> file = CreateFileObject();
-    ASSERT_TRUE(file->OpenPath(kBuiltTable.c_str(), FILE_READ));
-    CWideString month;
-    uint16_t day = 0, hour = 0, minute = 0, second = 0;
-    file->GetFileDate(month, day, hour, minute, second);
-    file->Close();
-    EXPECT_FALSE(IsMonthName(month));
+    EXPECT_FALSE(IsMonthName(ReadFileDateMonth()));
 }
 
 TEST(GameStringTableTest, MissingTableFailsAndInstallsNothing)
