@@ -199,6 +199,7 @@ bool COGLRenderer::Initialise(const char* title, CConsole* console)
 
 void COGLRenderer::Shutdown()
 {
+    UnregisterConsoleVariables();
     RenderPrint("## Releasing screenshot overlay image");
     RenderPrint("## Shutting down renderer");
     if (m_videoStarted)
@@ -762,7 +763,3 @@ void COGLRenderer::DrawRectRGBA(int32_t, int32_t, uint32_t, uint32_t, float, flo
 void COGLRenderer::DrawCircle(float, float, float, const CVector3&) {}
 void COGLRenderer::DrawRotatedRect(const CVector2&, float, float, float, const CVector3&) {}
 
-void COGLRenderer::LoadSettings(const CBlock&) {}
-void COGLRenderer::SaveSettings(CConfigWriter&, CBlock&) {}
-
-void COGLRenderer::RegisterConsoleVariables() {}
