@@ -110,7 +110,9 @@ TEST(RendererService, StartsWithFallbackAndOwnsTheGlobalRenderer)
             EXPECT_EQ(g_pRenderer != nullptr, c.started);
             EXPECT_EQ(service.GetRenderer(), g_pRenderer);
             if (c.started)
+            {
                 EXPECT_EQ(g_rendererChoice, c.running);
+            }
 
             // The shell's second try after a failure: every kind has had both its tries, so
             // nothing is made again; after a success a repeat start keeps what runs.
@@ -124,7 +126,9 @@ TEST(RendererService, StartsWithFallbackAndOwnsTheGlobalRenderer)
             EXPECT_EQ(again, c.started);
             EXPECT_FALSE(s_script.m_sawConfig) << "the repeat runs on defaults";
             if (!c.started)
+            {
                 EXPECT_EQ(s_script.m_made, made);
+            }
         }
         // Deleting the service deletes its renderer.
         EXPECT_EQ(g_pRenderer, nullptr);
