@@ -11,6 +11,7 @@
 #include "clock.h"
 #include "configfile.h"
 #include "console.h"
+#include "filelog.h"
 #include "gameclock.h"
 #include "instancelock.h"
 #include "mathutil.h"
@@ -178,8 +179,16 @@ void DestroyConsoleWindow()
         g_app.m_console->DestroyWindow(*g_app.m_uiManager);
 }
 
+// The file layer's diagnostics, shown on the console while it exists.
+void PrintFileLogLine(const char* line)
+{
+    if (g_pConsole != nullptr)
+        g_pConsole->PrintText(line);
+}
+
 void DeleteConsole()
 {
+    SetFileLogSink(nullptr);
     g_pConsole = nullptr;
     g_app.m_console.reset();
 }
@@ -227,36 +236,47 @@ bool FailStartup()
     return false;
 }
 
-bool StartInput(CBlock* config)
+// Makes and starts an input object: the newer interface unless only the older one may be used, the
+// older one when the newer cannot be made or does not start. On failure the error text is set.
+bool MakeInput(const char*& error)
 {
     CShellServiceFactory& factory = GetServiceFactory();
     CRegistrationScope scope(OWNER_INPUT);
-    g_forceDI5 = false;
-    if (config != nullptr)
-        config->GetBool("i_forcedi5", g_forceDI5);
     if (!g_forceDI5)
     {
         g_app.m_input = factory.CreateInput(false);
         if (g_app.m_input && !g_app.m_input->Initialise())
-        {
             DeleteInput();
-        }
     }
+    if (g_app.m_input)
+        return true;
+    g_app.m_input = factory.CreateInput(true);
     if (!g_app.m_input)
     {
-        g_app.m_input = factory.CreateInput(true);
-        if (!g_app.m_input)
-        {
-            RecordFailure("Error during startup - code 0x80000006", false);
-            return false;
-        }
-        if (!g_app.m_input->Initialise())
-        {
-            // The pointer is cleared with the object, so nothing deletes it twice.
-            DeleteInput();
-            RecordFailure("Error during startup - Neither DirectInput 5 or 8 could be initialised", false);
-            return false;
-        }
+        error = "Error during startup - code 0x80000006";
+        return false;
+    }
+    if (!g_app.m_input->Initialise())
+    {
+        // The pointer is cleared with the object, so nothing deletes it twice.
+        DeleteInput();
+        error = "Error during startup - Neither DirectInput 5 or 8 could be initialised";
+        return false;
+    }
+    return true;
+}
+
+bool StartInput(CBlock* config)
+{
+    CRegistrationScope scope(OWNER_INPUT);
+    g_forceDI5 = false;
+    if (config != nullptr)
+        config->GetBool("i_forcedi5", g_forceDI5);
+    const char* error = nullptr;
+    if (!MakeInput(error))
+    {
+        RecordFailure(error, false);
+        return false;
     }
     if (config != nullptr)
         g_app.m_input->LoadSettings(*config);
@@ -285,6 +305,18 @@ CShellUIManager* GetUIManager() { return g_app.m_uiManager.get(); }
 CShellSpriteManager* GetSpriteManager() { return g_app.m_spriteManager.get(); }
 CShellGame* GetGame() { return g_app.m_game.get(); }
 CShellConversations* GetConversations() { return g_app.m_conversations.get(); }
+
+void ReleaseInputObject()
+{
+    DeleteInput();
+}
+
+bool RecreateInputObject()
+{
+    DeleteInput();
+    const char* error = nullptr;
+    return MakeInput(error);
+}
 
 bool AppStartupFoundOtherInstance()
 {
@@ -368,6 +400,7 @@ bool AppStartup()
         return FailStartup();
     }
     g_pConsole = g_app.m_console.get();
+    SetFileLogSink(PrintFileLogLine);
     g_pConsole->SetRegistrationOwner(OWNER_SHELL);
     g_pConsole->OpenLog();
     g_pConsole->Print("%s", kOrbitfallVersion);
@@ -572,7 +605,6 @@ bool AppFrame()
     CShellRenderer& renderer = *g_app.m_renderer;
     CShellUIManager& ui = *g_app.m_uiManager;
     CShellSpriteManager& sprites = *g_app.m_spriteManager;
-    CShellInput& input = *g_app.m_input;
 
     game.FadeSounds();
     SetFPUControl();
@@ -580,7 +612,7 @@ bool AppFrame()
         g_app.m_audio->ApplyVolumes();
     game.GetFrameClock().BeginFrame();
     renderer.StartFrame();
-    input.Poll();
+    g_app.m_input->Poll();
     if (g_app.m_audio)
         g_app.m_audio->Update();
     ui.UpdateTime();
@@ -594,7 +626,10 @@ bool AppFrame()
         if (g_pConsole != nullptr)
             g_pConsole->Update();
         // Read as a level: every frame with the key held writes one more picture.
-        if (!IsConsoleOpen() && input.HasKeyboard() && input.IsKeyDown(kScreenshotKey))
+        // The input object is looked up again: a video restart during the user interface's turn
+        // (options, the console's /vid_restart) replaces it.
+        CShellInput* input = g_app.m_input.get();
+        if (!IsConsoleOpen() && input != nullptr && input->HasKeyboard() && input->IsKeyDown(kScreenshotKey))
             SaveScreenshot();
     }
 

@@ -49,6 +49,12 @@ void DisableStickyKeys();
 void RestoreStickyKeys();
 // Makes the renderer g_rendererChoice names, with one retry on default settings.
 bool CreateRenderer(CBlock* config);
+// A video restart deletes the input object (its devices belong to the window that goes) and makes a
+// new one once the new window exists; the renderer calls these two through its input hooks.
+void ReleaseInputObject();
+// The newer input interface unless i_forcedi5 was set, the older one when that is missing or does not
+// start. False when no input object could be made.
+bool RecreateInputObject();
 // Masks every floating-point exception and selects round-to-nearest; run before every frame.
 void SetFPUControl();
 // Writes the next free "Orbitfall_%05u.tga" in the user's screengrabs folder.

@@ -12,7 +12,6 @@
 class CBlock;
 class CConfigWriter;
 class CConsole;
-union SDL_Event;
 
 // The texts of the game in every language.
 class CShellStringTable
@@ -47,8 +46,6 @@ public:
     virtual void DrawRectRGBA(float x, float y, float w, float h, float r, float g, float b, float a,
                               bool blend) = 0;
     virtual void SaveScreenshot(const char* path) = 0;
-    // One window event taken from the event queue by the message loop.
-    virtual void DispatchEvent(const SDL_Event& event) = 0;
 };
 
 // Keyboard, mouse and joysticks.

@@ -12,6 +12,7 @@
 #include "notifier.h"
 #include "paths.h"
 #include "userfiles.h"
+#include "window.h"
 
 bool SetWorkingFolderToExecutable()
 {
@@ -73,30 +74,19 @@ const char* CheckInstallationFolder()
     return nullptr;
 }
 
-namespace
-{
-// Takes window events one at a time and runs a frame whenever none waits; ends on quit (a closed
-// window, or SIGINT and SIGTERM, which arrive as quit) or when the frame asks to end.
 void RunMessageLoop()
 {
-    bool done = false;
-    while (!done)
+    bool quit = false;
+    while (!quit)
     {
-        SDL_Event event;
-        if (SDL_PollEvent(&event) != 0)
-        {
-            if (event.type == SDL_QUIT)
-                done = true;
-            else if (CShellRenderer* renderer = GetRenderer())
-                renderer->DispatchEvent(event);
-        }
-        else if (!AppFrame())
-        {
-            done = true;
-        }
+        // Every waiting event first (the window layer hands them to the renderer's window
+        // procedure); a frame only when none waits.
+        if (PumpWindowEvent(quit))
+            continue;
+        if (!AppFrame())
+            break;
     }
 }
-} // namespace
 
 int OrbitfallMain(int argc, char** argv)
 {
@@ -133,6 +123,6 @@ int OrbitfallMain(int argc, char** argv)
         AppShutdown();
     }
     SDL_QuitSubSystem(SDL_INIT_EVENTS);
-    SDL_Quit();
+    QuitSDLForExit();
     return exitCode;
 }

@@ -26,3 +26,7 @@ void ShowVersion();
 // The installation check: the error text when an unfinished installation lies in the working
 // folder, null when the program may run.
 const char* CheckInstallationFolder();
+
+// Hands waiting window events to the game window one at a time and runs a frame whenever none
+// waits; ends on quit (SIGINT and SIGTERM arrive as quit) or when the frame asks to end.
+void RunMessageLoop();

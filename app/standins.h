@@ -27,7 +27,6 @@ public:
     int32_t GetBackBufferHeight() override { return 600; }
     void DrawRectRGBA(float, float, float, float, float, float, float, float, bool) override {}
     void SaveScreenshot(const char*) override {}
-    void DispatchEvent(const SDL_Event&) override {}
 };
 
 class CStandInInput : public CShellInput

@@ -6,6 +6,7 @@
 #include "configfile.h"
 #include "file.h"
 #include "paths.h"
+#include "userfolder.h"
 
 namespace
 {
@@ -30,7 +31,7 @@ bool GetUserDocumentsFolder(std::string& out)
 void CreateUserFolders()
 {
     std::string documents;
-    if (!GetUserDocumentsFolder(documents))
+    if (!GetUserDocumentsFolder(documents) || !CreateFolderWithParents(documents))
         return;
     static const char* const kFolders[] = {"/Orbitfall", "/orbitfall/screengrabs", "/orbitfall/data",
                                            "/orbitfall/data/saves"};

@@ -1,6 +1,7 @@
 #include "userfolder.h"
 
 #include <cstdlib>
+#include <sys/stat.h>
 
 namespace
 {
@@ -32,4 +33,22 @@ bool GetDocumentsFolder(std::string& out)
         return true;
     }
     return false;
+}
+
+bool CreateFolderWithParents(const std::string& path)
+{
+    if (path.empty())
+        return false;
+    // Each component in turn, from the root down; one that exists already is left as it is.
+    struct stat info;
+    for (size_t end = path.find('/', 1);; end = path.find('/', end + 1))
+    {
+        const std::string part = path.substr(0, end);
+        const bool isFolder = stat(part.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+        if (!isFolder && mkdir(part.c_str(), 0700) != 0)
+            return false;
+        if (end == std::string::npos)
+            break;
+    }
+    return true;
 }

@@ -145,6 +145,12 @@ void UnloadGLLibrary()
     s_glLibraryLoaded = false;
 }
 
+void QuitSDLForExit()
+{
+    if (!s_glLibraryKept)
+        SDL_Quit();
+}
+
 void SetPixelFormatAttributes(const CPixelFormat& requested)
 {
     const bool trueColour = requested.colourBits == 32 || requested.colourBits == 24;

@@ -63,6 +63,11 @@ void StopVideoSubsystem();
 // are then resolved with LoadGLCoreEntryPoints. False leaves nothing loaded.
 bool LoadGLLibrary();
 void UnloadGLLibrary();
+// Shuts SDL down at the end of the program. Once the GL driver has been loaded, SDL's video
+// stays up for the process end to reclaim: Mesa's driver cannot be unloaded without losing
+// its global state, and SDL's video shutdown with the driver still loaded drops its record
+// of it.
+void QuitSDLForExit();
 
 // Sets the attributes the next window's context will ask for: 32 or 24 bits ask for
 // 8/8/8, 16 (and anything else) for 5/6/5; double buffered, compatibility profile.

@@ -1,7 +1,26 @@
 // The orbitfall program.
+#include "appservices.h"
 #include "entrypoint.h"
+#include "rendererservice.h"
+#include "standins.h"
+
+namespace
+{
+// The services of the running game: the real renderer; the services still to be built keep
+// their stand-ins.
+class CGameServiceFactory final : public CStandInServiceFactory
+{
+public:
+    // The renderer service starts the kind the configuration chose and falls back to the other.
+    std::unique_ptr<CShellRenderer> CreateRenderer(int32_t) override { return std::make_unique<CRendererService>(); }
+};
+} // namespace
 
 int main(int argc, char** argv)
 {
-    return OrbitfallMain(argc, argv);
+    CGameServiceFactory factory;
+    SetServiceFactory(&factory);
+    const int exitCode = OrbitfallMain(argc, argv);
+    SetServiceFactory(nullptr);
+    return exitCode;
 }

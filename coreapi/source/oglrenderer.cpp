@@ -201,6 +201,7 @@ bool COGLRenderer::Initialise(const char* title, CConsole* console)
 
 void COGLRenderer::Shutdown()
 {
+    UnregisterConsoleVariables();
     RenderPrint("## Releasing screenshot overlay image");
     m_screenshotOverlay.Release();
     m_pendingScreenshot.clear();
@@ -706,7 +707,3 @@ void COGLRenderer::RunVertexBufferRestartCallbacks()
     RunCallbacks(m_vertexBufferCallbacks);
 }
 
-void COGLRenderer::LoadSettings(const CBlock&) {}
-void COGLRenderer::SaveSettings(CConfigWriter&, CBlock&) {}
-
-void COGLRenderer::RegisterConsoleVariables() {}

@@ -201,11 +201,14 @@ private:
 
     // Points the r_ console variables at the pending settings.
     void RegisterConsoleVariables();
+    // Takes them away again, so that no console variable points into a renderer that is gone.
+    void UnregisterConsoleVariables();
 
     bool m_libraryLoaded = false;
     std::unique_ptr<CPlatformWindow> m_window;
     std::string m_title;
     CConsole* m_pConsole = nullptr;
+    CConsole* m_pVariablesConsole = nullptr;  // where the r_ variables are registered, if anywhere
     bool m_showTiming = false;
     bool m_showPolyCount = false;
     bool m_showTextureUsage = false;

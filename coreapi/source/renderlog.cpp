@@ -1,5 +1,7 @@
 #include "renderlog.h"
 
+#include "console.h"
+
 #include <cstdarg>
 #include <cstdio>
 
@@ -15,6 +17,9 @@ void RenderPrint(const char* format, ...)
     va_start(args, format);
     std::vsnprintf(line, sizeof line, format, args);
     va_end(args);
+    // The line is already formatted: the console takes it as text, never as a format.
+    if (g_pConsole != nullptr)
+        g_pConsole->Print("%s", line);
     if (s_sink != nullptr)
         s_sink->Line(line);
 }

@@ -10,7 +10,7 @@
 
 void RenderPrint(const char* format, ...) ORBITFALL_PRINTF(1, 2);
 
-// Receives every renderer line as well (tests read the start-up steps through it).
+// Receives every renderer line as well as the console (tests read the start-up steps through it).
 class CRenderLogSink
 {
 public:

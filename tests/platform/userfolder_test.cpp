@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sys/stat.h>
+
 TEST(UserFolder, DocumentsFolderFromTheEnvironment)
 {
     struct SCase
@@ -32,4 +35,33 @@ TEST(UserFolder, DocumentsFolderFromTheEnvironment)
             << (c.m_dataHome ? c.m_dataHome : "(unset)") << " / " << (c.m_home ? c.m_home : "(unset)");
         EXPECT_EQ(folder, c.m_folder);
     }
+}
+
+TEST(UserFolder, CreatesMissingParentsPrivately)
+{
+    CTempFolder temp;
+    const std::string base = temp.GetPath();
+    struct stat info;
+
+    // A fresh account: nothing of the data folder exists yet.
+    const std::string fresh = base + "/home/.local/share";
+    ASSERT_TRUE(CreateFolderWithParents(fresh));
+    ASSERT_EQ(stat(fresh.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISDIR(info.st_mode));
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    ASSERT_EQ(stat((base + "/home").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+
+    // Existing folders are kept as they are; doubled and trailing separators do no harm.
+    ASSERT_EQ(chmod(fresh.c_str(), 0755), 0);
+    EXPECT_TRUE(CreateFolderWithParents(fresh));
+    EXPECT_TRUE(CreateFolderWithParents(base + "//home/.local//share/"));
+    ASSERT_EQ(stat(fresh.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0755u);
+
+    // A file where a folder should be, or no path at all, fails.
+    std::ofstream(base + "/file").put('x');
+    EXPECT_FALSE(CreateFolderWithParents(base + "/file/sub"));
+    EXPECT_FALSE(CreateFolderWithParents(base + "/file"));
+    EXPECT_FALSE(CreateFolderWithParents(""));
 }

@@ -1,0 +1,102 @@
+// The built program with its video: started headless on a fresh account, it opens its window
+// through OpenGL (the default Direct3D choice falls back), logs the renderer's steps, and on
+// SIGTERM writes the configuration with the renderer that ran; the next start reads it back.
+#include "programfixture.h"
+
+#include <csignal>
+#include <fstream>
+
+namespace
+{
+class ProgramVideoTest : public CProgramFixture
+{
+protected:
+    // The configuration as text (the program writes UTF-16 with a byte-order mark), without
+    // the mark and with the tab indentation and line ends kept.
+    std::string ReadConfig() const
+    {
+        const std::string bytes = Read(m_dataHome / "Orbitfall" / "Orbitfall.cfg");
+        std::string text;
+        if (bytes.size() < 2 || bytes[0] != '\xFF' || bytes[1] != '\xFE')
+            return text;
+        for (size_t i = 2; i + 1 < bytes.size(); i += 2)
+            text.push_back(bytes[i + 1] == 0 ? bytes[i] : '?');
+        return text;
+    }
+
+    // Runs the program until its frames run, then ends it with SIGTERM; the exit code.
+    int RunUntilTerminated(const std::string& errName)
+    {
+        fs::remove(m_folder / "bin" / "console.log");
+        const pid_t pid = Start({}, errName);
+        if (!WaitForLog("Multimedia :", 30))
+        {
+            kill(pid, SIGKILL);
+            Wait(pid, 5);
+            return -1;
+        }
+        kill(pid, SIGTERM);
+        return Wait(pid, 30);
+    }
+};
+} // namespace
+
+TEST_F(ProgramVideoTest, OpensItsWindowThroughOpenGLAndKeepsItsConfiguration)
+{
+    // A fresh account: not even the data folder exists yet.
+    m_dataHome = m_folder / "fresh" / ".local" / "share";
+    ASSERT_EQ(RunUntilTerminated("first.txt"), 0) << Read(m_folder / "first.txt");
+    EXPECT_TRUE(fs::is_directory(m_dataHome / "Orbitfall" / "screengrabs"));
+    EXPECT_TRUE(fs::is_directory(m_dataHome / "Orbitfall" / "data" / "saves"));
+
+    const std::string log = Read(m_folder / "bin" / "console.log");
+    const char* const startSteps[] = {
+        "## Entered COGLRenderer::Initialise()", "## Calling InitialiseOpenGLLib", "## Calling VidStartup",
+        "## Creating renderer window", "## Checking validity of pixel format", "## Checking extensions string",
+        "OpenGL Information", "Core Extensions : ", "## Calling init_gl()", "## Registering console variables",
+        "## Loading screenshot overlay image", "Multimedia :", "## Shutting down renderer",
+        "## Calling VidShutdown", "## Destroying renderer window", "## calling ShutdownOpenGLLib"};
+    size_t at = 0;
+    for (const char* step : startSteps)
+    {
+        const size_t found = log.find(std::string("\n") + step + "\n", at);
+        ASSERT_NE(found, std::string::npos) << step << " (in order)\n" << log;
+        at = found + 1;
+    }
+    for (const char* info : {"\nVersion - ", "\nVendor - ", "\nRenderer - ",
+                             "\nPixel format requested= 32 color bits, 24 depth bits, 00 stencil bits\n"})
+        EXPECT_NE(log.find(info), std::string::npos) << info;
+    EXPECT_EQ(log.find("Error during startup"), std::string::npos) << log;
+
+    // Written back at shutdown: the renderer that ran first, then its keys in their order (the
+    // offscreen display cannot switch modes, so the game ran in a window), then the input key.
+    EXPECT_EQ(ReadConfig(), "{\r\n"
+                            "\tr_renderer\togl\r\n"
+                            "\tr_fullscreen\tfalse\r\n"
+                            "\tr_backBufferWidth\t800\r\n"
+                            "\tr_colorBits\t32\r\n"
+                            "\tr_depthBits\t24\r\n"
+                            "\tr_hiQualityTextures\ttrue\r\n"
+                            "\tr_disableCVA\tfalse\r\n"
+                            "\tr_ultraSafeRenderMethod\tfalse\r\n"
+                            "\tr_safeRenderMethod\tfalse\r\n"
+                            "\tr_forcewindowed\tfalse\r\n"
+                            "\ti_forcedi5\tfalse\r\n"
+                            "}\r\n");
+
+    // The second start reads the file: a player's edits reach the renderer, and what ran is
+    // written back (a key nobody writes is dropped).
+    {
+        std::ofstream file(m_dataHome / "Orbitfall" / "Orbitfall.cfg", std::ios::binary);
+        file << "{\n\tr_renderer OGL\n\tr_backBufferWidth 640\n\tr_depthBits 16\n\tg_language 3\n}\n";
+    }
+    ASSERT_EQ(RunUntilTerminated("second.txt"), 0) << Read(m_folder / "second.txt");
+    const std::string second = Read(m_folder / "bin" / "console.log");
+    EXPECT_NE(second.find("\nPixel format requested= 32 color bits, 16 depth bits, 00 stencil bits\n"),
+              std::string::npos)
+        << second;
+    const std::string config = ReadConfig();
+    EXPECT_NE(config.find("\tr_renderer\togl\r\n"), std::string::npos) << config;
+    EXPECT_NE(config.find("\tr_backBufferWidth\t640\r\n"), std::string::npos) << config;
+    EXPECT_EQ(config.find("g_language"), std::string::npos) << config;
+}
