@@ -183,6 +183,8 @@ public:
     }
     std::unique_ptr<CEffectManager> CreateEffectManager(const char* file) override
     {
+        if (m_noEffects)
+            return nullptr;
         return std::make_unique<CPart>(*this, std::string("effects ") + file);
     }
     std::unique_ptr<CHud> CreateHud() override { return std::make_unique<CPart>(*this, "hud"); }
@@ -229,6 +231,7 @@ public:
     int32_t m_levelNumber = 1;
     bool m_scenePlaying = false;
     bool m_conversation = false;
+    bool m_noEffects = false; // the effect manager cannot be made
 };
 
 // A game with doubles for every service and a manual clock; frames step the game clock by 40 ms.
