@@ -142,12 +142,15 @@ bool CGame::StartLevel()
         SetCurrentDir(m_startFolder.c_str());
 
     CGameServices& services = GetGameServices();
+    // Whatever was built when a table cannot be allocated goes as at the level's end.
+    const auto fail = [this] {
+        m_state = kGameStateLevel;
+        EndLevel();
+        return false;
+    };
     m_pObjectManager = std::make_unique<CObjectManager>();
     if (!m_pObjectManager->Init())
-    {
-        m_pObjectManager.reset();
-        return false;
-    }
+        return fail();
     m_pHud = services.CreateHud();
     m_pHud->Load(kHudFile);
 
@@ -157,17 +160,12 @@ bool CGame::StartLevel()
 
     m_pQuadTree = std::make_unique<CQuadTree>();
     if (!m_pQuadTree->Init(m_pLevelDef->GetWorldWidth(), m_pLevelDef->GetTreeDepth()))
-    {
-        m_pQuadTree.reset();
-        m_pLevelDef.reset();
-        m_pHud.reset();
-        m_pObjectManager.reset();
-        return false;
-    }
+        return fail();
     m_pLevelDef->ReadContents();
 
     m_pFlowGrid = std::make_unique<CFlowGrid>();
-    m_pFlowGrid->Init(m_pLevelDef->GetWorldWidth());
+    if (!m_pFlowGrid->Init(m_pLevelDef->GetWorldWidth()))
+        return fail();
     m_state = kGameStateLevel;
     return true;
 }

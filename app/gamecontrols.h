@@ -69,8 +69,6 @@ private:
     static constexpr uint32_t kHoldTime = 250;
 
     CActionState m_actions[kNumActions];
-    uint32_t m_holdTime = kHoldTime;
-    uint32_t m_repressTime = kHoldTime;
     uint32_t m_ignoreUntil = 0;
     uint32_t m_lastFrame = 0;
     bool m_keysEnabled = true;

@@ -43,8 +43,7 @@ CLevelDef::~CLevelDef()
 void CLevelDef::FreeText()
 {
     m_blockStarts.RemoveAll();
-    delete[] m_pLevelText;
-    m_pLevelText = nullptr;
+    m_pLevelText.reset();
 }
 
 void CLevelDef::ReadLevel(int32_t levelNumber)
@@ -63,7 +62,7 @@ void CLevelDef::ReadLevel(int32_t levelNumber)
             continue;
         const char16_t* position = start;
         CBlock* block = nullptr;
-        if (!ParseBlock(position, block, u"", 0, 64))
+        if (!ParseBlock(position, block, "", 0, 64))
             return;
         block->GetInt(u"worldWidth", m_worldWidth);
         block->GetInt(u"treeDepth", m_treeDepth);
@@ -99,7 +98,7 @@ void CLevelDef::ReadContents()
 
         const char16_t* position = start;
         CBlock* block = nullptr;
-        if (!ParseBlock(position, block, u"", 0, 64))
+        if (!ParseBlock(position, block, "", 0, 64))
             break;
 
         if (asteroids)

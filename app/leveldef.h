@@ -52,7 +52,7 @@ private:
     float m_ratioLarge = 0.0f;
     float m_chanceOfGems = 0.0f;
     CLinkedList<const char16_t*> m_blockStarts;
-    char16_t* m_pLevelText = nullptr;
+    std::unique_ptr<char16_t[]> m_pLevelText;
     std::unique_ptr<CComponentLibrary> m_pComponentLibrary;
     std::string m_componentFile;
     std::string m_shipConfigFile;

@@ -154,8 +154,9 @@ TEST_F(LevelDefTest, MissingOrBrokenFiles)
     }
 
     // A block that does not parse ends the second pass: the starfield after it is not read.
-    Write(20, std::string(kLevelBlock) + "ASTEROID_DEFS\r\n{\r\n\trock\r\n" + std::string(40, '{') +
-                  "\r\n}\r\nSTARFIELD\r\n{\r\n}\r\n");
+    // (A block comment may stand only before a block's name, so the value line fails.)
+    Write(20, std::string(kLevelBlock) + "ASTEROID_DEFS\r\n{\r\n\t/* bad */ rock\t1\r\n}\r\n" +
+                  "STARFIELD\r\n{\r\n}\r\n");
     m_services.m_log.clear();
     CLevelDef def;
     def.ReadLevel(20);
@@ -163,5 +164,6 @@ TEST_F(LevelDefTest, MissingOrBrokenFiles)
     EXPECT_EQ(def.GetWorldWidth(), 4096);
     EXPECT_TRUE(m_services.Contains("create library"));
     EXPECT_FALSE(m_services.Contains("asteroids"));
+    EXPECT_FALSE(m_services.Contains("backdrop"));
 }
 } // namespace
