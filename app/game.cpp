@@ -45,11 +45,14 @@ CGame* GetGame()
 CGame::CGame()
 {
     ResetPlayState();
+    SetGameContext(this);
 }
 
 CGame::~CGame()
 {
+    // The level's objects still ask the game while they are deleted.
     ReleaseParts();
+    SetGameContext(nullptr);
 }
 
 void CGame::ReleaseParts()
@@ -91,7 +94,7 @@ void CGame::ResetPlayState()
     m_playState.m_startTimes[1] = m_gameTime;
 }
 
-void CGame::InitGame(CSpriteManager* sprites)
+void CGame::InitGame(CShellSpriteManager* sprites)
 {
     m_state = kGameStateNone;
     std::vector<char> folder(4096, '\0');
@@ -127,7 +130,7 @@ void CGame::ShutdownGame()
     ShowFrontEndBackground(false);
 }
 
-void CGame::RecreateGame(CSpriteManager* sprites)
+void CGame::RecreateGame(CShellSpriteManager* sprites)
 {
     if (GetGame() != nullptr)
         GetGame()->ShutdownGame();
@@ -262,7 +265,7 @@ void CGame::LimitFrameRate()
     const uint32_t elapsed = GetRealTime() - m_frameStart;
     const uint32_t budget = 1000 / m_frameRate;
     const int64_t remaining = static_cast<int64_t>(budget) - static_cast<int64_t>(elapsed);
-    if (!m_paused && !GetGameServices().IsConversationPlaying())
+    if (!m_paused && !IsConversationPlaying())
     {
         ++m_frameCounter;
         m_gameTime += budget;
@@ -271,4 +274,70 @@ void CGame::LimitFrameRate()
         m_pBackground->Update();
     if (remaining > 0)
         GetClock().Sleep(static_cast<uint32_t>(remaining));
+}
+
+int32_t CGame::GetWorldWidth()
+{
+    return m_pLevelDef != nullptr ? m_pLevelDef->GetWorldWidth() : 0;
+}
+
+int32_t CGame::GetGameFlowMode()
+{
+    return m_pFrontEnd != nullptr ? m_pFrontEnd->GetMode() : 1;
+}
+
+bool CGame::IsConversationPlaying()
+{
+    return GetGameServices().IsConversationPlaying();
+}
+
+bool CGame::IsOnScreen(const CVector2& position, float radius)
+{
+    return m_camera.IsOnScreen(position, radius);
+}
+
+int32_t CGame::GetScreenWidth()
+{
+    return GetGameServices().GetScreenWidth();
+}
+
+int32_t CGame::GetScreenHeight()
+{
+    return GetGameServices().GetScreenHeight();
+}
+
+void CGame::OnObjectRemoved(CGameObject& object)
+{
+    if (m_pZoneManager != nullptr)
+        m_pZoneManager->OnObjectRemoved(object);
+}
+
+int32_t CGame::AddRadarBlip(CGameObject& object)
+{
+    return GetGameServices().AddRadarBlip(object);
+}
+
+void CGame::RemoveRadarBlip(int32_t blip)
+{
+    GetGameServices().RemoveRadarBlip(blip);
+}
+
+void CGame::UpdateRadarBlip(int32_t blip, CGameObject& object)
+{
+    GetGameServices().UpdateRadarBlip(blip, object);
+}
+
+float CGame::GetEffectiveRadius(CGameObject& playerShip)
+{
+    return GetGameServices().GetEffectiveRadius(playerShip);
+}
+
+int32_t CGame::GetMothershipConfig(CGameObject& mothership)
+{
+    return GetGameServices().GetMothershipConfig(mothership);
+}
+
+int32_t CGame::GetAsteroidKind(CGameObject& asteroid)
+{
+    return GetGameServices().GetAsteroidKind(asteroid);
 }

@@ -4,12 +4,17 @@
 // level (object manager, quadtree, level definition, heads-up display, flow grid). It keeps the
 // frame counter and the game clock, the pause flag, the sound channels that are fading out,
 // the front end's background and the counters and flags of the current game.
+//
+// It is also what the object core asks of the running game (CGameContext): while it exists it
+// is installed as the game context, so the core reads the frame counter, the level's parts,
+// the camera and the ids from here and from nowhere else.
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "camera.h"
+#include "gamecontext.h"
 #include "gamecontrols.h"
 #include "gameservices.h"
 #include "objectid.h"
@@ -18,7 +23,7 @@ class CObjectManager;
 class CQuadTree;
 class CFlowGrid;
 class CLevelDef;
-class CSpriteManager;
+class CShellSpriteManager;
 
 enum GameState : int32_t
 {
@@ -52,7 +57,7 @@ struct CPlayState
     bool m_lateFlags[5] = {};   // a reset keeps the third
 };
 
-class CGame
+class CGame final : public CGameContext
 {
 public:
     static constexpr uint32_t kFrameRate = 25;
@@ -61,9 +66,9 @@ public:
     CGame();
     CGame(const CGame&) = delete;
     CGame& operator=(const CGame&) = delete;
-    ~CGame();
+    ~CGame() override;
 
-    void InitGame(CSpriteManager* sprites);
+    void InitGame(CShellSpriteManager* sprites);
     void ShutdownGame();
     // Builds the level of the current zone. False, with nothing of the level left, when its
     // object table or quadtree cannot be allocated.
@@ -71,7 +76,7 @@ public:
     // Only while a level runs.
     void EndLevel();
     // Shuts the game down and makes a new one in its place.
-    static void RecreateGame(CSpriteManager* sprites);
+    static void RecreateGame(CShellSpriteManager* sprites);
 
     void ReloadEffects();
     void ResetPlayState();
@@ -91,19 +96,19 @@ public:
 
     uint32_t GetRealTime() const;
     uint32_t GetGameTime() const { return m_gameTime; }
-    uint32_t GetFrameCount() const { return m_frameCounter; }
-    uint32_t GetFrameRate() const { return m_frameRate; }
+    uint32_t GetFrameCount() override { return m_frameCounter; }
+    uint32_t GetFrameRate() override { return m_frameRate; }
     uint32_t GetFrameStart() const { return m_frameStart; }
     GameState GetGameState() const { return m_state; }
     bool IsPaused() const { return m_paused; }
     void SetPaused(bool paused) { m_paused = paused; }
 
-    CObjectManager* GetObjectManager() const { return m_pObjectManager.get(); }
-    CQuadTree* GetQuadTree() const { return m_pQuadTree.get(); }
+    CObjectManager* GetObjectManager() override { return m_pObjectManager.get(); }
+    CQuadTree* GetQuadTree() override { return m_pQuadTree.get(); }
     CLevelDef* GetLevelDef() const { return m_pLevelDef.get(); }
-    CFlowGrid* GetFlowGrid() const { return m_pFlowGrid.get(); }
+    CFlowGrid* GetFlowGrid() override { return m_pFlowGrid.get(); }
     CHud* GetHud() const { return m_pHud.get(); }
-    CSpriteManager* GetSpriteManager() const { return m_pSpriteManager; }
+    CShellSpriteManager* GetSpriteManager() const { return m_pSpriteManager; }
     CEffectManager* GetEffectManager() const { return m_pEffectManager.get(); }
     CZoneManager* GetZoneManager() const { return m_pZoneManager.get(); }
     CFrontEnd* GetFrontEnd() const { return m_pFrontEnd.get(); }
@@ -114,8 +119,8 @@ public:
 
     CGameControls* GetControls() { return &m_controls; }
     CCamera* GetCamera() { return &m_camera; }
-    ObjectId* GetPlayerShipId() { return &m_playerShipId; }
-    ObjectId* GetStationId() { return &m_stationId; }
+    ObjectId* GetPlayerShipId() override { return &m_playerShipId; }
+    ObjectId* GetStationId() override { return &m_stationId; }
     bool* GetDockedFlag() { return &m_playerDocked; }
     bool* GetFrozenFlag() { return &m_worldFrozen; }
     int32_t* GetWarpState() { return &m_warpState; }
@@ -124,6 +129,23 @@ public:
     // The saved ship designs' file in the user folder; empty for none.
     const std::string& GetPlayerShipFile() const { return m_playerShipFile; }
     void SetPlayerShipFile(const std::string& file) { m_playerShipFile = file; }
+
+    // What the object core asks of the game; the rest of CGameContext is answered above.
+    int32_t GetWorldWidth() override;
+    // The front end's mode; without a front end the game is not in play.
+    int32_t GetGameFlowMode() override;
+    bool IsConversationPlaying() override;
+    CVector2 GetCameraPosition() override { return m_camera.GetView(); }
+    bool IsOnScreen(const CVector2& position, float radius) override;
+    int32_t GetScreenWidth() override;
+    int32_t GetScreenHeight() override;
+    void OnObjectRemoved(CGameObject& object) override;
+    int32_t AddRadarBlip(CGameObject& object) override;
+    void RemoveRadarBlip(int32_t blip) override;
+    void UpdateRadarBlip(int32_t blip, CGameObject& object) override;
+    float GetEffectiveRadius(CGameObject& playerShip) override;
+    int32_t GetMothershipConfig(CGameObject& mothership) override;
+    int32_t GetAsteroidKind(CGameObject& asteroid) override;
 
 private:
     // Deletes every part, the level's first and in its order; the game must still be
@@ -144,7 +166,7 @@ private:
     std::unique_ptr<CObjectManager> m_pObjectManager;
     std::unique_ptr<CQuadTree> m_pQuadTree;
     std::unique_ptr<CLevelDef> m_pLevelDef;
-    CSpriteManager* m_pSpriteManager = nullptr;
+    CShellSpriteManager* m_pSpriteManager = nullptr;
     CGameControls m_controls;
     uint32_t m_frameCounter = 0;
     uint32_t m_frameRate = kFrameRate;
@@ -167,7 +189,9 @@ private:
     std::unique_ptr<CMissionController> m_pMissionController;
 };
 
-// The one game object; null before CreateGame and after DestroyGame.
+// The one game object; null before CreateGame and after DestroyGame. The application's
+// start-up creates and initialises it; its shutdown ends a running level, shuts the game down
+// and destroys it.
 CGame* CreateGame();
 void DestroyGame();
 CGame* GetGame();

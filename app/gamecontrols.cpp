@@ -1,5 +1,6 @@
 #include "gamecontrols.h"
 
+#include "console.h"
 #include "debugoutput.h"
 #include "game.h"
 #include "gameservices.h"
@@ -124,6 +125,9 @@ void CGameControls::Update()
     const bool hasKeyboard = input.HasKeyboard();
     if (!hasKeyboard && !m_reportedNoKeyboard)
     {
+        // Into the console log when the console runs, and for a developer watching always.
+        if (g_pConsole != nullptr)
+            g_pConsole->PrintText("No keyboard found: keys read as released");
         OutputDebugText("No keyboard found: keys read as released\n");
         m_reportedNoKeyboard = true;
     }

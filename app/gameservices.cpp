@@ -1,5 +1,9 @@
 #include "gameservices.h"
 
+#include "application.h"
+#include "appservices.h"
+#include "gameobject.h"
+
 namespace
 {
 class CNullZoneManager final : public CZoneManager
@@ -8,6 +12,8 @@ public:
     void LoadZones(const char*) override {}
     // Before the world exists every game plays the first level.
     int32_t GetCurrentLevelNumber() override { return 1; }
+    void Update(bool) override {}
+    void OnObjectRemoved(CGameObject&) override {}
 };
 
 class CNullFrontEnd final : public CFrontEnd
@@ -18,6 +24,12 @@ public:
     void UnloadAlarmSounds() override {}
     void LoadAlarmSounds() override {}
     CGameOptions& GetOptions() override { return m_options; }
+    void UpdateFlow() override {}
+    void UpdatePopupCharacters() override {}
+    void DrawScreenExtras() override {}
+    void DrawOverlay() override {}
+    void UpdateMusic() override {}
+    void SetMusicHoldOff(uint32_t) override {}
 
 private:
     CGameOptions m_options;
@@ -27,12 +39,19 @@ class CNullMissionController final : public CMissionController
 {
 public:
     bool IsScenePlaying() override { return false; }
+    bool IsWorldRunning() override { return true; }
+    bool IsUIInputEnabled() override { return true; }
+    void PreloadChats() override {}
+    void PlayScene(int32_t, bool, int32_t) override {}
+    void DrawSceneTexts() override {}
 };
 
 class CNullHud final : public CHud
 {
 public:
     void Load(const char*) override {}
+    void Update() override {}
+    void Draw(int32_t, int32_t) override {}
 };
 
 class CNullProcBackground final : public CProcBackground
@@ -87,6 +106,29 @@ std::unique_ptr<CProcBackground> CGameServices::CreateProcBackground()
 std::unique_ptr<CComponentLibrary> CGameServices::CreateComponentLibrary()
 {
     return std::make_unique<CNullComponentLibrary>();
+}
+
+float CGameServices::GetEffectiveRadius(CGameObject& playerShip)
+{
+    return playerShip.GetBody().m_radius;
+}
+
+bool CGameServices::IsConversationPlaying()
+{
+    CShellConversations* conversations = GetConversations();
+    return conversations != nullptr && conversations->IsAnyPlaying();
+}
+
+int32_t CGameServices::GetScreenWidth()
+{
+    CShellRenderer* renderer = GetRenderer();
+    return renderer != nullptr ? renderer->GetBackBufferWidth() : 640;
+}
+
+int32_t CGameServices::GetScreenHeight()
+{
+    CShellRenderer* renderer = GetRenderer();
+    return renderer != nullptr ? renderer->GetBackBufferHeight() : 480;
 }
 
 CGameServices& GetGameServices()

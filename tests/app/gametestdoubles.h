@@ -149,26 +149,50 @@ public:
     public:
         CPart(CRecordingServices& owner, std::string name) : m_owner(owner), m_name(std::move(name))
         {
-            m_owner.m_log.push_back("create " + m_name);
+            m_owner.Log("create " + m_name);
         }
-        ~CPart() override { m_owner.m_log.push_back("delete " + m_name); }
-        void LoadZones(const char* file) override { m_owner.m_log.push_back(std::string("zones ") + file); }
+        ~CPart() override { m_owner.Log("delete " + m_name); }
+        void LoadZones(const char* file) override { m_owner.Log(std::string("zones ") + file); }
         int32_t GetCurrentLevelNumber() override { return m_owner.m_levelNumber; }
-        void Init() override { m_owner.m_log.push_back("init " + m_name); }
-        int32_t GetMode() override { return 0; }
-        void UnloadAlarmSounds() override { m_owner.m_log.push_back("unload alarms"); }
-        void LoadAlarmSounds() override { m_owner.m_log.push_back("load alarms"); }
+        void Update(bool travel) override { m_owner.Log(std::string("update zones") + (travel ? " travel" : "")); }
+        void OnObjectRemoved(CGameObject&) override { m_owner.Log("object removed"); }
+        void Init() override { m_owner.Log("init " + m_name); }
+        int32_t GetMode() override { return m_owner.m_mode; }
+        void UnloadAlarmSounds() override { m_owner.Log("unload alarms"); }
+        void LoadAlarmSounds() override { m_owner.Log("load alarms"); }
         CGameOptions& GetOptions() override { return m_owner.m_options; }
+        void UpdateFlow() override { m_owner.Log("flow"); }
+        void UpdatePopupCharacters() override { m_owner.Log("popups"); }
+        void DrawScreenExtras() override { m_owner.Log("screen extras"); }
+        void DrawOverlay() override { m_owner.Log("overlay"); }
+        void UpdateMusic() override { m_owner.Log("music"); }
+        void SetMusicHoldOff(uint32_t realTime) override
+        {
+            m_owner.Log("music hold-off " + std::to_string(realTime));
+        }
         bool IsScenePlaying() override { return m_owner.m_scenePlaying; }
-        void Load(const char* file) override { m_owner.m_log.push_back("load " + m_name + " " + file); }
+        bool IsWorldRunning() override { return m_owner.m_worldRunning; }
+        bool IsUIInputEnabled() override { return m_owner.m_uiInput; }
+        void PreloadChats() override { m_owner.Log("preload chats"); }
+        void PlayScene(int32_t scene, bool offset, int32_t start) override
+        {
+            m_owner.Log("play scene " + std::to_string(scene) + (offset ? " offset " : " ") +
+                                    std::to_string(start));
+        }
+        void DrawSceneTexts() override { m_owner.Log("scene texts"); }
+        void Draw(int32_t x, int32_t y) override
+        {
+            m_owner.Log("draw " + m_name + " " + std::to_string(x) + " " + std::to_string(y));
+        }
+        void Load(const char* file) override { m_owner.Log("load " + m_name + " " + file); }
         void Load(const char* file, const char* id) override
         {
-            m_owner.m_log.push_back("load " + m_name + " " + file + " " + id);
+            m_owner.Log("load " + m_name + " " + file + " " + id);
         }
-        void Show(bool show) override { m_owner.m_log.push_back("show " + m_name + (show ? " on" : " off")); }
-        void Update() override { m_owner.m_log.push_back("update " + m_name); }
-        void LoadComponents(const char* file) override { m_owner.m_log.push_back(std::string("components ") + file); }
-        void LoadShipConfigs(const char* file) override { m_owner.m_log.push_back(std::string("ships ") + file); }
+        void Show(bool show) override { m_owner.Log("show " + m_name + (show ? " on" : " off")); }
+        void Update() override { m_owner.Log("update " + m_name); }
+        void LoadComponents(const char* file) override { m_owner.Log(std::string("components ") + file); }
+        void LoadShipConfigs(const char* file) override { m_owner.Log(std::string("ships ") + file); }
 
     private:
         CRecordingServices& m_owner;
@@ -196,19 +220,32 @@ public:
     {
         return std::make_unique<CPart>(*this, "library");
     }
-    void LoadAsteroidDefs(CBlock&) override { m_log.push_back("asteroids"); }
+    void LoadAsteroidDefs(CBlock&) override { Log("asteroids"); }
     void FreeAsteroidDefs() override
     {
         CGame* game = GetGame();
-        m_log.push_back(game != nullptr && game->GetObjectManager() == nullptr ? "free asteroids after objects"
+        Log(game != nullptr && game->GetObjectManager() == nullptr ? "free asteroids after objects"
                                                                               : "free asteroids with objects");
     }
-    void LoadBackdrop(CBlock&) override { m_log.push_back("backdrop"); }
-    void ShowBackdrop(bool show) override { m_log.push_back(show ? "show backdrop" : "hide backdrop"); }
-    void FreeBackdrop() override { m_log.push_back("free backdrop"); }
-    void LoadQuoteSprites(CSpriteManager*) override { m_log.push_back("load quotes"); }
-    void ReleaseQuoteSprites() override { m_log.push_back("release quotes"); }
-    bool IsConversationPlaying() override { return m_conversation; }
+    void LoadBackdrop(CBlock&) override { Log("backdrop"); }
+    void ShowBackdrop(bool show) override { Log(show ? "show backdrop" : "hide backdrop"); }
+    void FreeBackdrop() override { Log("free backdrop"); }
+    void LoadQuoteSprites(CShellSpriteManager*) override { Log("load quotes"); }
+    void ReleaseQuoteSprites() override { Log("release quotes"); }
+    // The conversation manager the application runs may hold the clock too.
+    bool IsConversationPlaying() override { return m_conversation || CGameServices::IsConversationPlaying(); }
+    void UpdateBackdrop() override { Log("backdrop update"); }
+    void DrawProjectGraph(bool upgrade) override { Log(upgrade ? "graph upgrade" : "graph project"); }
+    void ShowProjectGraph(bool show) override { Log(show ? "graph shown" : "graph cleared"); }
+    void ShowLoadingScreen(bool first) override { Log(first ? "loading shown first" : "loading shown"); }
+    void HideLoadingScreen() override { Log("loading hidden"); }
+
+    void Log(const std::string& entry)
+    {
+        m_log.push_back(entry);
+        if (m_pEcho != nullptr)
+            m_pEcho->push_back(entry);
+    }
 
     bool Contains(const std::string& entry) const
     {
@@ -227,9 +264,14 @@ public:
     }
 
     std::vector<std::string> m_log;
+    // Another log that receives every entry too, to interleave the game's calls with others.
+    std::vector<std::string>* m_pEcho = nullptr;
     CGameOptions m_options;
     int32_t m_levelNumber = 1;
+    int32_t m_mode = 0; // the front end's game-flow mode
     bool m_scenePlaying = false;
+    bool m_worldRunning = true;
+    bool m_uiInput = true;
     bool m_conversation = false;
     bool m_noEffects = false; // the effect manager cannot be made
 };
