@@ -7,10 +7,13 @@
 #include <string>
 
 #include "flowgrid.h"
+#include "gamecontext.h"
+#include "gameobject.h"
 #include "gametestdoubles.h"
 #include "leveldef.h"
 #include "objectmanager.h"
 #include "quadtree.h"
+#include "targetselect.h"
 
 namespace
 {
@@ -214,5 +217,61 @@ TEST_F(GameTest, ResetPlayStateKeepsWhatOutlivesAGame)
     EXPECT_FALSE(state.m_lateFlags[0]);
     EXPECT_EQ(state.m_startTimes[0], m_pGame->GetGameTime());
     EXPECT_EQ(state.m_startTimes[1], 120u);
+}
+
+// The object core reads the running game through its context: the game answers while it exists.
+TEST_F(GameTest, GameIsTheObjectCoresContextWhileItExists)
+{
+    CGameContext& context = GetGameContext();
+    ASSERT_EQ(&context, static_cast<CGameContext*>(m_pGame));
+    m_pGame->InitGame(nullptr);
+    EXPECT_EQ(context.GetWorldWidth(), 0);
+    EXPECT_EQ(context.GetObjectManager(), nullptr);
+
+    ASSERT_TRUE(m_pGame->StartLevel());
+    EXPECT_EQ(context.GetWorldWidth(), 8192);
+    EXPECT_EQ(context.GetObjectManager(), m_pGame->GetObjectManager());
+    EXPECT_EQ(context.GetQuadTree(), m_pGame->GetQuadTree());
+    EXPECT_EQ(context.GetFlowGrid(), m_pGame->GetFlowGrid());
+    Frame();
+    Frame();
+    EXPECT_EQ(context.GetFrameCount(), 2u);
+    EXPECT_EQ(context.GetFrameRate(), 25u);
+
+    m_services.m_mode = 2;
+    EXPECT_EQ(context.GetGameFlowMode(), 2);
+    m_services.m_conversation = true;
+    EXPECT_TRUE(context.IsConversationPlaying());
+    m_services.m_conversation = false;
+
+    m_pGame->GetCamera()->SetPosition(1000.0f, 2000.0f);
+    EXPECT_EQ(context.GetCameraPosition().x, 1000.0f);
+    EXPECT_EQ(context.GetCameraPosition().y, 2000.0f);
+    EXPECT_EQ(context.GetScreenWidth(), 640);
+    EXPECT_TRUE(context.IsOnScreen(CVector2(1639.0f, 2479.0f), 0.0f));
+    EXPECT_FALSE(context.IsOnScreen(CVector2(989.0f, 2100.0f), 10.0f));
+
+    // The ids the game flow sets are the ones the core's target selection finds.
+    ObjectId ship = 0;
+    ASSERT_TRUE(m_pGame->GetObjectManager()->CreateObject(1, ship));
+    CGameObject* object = nullptr;
+    ASSERT_TRUE(m_pGame->GetObjectManager()->FindObject(ship, object));
+    object->GetBody().m_position.Set(100.0f, 0.0f);
+    CVector2 direction;
+    float gap = -1.0f;
+    EXPECT_EQ(GetShipTargetInfo(CVector2(), 0.0f, direction, gap), nullptr);
+    *m_pGame->GetPlayerShipId() = ship;
+    EXPECT_EQ(*context.GetPlayerShipId(), ship);
+    EXPECT_EQ(GetShipTargetInfo(CVector2(), 0.0f, direction, gap), object);
+
+    // An object leaving play is announced to the zones.
+    m_services.m_log.clear();
+    m_pGame->GetObjectManager()->QueueDelete(ship);
+    EXPECT_EQ(m_services.m_log, std::vector<std::string>{"object removed"});
+
+    DestroyGame();
+    m_pGame = nullptr;
+    EXPECT_NE(&GetGameContext(), &context);
+    EXPECT_EQ(GetGameContext().GetObjectManager(), nullptr);
 }
 } // namespace

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "console.h"
 #include "debugoutput.h"
 #include "gamecontrols.h"
 #include "gametestdoubles.h"
@@ -194,6 +199,37 @@ TEST_F(GameControlsTest, MissingKeyboardReadsReleasedAndLogsOnce)
     const std::string text = log.GetText();
     EXPECT_NE(text.find("keyboard"), std::string::npos);
     EXPECT_EQ(text.find("keyboard"), text.rfind("keyboard"));
+}
+
+TEST_F(GameControlsTest, MissingKeyboardIsLoggedInTheConsoleOncePerLoss)
+{
+    // The console writes its log into the working folder: use a folder of the test's own.
+    const std::filesystem::path previous = std::filesystem::current_path();
+    char pattern[] = "/tmp/orbitfall_controls_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    std::filesystem::current_path(pattern);
+    CRecordingDebugOutput debug;
+    SetDebugOutputSink(&debug);
+    {
+        CConsole console;
+        g_pConsole = &console;
+        // Lost, found again, lost again: one line for each loss.
+        for (bool hasKeyboard : {false, false, true, false, false})
+        {
+            m_input.m_hasKeyboard = hasKeyboard;
+            Frame([&] { m_controls->Update(); });
+        }
+        g_pConsole = nullptr;
+        std::vector<std::string> lines;
+        for (int32_t i = 0; i < console.GetNumLines(); ++i)
+            lines.push_back(console.GetLine(i));
+        EXPECT_EQ(lines, (std::vector<std::string>(2, "No keyboard found: keys read as released")));
+    }
+    SetDebugOutputSink(nullptr);
+    EXPECT_EQ(debug.GetText(), "No keyboard found: keys read as released\nNo keyboard found: keys read as released\n");
+    std::filesystem::current_path(previous);
+    std::error_code error;
+    std::filesystem::remove_all(pattern, error);
 }
 
 TEST_F(GameControlsTest, ResyncAfterASkippedFrame)
