@@ -52,7 +52,8 @@ CGame::~CGame()
 {
     // The level's objects still ask the game while they are deleted.
     ReleaseParts();
-    SetGameContext(nullptr);
+    if (&GetGameContext() == this)
+        SetGameContext(nullptr);
 }
 
 void CGame::ReleaseParts()
