@@ -12,10 +12,12 @@
 #include "configfile.h"
 #include "console.h"
 #include "filelog.h"
-#include "gameclock.h"
+#include "game.h"
+#include "gameservices.h"
 #include "instancelock.h"
 #include "mathutil.h"
 #include "notifier.h"
+#include "objectmanager.h"
 #include "ptrlist.h"
 #include "sysinfo.h"
 #include "textparse.h"
@@ -58,7 +60,6 @@ struct CAppState
     std::unique_ptr<CShellAudio> m_audio;
     std::unique_ptr<CShellUIManager> m_uiManager;
     std::unique_ptr<CShellSpriteManager> m_spriteManager;
-    std::unique_ptr<CShellGame> m_game;
     std::unique_ptr<CShellConversations> m_conversations;
 };
 
@@ -111,14 +112,17 @@ void QuitCommand(int32_t, const char*)
 }
 
 // The services' destruction, each in one place so that start-up's cleanup and shutdown agree.
+// The game goes first: a running level is ended, then the game is shut down and destroyed.
 void DeleteGame()
 {
-    if (g_app.m_game)
-    {
-        g_app.m_game->Shutdown();
-        g_app.m_game.reset();
-        ForgetRegistrations(OWNER_GAME);
-    }
+    CGame* game = GetGame();
+    if (game == nullptr)
+        return;
+    if (game->GetGameState() == kGameStateLevel)
+        game->EndLevel();
+    game->ShutdownGame();
+    DestroyGame();
+    ForgetRegistrations(OWNER_GAME);
 }
 
 void DeleteConversations()
@@ -303,7 +307,6 @@ CShellInput* GetInput() { return g_app.m_input.get(); }
 CShellAudio* GetAudio() { return g_app.m_audio.get(); }
 CShellUIManager* GetUIManager() { return g_app.m_uiManager.get(); }
 CShellSpriteManager* GetSpriteManager() { return g_app.m_spriteManager.get(); }
-CShellGame* GetGame() { return g_app.m_game.get(); }
 CShellConversations* GetConversations() { return g_app.m_conversations.get(); }
 
 void ReleaseInputObject()
@@ -523,17 +526,17 @@ bool AppStartup()
 
     g_app.m_uiManager->RegisterLayerDraws(*g_app.m_spriteManager);
     g_app.m_renderer->BeginScene();
+    CGameServices& gameServices = GetGameServices();
+    if (g_app.m_renderer->IsDeviceReady())
+    {
+        ClearBothBuffers(*g_app.m_renderer);
+        gameServices.ShowLoadingScreen(true);
+    }
+    CGame* game = nullptr;
     {
         CRegistrationScope scope(OWNER_GAME);
-        g_app.m_game = factory.CreateGame();
-        if (!g_app.m_game)
-            return FailStartup();
-        if (g_app.m_renderer->IsDeviceReady())
-        {
-            ClearBothBuffers(*g_app.m_renderer);
-            g_app.m_game->ShowLoadingScreen(true);
-        }
-        g_app.m_game->Init(*g_app.m_spriteManager);
+        game = CreateGame();
+        game->InitGame(g_app.m_spriteManager.get());
     }
     g_app.m_config.reset();
 
@@ -548,11 +551,16 @@ bool AppStartup()
         g_app.m_conversations->RegisterDrawCallback();
     }
 
-    g_app.m_game->PreloadChats();
-    g_app.m_game->PlayScene(0, true, -1);
+    // The logo cinematic starts from its beginning.
+    if (CMissionController* mission = game->GetMissionController())
+    {
+        mission->PreloadChats();
+        mission->PlayScene(0, true, -1);
+    }
     // No music starts before the logo has had its time.
-    g_app.m_game->SetMusicHoldOff(GetClock().GetMilliseconds() + 16000);
-    g_app.m_game->HideLoadingScreen();
+    if (CFrontEnd* frontEnd = game->GetFrontEnd())
+        frontEnd->SetMusicHoldOff(GetClock().GetMilliseconds() + 16000);
+    gameServices.HideLoadingScreen();
     return true;
 }
 
@@ -598,10 +606,12 @@ bool AppFrame()
 {
     if (g_quitRequested)
         return false;
-    if (!g_app.m_game || !g_app.m_renderer || !g_app.m_uiManager || !g_app.m_spriteManager || !g_app.m_input ||
+    CGame* pGame = GetGame();
+    if (pGame == nullptr || !g_app.m_renderer || !g_app.m_uiManager || !g_app.m_spriteManager || !g_app.m_input ||
         !g_app.m_conversations)
         return false;
-    CShellGame& game = *g_app.m_game;
+    CGame& game = *pGame;
+    CGameServices& gameServices = GetGameServices();
     CShellRenderer& renderer = *g_app.m_renderer;
     CShellUIManager& ui = *g_app.m_uiManager;
     CShellSpriteManager& sprites = *g_app.m_spriteManager;
@@ -610,13 +620,15 @@ bool AppFrame()
     SetFPUControl();
     if (g_app.m_audio)
         g_app.m_audio->ApplyVolumes();
-    game.GetFrameClock().BeginFrame();
+    game.BeginFrame();
     renderer.StartFrame();
     g_app.m_input->Poll();
     if (g_app.m_audio)
         g_app.m_audio->Update();
     ui.UpdateTime();
-    if (game.IsUIInputEnabled())
+    // A cinematic takes the keys away from the user interface.
+    CMissionController* mission = game.GetMissionController();
+    if (mission == nullptr || mission->IsUIInputEnabled())
         ui.ProcessKeyInput();
     ui.ProcessMouseInput();
     sprites.Update();
@@ -633,54 +645,83 @@ bool AppFrame()
             SaveScreenshot();
     }
 
-    game.UpdateFlow();
-    game.UpdateMusic();
+    // The game flow may change the mode or the level, so the parts are looked up again after it.
+    if (CFrontEnd* frontEnd = game.GetFrontEnd())
+    {
+        frontEnd->UpdateFlow();
+        frontEnd->UpdateMusic();
+    }
     if (g_quitRequested)
         return false;
 
     if (!IsConsoleOpen() && renderer.IsActive())
-        game.UpdateControls();
+        game.GetControls()->Update();
     g_app.m_conversations->UpdateAll();
 
     float viewX = 0.0f;
     float viewY = 0.0f;
-    const int32_t mode = game.GetFlowMode();
+    CFrontEnd* frontEnd = game.GetFrontEnd();
+    mission = game.GetMissionController();
+    const int32_t mode = game.GetGameFlowMode();
     if (mode == 0)
     {
-        game.UpdatePlay(viewX, viewY);
+        gameServices.UpdateBackdrop();
+        if (mission == nullptr || mission->IsWorldRunning())
+        {
+            if (CZoneManager* zones = game.GetZoneManager())
+                zones->Update(false);
+            if (CObjectManager* objects = game.GetObjectManager())
+                objects->UpdateObjects();
+        }
+        game.GetCamera()->Update(viewX, viewY);
+        if (CHud* hud = game.GetHud())
+            hud->Update();
+        if (frontEnd != nullptr)
+            frontEnd->UpdatePopupCharacters();
         sprites.SetScroll(static_cast<int32_t>(viewX), static_cast<int32_t>(viewY));
     }
     else if (mode == 2)
     {
-        game.UpdateStationMenu(viewX, viewY);
+        // The station menu: the world, the zones and the objects stand still.
+        game.GetCamera()->Update(viewX, viewY);
+        if (CHud* hud = game.GetHud())
+            hud->Update();
         sprites.SetScroll(static_cast<int32_t>(viewX), static_cast<int32_t>(viewY));
     }
     else
     {
-        game.SetCameraPosition(0.0f, 0.0f);
+        game.GetCamera()->SetPosition(0.0f, 0.0f);
         sprites.SetScroll(0, 0);
     }
 
     renderer.BeginScene();
+    // A lost device draws nothing, and the effects do not advance either.
     if (renderer.IsDeviceReady())
     {
         sprites.Render();
         if (mode != 1)
         {
-            game.UpdateEffects();
-            game.DrawHud(static_cast<int32_t>(viewX), static_cast<int32_t>(viewY));
+            if (CEffectManager* effects = game.GetEffectManager())
+                effects->Update();
+            if (CHud* hud = game.GetHud())
+                hud->Draw(static_cast<int32_t>(viewX), static_cast<int32_t>(viewY));
         }
         else
         {
-            game.DrawScreenExtras();
-            game.DrawProjectGraph();
+            if (frontEnd != nullptr)
+                frontEnd->DrawScreenExtras();
+            // A screen asks for the graph again in every frame it wants it.
+            gameServices.DrawProjectGraph(true);
+            gameServices.DrawProjectGraph(false);
+            gameServices.ShowProjectGraph(false);
         }
-        game.DrawSceneTexts();
-        game.DrawOverlay();
+        if (mission != nullptr)
+            mission->DrawSceneTexts();
+        if (frontEnd != nullptr)
+            frontEnd->DrawOverlay();
         renderer.EndScene();
     }
 
-    game.UpdateFrontEndBackground();
-    game.GetFrameClock().LimitFrameRate(g_app.m_conversations->IsAnyPlaying());
+    game.LimitFrameRate();
     return true;
 }

@@ -9,7 +9,6 @@ class CShellInput;
 class CShellAudio;
 class CShellUIManager;
 class CShellSpriteManager;
-class CShellGame;
 class CShellConversations;
 
 // The version the program reports.
@@ -60,12 +59,11 @@ void SetFPUControl();
 // Writes the next free "Orbitfall_%05u.tga" in the user's screengrabs folder.
 void SaveScreenshot();
 
-// The running services; null while absent.
+// The running services; null while absent. The game object is reached through GetGame (game.h).
 CShellStringTable* GetStringTable();
 CShellRenderer* GetRenderer();
 CShellInput* GetInput();
 CShellAudio* GetAudio();
 CShellUIManager* GetUIManager();
 CShellSpriteManager* GetSpriteManager();
-CShellGame* GetGame();
 CShellConversations* GetConversations();

@@ -2,9 +2,10 @@
 
 // The services the application shell starts, runs every frame and shuts down, each seen through the
 // few operations the shell itself calls. The engines behind them (renderer, input, audio, user
-// interface, sprites, the game and its flow, conversations, string table) plug in through
-// CShellServiceFactory; until one exists, a do-nothing stand-in (standins.h) holds its place in the
-// start-up order.
+// interface, sprites, conversations, string table) plug in through CShellServiceFactory; until one
+// exists, a do-nothing stand-in (standins.h) holds its place in the start-up order. The game object
+// (game.h) is not one of them: start-up creates the one CGame itself, and the parts of the game that
+// later engines build stand in through gameservices.h.
 
 #include <cstdint>
 #include <memory>
@@ -124,50 +125,6 @@ public:
     virtual bool IsAnyPlaying() = 0;
 };
 
-class CGameClock;
-
-// The game object with the parts of the game that the frame drives: game flow and its screens, the
-// options' music, the mission controller with its cinematics, the world, camera, heads-up display and
-// effects, and the loading screen.
-class CShellGame
-{
-public:
-    virtual ~CShellGame() = default;
-    virtual bool Init(CShellSpriteManager& sprites) = 0;
-    // Ends a running level and shuts the game down; deleting follows.
-    virtual void Shutdown() = 0;
-
-    virtual CGameClock& GetFrameClock() = 0;
-    virtual void FadeSounds() = 0;
-
-    virtual int32_t GetFlowMode() = 0; // 0 in play, 1 front end, 2 station menu during play
-    virtual void UpdateFlow() = 0;
-    virtual void UpdateMusic() = 0;
-    virtual void SetMusicHoldOff(uint32_t realTime) = 0;
-    virtual bool IsUIInputEnabled() = 0;
-    virtual void UpdateControls() = 0;
-
-    // Mode 0: backdrop, world (when running), camera, heads-up display, popup characters; view out.
-    virtual void UpdatePlay(float& viewX, float& viewY) = 0;
-    // Mode 2: camera and heads-up display only; view out.
-    virtual void UpdateStationMenu(float& viewX, float& viewY) = 0;
-    virtual void SetCameraPosition(float x, float y) = 0;
-
-    virtual void UpdateEffects() = 0;
-    virtual void DrawHud(int32_t viewX, int32_t viewY) = 0;
-    virtual void DrawScreenExtras() = 0;
-    virtual void DrawProjectGraph() = 0;
-    virtual void DrawSceneTexts() = 0;
-    virtual void DrawOverlay() = 0;
-    // Advances the front-end background, when there is one, by one frame.
-    virtual void UpdateFrontEndBackground() = 0;
-
-    virtual void PreloadChats() = 0;
-    virtual void PlayScene(int32_t scene, bool offset, int32_t startFrame) = 0;
-    virtual void ShowLoadingScreen(bool show) = 0;
-    virtual void HideLoadingScreen() = 0;
-};
-
 // Makes each service. Returning null means the object cannot be made, which start-up records as a
 // failure of its step. Later engines replace the stand-ins by overriding the matching operation.
 class CShellServiceFactory
@@ -182,7 +139,6 @@ public:
     virtual std::unique_ptr<CShellAudio> CreateAudio() = 0;
     virtual std::unique_ptr<CShellUIManager> CreateUIManager() = 0;
     virtual std::unique_ptr<CShellSpriteManager> CreateSpriteManager() = 0;
-    virtual std::unique_ptr<CShellGame> CreateGame() = 0;
     virtual std::unique_ptr<CShellConversations> CreateConversations() = 0;
 };
 

@@ -2,9 +2,9 @@
 // What the object core (objects, physics, object manager, quadtree, flow grid, target
 // selection) needs of the running game and of the services built above it.
 //
-// The core sits at the bottom of the game's libraries, below the game object, the heads-up
-// display, the zones and the object classes, so it cannot call them. The game installs one
-// CGameContext (SetGameContext) that answers for all of them; until it does, a stand-in
+// The core sits below the game object, the heads-up display, the zones and the object
+// classes, so it does not call them. The game object is the CGameContext and installs itself
+// (SetGameContext) while it exists, answering for all of them; without a game, a stand-in
 // with a 25 fps clock and no level answers.
 #include <cstdint>
 
@@ -24,8 +24,9 @@ public:
     // The game object.
     virtual uint32_t GetFrameCount() = 0;
     virtual uint32_t GetFrameRate() = 0;
-    virtual ObjectId GetPlayerShipId() = 0;
-    virtual ObjectId GetStationId() = 0;
+    // The ids live in the game object, which the game flow sets them through.
+    virtual ObjectId* GetPlayerShipId() = 0;
+    virtual ObjectId* GetStationId() = 0;
     virtual CObjectManager* GetObjectManager() = 0;
     virtual CQuadTree* GetQuadTree() = 0;
     virtual CFlowGrid* GetFlowGrid() = 0;
@@ -66,8 +67,8 @@ class CNullGameContext : public CGameContext
 public:
     uint32_t GetFrameCount() override { return 0; }
     uint32_t GetFrameRate() override { return 25; }
-    ObjectId GetPlayerShipId() override { return 0; }
-    ObjectId GetStationId() override { return 0; }
+    ObjectId* GetPlayerShipId() override { return &m_noObject[0]; }
+    ObjectId* GetStationId() override { return &m_noObject[1]; }
     CObjectManager* GetObjectManager() override { return nullptr; }
     CQuadTree* GetQuadTree() override { return nullptr; }
     CFlowGrid* GetFlowGrid() override { return nullptr; }
@@ -85,6 +86,9 @@ public:
     float GetEffectiveRadius(CGameObject& playerShip) override;
     int32_t GetMothershipConfig(CGameObject&) override { return 0; }
     int32_t GetAsteroidKind(CGameObject&) override { return 0; }
+
+private:
+    ObjectId m_noObject[2] = {0, 0};
 };
 
 CGameContext& GetGameContext();

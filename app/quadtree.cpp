@@ -393,7 +393,7 @@ bool CQuadTree::SearchSpawnPosition(float radius, CVector2& outPosition, bool ev
 
     CObjectManager* pManager = context.GetObjectManager();
     CGameObject* pStation = nullptr;
-    if (pManager && pManager->FindObject(context.GetStationId(), pStation))
+    if (pManager && pManager->FindObject(*context.GetStationId(), pStation))
         search.m_station = pStation->GetBody().m_position;
 
     const float minSize = radius * 2.0f;

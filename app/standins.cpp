@@ -47,11 +47,6 @@ std::unique_ptr<CShellSpriteManager> CStandInServiceFactory::CreateSpriteManager
     return std::make_unique<CStandInSpriteManager>();
 }
 
-std::unique_ptr<CShellGame> CStandInServiceFactory::CreateGame()
-{
-    return std::make_unique<CStandInGame>();
-}
-
 std::unique_ptr<CShellConversations> CStandInServiceFactory::CreateConversations()
 {
     return std::make_unique<CStandInConversations>();

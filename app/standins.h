@@ -6,7 +6,6 @@
 // replaces its stand-in by overriding the matching operation of CStandInServiceFactory.
 
 #include "appservices.h"
-#include "gameclock.h"
 
 // Starts no window; the video never counts as started, so the configuration file is left alone.
 class CStandInRenderer : public CShellRenderer
@@ -92,39 +91,6 @@ public:
     bool IsAnyPlaying() override { return false; }
 };
 
-// Stays in the front end with nothing to show, but keeps the real frame clock.
-class CStandInGame : public CShellGame
-{
-public:
-    bool Init(CShellSpriteManager&) override { return true; }
-    void Shutdown() override {}
-    CGameClock& GetFrameClock() override { return m_clock; }
-    void FadeSounds() override {}
-    int32_t GetFlowMode() override { return 1; }
-    void UpdateFlow() override {}
-    void UpdateMusic() override {}
-    void SetMusicHoldOff(uint32_t) override {}
-    bool IsUIInputEnabled() override { return true; }
-    void UpdateControls() override {}
-    void UpdatePlay(float&, float&) override {}
-    void UpdateStationMenu(float&, float&) override {}
-    void SetCameraPosition(float, float) override {}
-    void UpdateEffects() override {}
-    void DrawHud(int32_t, int32_t) override {}
-    void DrawScreenExtras() override {}
-    void DrawProjectGraph() override {}
-    void DrawSceneTexts() override {}
-    void DrawOverlay() override {}
-    void UpdateFrontEndBackground() override {}
-    void PreloadChats() override {}
-    void PlayScene(int32_t, bool, int32_t) override {}
-    void ShowLoadingScreen(bool) override {}
-    void HideLoadingScreen() override {}
-
-private:
-    CGameClock m_clock;
-};
-
 // Makes a stand-in for every service.
 class CStandInServiceFactory : public CShellServiceFactory
 {
@@ -135,6 +101,5 @@ public:
     std::unique_ptr<CShellAudio> CreateAudio() override;
     std::unique_ptr<CShellUIManager> CreateUIManager() override;
     std::unique_ptr<CShellSpriteManager> CreateSpriteManager() override;
-    std::unique_ptr<CShellGame> CreateGame() override;
     std::unique_ptr<CShellConversations> CreateConversations() override;
 };

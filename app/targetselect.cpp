@@ -32,14 +32,14 @@ CGameObject* GetTargetInfo(ObjectId id, const CVector2& from, float extraRadius,
 CGameObject* GetShipTargetInfo(const CVector2& from, float extraRadius, CVector2& outDirection,
                                float& outGap)
 {
-    return GetTargetInfo(GetGameContext().GetPlayerShipId(), from, extraRadius, outDirection,
+    return GetTargetInfo(*GetGameContext().GetPlayerShipId(), from, extraRadius, outDirection,
                          outGap);
 }
 
 CGameObject* GetStationTargetInfo(const CVector2& from, float extraRadius,
                                   CVector2& outDirection, float& outGap)
 {
-    return GetTargetInfo(GetGameContext().GetStationId(), from, extraRadius, outDirection,
+    return GetTargetInfo(*GetGameContext().GetStationId(), from, extraRadius, outDirection,
                          outGap);
 }
 

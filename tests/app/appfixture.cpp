@@ -1,5 +1,7 @@
 #include "appfixture.h"
 
+#include "builtdata.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -57,8 +59,8 @@ void CShellTest::SetUp()
     m_folder = pattern;
     m_oldWorkingFolder = std::filesystem::current_path().string();
     std::filesystem::current_path(m_folder);
-    // The game's built data (the string table start-up loads), shared read-only.
-    std::filesystem::create_directory_symlink(ORBITFALL_DATA_DIR, std::filesystem::path(m_folder) / "data");
+    // The game's built data (the string table start-up loads).
+    ASSERT_TRUE(CopyBuiltData(m_folder));
     SaveEnv("XDG_DATA_HOME", m_oldDataHome, m_hadDataHome);
     SaveEnv("XDG_RUNTIME_DIR", m_oldRuntimeDir, m_hadRuntimeDir);
     setenv("XDG_DATA_HOME", m_folder.c_str(), 1);

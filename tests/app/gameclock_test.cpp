@@ -3,19 +3,15 @@
 #include <algorithm>
 #include <vector>
 
-#include "clock.h"
-#include "gameclock.h"
+#include "gametestdoubles.h"
 
 namespace
 {
-class GameClockTest : public ::testing::Test
+// The game object's frame timing on an injected clock, frame by frame as the application runs it.
+class GameClockTest : public ::testing::Test, public CGameFixtureBase
 {
 protected:
-    void SetUp() override { SetClock(&m_clock); }
-    void TearDown() override { SetClock(nullptr); }
-
-    CManualClock m_clock{5000};
-    CGameClock m_game;
+    GameClockTest() { m_clock.SetMilliseconds(5000); }
 };
 } // namespace
 
@@ -43,12 +39,11 @@ TEST_F(GameClockTest, FramesAdvanceGameTimeByExactlyFortyMilliseconds)
     {
         m_clock.ClearSleeps();
         const uint32_t start = m_clock.GetMilliseconds();
-        m_game.SetPaused(frame.paused);
-        m_game.BeginFrame();
-        m_clock.Advance(frame.work);
-        EXPECT_EQ(m_game.LimitFrameRate(frame.standStill), frame.slept);
-        EXPECT_EQ(m_game.GetGameTime(), frame.gameTime);
-        EXPECT_EQ(m_game.GetFrameCounter(), frame.frames);
+        m_pGame->SetPaused(frame.paused);
+        m_services.m_conversation = frame.standStill;
+        Frame([&] { m_clock.Advance(frame.work); });
+        EXPECT_EQ(m_pGame->GetGameTime(), frame.gameTime);
+        EXPECT_EQ(m_pGame->GetFrameCount(), frame.frames);
         if (frame.slept == 0)
         {
             EXPECT_TRUE(m_clock.GetSleeps().empty());
@@ -64,8 +59,8 @@ TEST_F(GameClockTest, FramesAdvanceGameTimeByExactlyFortyMilliseconds)
 TEST_F(GameClockTest, FrameAcrossTheTimerWrap)
 {
     m_clock.SetMilliseconds(0xFFFFFFF0u);
-    m_game.BeginFrame();
-    m_clock.Advance(20); // wraps past 0
-    EXPECT_EQ(m_game.LimitFrameRate(false), 20u);
-    EXPECT_EQ(m_game.GetGameTime(), 40u);
+    m_clock.ClearSleeps();
+    Frame([&] { m_clock.Advance(20); }); // wraps past 0
+    EXPECT_EQ(m_clock.GetSleeps(), std::vector<uint32_t>{20u});
+    EXPECT_EQ(m_pGame->GetGameTime(), 40u);
 }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "builtdata.h"
+
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -33,8 +35,8 @@ protected:
         // A copy of its own: the program writes its log beside itself.
         fs::create_directories(m_folder / "bin");
         fs::copy_file(built, m_folder / "bin" / "orbitfall");
-        // The data it reads is shared with the build, never written.
-        fs::create_directory_symlink(ORBITFALL_DATA_DIR, m_folder / "bin" / "data");
+        // The data it reads, as the build made it.
+        ASSERT_TRUE(CopyBuiltData(m_folder / "bin"));
         fs::create_directories(m_folder / "home");
         m_dataHome = m_folder / "home";
     }

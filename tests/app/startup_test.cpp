@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -10,7 +12,9 @@
 #include "blocktree.h"
 #include "configfile.h"
 #include "console.h"
-#include "gameclock.h"
+#include "game.h"
+#include "gamecontext.h"
+#include "gametestdoubles.h"
 #include "instancelock.h"
 #include "standins.h"
 
@@ -24,6 +28,8 @@ struct CServiceScript
     bool m_videoStarted = true;
     int32_t m_renderersMade = 0;
     int32_t m_failRendererInitialiseTimes = 0; // first n Initialise calls fail
+    bool m_conversationPlaying = false;
+    bool m_deviceReady = true;
 
     void Log(const std::string& event) { m_events.push_back(event); }
     bool Fails(const std::string& operation) const
@@ -55,6 +61,7 @@ public:
     }
     void Shutdown() override { m_script.Log(Name() + ".Shutdown"); }
     bool IsVideoStarted() override { return m_script.m_videoStarted; }
+    bool IsDeviceReady() override { return m_script.m_deviceReady; }
     void SaveSettings(CConfigWriter& writer, CBlock& config) override
     {
         bool fullscreen = false;
@@ -137,27 +144,13 @@ private:
     CServiceScript& m_script;
 };
 
-class CFakeGame : public CStandInGame
-{
-public:
-    explicit CFakeGame(CServiceScript& script) : m_script(script) {}
-    ~CFakeGame() override { m_script.Log("game.delete"); }
-    bool Init(CShellSpriteManager&) override
-    {
-        m_script.Log("game.Init");
-        return true;
-    }
-    void Shutdown() override { m_script.Log("game.Shutdown"); }
-
-private:
-    CServiceScript& m_script;
-};
-
 class CFakeConversations : public CStandInConversations
 {
 public:
     explicit CFakeConversations(CServiceScript& script) : m_script(script) {}
     ~CFakeConversations() override { m_script.Log("conversations.delete"); }
+    void RegisterDrawCallback() override { m_script.Log("conversations.RegisterDrawCallback"); }
+    bool IsAnyPlaying() override { return m_script.m_conversationPlaying; }
 
 private:
     CServiceScript& m_script;
@@ -214,7 +207,6 @@ public:
     {
         return m_script.Fails("make.sprites") ? nullptr : std::make_unique<CFakeSprites>(m_script);
     }
-    std::unique_ptr<CShellGame> CreateGame() override { return std::make_unique<CFakeGame>(m_script); }
     std::unique_ptr<CShellConversations> CreateConversations() override
     {
         return m_script.Fails("make.conversations") ? nullptr : std::make_unique<CFakeConversations>(m_script);
@@ -231,9 +223,13 @@ protected:
     {
         CShellTest::SetUp();
         SetServiceFactory(&m_factory);
+        // The game's parts record into the same list as the services, so the order of both shows.
+        m_gameServices.m_pEcho = &m_script.m_events;
+        SetGameServices(&m_gameServices);
     }
     void TearDown() override
     {
+        SetGameServices(nullptr);
         SetServiceFactory(nullptr);
         CShellTest::TearDown();
     }
@@ -248,6 +244,7 @@ protected:
         EXPECT_EQ(GetUIManager(), nullptr);
         EXPECT_EQ(GetSpriteManager(), nullptr);
         EXPECT_EQ(GetGame(), nullptr);
+        EXPECT_EQ(&GetGameContext(), m_noGameContext);
         EXPECT_EQ(GetConversations(), nullptr);
     }
 
@@ -255,6 +252,9 @@ protected:
 
     CServiceScript m_script;
     CFakeFactory m_factory{m_script};
+    CRecordingServices m_gameServices;
+    // The object core's stand-in context, in place while no game exists.
+    CGameContext* m_noGameContext = &GetGameContext();
 };
 
 std::vector<std::string> EventsAfter(const std::vector<std::string>& events, const std::string& mark)
@@ -306,9 +306,10 @@ TEST_F(StartupTest, EachFailingStepRecordsItsTextCleansUpAndShowsOneBox)
           "audio.delete", "input8.delete", "d3d.Shutdown", "d3d.delete"},
          "ui.AddConsoleWindow"},
         {"make.conversations", "Error during startup - code 0x8000000f", true,
-         {"game.Shutdown", "game.delete", "ui.RemoveWindow", "sprites.Shutdown", "sprites.delete", "ui.Shutdown",
-          "ui.delete", "audio.Shutdown", "audio.delete", "input8.delete", "d3d.Shutdown", "d3d.delete"},
-         "game.Init"},
+         {"release quotes", "delete effects data\\effect.txt", "delete zones", "delete frontend", "delete mission",
+          "ui.RemoveWindow", "sprites.Shutdown", "sprites.delete", "ui.Shutdown", "ui.delete", "audio.Shutdown",
+          "audio.delete", "input8.delete", "d3d.Shutdown", "d3d.delete"},
+         "load quotes"},
     };
     for (const auto& c : kCases)
     {
@@ -379,25 +380,56 @@ TEST_F(StartupTest, StartsRunsAndShutsDownInReverseOrder)
 {
     ASSERT_TRUE(AppStartup());
     EXPECT_TRUE(m_notifier.GetMessages().empty());
-    EXPECT_EQ(m_script.m_events, (std::vector<std::string>{"d3d.Initialise", "input8.Initialise",
-                                                           "audio.Startup", "ui.AddConsoleWindow", "game.Init"}));
+    // The game object is made and initialised behind the loading screen, after the sprites and before
+    // the conversations; its mission controller then starts the logo and the music waits 16 seconds.
+    const std::string holdOff = "music hold-off " + std::to_string(m_clock.GetMilliseconds() + 16000);
+    EXPECT_EQ(m_script.m_events,
+              (std::vector<std::string>{"d3d.Initialise", "input8.Initialise", "audio.Startup", "ui.AddConsoleWindow",
+                                        "loading shown first", "create zones", "zones data\\game1.txt",
+                                        "create frontend", "init frontend", "create mission",
+                                        "create effects data\\effect.txt", "load quotes",
+                                        "conversations.RegisterDrawCallback", "preload chats",
+                                        "play scene 0 offset -1", holdOff, "loading hidden"}));
     EXPECT_EQ(g_language, 0);
     EXPECT_FALSE(g_constrainMouse);
     ASSERT_NE(g_pConsole, nullptr);
+    CGame* game = GetGame();
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(game->GetGameState(), kGameStateInitialised);
+    // The object core reads the running game.
+    EXPECT_EQ(&GetGameContext(), static_cast<CGameContext*>(game));
 
-    // Frames run until "/quit"; each advances the game clock by one frame.
-    CGameClock& clock = GetGame()->GetFrameClock();
+    // Frames run until "/quit"; each advances the game's frame counter and clock by one frame.
+    const uint32_t start = m_clock.GetMilliseconds();
     EXPECT_TRUE(AppFrame());
     EXPECT_TRUE(AppFrame());
-    EXPECT_EQ(clock.GetGameTime(), 80u);
+    EXPECT_EQ(game->GetFrameCount(), 2u);
+    EXPECT_EQ(game->GetGameTime(), 80u);
+    EXPECT_EQ(m_clock.GetMilliseconds() - start, 80u);
+    // While the conversation manager plays, the frame still lasts 40 ms but the game clock stands.
+    m_script.m_conversationPlaying = true;
+    EXPECT_TRUE(AppFrame());
+    EXPECT_EQ(game->GetGameTime(), 80u);
+    EXPECT_EQ(m_clock.GetMilliseconds() - start, 120u);
+    m_script.m_conversationPlaying = false;
     g_pConsole->RunLine("/quit");
     EXPECT_FALSE(AppFrame());
-    EXPECT_EQ(clock.GetGameTime(), 80u);
+    EXPECT_EQ(game->GetFrameCount(), 2u);
+    EXPECT_EQ(game->GetGameTime(), 80u);
 
+    // Shutdown ends the running level, shuts the game down and deletes it before anything else goes.
+    std::filesystem::create_directories("data");
+    std::ofstream("data/init1.txt") << "LEVEL\n{\n\tworldWidth\t4096\n\ttreeDepth\t4\n"
+                                       "\tplayerShipResFile\tdata\\c.txt\n}\n";
+    ASSERT_TRUE(game->StartLevel());
+    EXPECT_EQ(GetGameContext().GetWorldWidth(), 4096);
     m_script.m_events.clear();
     AppShutdown();
     EXPECT_EQ(m_script.m_events,
-              (std::vector<std::string>{"game.Shutdown", "game.delete", "conversations.delete", "sprites.Shutdown",
+              (std::vector<std::string>{"free asteroids after objects", "hide backdrop", "free backdrop",
+                                        "delete library", "delete hud", "release quotes",
+                                        "delete effects data\\effect.txt", "delete zones", "delete frontend",
+                                        "delete mission", "conversations.delete", "sprites.Shutdown",
                                         "sprites.delete", "audio.Shutdown", "audio.delete", "ui.RemoveWindow",
                                         "ui.Shutdown", "ui.delete", "input8.delete", "d3d.Shutdown",
                                         "d3d.delete"}));
@@ -406,6 +438,53 @@ TEST_F(StartupTest, StartsRunsAndShutsDownInReverseOrder)
 
     // The lock was released: the program can start again.
     ASSERT_TRUE(AppStartup());
+    AppShutdown();
+}
+
+TEST_F(StartupTest, FrameDrivesTheGameByItsFlowMode)
+{
+    const struct
+    {
+        const char* name;
+        int32_t mode;
+        bool worldRunning;
+        bool deviceReady;
+        std::vector<std::string> events;
+    } kCases[] = {
+        {"front end", 1, true, true,
+         {"flow", "music", "screen extras", "graph upgrade", "graph project", "graph cleared", "scene texts",
+          "overlay"}},
+        {"in play", 0, true, true,
+         {"flow", "music", "backdrop update", "update zones", "update hud", "popups",
+          "update effects data\\effect.txt", "draw hud 0 0", "scene texts", "overlay"}},
+        {"in play, world held", 0, false, true,
+         {"flow", "music", "backdrop update", "update hud", "popups", "update effects data\\effect.txt",
+          "draw hud 0 0", "scene texts", "overlay"}},
+        {"station menu", 2, true, true,
+         {"flow", "music", "update hud", "update effects data\\effect.txt", "draw hud 0 0", "scene texts",
+          "overlay"}},
+        {"in play, device lost", 0, true, false,
+         {"flow", "music", "backdrop update", "update zones", "update hud", "popups"}},
+    };
+    std::filesystem::create_directories("data");
+    std::ofstream("data/init1.txt") << "LEVEL\n{\n\tworldWidth\t4096\n\ttreeDepth\t4\n}\n";
+    ASSERT_TRUE(AppStartup());
+    CGame* game = GetGame();
+    ASSERT_NE(game, nullptr);
+    ASSERT_TRUE(game->StartLevel());
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.name);
+        m_gameServices.m_mode = c.mode;
+        m_gameServices.m_worldRunning = c.worldRunning;
+        m_script.m_deviceReady = c.deviceReady;
+        const uint32_t frames = game->GetFrameCount();
+        m_gameServices.m_log.clear();
+        ASSERT_TRUE(AppFrame());
+        EXPECT_EQ(m_gameServices.m_log, c.events);
+        EXPECT_EQ(game->GetFrameCount(), frames + 1);
+        EXPECT_EQ(game->GetGameTime(), 40 * (frames + 1));
+    }
     AppShutdown();
 }
 

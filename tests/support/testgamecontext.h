@@ -21,8 +21,8 @@ public:
 
     uint32_t GetFrameCount() override { return m_frameCount; }
     uint32_t GetFrameRate() override { return 25; }
-    ObjectId GetPlayerShipId() override { return m_shipId; }
-    ObjectId GetStationId() override { return m_stationId; }
+    ObjectId* GetPlayerShipId() override { return &m_shipId; }
+    ObjectId* GetStationId() override { return &m_stationId; }
     CObjectManager* GetObjectManager() override { return m_pManager; }
     CQuadTree* GetQuadTree() override { return m_pTree; }
     CFlowGrid* GetFlowGrid() override { return m_pGrid; }

@@ -1,0 +1,66 @@
+#pragma once
+// The part of the audio engine that sound effects and fades use: samples by name, channels
+// with volume, restart and stop, and an end callback per channel. The engine plugs in through
+// SetAudioInterface; until it does, a silent stand-in answers that nothing can play.
+#include <cstdint>
+
+// Called by the engine when a channel's sound ends by itself (or is taken over by a sound of
+// higher priority), with the user data given when it started and the channel index.
+using ChannelEndCallback = void (*)(void* userData, int32_t channel);
+
+class CAudioInterface
+{
+public:
+    virtual ~CAudioInterface() = default;
+
+    // Finds a loaded sample by name (any letter case) and adds a reference, or loads it.
+    // False, with a handle of -1, when audio is off or the file cannot be loaded.
+    virtual bool LoadSample(const char* name, int32_t& outSample) = 0;
+    // Drops one reference; the sample is freed at zero.
+    virtual void ReleaseSample(int32_t sample) = 0;
+    // Frequency 0 keeps the sample's own. The channel index is written only on success.
+    virtual bool PlaySample(int32_t sample, int32_t priority, uint32_t frequency, float volume,
+                            float pan, bool startPaused, bool looped, ChannelEndCallback callback,
+                            void* userData, int32_t& outChannel) = 0;
+    // Replaces the channel's end callback; a null callback detaches the sound from its owner.
+    virtual void SetChannelEndCallback(int32_t channel, ChannelEndCallback callback,
+                                       void* userData) = 0;
+    virtual void StopChannel(int32_t channel) = 0;
+    // Rewinds and plays again; false when the channel holds no sound.
+    virtual bool RestartChannel(int32_t channel) = 0;
+    // False when the channel holds no sound.
+    virtual bool SetChannelVolume(int32_t channel, float volume) = 0;
+    virtual float GetChannelVolume(int32_t channel) = 0;
+    // Changes every time the channel starts another sound. Whoever keeps a channel index
+    // beyond the call that started it (the fading list) keeps the serial too, so that it
+    // never touches a later sound that happens to get the same channel.
+    virtual uint32_t GetChannelSerial(int32_t channel) = 0;
+};
+
+// Stand-in: no samples load, nothing plays.
+class CSilentAudio final : public CAudioInterface
+{
+public:
+    bool LoadSample(const char*, int32_t& outSample) override
+    {
+        outSample = -1;
+        return false;
+    }
+    void ReleaseSample(int32_t) override {}
+    bool PlaySample(int32_t, int32_t, uint32_t, float, float, bool, bool, ChannelEndCallback, void*,
+                    int32_t&) override
+    {
+        return false;
+    }
+    void SetChannelEndCallback(int32_t, ChannelEndCallback, void*) override {}
+    void StopChannel(int32_t) override {}
+    bool RestartChannel(int32_t) override { return false; }
+    bool SetChannelVolume(int32_t, float) override { return false; }
+    float GetChannelVolume(int32_t) override { return 0.0f; }
+    uint32_t GetChannelSerial(int32_t) override { return 0; }
+};
+
+// The engine in use; the silent stand-in until one is set.
+CAudioInterface& GetAudioInterface();
+// nullptr restores the stand-in. The caller keeps ownership.
+void SetAudioInterface(CAudioInterface* audio);

@@ -1,0 +1,344 @@
+#include "game.h"
+
+#include <vector>
+
+#include "audiointerface.h"
+#include "clock.h"
+#include "file.h"
+#include "flowgrid.h"
+#include "leveldef.h"
+#include "objectmanager.h"
+#include "quadtree.h"
+#include "random.h"
+
+namespace
+{
+std::unique_ptr<CGame> g_pGame;
+
+constexpr const char* kZonesFile = "data\\game1.txt";
+constexpr const char* kEffectsFile = "data\\effect.txt";
+constexpr const char* kHudFile = "data\\hud.txt";
+constexpr const char* kBackgroundFile = "data\\init0.txt";
+constexpr const char* kBackgroundBlock = "proc1";
+} // namespace
+
+CGame* CreateGame()
+{
+    g_pGame = std::make_unique<CGame>();
+    return g_pGame.get();
+}
+
+void DestroyGame()
+{
+    // The parts ask for the game while they are deleted, so it stays reachable until they
+    // are gone.
+    if (g_pGame != nullptr)
+        g_pGame->ReleaseParts();
+    g_pGame.reset();
+}
+
+CGame* GetGame()
+{
+    return g_pGame.get();
+}
+
+CGame::CGame()
+{
+    ResetPlayState();
+    SetGameContext(this);
+}
+
+CGame::~CGame()
+{
+    // The level's objects still ask the game while they are deleted.
+    ReleaseParts();
+    if (&GetGameContext() == this)
+        SetGameContext(nullptr);
+}
+
+void CGame::ReleaseParts()
+{
+    EndLevel();
+    m_pObjectManager.reset();
+    m_pQuadTree.reset();
+    m_pLevelDef.reset();
+    m_pFlowGrid.reset();
+    m_pHud.reset();
+    m_pEffectManager.reset();
+    m_pZoneManager.reset();
+    m_pFrontEnd.reset();
+    m_pMissionController.reset();
+    m_pBackground.reset();
+}
+
+uint32_t CGame::GetRealTime() const
+{
+    return GetClock().GetMilliseconds();
+}
+
+CGameOptions* CGame::GetOptions() const
+{
+    return m_pFrontEnd != nullptr ? &m_pFrontEnd->GetOptions() : nullptr;
+}
+
+void CGame::ResetPlayState()
+{
+    // The quick and survival flags, one value and the third late flag outlive a reset.
+    const CPlayState old = m_playState;
+    m_playState = CPlayState();
+    m_playState.m_quickGame = old.m_quickGame;
+    m_playState.m_survivalGame = old.m_survivalGame;
+    m_playState.m_keptValue = old.m_keptValue;
+    m_playState.m_lateFlags[2] = old.m_lateFlags[2];
+    m_playState.m_values[2] = 1;
+    m_playState.m_startTimes[0] = m_gameTime;
+    m_playState.m_startTimes[1] = m_gameTime;
+}
+
+void CGame::InitGame(CShellSpriteManager* sprites)
+{
+    m_state = kGameStateNone;
+    std::vector<char> folder(4096, '\0');
+    if (GetCurrentDir(static_cast<uint32_t>(folder.size()), folder.data()))
+        m_startFolder = folder.data();
+    else
+        m_startFolder.clear();
+    SeedRandom(GetRealTime());
+    m_gameTime = 0;
+    m_frameCounter = 0;
+    m_pSpriteManager = sprites;
+
+    CGameServices& services = GetGameServices();
+    m_pZoneManager = services.CreateZoneManager();
+    m_pZoneManager->LoadZones(kZonesFile);
+    m_controls.ResetAll();
+    m_pFrontEnd = services.CreateFrontEnd();
+    m_pFrontEnd->Init();
+    m_pMissionController = services.CreateMissionController();
+    m_pEffectManager = services.CreateEffectManager(kEffectsFile);
+    services.LoadQuoteSprites(sprites);
+    m_state = kGameStateInitialised;
+}
+
+void CGame::ShutdownGame()
+{
+    m_state = kGameStateShutdown;
+    GetGameServices().ReleaseQuoteSprites();
+    m_pEffectManager.reset();
+    m_pZoneManager.reset();
+    m_pFrontEnd.reset();
+    m_pMissionController.reset();
+    ShowFrontEndBackground(false);
+}
+
+void CGame::RecreateGame(CShellSpriteManager* sprites)
+{
+    if (GetGame() != nullptr)
+        GetGame()->ShutdownGame();
+    DestroyGame();
+    CreateGame()->InitGame(sprites);
+}
+
+bool CGame::StartLevel()
+{
+    // A file dialog or a loader may have moved the working folder; data paths are relative.
+    if (!m_startFolder.empty())
+        SetCurrentDir(m_startFolder.c_str());
+
+    CGameServices& services = GetGameServices();
+    // Whatever was built when a table cannot be allocated goes as at the level's end.
+    const auto fail = [this] {
+        m_state = kGameStateLevel;
+        EndLevel();
+        return false;
+    };
+    m_pObjectManager = std::make_unique<CObjectManager>();
+    if (!m_pObjectManager->Init())
+        return fail();
+    m_pHud = services.CreateHud();
+    m_pHud->Load(kHudFile);
+
+    m_pLevelDef = std::make_unique<CLevelDef>();
+    const int32_t level = m_pZoneManager != nullptr ? m_pZoneManager->GetCurrentLevelNumber() : 1;
+    m_pLevelDef->ReadLevel(level);
+
+    m_pQuadTree = std::make_unique<CQuadTree>();
+    if (!m_pQuadTree->Init(m_pLevelDef->GetWorldWidth(), m_pLevelDef->GetTreeDepth()))
+        return fail();
+    m_pLevelDef->ReadContents();
+
+    m_pFlowGrid = std::make_unique<CFlowGrid>();
+    if (!m_pFlowGrid->Init(m_pLevelDef->GetWorldWidth()))
+        return fail();
+    m_state = kGameStateLevel;
+    return true;
+}
+
+void CGame::EndLevel()
+{
+    if (m_state != kGameStateLevel)
+        return;
+    CGameServices& services = GetGameServices();
+    // The objects go first: asteroids point into their definitions until they are deleted.
+    m_pQuadTree.reset();
+    m_pObjectManager.reset();
+    services.FreeAsteroidDefs();
+    services.ShowBackdrop(false);
+    services.FreeBackdrop();
+    m_pLevelDef.reset();
+    if (m_playState.m_pStoryEmitter != nullptr)
+    {
+        m_playState.m_pStoryEmitter->Stop(true);
+        m_playState.m_pStoryEmitter = nullptr;
+    }
+    m_pFlowGrid.reset();
+    m_pHud.reset();
+    m_state = kGameStateInitialised;
+}
+
+void CGame::ReloadEffects()
+{
+    if (m_pFrontEnd != nullptr)
+        m_pFrontEnd->UnloadAlarmSounds();
+    if (m_pEffectManager != nullptr)
+    {
+        m_pEffectManager.reset();
+        m_pEffectManager = GetGameServices().CreateEffectManager(kEffectsFile);
+    }
+    if (m_pFrontEnd != nullptr)
+        m_pFrontEnd->LoadAlarmSounds();
+}
+
+void CGame::ShowFrontEndBackground(bool show)
+{
+    if (show)
+    {
+        if (m_pBackground == nullptr)
+        {
+            m_pBackground = GetGameServices().CreateProcBackground();
+            m_pBackground->Load(kBackgroundFile, kBackgroundBlock);
+        }
+        m_pBackground->Show(true);
+    }
+    else if (m_pBackground != nullptr)
+    {
+        m_pBackground->Show(false);
+        m_pBackground.reset();
+    }
+}
+
+void CGame::AddFadingChannel(int32_t channel, uint32_t serial)
+{
+    if (channel != -1)
+        m_fading.push_back(CFadingChannel{channel, serial});
+}
+
+void CGame::FadeSounds()
+{
+    CAudioInterface& audio = GetAudioInterface();
+    // One pass per frame, so that every channel steps down once per frame however many
+    // others finish alongside it.
+    size_t kept = 0;
+    for (const CFadingChannel& fading : m_fading)
+    {
+        // Another sound has the channel now: it is not ours to fade.
+        if (audio.GetChannelSerial(fading.m_channel) != fading.m_serial)
+            continue;
+        const float volume = audio.GetChannelVolume(fading.m_channel);
+        if (volume < kFadeStep || !audio.SetChannelVolume(fading.m_channel, volume - kFadeStep))
+        {
+            audio.StopChannel(fading.m_channel);
+            continue;
+        }
+        m_fading[kept++] = fading;
+    }
+    m_fading.resize(kept);
+}
+
+void CGame::BeginFrame()
+{
+    m_frameStart = GetRealTime();
+    m_playState.m_frameCounter = 0;
+}
+
+void CGame::LimitFrameRate()
+{
+    const uint32_t elapsed = GetRealTime() - m_frameStart;
+    const uint32_t budget = 1000 / m_frameRate;
+    const int64_t remaining = static_cast<int64_t>(budget) - static_cast<int64_t>(elapsed);
+    if (!m_paused && !IsConversationPlaying())
+    {
+        ++m_frameCounter;
+        m_gameTime += budget;
+    }
+    if (m_pBackground != nullptr)
+        m_pBackground->Update();
+    if (remaining > 0)
+        GetClock().Sleep(static_cast<uint32_t>(remaining));
+}
+
+int32_t CGame::GetWorldWidth()
+{
+    return m_pLevelDef != nullptr ? m_pLevelDef->GetWorldWidth() : 0;
+}
+
+int32_t CGame::GetGameFlowMode()
+{
+    return m_pFrontEnd != nullptr ? m_pFrontEnd->GetMode() : 1;
+}
+
+bool CGame::IsConversationPlaying()
+{
+    return GetGameServices().IsConversationPlaying();
+}
+
+bool CGame::IsOnScreen(const CVector2& position, float radius)
+{
+    return m_camera.IsOnScreen(position, radius);
+}
+
+int32_t CGame::GetScreenWidth()
+{
+    return GetGameServices().GetScreenWidth();
+}
+
+int32_t CGame::GetScreenHeight()
+{
+    return GetGameServices().GetScreenHeight();
+}
+
+void CGame::OnObjectRemoved(CGameObject& object)
+{
+    if (m_pZoneManager != nullptr)
+        m_pZoneManager->OnObjectRemoved(object);
+}
+
+int32_t CGame::AddRadarBlip(CGameObject& object)
+{
+    return GetGameServices().AddRadarBlip(object);
+}
+
+void CGame::RemoveRadarBlip(int32_t blip)
+{
+    GetGameServices().RemoveRadarBlip(blip);
+}
+
+void CGame::UpdateRadarBlip(int32_t blip, CGameObject& object)
+{
+    GetGameServices().UpdateRadarBlip(blip, object);
+}
+
+float CGame::GetEffectiveRadius(CGameObject& playerShip)
+{
+    return GetGameServices().GetEffectiveRadius(playerShip);
+}
+
+int32_t CGame::GetMothershipConfig(CGameObject& mothership)
+{
+    return GetGameServices().GetMothershipConfig(mothership);
+}
+
+int32_t CGame::GetAsteroidKind(CGameObject& asteroid)
+{
+    return GetGameServices().GetAsteroidKind(asteroid);
+}

@@ -1,0 +1,197 @@
+#pragma once
+// The one game object. It owns what lives for the whole run (world, game flow, mission
+// controller, effects, action bindings, camera) and, while a level runs, what belongs to the
+// level (object manager, quadtree, level definition, heads-up display, flow grid). It keeps the
+// frame counter and the game clock, the pause flag, the sound channels that are fading out,
+// the front end's background and the counters and flags of the current game.
+//
+// It is also what the object core asks of the running game (CGameContext): while it exists it
+// is installed as the game context, so the core reads the frame counter, the level's parts,
+// the camera and the ids from here and from nowhere else.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "camera.h"
+#include "gamecontext.h"
+#include "gamecontrols.h"
+#include "gameservices.h"
+#include "objectid.h"
+
+class CObjectManager;
+class CQuadTree;
+class CFlowGrid;
+class CLevelDef;
+class CShellSpriteManager;
+
+enum GameState : int32_t
+{
+    kGameStateNone = 0,        // constructed
+    kGameStateInitialised = 1, // between levels
+    kGameStateLevel = 2,       // a level runs
+    kGameStateShutdown = 3,
+};
+
+// Counters and flags of the current game. The game flow and the mission controller give most
+// of these their meaning; the record fixes what a new game starts from.
+struct CPlayState
+{
+    // An effect started by a story step; the level's end stops it.
+    CEmitter* m_pStoryEmitter = nullptr;
+    bool m_flagA = false;
+    bool m_flagB = false;
+    bool m_noSucking = false;
+    bool m_noDeath = false;
+    bool m_flagC = false;
+    int32_t m_frameCounter = 0; // cleared at the start of every frame
+    // Set by the front end when such a game starts; a reset keeps them.
+    bool m_quickGame = false;
+    bool m_survivalGame = false;
+    bool m_flagD = false;
+    int32_t m_values[12] = {};  // the third starts at 1
+    void* m_pData = nullptr;
+    uint32_t m_startTimes[2] = {0, 0};
+    int32_t m_keptValue = 0;    // a reset keeps it
+    int32_t m_value = 0;
+    bool m_lateFlags[5] = {};   // a reset keeps the third
+};
+
+class CGame final : public CGameContext
+{
+public:
+    static constexpr uint32_t kFrameRate = 25;
+    static constexpr float kFadeStep = 0.05f;
+
+    CGame();
+    CGame(const CGame&) = delete;
+    CGame& operator=(const CGame&) = delete;
+    ~CGame() override;
+
+    void InitGame(CShellSpriteManager* sprites);
+    void ShutdownGame();
+    // Builds the level of the current zone. False, with nothing of the level left, when its
+    // object table or quadtree cannot be allocated.
+    bool StartLevel();
+    // Only while a level runs.
+    void EndLevel();
+    // Shuts the game down and makes a new one in its place.
+    static void RecreateGame(CShellSpriteManager* sprites);
+
+    void ReloadEffects();
+    void ResetPlayState();
+    void ShowFrontEndBackground(bool show);
+
+    // Per frame: lowers each fading channel by 0.05 and stops it once it is silent.
+    void FadeSounds();
+    // Hands a channel to the fading list. The serial is the channel's serial when its sound
+    // started; a channel whose serial has changed since carries another sound and is let be.
+    void AddFadingChannel(int32_t channel, uint32_t serial);
+    size_t GetFadingCount() const { return m_fading.size(); }
+
+    void BeginFrame();
+    // Ends the frame: counts it and advances the game clock by one frame unless the game is
+    // paused or a conversation plays, then sleeps out the rest of the 40 ms.
+    void LimitFrameRate();
+
+    uint32_t GetRealTime() const;
+    uint32_t GetGameTime() const { return m_gameTime; }
+    uint32_t GetFrameCount() override { return m_frameCounter; }
+    uint32_t GetFrameRate() override { return m_frameRate; }
+    uint32_t GetFrameStart() const { return m_frameStart; }
+    GameState GetGameState() const { return m_state; }
+    bool IsPaused() const { return m_paused; }
+    void SetPaused(bool paused) { m_paused = paused; }
+
+    CObjectManager* GetObjectManager() override { return m_pObjectManager.get(); }
+    CQuadTree* GetQuadTree() override { return m_pQuadTree.get(); }
+    CLevelDef* GetLevelDef() const { return m_pLevelDef.get(); }
+    CFlowGrid* GetFlowGrid() override { return m_pFlowGrid.get(); }
+    CHud* GetHud() const { return m_pHud.get(); }
+    CShellSpriteManager* GetSpriteManager() const { return m_pSpriteManager; }
+    CEffectManager* GetEffectManager() const { return m_pEffectManager.get(); }
+    CZoneManager* GetZoneManager() const { return m_pZoneManager.get(); }
+    CFrontEnd* GetFrontEnd() const { return m_pFrontEnd.get(); }
+    CMissionController* GetMissionController() const { return m_pMissionController.get(); }
+    CProcBackground* GetFrontEndBackground() const { return m_pBackground.get(); }
+    // The player's options, held by the front end; null without one.
+    CGameOptions* GetOptions() const;
+
+    CGameControls* GetControls() { return &m_controls; }
+    CCamera* GetCamera() { return &m_camera; }
+    ObjectId* GetPlayerShipId() override { return &m_playerShipId; }
+    ObjectId* GetStationId() override { return &m_stationId; }
+    bool* GetDockedFlag() { return &m_playerDocked; }
+    bool* GetFrozenFlag() { return &m_worldFrozen; }
+    int32_t* GetWarpState() { return &m_warpState; }
+    CPlayState& GetPlayState() { return m_playState; }
+    const std::string& GetStartFolder() const { return m_startFolder; }
+    // The saved ship designs' file in the user folder; empty for none.
+    const std::string& GetPlayerShipFile() const { return m_playerShipFile; }
+    void SetPlayerShipFile(const std::string& file) { m_playerShipFile = file; }
+
+    // What the object core asks of the game; the rest of CGameContext is answered above.
+    int32_t GetWorldWidth() override;
+    // The front end's mode; without a front end the game is not in play.
+    int32_t GetGameFlowMode() override;
+    bool IsConversationPlaying() override;
+    CVector2 GetCameraPosition() override { return m_camera.GetView(); }
+    bool IsOnScreen(const CVector2& position, float radius) override;
+    int32_t GetScreenWidth() override;
+    int32_t GetScreenHeight() override;
+    void OnObjectRemoved(CGameObject& object) override;
+    int32_t AddRadarBlip(CGameObject& object) override;
+    void RemoveRadarBlip(int32_t blip) override;
+    void UpdateRadarBlip(int32_t blip, CGameObject& object) override;
+    float GetEffectiveRadius(CGameObject& playerShip) override;
+    int32_t GetMothershipConfig(CGameObject& mothership) override;
+    int32_t GetAsteroidKind(CGameObject& asteroid) override;
+
+private:
+    // Deletes every part, the level's first and in its order; the game must still be
+    // reachable through GetGame while this runs.
+    void ReleaseParts();
+    friend void DestroyGame();
+
+    struct CFadingChannel
+    {
+        int32_t m_channel;
+        uint32_t m_serial;
+    };
+
+    CPlayState m_playState;
+    bool m_paused = false;
+    std::vector<CFadingChannel> m_fading;
+    std::unique_ptr<CProcBackground> m_pBackground;
+    std::unique_ptr<CObjectManager> m_pObjectManager;
+    std::unique_ptr<CQuadTree> m_pQuadTree;
+    std::unique_ptr<CLevelDef> m_pLevelDef;
+    CShellSpriteManager* m_pSpriteManager = nullptr;
+    CGameControls m_controls;
+    uint32_t m_frameCounter = 0;
+    uint32_t m_frameRate = kFrameRate;
+    uint32_t m_frameStart = 0;
+    uint32_t m_gameTime = 0;
+    ObjectId m_playerShipId = 0;
+    ObjectId m_stationId = 0;
+    CCamera m_camera;
+    std::unique_ptr<CEffectManager> m_pEffectManager;
+    std::unique_ptr<CFlowGrid> m_pFlowGrid;
+    std::unique_ptr<CHud> m_pHud;
+    std::unique_ptr<CZoneManager> m_pZoneManager;
+    GameState m_state = kGameStateNone;
+    std::unique_ptr<CFrontEnd> m_pFrontEnd;
+    std::string m_startFolder;
+    std::string m_playerShipFile;
+    bool m_worldFrozen = false;
+    bool m_playerDocked = false;
+    int32_t m_warpState = 0; // 0 none, 1 boss node, 2 station warping out, 3 warping in
+    std::unique_ptr<CMissionController> m_pMissionController;
+};
+
+// The one game object; null before CreateGame and after DestroyGame. The application's
+// start-up creates and initialises it; its shutdown ends a running level, shuts the game down
+// and destroys it.
+CGame* CreateGame();
+void DestroyGame();
+CGame* GetGame();

@@ -1,0 +1,138 @@
+#include "leveldef.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "blockfile.h"
+#include "blocktree.h"
+#include "camera.h"
+#include "file.h"
+#include "game.h"
+#include "gameservices.h"
+#include "textparse.h"
+
+namespace
+{
+// Whether a block start begins with the given name, in any letter case, over the name's
+// length only (so "LEVEL" also matches "LEVELS").
+bool StartsWith(const char16_t* start, const char16_t* name)
+{
+    int32_t length = 0;
+    while (name[length] != 0)
+        ++length;
+    return WideStrNICmp(start, name, length) == 0;
+}
+
+// A value holds at most 256 characters, so a buffer of 257 takes any file name whole.
+std::string GetText(CBlock& block, const char* key, const std::string& keep)
+{
+    char buffer[257] = {};
+    if (!block.GetString(key, buffer, sizeof buffer))
+        return keep;
+    return buffer;
+}
+} // namespace
+
+CLevelDef::CLevelDef() = default;
+
+CLevelDef::~CLevelDef()
+{
+    FreeText();
+}
+
+void CLevelDef::FreeText()
+{
+    m_blockStarts.RemoveAll();
+    m_pLevelText.reset();
+}
+
+void CLevelDef::ReadLevel(int32_t levelNumber)
+{
+    FreeText();
+    char path[32];
+    std::snprintf(path, sizeof path, "data\\init%i.txt", static_cast<int>(levelNumber));
+    if (!LoadBlockFileChunks(path, m_pLevelText, m_blockStarts))
+        return;
+
+    m_blockStarts.ResetCursor();
+    const char16_t* start = nullptr;
+    for (; m_blockStarts.GetCurrent(start); m_blockStarts.Next())
+    {
+        if (!StartsWith(start, u"LEVEL"))
+            continue;
+        const char16_t* position = start;
+        CBlock* block = nullptr;
+        if (!ParseBlock(position, block, "", 0, 64))
+            return;
+        block->GetInt(u"worldWidth", m_worldWidth);
+        block->GetInt(u"treeDepth", m_treeDepth);
+        block->GetInt(u"totalAsteroidMass", m_totalAsteroidMass);
+        block->GetFloat(u"ratioLarge", m_ratioLarge);
+        block->GetFloat(u"ratioMedium", m_ratioMedium);
+        block->GetFloat(u"ratioSmall", m_ratioSmall);
+        block->GetFloat(u"chanceOfGems", m_chanceOfGems);
+        float lag = 0.0f;
+        block->GetFloat(u"viewLag", lag);
+        CGame* game = GetGame();
+        if (game != nullptr)
+            game->GetCamera()->SetLag(lag);
+        FreeBlock(block);
+        return;
+    }
+}
+
+void CLevelDef::ReadContents()
+{
+    CGameServices& services = GetGameServices();
+    CGame* game = GetGame();
+
+    m_blockStarts.ResetCursor();
+    const char16_t* start = nullptr;
+    for (; m_blockStarts.GetCurrent(start); m_blockStarts.Next())
+    {
+        const bool asteroids = StartsWith(start, u"ASTEROID_DEFS");
+        const bool starfield = !asteroids && StartsWith(start, u"STARFIELD");
+        const bool level = !asteroids && !starfield && StartsWith(start, u"LEVEL");
+        if (!asteroids && !starfield && !level)
+            continue;
+
+        const char16_t* position = start;
+        CBlock* block = nullptr;
+        if (!ParseBlock(position, block, "", 0, 64))
+            break;
+
+        if (asteroids)
+        {
+            services.LoadAsteroidDefs(*block);
+        }
+        else if (starfield)
+        {
+            services.LoadBackdrop(*block);
+        }
+        else
+        {
+            m_componentFile = GetText(*block, "playerShipResFile", std::string());
+            m_pComponentLibrary = services.CreateComponentLibrary();
+            m_pComponentLibrary->LoadComponents(m_componentFile.c_str());
+
+            // A missing design file keeps the name read before it, as the value reader
+            // leaves its output alone.
+            m_shipConfigFile = GetText(*block, "playerShipCfgFile", m_componentFile);
+            if (game != nullptr && !game->GetPlayerShipFile().empty())
+            {
+                std::vector<char> documents(4096, '\0');
+                if (!GetMyDocumentsFolder(documents.data(), static_cast<uint32_t>(documents.size())))
+                    documents[0] = '\0';
+                m_shipConfigFile =
+                    std::string(documents.data()) + "\\orbitfall\\" + game->GetPlayerShipFile();
+            }
+            if (game != nullptr && game->GetPlayState().m_quickGame)
+                m_shipConfigFile = "data\\quickShip.txt";
+            if (game != nullptr && game->GetPlayState().m_survivalGame)
+                m_shipConfigFile = "data\\survivalShips.txt";
+            m_pComponentLibrary->LoadShipConfigs(m_shipConfigFile.c_str());
+        }
+        FreeBlock(block);
+    }
+    FreeText();
+}

@@ -1,0 +1,69 @@
+#include "sfxdef.h"
+
+#include <cstring>
+
+#include "audiointerface.h"
+#include "blocktree.h"
+#include "game.h"
+#include "gameservices.h"
+
+bool IsAudioDisabled()
+{
+    CGame* game = GetGame();
+    const CGameOptions* options = game != nullptr ? game->GetOptions() : nullptr;
+    return options != nullptr && options->m_audioDisabled;
+}
+
+CSfxDef::~CSfxDef()
+{
+    Unload();
+}
+
+void CSfxDef::SetName(const char* name)
+{
+    std::strncpy(m_name, name != nullptr ? name : "", kMaxNameLength);
+    m_name[kMaxNameLength] = '\0';
+}
+
+void CSfxDef::Init(const char* name, float volume, bool loop, bool allowMultiple)
+{
+    if (IsAudioDisabled())
+        return;
+    SetName(name);
+    m_allowMultiple = allowMultiple;
+    m_loop = loop;
+    m_volume = volume;
+    Load();
+}
+
+void CSfxDef::Read(CBlock& block)
+{
+    if (IsAudioDisabled())
+        return;
+    // A value holds at most 256 characters, so this takes any name whole before it is cut.
+    char name[257] = {};
+    if (!block.GetString("sfxName", name, sizeof name))
+        return;
+    SetName(name);
+    block.GetFloat("sfxVolume", m_volume);
+    block.GetBool("allowMultipleSfx", m_allowMultiple);
+    block.GetBool("loopSfx", m_loop);
+    block.GetBool("screenClip", m_screenClip);
+    Load();
+}
+
+void CSfxDef::Load()
+{
+    if (IsAudioDisabled())
+        return;
+    GetAudioInterface().LoadSample(m_name, m_sample);
+    m_loaded = true;
+}
+
+void CSfxDef::Unload()
+{
+    if (m_loaded)
+        GetAudioInterface().ReleaseSample(m_sample);
+    m_sample = -1;
+    m_loaded = false;
+}

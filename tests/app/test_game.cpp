@@ -1,0 +1,277 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "flowgrid.h"
+#include "gamecontext.h"
+#include "gameobject.h"
+#include "gametestdoubles.h"
+#include "leveldef.h"
+#include "objectmanager.h"
+#include "quadtree.h"
+#include "targetselect.h"
+
+namespace
+{
+class CRecordingEmitter final : public CEmitter
+{
+public:
+    void Stop(bool detach) override { m_stops += detach ? 10 : 1; }
+    int m_stops = 0;
+};
+
+class GameTest : public ::testing::Test, public CGameFixtureBase
+{
+};
+
+TEST_F(GameTest, InitAndShutdownKeepTheirOrder)
+{
+    EXPECT_EQ(m_pGame->GetGameState(), kGameStateNone);
+    m_pGame->InitGame(nullptr);
+    EXPECT_EQ(m_pGame->GetGameState(), kGameStateInitialised);
+    const std::vector<std::string> init = {"create zones",   "zones data\\game1.txt", "create frontend",
+                                           "init frontend",  "create mission",
+                                           "create effects data\\effect.txt", "load quotes"};
+    EXPECT_EQ(m_services.m_log, init);
+    char folder[4096];
+    ASSERT_NE(getcwd(folder, sizeof folder), nullptr);
+    EXPECT_EQ(m_pGame->GetStartFolder(), folder);
+
+    m_services.m_log.clear();
+    m_pGame->ShowFrontEndBackground(true);
+    m_pGame->ShutdownGame();
+    EXPECT_EQ(m_pGame->GetGameState(), kGameStateShutdown);
+    const std::vector<std::string> shutdown = {
+        "create background", "load background data\\init0.txt proc1", "show background on",
+        "release quotes", "delete effects data\\effect.txt", "delete zones", "delete frontend",
+        "delete mission", "show background off", "delete background"};
+    EXPECT_EQ(m_services.m_log, shutdown);
+}
+
+TEST_F(GameTest, StartAndEndLevelOnTheFirstLevelFile)
+{
+    m_pGame->InitGame(nullptr);
+    CRecordingEmitter story;
+    m_pGame->GetPlayState().m_pStoryEmitter = &story;
+
+    m_services.m_log.clear();
+    ASSERT_TRUE(m_pGame->StartLevel());
+    EXPECT_EQ(m_pGame->GetGameState(), kGameStateLevel);
+    const CLevelDef* level = m_pGame->GetLevelDef();
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->GetWorldWidth(), 8192);
+    EXPECT_EQ(level->GetTreeDepth(), 5);
+    EXPECT_EQ(level->GetTotalAsteroidMass(), 2400);
+    EXPECT_FLOAT_EQ(level->GetRatioSmall(), 0.5f);
+    EXPECT_FLOAT_EQ(level->GetRatioMedium(), 0.3f);
+    EXPECT_FLOAT_EQ(level->GetRatioLarge(), 0.2f);
+    EXPECT_FLOAT_EQ(level->GetChanceOfGems(), 0.25f);
+    EXPECT_FLOAT_EQ(m_pGame->GetCamera()->GetLag(), 0.15f);
+    EXPECT_NE(m_pGame->GetObjectManager(), nullptr);
+    EXPECT_NE(m_pGame->GetQuadTree(), nullptr);
+    EXPECT_NE(m_pGame->GetFlowGrid(), nullptr);
+    EXPECT_NE(m_pGame->GetHud(), nullptr);
+    EXPECT_NE(level->GetComponentLibrary(), nullptr);
+    const std::vector<std::string> start = {"create hud", "load hud data\\hud.txt", "create library",
+                                            "components data\\components.txt", "ships data\\playerShips.txt"};
+    EXPECT_EQ(m_services.m_log, start);
+
+    ObjectId id = 0;
+    ASSERT_TRUE(m_pGame->GetObjectManager()->CreateObject(1, id));
+
+    m_services.m_log.clear();
+    m_pGame->EndLevel();
+    EXPECT_EQ(m_pGame->GetGameState(), kGameStateInitialised);
+    const std::vector<std::string> end = {"free asteroids after objects", "hide backdrop", "free backdrop",
+                                          "delete library", "delete hud"};
+    EXPECT_EQ(m_services.m_log, end);
+    EXPECT_EQ(story.m_stops, 10);
+    EXPECT_EQ(m_pGame->GetPlayState().m_pStoryEmitter, nullptr);
+    EXPECT_EQ(m_pGame->GetObjectManager(), nullptr);
+    EXPECT_EQ(m_pGame->GetQuadTree(), nullptr);
+    EXPECT_EQ(m_pGame->GetLevelDef(), nullptr);
+    EXPECT_EQ(m_pGame->GetFlowGrid(), nullptr);
+    EXPECT_EQ(m_pGame->GetHud(), nullptr);
+
+    // Between levels there is nothing to end.
+    m_services.m_log.clear();
+    m_pGame->EndLevel();
+    EXPECT_TRUE(m_services.m_log.empty());
+    EXPECT_EQ(m_pGame->GetGameState(), kGameStateInitialised);
+
+    // A second level can follow; destroying the game with it running ends it cleanly.
+    ASSERT_TRUE(m_pGame->StartLevel());
+}
+
+TEST_F(GameTest, StartLevelReturnsToTheStartFolder)
+{
+    m_pGame->InitGame(nullptr);
+    const std::string start = m_pGame->GetStartFolder();
+    const std::filesystem::path elsewhere = std::filesystem::temp_directory_path();
+    ASSERT_EQ(chdir(elsewhere.c_str()), 0);
+    ASSERT_TRUE(m_pGame->StartLevel());
+    char folder[4096];
+    ASSERT_NE(getcwd(folder, sizeof folder), nullptr);
+    EXPECT_EQ(start, folder);
+    EXPECT_EQ(m_pGame->GetLevelDef()->GetWorldWidth(), 8192);
+}
+
+TEST_F(GameTest, FrontEndBackgroundAndEffectReload)
+{
+    m_pGame->InitGame(nullptr);
+    m_services.m_log.clear();
+    m_pGame->ShowFrontEndBackground(false);
+    EXPECT_TRUE(m_services.m_log.empty());
+    m_pGame->ShowFrontEndBackground(true);
+    m_pGame->ShowFrontEndBackground(true);
+    EXPECT_EQ(m_services.IndexOf("create background"), 0);
+    EXPECT_EQ(m_services.m_log.size(), 4u); // one creation and load, two shows
+
+    // The limiter advances a shown background once per frame.
+    m_services.m_log.clear();
+    Frame();
+    EXPECT_EQ(m_services.m_log, std::vector<std::string>{"update background"});
+
+    m_services.m_log.clear();
+    m_pGame->ReloadEffects();
+    const std::vector<std::string> reload = {"unload alarms", "delete effects data\\effect.txt",
+                                             "create effects data\\effect.txt", "load alarms"};
+    EXPECT_EQ(m_services.m_log, reload);
+
+    // Without an effect manager the alarms are still reloaded, and none is made.
+    m_services.m_noEffects = true;
+    m_pGame->ReloadEffects();
+    ASSERT_EQ(m_pGame->GetEffectManager(), nullptr);
+    m_services.m_log.clear();
+    m_pGame->ReloadEffects();
+    EXPECT_EQ(m_services.m_log, (std::vector<std::string>{"unload alarms", "load alarms"}));
+}
+
+TEST_F(GameTest, FrameLimiterAndGameClock)
+{
+    struct Case
+    {
+        const char* name;
+        bool paused;
+        bool conversation;
+        uint32_t work;
+        uint32_t advance;
+        uint32_t sleep;
+    };
+    const Case cases[] = {
+        {"plain frame", false, false, 10, 40, 30},
+        {"slow frame", false, false, 55, 40, 0},
+        {"exactly the budget", false, false, 40, 40, 0},
+        {"paused", true, false, 5, 0, 35},
+        {"conversation", false, true, 5, 0, 35},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_pGame->SetPaused(c.paused);
+        m_services.m_conversation = c.conversation;
+        const uint32_t time = m_pGame->GetGameTime();
+        const uint32_t frames = m_pGame->GetFrameCount();
+        m_clock.ClearSleeps();
+        m_pGame->GetPlayState().m_frameCounter = 7;
+        Frame([&] {
+            EXPECT_EQ(m_pGame->GetPlayState().m_frameCounter, 0);
+            m_clock.Advance(c.work);
+        });
+        EXPECT_EQ(m_pGame->GetGameTime() - time, c.advance);
+        EXPECT_EQ(m_pGame->GetFrameCount() - frames, c.advance / 40);
+        if (c.sleep == 0)
+            EXPECT_TRUE(m_clock.GetSleeps().empty());
+        else
+            EXPECT_EQ(m_clock.GetSleeps(), std::vector<uint32_t>{c.sleep});
+    }
+    EXPECT_EQ(m_pGame->GetFrameRate(), 25u);
+}
+
+TEST_F(GameTest, ResetPlayStateKeepsWhatOutlivesAGame)
+{
+    for (int i = 0; i < 3; ++i)
+        Frame();
+    CPlayState& state = m_pGame->GetPlayState();
+    state.m_quickGame = true;
+    state.m_survivalGame = true;
+    state.m_noDeath = true;
+    state.m_keptValue = 9;
+    state.m_value = 9;
+    state.m_values[0] = 4;
+    state.m_lateFlags[2] = true;
+    state.m_lateFlags[0] = true;
+    m_pGame->ResetPlayState();
+    EXPECT_TRUE(state.m_quickGame);
+    EXPECT_TRUE(state.m_survivalGame);
+    EXPECT_FALSE(state.m_noDeath);
+    EXPECT_EQ(state.m_keptValue, 9);
+    EXPECT_EQ(state.m_value, 0);
+    EXPECT_EQ(state.m_values[0], 0);
+    EXPECT_EQ(state.m_values[2], 1);
+    EXPECT_TRUE(state.m_lateFlags[2]);
+    EXPECT_FALSE(state.m_lateFlags[0]);
+    EXPECT_EQ(state.m_startTimes[0], m_pGame->GetGameTime());
+    EXPECT_EQ(state.m_startTimes[1], 120u);
+}
+
+// The object core reads the running game through its context: the game answers while it exists.
+TEST_F(GameTest, GameIsTheObjectCoresContextWhileItExists)
+{
+    CGameContext& context = GetGameContext();
+    ASSERT_EQ(&context, static_cast<CGameContext*>(m_pGame));
+    m_pGame->InitGame(nullptr);
+    EXPECT_EQ(context.GetWorldWidth(), 0);
+    EXPECT_EQ(context.GetObjectManager(), nullptr);
+
+    ASSERT_TRUE(m_pGame->StartLevel());
+    EXPECT_EQ(context.GetWorldWidth(), 8192);
+    EXPECT_EQ(context.GetObjectManager(), m_pGame->GetObjectManager());
+    EXPECT_EQ(context.GetQuadTree(), m_pGame->GetQuadTree());
+    EXPECT_EQ(context.GetFlowGrid(), m_pGame->GetFlowGrid());
+    Frame();
+    Frame();
+    EXPECT_EQ(context.GetFrameCount(), 2u);
+    EXPECT_EQ(context.GetFrameRate(), 25u);
+
+    m_services.m_mode = 2;
+    EXPECT_EQ(context.GetGameFlowMode(), 2);
+    m_services.m_conversation = true;
+    EXPECT_TRUE(context.IsConversationPlaying());
+    m_services.m_conversation = false;
+
+    m_pGame->GetCamera()->SetPosition(1000.0f, 2000.0f);
+    EXPECT_EQ(context.GetCameraPosition().x, 1000.0f);
+    EXPECT_EQ(context.GetCameraPosition().y, 2000.0f);
+    EXPECT_EQ(context.GetScreenWidth(), 640);
+    EXPECT_TRUE(context.IsOnScreen(CVector2(1639.0f, 2479.0f), 0.0f));
+    EXPECT_FALSE(context.IsOnScreen(CVector2(989.0f, 2100.0f), 10.0f));
+
+    // The ids the game flow sets are the ones the core's target selection finds.
+    ObjectId ship = 0;
+    ASSERT_TRUE(m_pGame->GetObjectManager()->CreateObject(1, ship));
+    CGameObject* object = nullptr;
+    ASSERT_TRUE(m_pGame->GetObjectManager()->FindObject(ship, object));
+    object->GetBody().m_position.Set(100.0f, 0.0f);
+    CVector2 direction;
+    float gap = -1.0f;
+    EXPECT_EQ(GetShipTargetInfo(CVector2(), 0.0f, direction, gap), nullptr);
+    *m_pGame->GetPlayerShipId() = ship;
+    EXPECT_EQ(*context.GetPlayerShipId(), ship);
+    EXPECT_EQ(GetShipTargetInfo(CVector2(), 0.0f, direction, gap), object);
+
+    // An object leaving play is announced to the zones.
+    m_services.m_log.clear();
+    m_pGame->GetObjectManager()->QueueDelete(ship);
+    EXPECT_EQ(m_services.m_log, std::vector<std::string>{"object removed"});
+
+    DestroyGame();
+    m_pGame = nullptr;
+    EXPECT_NE(&GetGameContext(), &context);
+    EXPECT_EQ(GetGameContext().GetObjectManager(), nullptr);
+}
+} // namespace
