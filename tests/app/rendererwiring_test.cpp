@@ -1,12 +1,18 @@
 // The shell with the real renderer, in one process: start-up falls back to OpenGL, the
 // renderer's lines and the file layer's reach the console log, window events reach the
 // renderer's queues through the message loop, a video restart makes a new input object, and
-// shutdown writes the configuration with the renderer that ran.
+// shutdown writes the configuration with the renderer that ran; F11 in the frame writes
+// numbered screenshots.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "appfixture.h"
 #include "application.h"
@@ -17,23 +23,37 @@
 #include "entrypoint.h"
 #include "filelog.h"
 #include "renderer.h"
+#include "tgaloader.h"
+#include "userfiles.h"
 #include "rendererservice.h"
 #include "standins.h"
 #include "window.h"
 
 namespace
 {
+// Input whose only key is the screenshot key, held while the test says so.
+class CScreenshotKeyInput final : public CStandInInput
+{
+public:
+    explicit CScreenshotKeyInput(const bool& held) : m_held(held) {}
+    bool IsKeyDown(int32_t key) override { return key == 0x57 && m_held; }
+
+private:
+    const bool& m_held;
+};
+
 // The program's services: the real renderer, stand-ins for the rest; counts the input objects.
 class CWiringFactory final : public CStandInServiceFactory
 {
 public:
     std::unique_ptr<CShellRenderer> CreateRenderer(int32_t) override { return std::make_unique<CRendererService>(); }
-    std::unique_ptr<CShellInput> CreateInput(bool directInput5) override
+    std::unique_ptr<CShellInput> CreateInput(bool) override
     {
         ++m_inputsMade;
-        return CStandInServiceFactory::CreateInput(directInput5);
+        return std::make_unique<CScreenshotKeyInput>(m_screenshotKeyHeld);
     }
     int m_inputsMade = 0;
+    bool m_screenshotKeyHeld = false;
 };
 
 class RendererWiringTest : public CShellTest
@@ -176,4 +196,55 @@ TEST_F(RendererWiringTest, RunsTheRealRendererFromStartToShutdown)
     int32_t width = 0;
     EXPECT_TRUE(config->GetInt("r_backBufferWidth", width));
     EXPECT_EQ(width, 640);
+}
+
+TEST_F(RendererWiringTest, ScreenshotKeyWritesNumberedPicturesOfTheFrame)
+{
+    // As the entry function does before start-up.
+    CreateUserFolders();
+    ASSERT_TRUE(AppStartup()) << (g_startupErrorText != nullptr ? g_startupErrorText : "");
+    const int32_t width = GetRenderer()->GetBackBufferWidth();
+    const int32_t height = GetRenderer()->GetBackBufferHeight();
+    // The key is read only while the window is active, as after the player clicks into it.
+    Push(Focus(g_pRenderer->GetWindowHandle()->GetId(), true));
+    bool quit = false;
+    while (PumpWindowEvent(quit))
+    {
+    }
+    ASSERT_TRUE(g_pRenderer->IsActive());
+
+    // Two frames with the key held, then one without.
+    m_factory.m_screenshotKeyHeld = true;
+    ASSERT_TRUE(AppFrame());
+    ASSERT_TRUE(AppFrame());
+    m_factory.m_screenshotKeyHeld = false;
+    ASSERT_TRUE(AppFrame());
+    AppShutdown();
+
+    std::vector<std::string> names;
+    for (const auto& user : std::filesystem::directory_iterator(m_folder))
+        if (user.is_directory() && user.path().filename() != "data")
+            for (const auto& folder : std::filesystem::directory_iterator(user.path()))
+                if (folder.path().filename() == "screengrabs")
+                    for (const auto& file : std::filesystem::directory_iterator(folder.path()))
+                        names.push_back(file.path().string());
+    std::sort(names.begin(), names.end());
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_NE(names[0].find("/Orbitfall_00000.tga"), std::string::npos) << names[0];
+    EXPECT_NE(names[1].find("/Orbitfall_00001.tga"), std::string::npos) << names[1];
+
+    for (const std::string& name : names)
+    {
+        std::ifstream in(name, std::ios::binary);
+        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_GE(bytes.size(), 18u);
+        EXPECT_EQ(bytes[2], 2) << "uncompressed true colour";
+        EXPECT_EQ(bytes[16], 32) << "32 bits per pixel";
+        int32_t w = 0;
+        int32_t h = 0;
+        std::unique_ptr<uint32_t[]> pixels;
+        ASSERT_TRUE(LoadTGAFromMemory(bytes.data(), bytes.size(), w, h, pixels));
+        EXPECT_EQ(w, width);
+        EXPECT_EQ(h, height);
+    }
 }
