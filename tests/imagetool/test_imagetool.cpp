@@ -70,7 +70,11 @@ TEST(CoverageMask, EdgesCoverTheirShareOfEachPixel)
         {"a quarter-pixel edge", {Rect(1.25f, 0.0f, 4.0f, 4.0f)}, 1, 0, 0.75f},
         {"a sliver inside one pixel", {Rect(2.25f, 0.0f, 2.5f, 4.0f)}, 2, 3, 0.25f},
         {"diagonal halves a pixel", {{{0.0f, 0.0f}, {4.0f, 4.0f}, {0.0f, 4.0f}}}, 1, 1, 0.5f},
-        {"the ring's hole is empty", {Rect(0.0f, 0.0f, 4.0f, 4.0f), Rect(1.0f, 1.0f, 3.0f, 3.0f)}, 1, 2, 0.0f},
+        {"the ring's hole is empty",
+         {Rect(0.0f, 0.0f, 4.0f, 4.0f), Rect(1.0f, 1.0f, 3.0f, 3.0f)},
+         1,
+         2,
+         0.0f},
         {"the ring itself is full", {Rect(0.0f, 0.0f, 4.0f, 4.0f), Rect(1.0f, 1.0f, 3.0f, 3.0f)}, 0, 2, 1.0f},
         {"clipped at the mask's edge", {Rect(-3.0f, -3.0f, 0.5f, 9.0f)}, 0, 3, 0.5f},
         {"entirely outside", {Rect(5.0f, 0.0f, 9.0f, 4.0f)}, 3, 0, 0.0f},
@@ -124,9 +128,9 @@ TEST(Canvas, CoverageBecomesAlphaAndLayersBlend)
     canvas.Fill(right, [](float, float) { return CColour{0.0f, 0.0f, 1.0f, 0.5f}; });
     const std::vector<uint32_t> pixels = canvas.ToPixels();
     ASSERT_EQ(pixels.size(), 3u);
-    EXPECT_EQ(pixels[0], 0x80FFFFFFu);  // half covered: white kept straight, half alpha
+    EXPECT_EQ(pixels[0], 0x80FFFFFFu); // half covered: white kept straight, half alpha
     EXPECT_EQ(pixels[1], 0xFFFFFFFFu);
-    EXPECT_EQ(pixels[2], 0xFF8080FFu);  // half-transparent blue over white
+    EXPECT_EQ(pixels[2], 0xFF8080FFu); // half-transparent blue over white
 }
 
 TEST(ImageTool, DrawingsAreFoundWithoutCaseAndTheFontIsRequired)
@@ -136,15 +140,18 @@ TEST(ImageTool, DrawingsAreFoundWithoutCaseAndTheFontIsRequired)
     EXPECT_EQ(FindDrawing("nothing"), nullptr);
 
     CTextRenderer missing;
-    EXPECT_FALSE(missing.Load("/nonexistent/font.ttf", 12));
+    EXPECT_FALSE(missing.Load("/nonexistent/font.ttf"));
+    EXPECT_FALSE(missing.SetPixelHeight(12));
     CTextBounds bounds;
     EXPECT_FALSE(missing.Measure("A", bounds));
 
     CTextRenderer text;
-    ASSERT_TRUE(text.Load(kDefaultFontPath, 20));
+    ASSERT_TRUE(text.Load(kDefaultFontPath));
+    EXPECT_FALSE(text.SetPixelHeight(0));
+    ASSERT_TRUE(text.SetPixelHeight(20));
     ASSERT_TRUE(text.Measure("ORBITFALL", bounds));
     EXPECT_GT(bounds.m_right - bounds.m_left, 60);
-    EXPECT_LT(bounds.m_top, -10);  // capitals stand above the baseline
+    EXPECT_LT(bounds.m_top, -10); // capitals stand above the baseline
     EXPECT_LE(bounds.m_bottom, 1);
 }
 
@@ -160,7 +167,8 @@ TEST(ImageTool, CommandLineWritesTheNamedDrawingOnly)
     EXPECT_TRUE(std::filesystem::exists(good));
     EXPECT_FALSE(std::filesystem::exists(bad));
     // A folder that cannot be written to: failure, and no temporary file either.
-    EXPECT_NE(std::system((tool + " shotad " + folder.File("missing/badge.tga") + " 2>/dev/null").c_str()), 0);
+    EXPECT_NE(std::system((tool + " shotad " + folder.File("missing/badge.tga") + " 2>/dev/null").c_str()),
+              0);
     EXPECT_FALSE(std::filesystem::exists(folder.File("missing")));
 }
 

@@ -53,7 +53,8 @@ std::vector<uint32_t> CCanvas::ToPixels() const
             continue;
         }
         const float scale = 1.0f / p.m_a;
-        pixels.push_back((a << 24) | (ToByte(p.m_r * scale) << 16) | (ToByte(p.m_g * scale) << 8) | ToByte(p.m_b * scale));
+        pixels.push_back((a << 24) | (ToByte(p.m_r * scale) << 16) | (ToByte(p.m_g * scale) << 8) |
+                         ToByte(p.m_b * scale));
     }
     return pixels;
 }

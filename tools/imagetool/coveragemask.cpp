@@ -141,7 +141,8 @@ CContour MakeRoundedRect(float left, float top, float right, float bottom, float
         for (int i = 0; i <= quarter; ++i)
         {
             const float t = start + kPi / 2.0f * static_cast<float>(i) / static_cast<float>(quarter);
-            contour.push_back({centres[corner].m_x + radius * std::cos(t), centres[corner].m_y + radius * std::sin(t)});
+            contour.push_back(
+                {centres[corner].m_x + radius * std::cos(t), centres[corner].m_y + radius * std::sin(t)});
         }
     }
     return contour;

@@ -19,14 +19,21 @@ const CColour kSkyBlue = FromRGB(0x5FB4FF);
 const CColour kIceBlue = FromRGB(0xBFE6FF);
 const CColour kWhite = FromRGB(0xFFFFFF);
 
+// A point of an ellipse turned by the tilt, at the angle t (radians) of its own axes.
+CPoint PointOnEllipse(float centreX, float centreY, float radiusX, float radiusY, float tilt, float t)
+{
+    const float x = radiusX * std::cos(t);
+    const float y = radiusY * std::sin(t);
+    return {centreX + x * std::cos(tilt) - y * std::sin(tilt),
+            centreY + x * std::sin(tilt) + y * std::cos(tilt)};
+}
+
 // Part of an elliptical band between two radii, from angle start to end (radians, turned
 // by the ellipse's tilt): used to draw an orbit passing behind and then in front of a planet.
-CContour MakeBandArc(float centreX, float centreY, float radiusX, float radiusY, float width, float tilt, float start,
-                     float end)
+CContour MakeBandArc(float centreX, float centreY, float radiusX, float radiusY, float width, float tilt,
+                     float start, float end)
 {
     const int segments = 64;
-    const float c = std::cos(tilt);
-    const float s = std::sin(tilt);
     CContour contour;
     for (int side = 0; side < 2; ++side)
     {
@@ -34,10 +41,8 @@ CContour MakeBandArc(float centreX, float centreY, float radiusX, float radiusY,
         for (int i = 0; i <= segments; ++i)
         {
             const float f = static_cast<float>(side == 0 ? i : segments - i) / segments;
-            const float t = start + (end - start) * f;
-            const float x = (radiusX + grow) * std::cos(t);
-            const float y = (radiusY + grow) * std::sin(t);
-            contour.push_back({centreX + x * c - y * s, centreY + x * s + y * c});
+            contour.push_back(PointOnEllipse(centreX, centreY, radiusX + grow, radiusY + grow, tilt,
+                                             start + (end - start) * f));
         }
     }
     return contour;
@@ -82,13 +87,14 @@ bool DrawShotAd(CCanvas& canvas)
     canvas.Fill(orbitBack, SolidPaint(Mix(kSkyBlue, kNavy, 0.35f)));
     CCoverageMask ball(canvas.GetWidth(), canvas.GetHeight());
     ball.AddCircle(markX, markY, planet);
-    canvas.Fill(ball, WithNoise(LitSphere(markX, markY, planet, FromRGB(0x123C78), FromRGB(0x6CC4FF)), 0.10f, 2.0f, 3));
+    canvas.Fill(ball, WithNoise(LitSphere(markX, markY, planet, FromRGB(0x123C78), FromRGB(0x6CC4FF)), 0.10f,
+                                2.0f, 3));
     CCoverageMask orbitFront(canvas.GetWidth(), canvas.GetHeight());
     orbitFront.AddPolygon({MakeBandArc(markX, markY, orbitX, orbitY, band, tilt, 0.0f, kPi)});
     canvas.Fill(orbitFront, SolidPaint(kIceBlue));
-    const float moonAngle = 0.35f * kPi;
-    const float moonX = markX + orbitX * std::cos(moonAngle) * std::cos(tilt) - orbitY * std::sin(moonAngle) * std::sin(tilt);
-    const float moonY = markY + orbitX * std::cos(moonAngle) * std::sin(tilt) + orbitY * std::sin(moonAngle) * std::cos(tilt);
+    const CPoint moonAt = PointOnEllipse(markX, markY, orbitX, orbitY, tilt, 0.35f * kPi);
+    const float moonX = moonAt.m_x;
+    const float moonY = moonAt.m_y;
     CCoverageMask moon(canvas.GetWidth(), canvas.GetHeight());
     moon.AddCircle(moonX, moonY, height * 0.075f);
     canvas.Fill(moon, LitSphere(moonX, moonY, height * 0.075f, FromRGB(0x7FA8D0), kWhite));
@@ -99,21 +105,27 @@ bool DrawShotAd(CCanvas& canvas)
     const float textRoom = width - textLeft - 6.0f;
     CTextRenderer text;
     CTextBounds bounds;
-    int32_t size = static_cast<int32_t>(height * 0.6f);
-    for (;; --size)
+    if (!text.Load(kDefaultFontPath))
+        return false;
+    for (int32_t size = static_cast<int32_t>(height * 0.6f);; --size)
     {
         if (size < 6)
         {
             std::fprintf(stderr, "imagetool: \"%s\" does not fit in the badge\n", name.c_str());
             return false;
         }
-        if (!text.Load(kDefaultFontPath, size) || !text.Measure(name, bounds))
+        if (!text.SetPixelHeight(size) || !text.Measure(name, bounds))
             return false;
         if (static_cast<float>(bounds.m_right - bounds.m_left) <= textRoom)
             break;
     }
-    const int32_t x = static_cast<int32_t>(std::lround(textLeft + (textRoom - static_cast<float>(bounds.m_right - bounds.m_left)) / 2.0f)) - bounds.m_left;
-    const int32_t baseline = static_cast<int32_t>(std::lround((height - static_cast<float>(bounds.m_bottom - bounds.m_top)) / 2.0f)) - bounds.m_top;
+    const int32_t x =
+        static_cast<int32_t>(
+            std::lround(textLeft + (textRoom - static_cast<float>(bounds.m_right - bounds.m_left)) / 2.0f)) -
+        bounds.m_left;
+    const int32_t baseline = static_cast<int32_t>(std::lround(
+                                 (height - static_cast<float>(bounds.m_bottom - bounds.m_top)) / 2.0f)) -
+                             bounds.m_top;
     CCoverageMask shadow(canvas.GetWidth(), canvas.GetHeight());
     CCoverageMask letters(canvas.GetWidth(), canvas.GetHeight());
     if (!text.Draw(shadow, x + 1, baseline + 1, name) || !text.Draw(letters, x, baseline, name))

@@ -70,7 +70,8 @@ int main(int argc, char** argv)
         return 1;
     }
     std::vector<uint8_t> file;
-    if (!EncodeTGA(drawing->m_width, drawing->m_height, pixels.data(), file) || !WriteReplacing(argv[2], file))
+    if (!EncodeTGA(drawing->m_width, drawing->m_height, pixels.data(), file) ||
+        !WriteReplacing(argv[2], file))
     {
         std::fprintf(stderr, "imagetool: cannot write %s\n", argv[2]);
         return 1;

@@ -9,7 +9,8 @@ namespace
 // A well-mixed hash of a lattice point, 0 to 1.
 float LatticeValue(int32_t x, int32_t y, uint32_t seed)
 {
-    uint32_t h = seed * 0x9E3779B9u ^ static_cast<uint32_t>(x) * 0x85EBCA6Bu ^ static_cast<uint32_t>(y) * 0xC2B2AE35u;
+    uint32_t h =
+        seed * 0x9E3779B9u ^ static_cast<uint32_t>(x) * 0x85EBCA6Bu ^ static_cast<uint32_t>(y) * 0xC2B2AE35u;
     h ^= h >> 16;
     h *= 0x7FEB352Du;
     h ^= h >> 15;
@@ -44,9 +45,10 @@ float ValueNoise(float x, float y, uint32_t seed)
     const int32_t iy = static_cast<int32_t>(fy);
     const float tx = SmoothStep(x - fx);
     const float ty = SmoothStep(y - fy);
-    const float top = LatticeValue(ix, iy, seed) + (LatticeValue(ix + 1, iy, seed) - LatticeValue(ix, iy, seed)) * tx;
-    const float bottom =
-        LatticeValue(ix, iy + 1, seed) + (LatticeValue(ix + 1, iy + 1, seed) - LatticeValue(ix, iy + 1, seed)) * tx;
+    const float top =
+        LatticeValue(ix, iy, seed) + (LatticeValue(ix + 1, iy, seed) - LatticeValue(ix, iy, seed)) * tx;
+    const float bottom = LatticeValue(ix, iy + 1, seed) +
+                         (LatticeValue(ix + 1, iy + 1, seed) - LatticeValue(ix, iy + 1, seed)) * tx;
     return top + (bottom - top) * ty;
 }
 
@@ -57,7 +59,8 @@ CPaint SolidPaint(const CColour& colour)
 
 CPaint VerticalGradient(float top, const CColour& topColour, float bottom, const CColour& bottomColour)
 {
-    return [=](float, float y) {
+    return [=](float, float y)
+    {
         const float t = bottom > top ? std::clamp((y - top) / (bottom - top), 0.0f, 1.0f) : 0.0f;
         return Mix(topColour, bottomColour, t);
     };
@@ -65,7 +68,8 @@ CPaint VerticalGradient(float top, const CColour& topColour, float bottom, const
 
 CPaint LitSphere(float centreX, float centreY, float radius, const CColour& dark, const CColour& light)
 {
-    return [=](float x, float y) {
+    return [=](float x, float y)
+    {
         // The sphere's surface normal under the point, against a light up, left and forward.
         const float nx = std::clamp((x - centreX) / radius, -1.0f, 1.0f);
         const float ny = std::clamp((y - centreY) / radius, -1.0f, 1.0f);
@@ -85,9 +89,11 @@ CPaint LitSphere(float centreX, float centreY, float radius, const CColour& dark
 
 CPaint WithNoise(CPaint paint, float amount, float featureSize, uint32_t seed)
 {
-    return [paint = std::move(paint), amount, featureSize, seed](float x, float y) {
+    return [paint = std::move(paint), amount, featureSize, seed](float x, float y)
+    {
         CColour colour = paint(x, y);
-        const float scale = 1.0f + amount * (2.0f * ValueNoise(x / featureSize, y / featureSize, seed) - 1.0f);
+        const float scale =
+            1.0f + amount * (2.0f * ValueNoise(x / featureSize, y / featureSize, seed) - 1.0f);
         colour.m_r *= scale;
         colour.m_g *= scale;
         colour.m_b *= scale;

@@ -4,8 +4,8 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
-#include <cstddef>
 #include <climits>
+#include <cstddef>
 #include <cstdio>
 
 const char* const kDefaultFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
@@ -27,7 +27,7 @@ struct CTextRenderer::CFreeType
 CTextRenderer::CTextRenderer() = default;
 CTextRenderer::~CTextRenderer() = default;
 
-bool CTextRenderer::Load(const char* fontPath, int32_t pixelHeight)
+bool CTextRenderer::Load(const char* fontPath)
 {
     m_freeType = std::make_unique<CFreeType>();
     if (FT_Init_FreeType(&m_freeType->m_library) != 0)
@@ -38,15 +38,21 @@ bool CTextRenderer::Load(const char* fontPath, int32_t pixelHeight)
     }
     if (FT_New_Face(m_freeType->m_library, fontPath, 0, &m_freeType->m_face) != 0)
     {
-        std::fprintf(stderr, "imagetool: cannot open the font %s (it comes with the fonts-dejavu-core package)\n",
+        std::fprintf(stderr,
+                     "imagetool: cannot open the font %s (it comes with the fonts-dejavu-core package)\n",
                      fontPath);
         m_freeType.reset();
         return false;
     }
-    if (FT_Set_Pixel_Sizes(m_freeType->m_face, 0, static_cast<FT_UInt>(std::max(pixelHeight, 1))) != 0)
+    return true;
+}
+
+bool CTextRenderer::SetPixelHeight(int32_t pixelHeight)
+{
+    if (!m_freeType || pixelHeight < 1 ||
+        FT_Set_Pixel_Sizes(m_freeType->m_face, 0, static_cast<FT_UInt>(pixelHeight)) != 0)
     {
-        std::fprintf(stderr, "imagetool: the font %s has no size %d\n", fontPath, pixelHeight);
-        m_freeType.reset();
+        std::fprintf(stderr, "imagetool: the font has no size %d\n", pixelHeight);
         return false;
     }
     return true;
@@ -59,7 +65,7 @@ template <typename Visitor> bool CTextRenderer::ForEachGlyph(const std::string& 
     FT_Face face = m_freeType->m_face;
     const bool kerning = FT_HAS_KERNING(face);
     FT_UInt previous = 0;
-    FT_Pos pen = 0;  // 26.6 fixed point, kept fractional so spacing does not drift
+    FT_Pos pen = 0; // 26.6 fixed point, kept fractional so spacing does not drift
     for (const char c : text)
     {
         const FT_UInt index = FT_Get_Char_Index(face, static_cast<unsigned char>(c));
@@ -69,7 +75,8 @@ template <typename Visitor> bool CTextRenderer::ForEachGlyph(const std::string& 
             if (FT_Get_Kerning(face, previous, index, FT_KERNING_DEFAULT, &delta) == 0)
                 pen += delta.x;
         }
-        if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) != 0 || FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0)
+        if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) != 0 ||
+            FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0)
         {
             std::fprintf(stderr, "imagetool: cannot render the character '%c'\n", c);
             return false;
@@ -86,14 +93,17 @@ template <typename Visitor> bool CTextRenderer::ForEachGlyph(const std::string& 
 bool CTextRenderer::Measure(const std::string& text, CTextBounds& bounds)
 {
     CTextBounds ink{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
-    const bool ok = ForEachGlyph(text, [&ink](const FT_Bitmap& bitmap, int32_t left, int32_t top) {
-        if (bitmap.width == 0 || bitmap.rows == 0)
-            return;
-        ink.m_left = std::min(ink.m_left, left);
-        ink.m_top = std::min(ink.m_top, top);
-        ink.m_right = std::max(ink.m_right, left + static_cast<int32_t>(bitmap.width));
-        ink.m_bottom = std::max(ink.m_bottom, top + static_cast<int32_t>(bitmap.rows));
-    });
+    const bool ok =
+        ForEachGlyph(text,
+                     [&ink](const FT_Bitmap& bitmap, int32_t left, int32_t top)
+                     {
+                         if (bitmap.width == 0 || bitmap.rows == 0)
+                             return;
+                         ink.m_left = std::min(ink.m_left, left);
+                         ink.m_top = std::min(ink.m_top, top);
+                         ink.m_right = std::max(ink.m_right, left + static_cast<int32_t>(bitmap.width));
+                         ink.m_bottom = std::max(ink.m_bottom, top + static_cast<int32_t>(bitmap.rows));
+                     });
     if (!ok)
         return false;
     bounds = ink.m_left <= ink.m_right ? ink : CTextBounds{};
@@ -102,13 +112,17 @@ bool CTextRenderer::Measure(const std::string& text, CTextBounds& bounds)
 
 bool CTextRenderer::Draw(CCoverageMask& mask, int32_t x, int32_t baseline, const std::string& text)
 {
-    return ForEachGlyph(text, [&](const FT_Bitmap& bitmap, int32_t left, int32_t top) {
-        for (unsigned row = 0; row < bitmap.rows; ++row)
-        {
-            const unsigned char* line = bitmap.buffer + static_cast<ptrdiff_t>(row) * bitmap.pitch;
-            for (unsigned column = 0; column < bitmap.width; ++column)
-                mask.AddCoverage(x + left + static_cast<int32_t>(column), baseline + top + static_cast<int32_t>(row),
-                                 static_cast<float>(line[column]) / 255.0f);
-        }
-    });
+    return ForEachGlyph(text,
+                        [&](const FT_Bitmap& bitmap, int32_t left, int32_t top)
+                        {
+                            for (unsigned row = 0; row < bitmap.rows; ++row)
+                            {
+                                const unsigned char* line =
+                                    bitmap.buffer + static_cast<ptrdiff_t>(row) * bitmap.pitch;
+                                for (unsigned column = 0; column < bitmap.width; ++column)
+                                    mask.AddCoverage(x + left + static_cast<int32_t>(column),
+                                                     baseline + top + static_cast<int32_t>(row),
+                                                     static_cast<float>(line[column]) / 255.0f);
+                            }
+                        });
 }

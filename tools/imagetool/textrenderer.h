@@ -25,8 +25,10 @@ public:
     CTextRenderer(const CTextRenderer&) = delete;
     CTextRenderer& operator=(const CTextRenderer&) = delete;
 
-    // Opens the font at a pixel height (the em size); false with a message on stderr.
-    bool Load(const char* fontPath, int32_t pixelHeight);
+    // Opens the font; false with a message on stderr.
+    bool Load(const char* fontPath);
+    // The size of the lettering that follows, as the em height in pixels.
+    bool SetPixelHeight(int32_t pixelHeight);
     // Where the text would leave ink; false when a glyph cannot be rendered.
     bool Measure(const std::string& text, CTextBounds& bounds);
     // Adds the text's glyphs to the mask with the pen starting at (x, baseline).
