@@ -225,6 +225,9 @@ public:
         CreateUserFolders();
         char cwd[4096];
         m_oldCwd = getcwd(cwd, sizeof cwd) != nullptr ? cwd : ".";
+        // The program's folder holds the built overlay; start from an empty working folder.
+        if (chdir(m_work.Path().c_str()) != 0)
+            ADD_FAILURE() << "no working folder";
     }
     ~CScreenshotScene()
     {
@@ -235,11 +238,10 @@ public:
         else
             unsetenv("XDG_DATA_HOME");
     }
-    // An opaque magenta overlay of 4 x 2 pixels in data/targas of a new working folder.
+    // An opaque magenta overlay of 4 x 2 pixels in data/targas of the working folder.
     bool UseOverlay()
     {
-        return WriteTargaFixture(m_work.File("data/targas/ShotAd.tga"), 4, 2, std::vector<uint32_t>(8, 0xFFFF00FFu)) &&
-               chdir(m_work.Path().c_str()) == 0;
+        return WriteTargaFixture(m_work.File("data/targas/ShotAd.tga"), 4, 2, std::vector<uint32_t>(8, 0xFFFF00FFu));
     }
     // The user folder was made as "Orbitfall"; "orbitfall" in the path resolves to it.
     std::string Shot(unsigned n) const

@@ -1,0 +1,164 @@
+#include "drawings.h"
+
+#include "paints.h"
+#include "textrenderer.h"
+
+#include <strings.h>
+
+#include <cmath>
+#include <cstdio>
+
+namespace
+{
+constexpr float kPi = 3.14159265358979f;
+
+// The player's side: cool blues and whites.
+const CColour kDeepBlue = FromRGB(0x0B1A33);
+const CColour kNavy = FromRGB(0x16335E);
+const CColour kSkyBlue = FromRGB(0x5FB4FF);
+const CColour kIceBlue = FromRGB(0xBFE6FF);
+const CColour kWhite = FromRGB(0xFFFFFF);
+
+// A point of an ellipse turned by the tilt, at the angle t (radians) of its own axes.
+CPoint PointOnEllipse(float centreX, float centreY, float radiusX, float radiusY, float tilt, float t)
+{
+    const float x = radiusX * std::cos(t);
+    const float y = radiusY * std::sin(t);
+    return {centreX + x * std::cos(tilt) - y * std::sin(tilt),
+            centreY + x * std::sin(tilt) + y * std::cos(tilt)};
+}
+
+// Part of an elliptical band between two radii, from angle start to end (radians, turned
+// by the ellipse's tilt): used to draw an orbit passing behind and then in front of a planet.
+CContour MakeBandArc(float centreX, float centreY, float radiusX, float radiusY, float width, float tilt,
+                     float start, float end)
+{
+    const int segments = 64;
+    CContour contour;
+    for (int side = 0; side < 2; ++side)
+    {
+        const float grow = side == 0 ? width / 2.0f : -width / 2.0f;
+        for (int i = 0; i <= segments; ++i)
+        {
+            const float f = static_cast<float>(side == 0 ? i : segments - i) / segments;
+            contour.push_back(PointOnEllipse(centreX, centreY, radiusX + grow, radiusY + grow, tilt,
+                                             start + (end - start) * f));
+        }
+    }
+    return contour;
+}
+
+// The badge stamped into screenshots: a planet with its orbit and the game's name on a
+// dark, half-transparent plate, so it reads over any scene without hiding much of it.
+bool DrawShotAd(CCanvas& canvas)
+{
+    const float width = static_cast<float>(canvas.GetWidth());
+    const float height = static_cast<float>(canvas.GetHeight());
+
+    // A half-transparent dark plate inside a thin light rim (the rim is a ring: the inner
+    // outline cuts it out of the outer one).
+    const CContour outer = MakeRoundedRect(0.5f, 0.5f, width - 0.5f, height - 0.5f, 6.0f);
+    const CContour inner = MakeRoundedRect(1.75f, 1.75f, width - 1.75f, height - 1.75f, 4.75f);
+    CCoverageMask plate(canvas.GetWidth(), canvas.GetHeight());
+    plate.AddPolygon({inner});
+    CColour top = kNavy;
+    CColour bottom = kDeepBlue;
+    top.m_a = 0.72f;
+    bottom.m_a = 0.8f;
+    canvas.Fill(plate, WithNoise(VerticalGradient(0.0f, top, height, bottom), 0.12f, 3.0f, 7));
+    CCoverageMask rim(canvas.GetWidth(), canvas.GetHeight());
+    rim.AddPolygon({outer, inner});
+    CColour rimTop = Mix(kSkyBlue, kWhite, 0.4f);
+    CColour rimBottom = Mix(kSkyBlue, kNavy, 0.3f);
+    rimTop.m_a = 0.95f;
+    rimBottom.m_a = 0.85f;
+    canvas.Fill(rim, VerticalGradient(0.0f, rimTop, height, rimBottom));
+
+    // The mark: a planet with a tilted orbit and a small moon on it.
+    const float markX = height / 2.0f + 1.0f;
+    const float markY = height / 2.0f;
+    const float planet = height * 0.26f;
+    const float orbitX = height * 0.44f;
+    const float orbitY = height * 0.15f;
+    const float tilt = -0.35f;
+    const float band = 1.4f;
+    CCoverageMask orbitBack(canvas.GetWidth(), canvas.GetHeight());
+    orbitBack.AddPolygon({MakeBandArc(markX, markY, orbitX, orbitY, band, tilt, kPi, 2.0f * kPi)});
+    canvas.Fill(orbitBack, SolidPaint(Mix(kSkyBlue, kNavy, 0.35f)));
+    CCoverageMask ball(canvas.GetWidth(), canvas.GetHeight());
+    ball.AddCircle(markX, markY, planet);
+    canvas.Fill(ball, WithNoise(LitSphere(markX, markY, planet, FromRGB(0x123C78), FromRGB(0x6CC4FF)), 0.10f,
+                                2.0f, 3));
+    CCoverageMask orbitFront(canvas.GetWidth(), canvas.GetHeight());
+    orbitFront.AddPolygon({MakeBandArc(markX, markY, orbitX, orbitY, band, tilt, 0.0f, kPi)});
+    canvas.Fill(orbitFront, SolidPaint(kIceBlue));
+    const CPoint moonAt = PointOnEllipse(markX, markY, orbitX, orbitY, tilt, 0.35f * kPi);
+    const float moonX = moonAt.m_x;
+    const float moonY = moonAt.m_y;
+    CCoverageMask moon(canvas.GetWidth(), canvas.GetHeight());
+    moon.AddCircle(moonX, moonY, height * 0.075f);
+    canvas.Fill(moon, LitSphere(moonX, moonY, height * 0.075f, FromRGB(0x7FA8D0), kWhite));
+
+    // The name, as large as fits beside the mark, centred on its capitals.
+    const std::string name = "ORBITFALL";
+    const float textLeft = markX + orbitX + 4.0f;
+    const float textRoom = width - textLeft - 6.0f;
+    CTextRenderer text;
+    CTextBounds bounds;
+    if (!text.Load(kDefaultFontPath))
+        return false;
+    for (int32_t size = static_cast<int32_t>(height * 0.6f);; --size)
+    {
+        if (size < 6)
+        {
+            std::fprintf(stderr, "imagetool: \"%s\" does not fit in the badge\n", name.c_str());
+            return false;
+        }
+        if (!text.SetPixelHeight(size) || !text.Measure(name, bounds))
+            return false;
+        if (static_cast<float>(bounds.m_right - bounds.m_left) <= textRoom)
+            break;
+    }
+    const int32_t x =
+        static_cast<int32_t>(
+            std::lround(textLeft + (textRoom - static_cast<float>(bounds.m_right - bounds.m_left)) / 2.0f)) -
+        bounds.m_left;
+    const int32_t baseline = static_cast<int32_t>(std::lround(
+                                 (height - static_cast<float>(bounds.m_bottom - bounds.m_top)) / 2.0f)) -
+                             bounds.m_top;
+    CCoverageMask shadow(canvas.GetWidth(), canvas.GetHeight());
+    CCoverageMask letters(canvas.GetWidth(), canvas.GetHeight());
+    if (!text.Draw(shadow, x + 1, baseline + 1, name) || !text.Draw(letters, x, baseline, name))
+        return false;
+    canvas.Fill(shadow, SolidPaint(FromRGB(0x000814, 0.8f)));
+    canvas.Fill(letters, VerticalGradient(static_cast<float>(baseline + bounds.m_top), kWhite,
+                                          static_cast<float>(baseline + bounds.m_bottom), kIceBlue));
+    return true;
+}
+
+const std::vector<CDrawing> s_drawings = {
+    {"ShotAd", 128, 32, DrawShotAd},
+};
+} // namespace
+
+const std::vector<CDrawing>& GetDrawings()
+{
+    return s_drawings;
+}
+
+const CDrawing* FindDrawing(const char* name)
+{
+    for (const CDrawing& drawing : s_drawings)
+        if (strcasecmp(drawing.m_name, name) == 0)
+            return &drawing;
+    return nullptr;
+}
+
+bool RenderDrawing(const CDrawing& drawing, std::vector<uint32_t>& pixels)
+{
+    CCanvas canvas(drawing.m_width, drawing.m_height);
+    if (!drawing.m_draw(canvas))
+        return false;
+    pixels = canvas.ToPixels();
+    return true;
+}
