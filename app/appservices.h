@@ -10,6 +10,9 @@
 #include <cstdint>
 #include <memory>
 
+#include "audiointerface.h"
+#include "inputinterface.h"
+
 class CBlock;
 class CConfigWriter;
 class CConsole;
@@ -50,23 +53,22 @@ public:
 };
 
 // Keyboard, mouse and joysticks.
-class CShellInput
+// The same object answers the action bindings' key and joystick reads (CInputInterface), so
+// that the game sees exactly what the shell polled.
+class CShellInput : public CInputInterface
 {
 public:
-    virtual ~CShellInput() = default;
     virtual bool Initialise() = 0;
     virtual void LoadSettings(CBlock& config) = 0;
     virtual void SaveSettings(CBlock& config) = 0;
     virtual void Poll() = 0;
-    virtual bool HasKeyboard() = 0;
-    virtual bool IsKeyDown(int32_t scanCode) = 0;
 };
 
 // Sound effects, music and speech.
-class CShellAudio
+// The same object plays the sound effects' samples and channels (CAudioInterface).
+class CShellAudio : public CAudioInterface
 {
 public:
-    virtual ~CShellAudio() = default;
     virtual void SetDefaults() = 0;
     virtual void LoadSettings(CBlock& config) = 0;
     virtual void SaveSettings(CBlock& config) = 0;

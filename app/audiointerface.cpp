@@ -1,14 +1,21 @@
 #include "audiointerface.h"
 
+#include "application.h"
+#include "standins.h"
+
 namespace
 {
-CSilentAudio g_silentAudio;
+CStandInAudio g_silentAudio;
 CAudioInterface* g_pAudioInterface = nullptr;
 } // namespace
 
 CAudioInterface& GetAudioInterface()
 {
-    return g_pAudioInterface != nullptr ? *g_pAudioInterface : g_silentAudio;
+    if (g_pAudioInterface != nullptr)
+        return *g_pAudioInterface;
+    if (CShellAudio* audio = GetAudio())
+        return *audio;
+    return g_silentAudio;
 }
 
 void SetAudioInterface(CAudioInterface* audio)

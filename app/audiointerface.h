@@ -1,7 +1,7 @@
 #pragma once
 // The part of the audio engine that sound effects and fades use: samples by name, channels
-// with volume, restart and stop, and an end callback per channel. The engine plugs in through
-// SetAudioInterface; until it does, a silent stand-in answers that nothing can play.
+// with volume, restart and stop, and an end callback per channel. The application's audio
+// object is this engine; a test can put its own in place with SetAudioInterface.
 #include <cstdint>
 
 // Called by the engine when a channel's sound ends by itself (or is taken over by a sound of
@@ -37,30 +37,8 @@ public:
     virtual uint32_t GetChannelSerial(int32_t channel) = 0;
 };
 
-// Stand-in: no samples load, nothing plays.
-class CSilentAudio final : public CAudioInterface
-{
-public:
-    bool LoadSample(const char*, int32_t& outSample) override
-    {
-        outSample = -1;
-        return false;
-    }
-    void ReleaseSample(int32_t) override {}
-    bool PlaySample(int32_t, int32_t, uint32_t, float, float, bool, bool, ChannelEndCallback, void*,
-                    int32_t&) override
-    {
-        return false;
-    }
-    void SetChannelEndCallback(int32_t, ChannelEndCallback, void*) override {}
-    void StopChannel(int32_t) override {}
-    bool RestartChannel(int32_t) override { return false; }
-    bool SetChannelVolume(int32_t, float) override { return false; }
-    float GetChannelVolume(int32_t) override { return 0.0f; }
-    uint32_t GetChannelSerial(int32_t) override { return 0; }
-};
-
-// The engine in use; the silent stand-in until one is set.
+// The engine in use: the one set here, else the application's running audio object, else
+// a silent stand-in.
 CAudioInterface& GetAudioInterface();
-// nullptr restores the stand-in. The caller keeps ownership.
+// nullptr goes back to the application's audio. The caller keeps ownership.
 void SetAudioInterface(CAudioInterface* audio);

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "application.h"
 #include "audiointerface.h"
 #include "clock.h"
 #include "file.h"
@@ -79,6 +80,26 @@ uint32_t CGame::GetRealTime() const
 CGameOptions* CGame::GetOptions() const
 {
     return m_pFrontEnd != nullptr ? &m_pFrontEnd->GetOptions() : nullptr;
+}
+
+CShellRenderer* CGame::GetRenderer() const
+{
+    return ::GetRenderer();
+}
+
+CShellConversations* CGame::GetConversationManager() const
+{
+    return ::GetConversations();
+}
+
+CShellAudio* CGame::GetAudio() const
+{
+    return ::GetAudio();
+}
+
+CShellInput* CGame::GetInput() const
+{
+    return ::GetInput();
 }
 
 void CGame::ResetPlayState()

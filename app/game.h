@@ -24,6 +24,10 @@ class CQuadTree;
 class CFlowGrid;
 class CLevelDef;
 class CShellSpriteManager;
+class CShellRenderer;
+class CShellConversations;
+class CShellAudio;
+class CShellInput;
 
 enum GameState : int32_t
 {
@@ -116,6 +120,12 @@ public:
     CProcBackground* GetFrontEndBackground() const { return m_pBackground.get(); }
     // The player's options, held by the front end; null without one.
     CGameOptions* GetOptions() const;
+    // The application's running services, for code that reaches everything through the game;
+    // null while the service does not run.
+    CShellRenderer* GetRenderer() const;
+    CShellConversations* GetConversationManager() const;
+    CShellAudio* GetAudio() const;
+    CShellInput* GetInput() const;
 
     CGameControls* GetControls() { return &m_controls; }
     CCamera* GetCamera() { return &m_camera; }

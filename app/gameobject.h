@@ -77,8 +77,16 @@ public:
     uint8_t& GetDrawPlaneAddress() { return m_header.m_drawPlane; }
     CShapeChain* GetCollisionShapes() { return m_body.m_pCollisionShapes.get(); }
     void SetScale(const CVector2& scale) { m_body.m_scale = scale; }
+    // The data definition of classes that are built from one (an asteroid's rock type); none
+    // for the others. The class knows the definition's type.
+    void* GetDefinition() const { return m_pDefinition; }
 
 protected:
+    void SetDefinition(void* definition) { m_pDefinition = definition; }
+
     CObjectHeader m_header;
     CPhysicsBody m_body;
+
+private:
+    void* m_pDefinition = nullptr;
 };

@@ -1,8 +1,7 @@
 #pragma once
 // The part of the input engine that the action bindings read: the keyboard's key states by
-// scan code and one joystick's axes and buttons, all as of the last poll. The engine plugs in
-// through SetInputInterface; until it does, a stand-in reports a keyboard with no key down and
-// no joystick.
+// scan code and one joystick's axes and buttons, all as of the last poll. The application's
+// input object is this engine; a test can put its own in place with SetInputInterface.
 #include <cstdint>
 
 constexpr int32_t kNumKeys = 256;
@@ -43,16 +42,8 @@ public:
                                       CJoystickAxisRange& out) = 0;
 };
 
-// Stand-in: a keyboard on which nothing is pressed, and no joystick.
-class CIdleInput final : public CInputInterface
-{
-public:
-    bool HasKeyboard() override { return true; }
-    bool IsKeyDown(int32_t) override { return false; }
-    bool GetJoystickState(int32_t, CJoystickState&) override { return false; }
-    bool GetJoystickAxisRange(int32_t, int32_t, CJoystickAxisRange&) override { return false; }
-};
-
+// The input in use: the one set here, else the application's running input object, else an
+// idle stand-in (a keyboard with nothing pressed, no joystick).
 CInputInterface& GetInputInterface();
-// nullptr restores the stand-in. The caller keeps ownership.
+// nullptr goes back to the application's input. The caller keeps ownership.
 void SetInputInterface(CInputInterface* input);

@@ -74,8 +74,8 @@ void ApplyMomentum(CPhysicsBody& body, const CVector2& momentum, int32_t mass)
 int32_t CollisionDamage(float total, int32_t mass)
 {
     // Truncated like the rest of the damage arithmetic; the clamp only keeps absurd momenta
-    // inside the integer range.
-    const float clamped = std::min(std::max(total, 0.0f), 2147483520.0f);
+    // (an infinite or undefined one too) inside the integer range.
+    const float clamped = total > 0.0f ? std::min(total, 2147483520.0f) : 0.0f;
     const int32_t amount = static_cast<int32_t>(clamped) / mass;
     return std::max(amount, 1);
 }

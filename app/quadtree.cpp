@@ -397,7 +397,11 @@ bool CQuadTree::SearchSpawnPosition(float radius, CVector2& outPosition, bool ev
         search.m_station = pStation->GetBody().m_position;
 
     const float minSize = radius * 2.0f;
-    search.m_minSize = minSize < 2147483520.0f ? static_cast<int32_t>(minSize) : INT32_MAX;
+    // No node is smaller than 0, so a negative radius searches as radius 0.
+    if (!(minSize > 0.0f))
+        search.m_minSize = 0;
+    else
+        search.m_minSize = minSize < 2147483520.0f ? static_cast<int32_t>(minSize) : INT32_MAX;
     SearchSpawnNodes(0, search);
 
     const CQuadTreeNode* pChosen = nullptr;

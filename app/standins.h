@@ -37,6 +37,8 @@ public:
     void Poll() override {}
     bool HasKeyboard() override { return true; }
     bool IsKeyDown(int32_t) override { return false; }
+    bool GetJoystickState(int32_t, CJoystickState&) override { return false; }
+    bool GetJoystickAxisRange(int32_t, int32_t, CJoystickAxisRange&) override { return false; }
 };
 
 class CStandInAudio : public CShellAudio
@@ -49,6 +51,25 @@ public:
     void Shutdown() override {}
     void Update() override {}
     void ApplyVolumes() override {}
+
+    // No samples load, nothing plays.
+    bool LoadSample(const char*, int32_t& outSample) override
+    {
+        outSample = -1;
+        return false;
+    }
+    void ReleaseSample(int32_t) override {}
+    bool PlaySample(int32_t, int32_t, uint32_t, float, float, bool, bool, ChannelEndCallback, void*,
+                    int32_t&) override
+    {
+        return false;
+    }
+    void SetChannelEndCallback(int32_t, ChannelEndCallback, void*) override {}
+    void StopChannel(int32_t) override {}
+    bool RestartChannel(int32_t) override { return false; }
+    bool SetChannelVolume(int32_t, float) override { return false; }
+    float GetChannelVolume(int32_t) override { return 0.0f; }
+    uint32_t GetChannelSerial(int32_t) override { return 0; }
 };
 
 class CStandInUIManager : public CShellUIManager

@@ -7,8 +7,10 @@
 #include <string>
 
 #include "file.h"
+#include "game.h"
 #include "gametestdoubles.h"
 #include "leveldef.h"
+#include "quadtree.h"
 
 namespace
 {
@@ -121,6 +123,44 @@ TEST_F(LevelDefTest, LongNamesStayWhole)
     const std::string& ships = level.GetShipConfigFile();
     ASSERT_GT(ships.size(), saved.size());
     EXPECT_EQ(ships.substr(ships.size() - saved.size()), saved);
+}
+
+// The tree's depth and the world's size come from the level file: a level that cannot be
+// built is refused and leaves nothing of itself behind.
+TEST_F(LevelDefTest, StartLevelRefusesWorldsItCannotBuild)
+{
+    const struct
+    {
+        const char* name;
+        int level;
+        const char* text; // null: no file at all
+    } cases[] = {
+        {"depth 8 overflows the node indices", 31,
+         "LEVEL\r\n{\r\n\tworldWidth\t4096\r\n\ttreeDepth\t8\r\n}\r\n"},
+        {"negative depth", 32, "LEVEL\r\n{\r\n\tworldWidth\t4096\r\n\ttreeDepth\t-1\r\n}\r\n"},
+        {"no world", 33, nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        if (c.text != nullptr)
+            Write(c.level, c.text);
+        m_services.m_levelNumber = c.level;
+        EXPECT_FALSE(m_pGame->StartLevel());
+        EXPECT_EQ(m_pGame->GetGameState(), kGameStateInitialised);
+        EXPECT_EQ(m_pGame->GetObjectManager(), nullptr);
+        EXPECT_EQ(m_pGame->GetQuadTree(), nullptr);
+        EXPECT_EQ(m_pGame->GetLevelDef(), nullptr);
+        EXPECT_EQ(m_pGame->GetFlowGrid(), nullptr);
+        EXPECT_EQ(m_pGame->GetHud(), nullptr);
+    }
+
+    // Depth 7 is the deepest that is built.
+    Write(34, "LEVEL\r\n{\r\n\tworldWidth\t4096\r\n\ttreeDepth\t7\r\n}\r\n");
+    m_services.m_levelNumber = 34;
+    ASSERT_TRUE(m_pGame->StartLevel());
+    EXPECT_EQ(m_pGame->GetQuadTree()->GetDepth(), 7);
+    m_pGame->EndLevel();
 }
 
 TEST_F(LevelDefTest, MissingOrBrokenFiles)

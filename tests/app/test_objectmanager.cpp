@@ -199,6 +199,21 @@ TEST(ObjectKinds, TheDumbObjectKeepsItsDrawPlane)
     EXPECT_EQ(3, pObject->GetHeader().m_team);
 }
 
+TEST(ObjectKinds, ClassesBuiltFromADefinitionHandItOut)
+{
+    // As an asteroid keeps its rock type.
+    class CDefinedObject final : public CGameObject
+    {
+    public:
+        explicit CDefinedObject(int& definition) : CGameObject(3) { SetDefinition(&definition); }
+    };
+    int definition = 7;
+    CDefinedObject defined(definition);
+    EXPECT_EQ(&definition, defined.GetDefinition());
+    CDumbObject dumb;
+    EXPECT_EQ(nullptr, dumb.GetDefinition());
+}
+
 TEST(ObjectKinds, NamesParseAndPrint)
 {
     const struct

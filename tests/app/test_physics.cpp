@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -234,6 +235,24 @@ TEST_F(CollisionTest, StuckBodiesArePushedApartAlongTheNormal)
     ExpectVector(CVector2(2, 0), b.GetBody().m_velocity, "b");
     ExpectVector(CVector2(98, 100), a.GetBody().m_position, "a");
     ExpectVector(CVector2(112, 100), b.GetBody().m_position, "b");
+}
+
+TEST_F(CollisionTest, UnboundedMomentaStillGiveOnePointOfDamage)
+{
+    // Speeds beyond the float range leave no defined damage: each body takes the minimum.
+    const float huge = std::numeric_limits<float>::max();
+    const float infinite = std::numeric_limits<float>::infinity();
+    for (CVector2 velocity : {CVector2(huge, huge), CVector2(infinite, 0)})
+    {
+        CRecordingObject& a = Make(1, {100, 100}, velocity, 1, 10);
+        CRecordingObject& b = Make(1, {110, 100}, {0, 0}, 1, 10);
+        CollideBodies(a, b);
+        ASSERT_EQ(1u, a.m_damage.size());
+        ASSERT_EQ(1u, b.m_damage.size());
+        EXPECT_EQ(1, a.m_damage[0].m_amount);
+        EXPECT_EQ(1, b.m_damage[0].m_amount);
+        m_manager.Clear();
+    }
 }
 
 TEST_F(CollisionTest, NothingChangesInTheStationMenu)

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <set>
 #include <utility>
@@ -473,6 +474,23 @@ TEST_F(SpawnTest, IdealNodesAreEmptyAndPickedAtRandom)
     EXPECT_EQ(2u, limited.GetCallCount());
     EXPECT_EQ(3072.0f, position.x);
     EXPECT_EQ(1024.0f, position.y);
+}
+
+TEST_F(SpawnTest, ANegativeRadiusSearchesAsRadiusZero)
+{
+    ASSERT_TRUE(m_tree.Init(4096, 2));
+    m_context.m_camera = CVector2(900, 700);
+    for (float radius : {-1.0e20f, -std::numeric_limits<float>::infinity()})
+    {
+        CScriptedRandom zero({0}), negative({0});
+        CVector2 expected, position;
+        SetRandomSource(&zero);
+        ASSERT_TRUE(FindSpawnPosition(0, expected, true));
+        SetRandomSource(&negative);
+        ASSERT_TRUE(FindSpawnPosition(radius, position, true)) << radius;
+        EXPECT_EQ(expected.x, position.x);
+        EXPECT_EQ(expected.y, position.y);
+    }
 }
 
 TEST_F(SpawnTest, CrowdedNodesBecomeCandidates)
