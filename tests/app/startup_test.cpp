@@ -34,6 +34,9 @@ struct CServiceScript
     bool m_deviceReady = true;
     bool m_active = true;
     bool m_screenshotKeyHeld = false;
+    // What the console answered for the audio engine's variable when the user interface shut down,
+    // which is after the audio engine was deleted.
+    std::string m_audioVariableAtUIShutdown;
 
     void Log(const std::string& event) { m_events.push_back(event); }
     bool Fails(const std::string& operation) const
@@ -126,7 +129,15 @@ class CFakeUI : public CStandInUIManager
 public:
     explicit CFakeUI(CServiceScript& script) : m_script(script) {}
     ~CFakeUI() override { m_script.Log("ui.delete"); }
-    void Shutdown() override { m_script.Log("ui.Shutdown"); }
+    void Shutdown() override
+    {
+        m_script.Log("ui.Shutdown");
+        if (g_pConsole != nullptr)
+        {
+            g_pConsole->RunLine("/show a_setting");
+            m_script.m_audioVariableAtUIShutdown = g_pConsole->GetLine(g_pConsole->GetNumLines() - 1);
+        }
+    }
     bool SetSkin(const char*) override { return !m_script.Fails("ui.SetSkin"); }
     bool AddConsoleWindow(CConsole& console, int32_t& handle) override
     {
@@ -442,6 +453,8 @@ TEST_F(StartupTest, StartsRunsAndShutsDownInReverseOrder)
                                         "d3d.delete"}));
     ExpectAllServicesGone();
     EXPECT_NE(ReadFile(kConsoleLogName).find("V1.5c\n"), std::string::npos);
+    // The deleted audio engine's variable went with it; the console outlives it.
+    EXPECT_EQ(m_script.m_audioVariableAtUIShutdown, "Unknown variable - a_setting");
 
     // The lock was released: the program can start again.
     ASSERT_TRUE(AppStartup());
