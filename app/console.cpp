@@ -262,9 +262,11 @@ void CConsole::RunLine(const char* line)
     }
     // The typed word may be any beginning of a command name; the first registered match runs.
     const size_t length = static_cast<size_t>(GetTokenLength(line));
+    // A line that begins with a blank has no command word; an empty word would match every name
+    // and run whichever command was registered first.
     for (const auto& function : m_functions)
     {
-        if (function->m_name.size() >= length && strncasecmp(function->m_name.c_str(), line, length) == 0)
+        if (length > 0 && function->m_name.size() >= length && strncasecmp(function->m_name.c_str(), line, length) == 0)
         {
             function->m_func(function->m_userData, SkipWhitespace(line + length));
             return;

@@ -48,8 +48,11 @@ void CreateUserFolders()
 
 void MakeConfigWritable()
 {
+    std::string configPath;
     std::string path;
-    if (!GetConfigPath(path))
+    // Resolved without case: the user folder on disk is "Orbitfall", the configuration's path says
+    // "orbitfall".
+    if (!GetConfigPath(configPath) || !ResolvePath(configPath.c_str(), path))
         return;
     struct stat info;
     if (stat(path.c_str(), &info) == 0)

@@ -6,6 +6,9 @@
 #include "appfixture.h"
 #include "blocktree.h"
 #include "configfile.h"
+#include "userfiles.h"
+
+#include <sys/stat.h>
 
 namespace
 {
@@ -106,4 +109,20 @@ TEST_F(ConfigTest, RendererNameSelectsOpenGLByItsFirstThreeLetters)
     };
     for (const auto& c : kCases)
         EXPECT_EQ(IsOpenGLRendererName(c.value), c.openGL);
+}
+
+TEST_F(ConfigTest, ReadOnlyFileInTheUserFolderIsMadeWritableBeforeStartUp)
+{
+    // The folders as the entry function makes them: the user folder is "Orbitfall" on disk.
+    CreateUserFolders();
+    const std::string path = m_folder + "/Orbitfall/Orbitfall.cfg";
+    FILE* file = fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    fclose(file);
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+
+    MakeConfigWritable();
+    struct stat info;
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    EXPECT_NE(info.st_mode & S_IWUSR, 0u);
 }

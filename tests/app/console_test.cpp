@@ -199,6 +199,13 @@ TEST_F(ConsoleTest, CommandsMatchByBeginningInRegistrationOrder)
     m_console.RunLine("/nothing at all");
     EXPECT_EQ(g_calls, 2);
     EXPECT_EQ(LastLine(), "unknown command \"/nothing\"");
+    // A line that begins with a blank names no command: nothing runs, not the first one registered.
+    for (const char* line : {" ", "  /showmouse yes", "\t/sh"})
+    {
+        m_console.RunLine(line);
+        EXPECT_EQ(g_calls, 2) << '"' << line << '"';
+        EXPECT_EQ(LastLine(), "unknown command \"\"");
+    }
 }
 
 TEST_F(ConsoleTest, RegistrationRefusesEmptyNamesAndNulls)

@@ -248,3 +248,33 @@ TEST_F(RendererWiringTest, ScreenshotKeyWritesNumberedPicturesOfTheFrame)
         EXPECT_EQ(h, height);
     }
 }
+
+TEST_F(RendererWiringTest, NewWindowStartsActiveWithoutAFocusEvent)
+{
+    // A headless display never reports focus; the window shown at start-up is the active one all
+    // the same, so the frame reads the keys from the first frame on.
+    ASSERT_TRUE(AppStartup()) << (g_startupErrorText != nullptr ? g_startupErrorText : "");
+    bool quit = false;
+    while (PumpWindowEvent(quit))
+    {
+    }
+    EXPECT_FALSE(quit);
+    EXPECT_TRUE(GetRenderer()->IsActive());
+
+    // The same after a video restart made a new window.
+    ASSERT_TRUE(g_pRenderer->VidRestart());
+    while (PumpWindowEvent(quit))
+    {
+    }
+    EXPECT_TRUE(GetRenderer()->IsActive());
+
+    // Held F11 is read from the first frame.
+    CreateUserFolders();
+    m_factory.m_screenshotKeyHeld = true;
+    ASSERT_TRUE(AppFrame());
+    m_factory.m_screenshotKeyHeld = false;
+    std::string next;
+    ASSERT_TRUE(FindFreeScreenshotPath(next));
+    EXPECT_NE(next.find("/Orbitfall_00001.tga"), std::string::npos) << next;
+    AppShutdown();
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -15,6 +16,7 @@
 #include "game.h"
 #include "gamecontext.h"
 #include "gametestdoubles.h"
+#include "inputinterface.h"
 #include "instancelock.h"
 #include "standins.h"
 
@@ -30,6 +32,11 @@ struct CServiceScript
     int32_t m_failRendererInitialiseTimes = 0; // first n Initialise calls fail
     bool m_conversationPlaying = false;
     bool m_deviceReady = true;
+    bool m_active = true;
+    bool m_screenshotKeyHeld = false;
+    // What the console answered for the audio engine's variable when the user interface shut down,
+    // which is after the audio engine was deleted.
+    std::string m_audioVariableAtUIShutdown;
 
     void Log(const std::string& event) { m_events.push_back(event); }
     bool Fails(const std::string& operation) const
@@ -62,6 +69,8 @@ public:
     void Shutdown() override { m_script.Log(Name() + ".Shutdown"); }
     bool IsVideoStarted() override { return m_script.m_videoStarted; }
     bool IsDeviceReady() override { return m_script.m_deviceReady; }
+    bool IsActive() override { return m_script.m_active; }
+    void SaveScreenshot(const char*) override { m_script.Log(Name() + ".SaveScreenshot"); }
     void SaveSettings(CConfigWriter& writer, CBlock& config) override
     {
         bool fullscreen = false;
@@ -86,6 +95,7 @@ public:
         return !m_script.Fails(m_name + ".Initialise");
     }
     void SaveSettings(CBlock& config) override { config.AddBool("i_fudgezrelative", true); }
+    bool IsKeyDown(int32_t key) override { return key == 0x57 && m_script.m_screenshotKeyHeld; }
 
 private:
     CServiceScript& m_script;
@@ -119,7 +129,15 @@ class CFakeUI : public CStandInUIManager
 public:
     explicit CFakeUI(CServiceScript& script) : m_script(script) {}
     ~CFakeUI() override { m_script.Log("ui.delete"); }
-    void Shutdown() override { m_script.Log("ui.Shutdown"); }
+    void Shutdown() override
+    {
+        m_script.Log("ui.Shutdown");
+        if (g_pConsole != nullptr)
+        {
+            g_pConsole->RunLine("/show a_setting");
+            m_script.m_audioVariableAtUIShutdown = g_pConsole->GetLine(g_pConsole->GetNumLines() - 1);
+        }
+    }
     bool SetSkin(const char*) override { return !m_script.Fails("ui.SetSkin"); }
     bool AddConsoleWindow(CConsole& console, int32_t& handle) override
     {
@@ -435,6 +453,8 @@ TEST_F(StartupTest, StartsRunsAndShutsDownInReverseOrder)
                                         "d3d.delete"}));
     ExpectAllServicesGone();
     EXPECT_NE(ReadFile(kConsoleLogName).find("V1.5c\n"), std::string::npos);
+    // The deleted audio engine's variable went with it; the console outlives it.
+    EXPECT_EQ(m_script.m_audioVariableAtUIShutdown, "Unknown variable - a_setting");
 
     // The lock was released: the program can start again.
     ASSERT_TRUE(AppStartup());
@@ -541,4 +561,54 @@ TEST_F(StartupTest, InputFallsBackToTheOlderInterface)
               (std::vector<std::string>{"input8.Initialise", "input8.delete", "input5.Initialise"}));
     EXPECT_NE(GetInput(), nullptr);
     AppShutdown();
+}
+
+namespace
+{
+// Game keys that count how often the action bindings read them.
+class CCountingKeys final : public CInputInterface
+{
+public:
+    bool HasKeyboard() override
+    {
+        ++m_reads;
+        return true;
+    }
+    bool IsKeyDown(int32_t) override
+    {
+        ++m_reads;
+        return false;
+    }
+    bool GetJoystickState(int32_t, CJoystickState&) override { return false; }
+    bool GetJoystickAxisRange(int32_t, int32_t, CJoystickAxisRange&) override { return false; }
+    int m_reads = 0;
+};
+} // namespace
+
+TEST_F(StartupTest, InactiveWindowReadsNeitherGameKeysNorTheScreenshotKey)
+{
+    CCountingKeys keys;
+    SetInputInterface(&keys);
+    ASSERT_TRUE(AppStartup());
+    m_script.m_screenshotKeyHeld = true;
+    const struct
+    {
+        bool active;
+        bool screenshot;
+        bool gameKeysRead;
+    } kCases[] = {{false, false, false}, {true, true, true}};
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.active ? "active" : "inactive");
+        m_script.m_active = c.active;
+        m_script.m_events.clear();
+        keys.m_reads = 0;
+        ASSERT_TRUE(AppFrame());
+        const bool shot =
+            std::find(m_script.m_events.begin(), m_script.m_events.end(), "d3d.SaveScreenshot") != m_script.m_events.end();
+        EXPECT_EQ(shot, c.screenshot);
+        EXPECT_EQ(keys.m_reads > 0, c.gameKeysRead);
+    }
+    AppShutdown();
+    SetInputInterface(nullptr);
 }
