@@ -4,7 +4,7 @@
 #include "oglrenderer.h"
 
 #include "glentrypoints.h"
-#include "imagefiles.h"
+#include "tgaloader.h"
 
 #include <cctype>
 #include <new>
@@ -215,7 +215,7 @@ bool COGLRenderer::LoadSlotFromFile(CTextureSlot& slot, const char* path, bool n
     int32_t width = 0;
     int32_t height = 0;
     std::unique_ptr<uint32_t[]> pixels;
-    if (!LoadTargaFile(path, width, height, pixels))
+    if (!LoadTGA(path, width, height, pixels))
         return false;
     return CreateSlotTexture(slot, noCompress, glWrapS, glWrapT, kind, linearFilter, width, height,
                              PIXELFORMAT_A8R8G8B8, pixels.get(), nullptr);
