@@ -430,9 +430,11 @@ bool PumpWindowEvent(bool& quit)
     default: break;
     }
     // Events without a window (pushed by tests, or sent before the window existed) go to
-    // the game window, of which there is at most one.
+    // the game window, of which there is at most one. Events of a window that is gone are
+    // dropped: a video restart destroys the window, and its late focus-lost message must not
+    // deactivate the new one (which would restart the video again).
     CWindowMessageHandler* handler = FindHandler(windowId);
-    if (handler == nullptr && !s_windows.empty())
+    if (windowId == 0 && handler == nullptr && !s_windows.empty())
         handler = s_windows.front()->GetMessageHandler();
     TranslateWindowEvent(event, handler, quit);
     return true;

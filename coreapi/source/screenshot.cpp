@@ -15,7 +15,7 @@ bool CScreenshotOverlay::Load(const char* path)
     int32_t width = 0;
     int32_t height = 0;
     std::unique_ptr<uint32_t[]> pixels;
-    if (!LoadTargaFile(path, width, height, pixels))
+    if (!LoadTGA(path, width, height, pixels))
         return false;
     return Prepare(width, height, pixels.get());
 }

@@ -4,7 +4,7 @@
 #include "oglrenderer.h"
 
 #include "glentrypoints.h"
-#include "imagefiles.h"
+#include "tgaloader.h"
 
 #include <cctype>
 #include <new>
@@ -148,15 +148,16 @@ bool COGLRenderer::UploadTexture(int32_t level, bool noCompress, TextureKind kin
 
     const uint32_t area = static_cast<uint32_t>(width) * static_cast<uint32_t>(height);
     GLint internalFormat = GL_RGBA8;
+    uint32_t bytes = 0;
     if (m_vars.compressedTextures && m_hasTextureCompression && m_canStoreCompressed && !noCompress)
     {
         internalFormat = GL_COMPRESSED_RGBA_S3TC_DXT3_EXT;
-        m_textureUsage += area / 4;
+        bytes = area / 4;
     }
     else if (m_vars.hiQualityTextures)
     {
         internalFormat = GL_RGBA8;
-        m_textureUsage += area * 4;
+        bytes = area * 4;
     }
     else
     {
@@ -166,14 +167,18 @@ bool COGLRenderer::UploadTexture(int32_t level, bool noCompress, TextureKind kin
         case TEXTUREKIND_ONEBIT_ALPHA: internalFormat = GL_RGB5_A1; break;
         default: internalFormat = GL_RGB5; break;
         }
-        m_textureUsage += area * 2;
+        bytes = area * 2;
     }
     // The A8R8G8B8 words are read as the bytes B, G, R, A.
     g_pGL->glTexImage2D(GL_TEXTURE_2D, level, internalFormat, width, height, 0, GL_BGRA_EXT, GL_UNSIGNED_BYTE,
                         pixels);
     const GLenum error = g_pGL->glGetError();
     CheckGLError(error, kSource, __LINE__);
-    return error == GL_NO_ERROR;
+    if (error != GL_NO_ERROR)
+        return false;
+    // Only a texture that exists counts towards the estimate.
+    m_textureUsage += bytes;
+    return true;
 }
 
 bool COGLRenderer::CreateSlotTexture(CTextureSlot& slot, bool noCompress, int32_t wrapS, int32_t wrapT,
@@ -215,7 +220,7 @@ bool COGLRenderer::LoadSlotFromFile(CTextureSlot& slot, const char* path, bool n
     int32_t width = 0;
     int32_t height = 0;
     std::unique_ptr<uint32_t[]> pixels;
-    if (!LoadTargaFile(path, width, height, pixels))
+    if (!LoadTGA(path, width, height, pixels))
         return false;
     return CreateSlotTexture(slot, noCompress, glWrapS, glWrapT, kind, linearFilter, width, height,
                              PIXELFORMAT_A8R8G8B8, pixels.get(), nullptr);

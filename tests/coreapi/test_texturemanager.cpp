@@ -177,6 +177,7 @@ TEST(OGLTextureTable, FailedUploadDeletesItsGLName)
             EXPECT_EQ(c.args, (std::vector<double>{1, 1}));
         }
     EXPECT_FALSE(f.r.GetTextureSlot(0).HasName());
+    EXPECT_EQ(f.r.m_textureUsage, 0u) << "a texture that failed adds nothing to the estimate";
 
     // An error from glGenTextures fails before anything is bound.
     f.gl.Clear();

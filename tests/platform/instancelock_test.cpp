@@ -13,7 +13,7 @@ class InstanceLockTest : public testing::Test
 {
 protected:
     CTempFolder m_folder;
-    CScopedEnv m_runtime{"XDG_RUNTIME_DIR", m_folder.GetPath().c_str()};
+    CScopedEnv m_runtime{"XDG_RUNTIME_DIR", m_folder.Path().c_str()};
 };
 
 // Runs body in a child process and returns its exit code (-1 when it did not exit).
@@ -115,7 +115,7 @@ TEST_F(InstanceLockTest, AnotherProcessIsRefusedAndTheLockDiesWithItsProcess)
 
 TEST_F(InstanceLockTest, MissingFolderFailsWithoutClaimingAnotherHolder)
 {
-    CScopedEnv runtime("XDG_RUNTIME_DIR", (m_folder.GetPath() + "/missing").c_str());
+    CScopedEnv runtime("XDG_RUNTIME_DIR", (m_folder.Path() + "/missing").c_str());
     CInstanceLock lock;
     EXPECT_FALSE(lock.Acquire("Orbitfall_Test"));
     EXPECT_FALSE(lock.IsHeldElsewhere());

@@ -1,6 +1,8 @@
 #pragma once
-// Test helpers: an environment variable changed for one test and put back afterwards, and a
-// temporary folder removed with everything in it.
+// Test helpers: an environment variable changed for one test and put back afterwards, and
+// (from the shared helpers) a temporary folder removed with everything in it.
+#include "tempfolder.h"
+
 #include <cstdlib>
 #include <string>
 
@@ -33,17 +35,4 @@ private:
     std::string m_name;
     std::string m_oldValue;
     bool m_hadValue = false;
-};
-
-class CTempFolder
-{
-public:
-    CTempFolder();
-    ~CTempFolder();
-    CTempFolder(const CTempFolder&) = delete;
-    CTempFolder& operator=(const CTempFolder&) = delete;
-    const std::string& GetPath() const { return m_path; }
-
-private:
-    std::string m_path;
 };

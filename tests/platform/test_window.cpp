@@ -219,6 +219,39 @@ TEST(WindowHeadless, PixelFormatsModesAndThePump)
         EXPECT_FALSE(window.IsCreated());
     }
 
+    // A focus change of a window that a video restart destroyed reaches nobody; the same
+    // message of the live window reaches its handler.
+    {
+        CPlatformWindow old;
+        ASSERT_TRUE(old.Create("Orbitfall", 0, 0, 640, 480, false));
+        const uint32_t oldId = old.GetId();
+        old.Destroy();
+        CPlatformWindow live;
+        ASSERT_TRUE(live.Create("Orbitfall", 0, 0, 640, 480, false));
+        CRecordingHandler handler;
+        live.SetMessageHandler(&handler);
+        bool quit = false;
+        while (PumpWindowEvent(quit))
+        {
+        }
+        handler.m_messages.clear();
+        for (const uint32_t id : {oldId, live.GetId()})
+        {
+            SDL_Event e;
+            std::memset(&e, 0, sizeof e);
+            e.type = SDL_WINDOWEVENT;
+            e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+            e.window.windowID = id;
+            SDL_PushEvent(&e);
+        }
+        while (PumpWindowEvent(quit))
+        {
+        }
+        ASSERT_EQ(handler.m_messages.size(), 1u);
+        EXPECT_EQ(handler.m_messages[0].type, WindowMessageType::Activate);
+        EXPECT_FALSE(handler.m_messages[0].active);
+    }
+
     // The pointer's show count behaves like a counter.
     const int32_t start = ShowPointer(false);
     EXPECT_EQ(ShowPointer(true), start + 1);

@@ -40,7 +40,7 @@ TEST(UserFolder, DocumentsFolderFromTheEnvironment)
 TEST(UserFolder, CreatesMissingParentsPrivately)
 {
     CTempFolder temp;
-    const std::string base = temp.GetPath();
+    const std::string base = temp.Path();
     struct stat info;
 
     // A fresh account: nothing of the data folder exists yet.

@@ -8,20 +8,6 @@
 #include <filesystem>
 #include <fstream>
 
-CTempFolder::CTempFolder()
-{
-    char pattern[] = "/tmp/orbitfall-draw-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    m_path = made != nullptr ? made : "/tmp";
-}
-
-CTempFolder::~CTempFolder()
-{
-    std::error_code error;
-    if (m_path != "/tmp")
-        std::filesystem::remove_all(m_path, error);
-}
-
 bool WriteTargaFixture(const std::string& path, int32_t width, int32_t height, const std::vector<uint32_t>& pixels)
 {
     std::vector<uint8_t> bytes;

@@ -4,25 +4,11 @@
 #pragma once
 
 #include "oglrenderer.h"
+#include "tempfolder.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
-
-// A temporary folder, removed with its contents on destruction.
-class CTempFolder
-{
-public:
-    CTempFolder();
-    ~CTempFolder();
-    CTempFolder(const CTempFolder&) = delete;
-    CTempFolder& operator=(const CTempFolder&) = delete;
-    const std::string& Path() const { return m_path; }
-    std::string File(const std::string& name) const { return m_path + "/" + name; }
-
-private:
-    std::string m_path;
-};
 
 // Writes top-down 0xAARRGGBB pixels as a Targa file (creating missing folders).
 bool WriteTargaFixture(const std::string& path, int32_t width, int32_t height, const std::vector<uint32_t>& pixels);

@@ -1,12 +1,16 @@
 #include "tgaloader.h"
 
 #include "debugoutput.h"
+#include "file.h"
 
 #include <cstring>
 #include <new>
 
 namespace
 {
+// No image the game reads comes near this; a larger file is refused before it is read.
+constexpr uint32_t kMaxImageFileBytes = 256u * 1024 * 1024;
+
 // A bounded cursor over the file's bytes.
 class CByteReader
 {
@@ -220,6 +224,26 @@ bool LoadTGAFromMemory(const uint8_t* data, size_t size, int32_t& width, int32_t
     height = imageHeight;
     pixels = std::move(image);
     return true;
+}
+
+bool LoadTGA(const char* path, int32_t& width, int32_t& height, std::unique_ptr<uint32_t[]>& pixels)
+{
+    if (path == nullptr)
+        return false;
+    std::unique_ptr<CFile> file = CreateFileObject();
+    if (!file || !file->OpenPath(path, FILE_READ))
+        return false;
+    const uint32_t size = file->GetSize();
+    bool read = false;
+    std::unique_ptr<uint8_t[]> bytes;
+    if (size != 0 && size <= kMaxImageFileBytes)
+    {
+        bytes.reset(new (std::nothrow) uint8_t[size]);
+        uint32_t got = 0;
+        read = bytes && file->Read(bytes.get(), size, &got) && got == size;
+    }
+    file->Close();
+    return read && LoadTGAFromMemory(bytes.get(), size, width, height, pixels);
 }
 
 bool EncodeTGA(int32_t width, int32_t height, const uint32_t* pixels, std::vector<uint8_t>& out)

@@ -7,6 +7,10 @@
 #include <memory>
 #include <vector>
 
+// Reads and decodes a Targa file (from the disk or the data archives; '\' separators as the
+// data files write them) into top-down 0xAARRGGBB pixels; false hands out nothing.
+bool LoadTGA(const char* path, int32_t& width, int32_t& height, std::unique_ptr<uint32_t[]>& pixels);
+
 // Decodes a Targa image held in memory. Every count and size is checked against the bytes
 // given; on false nothing is handed out.
 bool LoadTGAFromMemory(const uint8_t* data, size_t size, int32_t& width, int32_t& height,

@@ -1,0 +1,22 @@
+#include "tempfolder.h"
+
+#include <filesystem>
+#include <stdlib.h>
+#include <system_error>
+
+CTempFolder::CTempFolder()
+{
+    std::error_code error;
+    const std::filesystem::path base = std::filesystem::temp_directory_path(error);
+    std::string pattern = ((error ? std::filesystem::path("/tmp") : base) / "orbitfall-test-XXXXXX").string();
+    if (mkdtemp(pattern.data()) != nullptr)
+        m_path = pattern;
+}
+
+CTempFolder::~CTempFolder()
+{
+    if (m_path.empty())
+        return;
+    std::error_code ignored;
+    std::filesystem::remove_all(m_path, ignored);
+}
