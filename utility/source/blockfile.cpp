@@ -238,7 +238,7 @@ std::vector<char16_t> DecodeText(const std::vector<uint8_t>& bytes, TextEnd end,
         {
             if (byte == 0)
                 break;
-            text.push_back(static_cast<char16_t>(static_cast<int16_t>(static_cast<int8_t>(byte))));
+            text.push_back(WidenChar(static_cast<char>(byte)));
         }
         if (end == TextEnd::ForChunks)
             text.push_back(u'\r');
@@ -636,7 +636,7 @@ bool LoadBlockFileChunksA(const char* path, std::unique_ptr<char[]>& text, CLink
         {
             if (unit == 0)
                 break;
-            narrow += unit < 128 ? static_cast<char>(unit) : ' ';
+            narrow += NarrowUnit(unit);
         }
     }
     else
