@@ -6,6 +6,7 @@
 #include "blocktree.h"
 #include "filetestutil.h"
 
+#include <chrono>
 #include <cstring>
 
 namespace
@@ -338,6 +339,37 @@ TEST_F(BlockFileTest, NestingIsCapped)
     WriteFile("outer.txt", "O\r\n{\r\n\t#include data/two.txt\r\n}\r\n");
     EXPECT_EQ(LoadAndDump("outer.txt", 2), "O[1,0]{B[1,0]{B[0,0]{}}}");
     EXPECT_EQ(LoadAndDump("outer.txt", 1), "O[0,0]{}");
+}
+
+TEST_F(BlockFileTest, UnclosedBlocksDoNotMakeLoadingSlow)
+{
+    // Every unclosed "name {" line fails as a block and is then read as a value line, with
+    // the lines after it tried again from the enclosing level. Retrying each failure from
+    // every level doubled the work per line: 40 lines would not load in a lifetime.
+    std::string open;
+    for (int i = 0; i < 40; ++i)
+        open += "a {\n";
+    WriteFile("open.txt", open);
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(LoadAndDump("open.txt"), "");
+    // One closing brace: the innermost line closes, the rest stays unclosed.
+    WriteFile("oneclose.txt", open + "}\n");
+    EXPECT_EQ(LoadAndDump("oneclose.txt"), "");
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+
+    // Closed in full, the same lines nest as before.
+    WriteFile("closed.txt", open + std::string(40, '}'));
+    std::string expected;
+    for (int i = 0; i < 39; ++i)
+        expected += "a[1,0]{";
+    expected += "a[0,0]{}" + std::string(39, '}');
+    EXPECT_EQ(LoadAndDump("closed.txt"), expected);
+
+    // A block stopped by the nesting limit still loads where it is tried again at a
+    // shallower level: the unnamed block is too deep inside B, which fails; A then takes
+    // "B {" as a value line and the unnamed block becomes A's child.
+    WriteFile("retried.txt", "A {\nB {\n{\n}\n}\n");
+    EXPECT_EQ(LoadAndDump("retried.txt", 1), "A[1,1]{B={;[0,0]{}}");
 }
 
 TEST_F(BlockFileTest, SyntaxErrorsAreReported)

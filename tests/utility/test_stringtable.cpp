@@ -312,7 +312,12 @@ TEST(StringTable, WrittenTableReloadsWithEveryHandle)
 
     CTempFolder folder;
     const std::string path = folder.File("strings.tbl");
-    ASSERT_TRUE(set.Save(path.c_str()));
+    // The UTF-16 forms of the path are narrowed and reach the same file.
+    const std::u16string widePath(path.begin(), path.end());
+    ASSERT_TRUE(set.Save(widePath.c_str()));
+    CStringTableSet wideLoaded;
+    ASSERT_TRUE(wideLoaded.Load(widePath.c_str()));
+    EXPECT_EQ(wideLoaded.GetNumStrings(), set.GetNumStrings());
 
     CStringTableSet loaded;
     ASSERT_TRUE(loaded.Load(path.c_str()));
@@ -661,6 +666,7 @@ TEST(StringTableText, TextListAndDefinitionsHeader)
     StringHandle handle = 0;
     set.AddStringId(W(u"b_id"), handle);
     set.AddStringId(W(u"abc"), handle);
+    set.AddStringId(W(u"\u00e9x"), handle);
     set.SetLanguage(0);
     set.SetString(W(u"abc"), W(u"one\ntwo"));
     set.SetString(W(u"b_id"), W(u"bee"));
@@ -669,10 +675,13 @@ TEST(StringTableText, TextListAndDefinitionsHeader)
     std::stringstream text;
     text << in.rdbuf();
     EXPECT_NE(text.str().find("#define abc (0xa0000000)\n"), std::string::npos) << text.str();
+    // Units of 128 and above become blanks in the narrowed id.
+    EXPECT_NE(text.str().find("#define  x (0x"), std::string::npos) << text.str();
 
     const std::string list = folder.File("texts.txt");
     ASSERT_TRUE(set.ExportTexts(list.c_str(), 0));
-    EXPECT_EQ(ReadUtf16(list), u"\xFEFF" u"one\\ntwo\r\nbee\r\n");
+    // The id with a non-ASCII unit sorts last; its empty text gives an empty line.
+    EXPECT_EQ(ReadUtf16(list), u"\xFEFF" u"one\\ntwo\r\nbee\r\n\r\n");
     EXPECT_FALSE(set.ExportTexts(list.c_str(), 1));
 }
 

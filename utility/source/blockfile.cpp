@@ -11,6 +11,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 bool g_scrambleBlockFiles = false;
@@ -37,6 +38,25 @@ struct CLoadContext
 };
 
 CLoadContext* g_pLoadContext = nullptr;
+
+// Where blocks of one text failed to parse. A failed nested block is retried as a value line
+// and parsing goes on from the next line, so without this record every failure is parsed
+// again from each enclosing level: a few dozen unclosed "name {" lines took ages. A failure
+// depends only on the place, unless the nesting limit took part; then it holds at that
+// level and deeper.
+struct CParseMemo
+{
+    struct SFailure
+    {
+        int m_nestLevel = 0;
+        bool m_bCapped = false;
+    };
+    std::unordered_map<const char16_t*, SFailure> m_failures;
+    // Counts the times the nesting limit stopped a block, so a failure knows whether it did.
+    int m_capHits = 0;
+};
+
+CParseMemo* g_pParseMemo = nullptr;
 
 // The files being loaded, outermost first, so that an include of one of them (a cycle)
 // is refused.
@@ -218,7 +238,7 @@ std::vector<char16_t> DecodeText(const std::vector<uint8_t>& bytes, TextEnd end,
         {
             if (byte == 0)
                 break;
-            text.push_back(static_cast<char16_t>(static_cast<int16_t>(static_cast<int8_t>(byte))));
+            text.push_back(WidenChar(static_cast<char>(byte)));
         }
         if (end == TextEnd::ForChunks)
             text.push_back(u'\r');
@@ -378,13 +398,36 @@ bool ParseValueLine(const char16_t* position, CBlockValue*& value)
 namespace
 {
 
+bool ParseBlockBody(const char16_t*& position, CBlock*& block, const char* folder, int nestLevel, int maxNestLevel);
+
 bool ParseBlockAt(const char16_t*& position, CBlock*& block, const char* folder, int nestLevel, int maxNestLevel)
 {
     block = nullptr;
+    CParseMemo& memo = *g_pParseMemo;
+    const char16_t* start = SkipWhitespaceW(position);
+    const auto known = memo.m_failures.find(start);
+    if (known != memo.m_failures.end() && (!known->second.m_bCapped || nestLevel >= known->second.m_nestLevel))
+    {
+        if (known->second.m_bCapped)
+            ++memo.m_capHits;
+        return false;
+    }
+    const int capHitsBefore = memo.m_capHits;
+    if (ParseBlockBody(position, block, folder, nestLevel, maxNestLevel))
+        return true;
+    CParseMemo::SFailure& failure = memo.m_failures[start];
+    failure.m_nestLevel = nestLevel;
+    failure.m_bCapped = memo.m_capHits != capHitsBefore;
+    return false;
+}
+
+bool ParseBlockBody(const char16_t*& position, CBlock*& block, const char* folder, int nestLevel, int maxNestLevel)
+{
     const char16_t* p = SkipWhitespaceW(position);
     // Without a cap, a file of nothing but "{" would recurse until the stack ran out.
     if (nestLevel > maxNestLevel)
     {
+        ++g_pParseMemo->m_capHits;
         NoteParseFailure(p);
         return false;
     }
@@ -477,7 +520,14 @@ bool ParseBlock(const char16_t*& position, CBlock*& block, const char* folder, i
     block = nullptr;
     if (position == nullptr)
         return false;
-    return ParseBlockAt(position, block, folder != nullptr ? folder : "", nestLevel, maxNestLevel);
+    // A caller parsing a chunk on its own gets a record of failures for this call only.
+    CParseMemo localMemo;
+    CParseMemo* const outerMemo = g_pParseMemo;
+    if (outerMemo == nullptr)
+        g_pParseMemo = &localMemo;
+    const bool parsed = ParseBlockAt(position, block, folder != nullptr ? folder : "", nestLevel, maxNestLevel);
+    g_pParseMemo = outerMemo;
+    return parsed;
 }
 
 bool LoadBlockFileList(const char* path, CLinkedList<CBlock*>& blocks, int maxNestLevel)
@@ -511,6 +561,10 @@ bool LoadBlockFileList(const char* path, CLinkedList<CBlock*>& blocks, int maxNe
     context.m_pOuter = g_pLoadContext;
     g_pLoadContext = &context;
     g_includeStack.push_back(identity);
+    // The record of failures belongs to this text alone: an included file has its own.
+    CParseMemo memo;
+    CParseMemo* const outerMemo = g_pParseMemo;
+    g_pParseMemo = &memo;
 
     const char16_t* position = text.data();
     CBlock* block = nullptr;
@@ -526,6 +580,7 @@ bool LoadBlockFileList(const char* path, CLinkedList<CBlock*>& blocks, int maxNe
     if (*rest != 0)
         ReportSyntaxError(context, rest);
 
+    g_pParseMemo = outerMemo;
     g_includeStack.pop_back();
     g_pLoadContext = context.m_pOuter;
     return true;
@@ -581,7 +636,7 @@ bool LoadBlockFileChunksA(const char* path, std::unique_ptr<char[]>& text, CLink
         {
             if (unit == 0)
                 break;
-            narrow += unit < 128 ? static_cast<char>(unit) : ' ';
+            narrow += NarrowUnit(unit);
         }
     }
     else

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "crc.h"
 #include "debugoutput.h"
 #include "file.h"
+#include "textparse.h"
 
 CStringTableSet* g_pStringTable = nullptr;
 
@@ -23,11 +25,21 @@ const int kMaxLoggedDifferences = 16;
 
 std::string Narrow(const CWideString& text)
 {
-    std::string out;
-    const char16_t* units = text.GetBuffer();
-    for (uint32_t i = 0; units != nullptr && i < text.GetLength() && units[i] != 0; ++i)
-        out += units[i] < 128 ? static_cast<char>(units[i]) : ' ';
+    std::string out(text.GetLength(), '\0');
+    if (!text.ToAscii(&out[0]))
+        return std::string();
+    out.resize(std::strlen(out.c_str()));
     return out;
+}
+
+// Paths given as UTF-16 are narrowed to at most kMaxNarrowPath characters, as every path of
+// the game is.
+constexpr int32_t kMaxNarrowPath = 260;
+
+void NarrowPath(const char16_t* path, char (&narrow)[kMaxNarrowPath + 1])
+{
+    WideToAscii(path, narrow, kMaxNarrowPath);
+    narrow[kMaxNarrowPath] = '\0';
 }
 
 // Ids are compared exactly here: an id in another letter case lands in another bucket, so
@@ -287,11 +299,9 @@ bool CStringTableSet::Load(const char16_t* path)
 {
     if (path == nullptr)
         return false;
-    // Narrowed to 7-bit text of at most 260 characters, as every path of the game is.
-    std::string narrow;
-    for (size_t i = 0; path[i] != 0 && narrow.size() < 260; ++i)
-        narrow += path[i] < 128 ? static_cast<char>(path[i]) : ' ';
-    return Load(narrow.c_str());
+    char narrow[kMaxNarrowPath + 1];
+    NarrowPath(path, narrow);
+    return Load(narrow);
 }
 
 bool CStringTableSet::Read(CFileBase& file)
@@ -752,8 +762,7 @@ bool CStringTableSet::Save(const char16_t* path) const
 {
     if (path == nullptr)
         return false;
-    std::string narrow;
-    for (size_t i = 0; path[i] != 0 && narrow.size() < 260; ++i)
-        narrow += path[i] < 128 ? static_cast<char>(path[i]) : ' ';
-    return Save(narrow.c_str());
+    char narrow[kMaxNarrowPath + 1];
+    NarrowPath(path, narrow);
+    return Save(narrow);
 }

@@ -6,6 +6,8 @@
 // Any other backslash is read as it stands, so hand-written files need no escaping.
 #include "stringtable.h"
 
+#include "textparse.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -13,6 +15,8 @@
 
 namespace
 {
+// Ids in the definitions header hold at most this many characters.
+const int32_t kMaxHeaderId = 260;
 // Translation files are small; anything near this size is not one.
 const long kMaxTextFileBytes = 64L * 1024L * 1024L;
 
@@ -72,14 +76,6 @@ std::u16string Unescape(const std::u16string& text)
         }
         out += text[i];
     }
-    return out;
-}
-
-std::u16string Widen(const char* text)
-{
-    std::u16string out;
-    for (; *text != 0; ++text)
-        out += static_cast<char16_t>(static_cast<unsigned char>(*text));
     return out;
 }
 
@@ -301,7 +297,7 @@ bool CStringTableSet::ExportEntries(const char* path, int32_t firstLanguage, int
 
     CUtf16Output out;
     out.Put(u"\xFEFF");
-    out.Line(Widen(std::to_string(handles.size()).c_str()));
+    out.Line(ToU16(CWideString(std::to_string(handles.size()).c_str())));
     out.Line(ToU16(first->GetName()));
     out.Line(ToU16(second->GetName()));
     const std::u16string firstPrefix = LinePrefix(first->GetName());
@@ -372,14 +368,11 @@ bool CStringTableSet::ExportDefinitionsHeader(const char* path) const
     for (StringHandle handle : handles)
     {
         // Narrowed as every 8-bit copy of a text is: units of 128 and above become blanks.
-        std::string id;
-        for (char16_t unit : ToU16(m_tables[0]->GetEntry(handle)->stringId))
-        {
-            if (id.size() >= 260)
-                break;
-            id += unit < 128 ? static_cast<char>(unit) : ' ';
-        }
-        ok = std::fprintf(file.get(), "#define %s (0x%x)\n", id.c_str(), static_cast<unsigned>(handle)) > 0 && ok;
+        char id[kMaxHeaderId + 1] = {};
+        const CWideString& stringId = m_tables[0]->GetEntry(handle)->stringId;
+        if (stringId.GetLength() > 0)
+            WideToAscii(stringId.GetBuffer(), id, kMaxHeaderId);
+        ok = std::fprintf(file.get(), "#define %s (0x%x)\n", id, static_cast<unsigned>(handle)) > 0 && ok;
     }
     ok = std::fputs("\n#endif\n", file.get()) >= 0 && ok;
     ok = std::fclose(file.release()) == 0 && ok;

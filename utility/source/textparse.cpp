@@ -399,8 +399,7 @@ void AnsiToWide(const char* source, char16_t* destination, int32_t n)
 {
     for (int32_t i = 0; i < n; ++i)
     {
-        // Sign extension: bytes 0x80-0xFF become 0xFF80-0xFFFF.
-        const auto unit = static_cast<char16_t>(static_cast<int16_t>(static_cast<signed char>(source[i])));
+        const char16_t unit = WidenChar(source[i]);
         destination[i] = unit;
         if (unit == 0)
             return;
@@ -412,7 +411,7 @@ void WideToAscii(const char16_t* source, char* destination, int32_t n)
     for (int32_t i = 0; i < n; ++i)
     {
         const char16_t unit = source[i];
-        destination[i] = unit < 128 ? static_cast<char>(unit) : ' ';
+        destination[i] = NarrowUnit(unit);
         if (unit == 0)
             return;
     }

@@ -61,6 +61,10 @@ inline char16_t* FindLineEndW(char16_t* text) { return const_cast<char16_t*>(Fin
 inline char16_t* FindCharW(char16_t* text, char16_t unit) { return const_cast<char16_t*>(FindCharW(static_cast<const char16_t*>(text), unit)); }
 
 // ---- Conversions ---------------------------------------------------------------------------
+// One character widened (sign extension) and one unit narrowed (below 128 kept, anything
+// else a blank): every conversion of the game goes through these two.
+inline char16_t WidenChar(char c) { return static_cast<char16_t>(static_cast<int16_t>(static_cast<signed char>(c))); }
+inline char NarrowUnit(char16_t unit) { return unit < 128 ? static_cast<char>(unit) : ' '; }
 
 // Copies at most n bytes, widened, stopping after a copied 0. No terminator is added when n
 // bytes are copied without meeting one.

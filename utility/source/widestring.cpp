@@ -13,12 +13,6 @@
 namespace
 {
 
-// Sign extension, the game's one way of widening 8-bit text.
-char16_t WidenByte(char byte)
-{
-    return static_cast<char16_t>(static_cast<int16_t>(static_cast<signed char>(byte)));
-}
-
 std::unique_ptr<char16_t[]> AllocateUnits(uint64_t count)
 {
     if (count == 0 || count > UINT32_MAX)
@@ -107,7 +101,7 @@ uint32_t CWideString::Assign(const char* text, uint32_t count)
     if (!buffer)
         return 0;
     for (uint32_t i = 0; i < count; ++i)
-        buffer[i] = WidenByte(text[i]);
+        buffer[i] = WidenChar(text[i]);
     buffer[count] = 0;
     Take(std::move(buffer), count + 1);
     return m_length;
@@ -195,7 +189,7 @@ void CWideString::Append(const char* text)
         return;
     std::memcpy(buffer.get(), m_pBuffer.get(), static_cast<size_t>(m_length - 1) * sizeof(char16_t));
     for (size_t i = 0; i < count; ++i)
-        buffer[m_length - 1 + i] = WidenByte(text[i]);
+        buffer[m_length - 1 + i] = WidenChar(text[i]);
     buffer[m_length - 1 + count] = 0;
     Take(std::move(buffer), static_cast<uint32_t>(m_length + count));
 }

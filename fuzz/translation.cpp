@@ -1,0 +1,68 @@
+// Feeds arbitrary bytes to the translation-file reader, both forms of import, into a set of
+// two languages. Whatever it stores must leave the languages in step and write back to a
+// table that loads again.
+#include "debugoutput.h"
+#include "stringtable.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+namespace
+{
+
+// Damaged inputs report many differences between languages; none of it is of interest here.
+class CSilentOutput final : public CDebugOutputSink
+{
+public:
+    void Write(const char*) override {}
+};
+
+const char* const kInput = "fuzz_translation_input.txt";
+
+bool WriteInput(const uint8_t* data, size_t size)
+{
+    std::FILE* file = std::fopen(kInput, "wb");
+    if (file == nullptr)
+        return false;
+    const bool ok = std::fwrite(data, 1, size, file) == size;
+    return std::fclose(file) == 0 && ok;
+}
+
+void MakeTwoLanguages(CStringTableSet& set)
+{
+    set.AddLanguage(CWideString("English"));
+    set.AddLanguage(CWideString("Deutsch"));
+    StringHandle handle = 0;
+    set.AddStringId(CWideString("MENU_START"), handle);
+    set.AddStringId(CWideString("abc"), handle);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static CSilentOutput silent;
+    SetDebugOutputSink(&silent);
+    if (!WriteInput(data, size))
+        return 0;
+    for (bool local : {false, true})
+    {
+        CStringTableSet set;
+        MakeTwoLanguages(set);
+        if (local)
+            set.ImportTranslationLocal(kInput);
+        else
+            set.ImportTranslation(kInput);
+        // The shared import adds every new id to every language, so they stay in step.
+        if (!local && !set.CheckLanguagesMatch())
+            std::abort();
+        CStringTableWriter writer;
+        set.WriteMemory(writer);
+        CStringTableSet again;
+        if (!again.ReadMemory(writer.GetBytes().data(), writer.GetBytes().size()) ||
+            again.GetNumStrings() != set.GetNumStrings())
+            std::abort();
+    }
+    return 0;
+}
