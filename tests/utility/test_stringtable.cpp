@@ -2,6 +2,8 @@
 // game's own built table.
 #include <gtest/gtest.h>
 
+#include "tempfolder.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -120,27 +122,6 @@ CBytes TableFile(uint32_t version, const std::vector<std::pair<std::u16string, s
     }
     return file;
 }
-
-class CTempFolder
-{
-public:
-    CTempFolder()
-    {
-        m_path = fs::temp_directory_path() /
-                 ("orbitfall_strings_" + std::to_string(reinterpret_cast<uintptr_t>(this)) + "_" +
-                  std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-        fs::create_directories(m_path);
-    }
-    ~CTempFolder()
-    {
-        std::error_code ignored;
-        fs::remove_all(m_path, ignored);
-    }
-    std::string File(const char* name) const { return (m_path / name).string(); }
-
-private:
-    fs::path m_path;
-};
 
 // Writes a translation text as UTF-16 little-endian, the way translators' tools save it.
 void WriteUtf16(const std::string& path, const std::u16string& text, bool oddByte = false)
