@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "bouncingobject.h"
 #include "flowgrid.h"
 #include "gamecontext.h"
 #include "gameobject.h"
@@ -32,36 +33,12 @@ public:
     CFlowGrid* m_pGrid = nullptr;
 };
 
-// A drifting rock: integrates its body and answers contacts of its bounding circle.
-class CRock : public CGameObject
-{
-public:
-    explicit CRock(int32_t kind) : CGameObject(kind) {}
-
-    bool Move() override
-    {
-        IntegrateBody(m_body);
-        return m_body.m_moved;
-    }
-    void OnCollision(CGameObject& other) override
-    {
-        const float reach = m_body.m_radius + other.GetBody().m_radius;
-        if ((other.GetBody().m_position - m_body.m_position).LengthSquared() <= reach * reach)
-            CollideBodies(*this, other);
-    }
-};
-
-std::unique_ptr<CGameObject> ConstructRock(int32_t kind)
-{
-    return std::make_unique<CRock>(kind);
-}
-
 void BM_ObjectFrame(benchmark::State& state)
 {
     InitListNodePool();
     CBenchContext context;
     SetGameContext(&context);
-    const ObjectConstructor previous = SetObjectConstructor(OBJECT_KIND_DUMB, &ConstructRock);
+    const ObjectConstructor previous = SetObjectConstructor(OBJECT_KIND_DUMB, &ConstructBouncing);
 
     CQuadTree tree;
     CFlowGrid grid;

@@ -2,6 +2,8 @@
 // bouncing bodies through the whole object frame.
 #include <gtest/gtest.h>
 
+#include "bouncingobject.h"
+
 #include <cmath>
 #include <limits>
 #include <string>
@@ -266,33 +268,6 @@ TEST_F(CollisionTest, NothingChangesInTheStationMenu)
     EXPECT_TRUE(a.m_damage.empty());
     EXPECT_TRUE(b.m_damage.empty());
 }
-
-namespace
-{
-// A rock that moves and answers contacts the way the object classes do.
-class CBouncingObject : public CGameObject
-{
-public:
-    explicit CBouncingObject(int32_t kind) : CGameObject(kind) {}
-
-    bool Move() override
-    {
-        IntegrateBody(m_body);
-        return m_body.m_moved;
-    }
-    void OnCollision(CGameObject& other) override
-    {
-        const float reach = m_body.m_radius + other.GetBody().m_radius;
-        if ((other.GetBody().m_position - m_body.m_position).LengthSquared() <= reach * reach)
-            CollideBodies(*this, other);
-    }
-};
-
-std::unique_ptr<CGameObject> ConstructBouncing(int32_t kind)
-{
-    return std::make_unique<CBouncingObject>(kind);
-}
-} // namespace
 
 TEST(PhysicsRun, BodiesBounceForTenThousandFramesWithoutANaN)
 {
