@@ -125,34 +125,33 @@ bool CConsole::RegisterVariable(const char* name, void* address, ConsoleVarType 
     return true;
 }
 
-bool CConsole::RemoveFunction(const char* name)
+namespace
+{
+// Removes the first registration of a name, compared without case.
+template <class Registrations> bool RemoveByName(Registrations& registrations, const char* name)
 {
     if (name == nullptr)
         return false;
-    for (auto it = m_functions.begin(); it != m_functions.end(); ++it)
+    for (auto it = registrations.begin(); it != registrations.end(); ++it)
     {
         if (strcasecmp((*it)->m_name.c_str(), name) == 0)
         {
-            m_functions.erase(it);
+            registrations.erase(it);
             return true;
         }
     }
     return false;
 }
+} // namespace
+
+bool CConsole::RemoveFunction(const char* name)
+{
+    return RemoveByName(m_functions, name);
+}
 
 bool CConsole::RemoveVariable(const char* name)
 {
-    if (name == nullptr)
-        return false;
-    for (auto it = m_variables.begin(); it != m_variables.end(); ++it)
-    {
-        if (strcasecmp((*it)->m_name.c_str(), name) == 0)
-        {
-            m_variables.erase(it);
-            return true;
-        }
-    }
-    return false;
+    return RemoveByName(m_variables, name);
 }
 
 int32_t CConsole::RemoveRegistrationsOf(int32_t owner)
