@@ -24,7 +24,7 @@
 #include "userfiles.h"
 
 bool g_quitRequested = false;
-int32_t g_rendererChoice = 0;
+int32_t g_rendererChoice = RENDERER_DIRECT3D;
 bool g_forceDI5 = false;
 int32_t g_language = -1;
 const char* g_startupErrorText = nullptr;
@@ -430,13 +430,14 @@ bool AppStartup()
         return FailStartup();
     }
 
-    g_rendererChoice = 0;
+    g_rendererChoice = RENDERER_DIRECT3D;
     if (config != nullptr)
     {
         std::u16string renderer;
         if (GetConfigString(*config, "r_renderer", renderer) && IsOpenGLRendererName(renderer.c_str()))
-            g_rendererChoice = 1;
+            g_rendererChoice = RENDERER_OPENGL;
     }
+    // The chosen kind with its retry, then the other one the same way.
     if (!CreateRenderer(config))
     {
         g_rendererChoice = 1 - g_rendererChoice;

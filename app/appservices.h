@@ -17,6 +17,13 @@ class CBlock;
 class CConfigWriter;
 class CConsole;
 
+// The renderer kinds, as g_rendererChoice holds them and the service factory is asked for them.
+enum : int32_t
+{
+    RENDERER_DIRECT3D = 0,
+    RENDERER_OPENGL = 1,
+};
+
 // The texts of the game in every language.
 class CShellStringTable
 {
@@ -134,7 +141,7 @@ class CShellServiceFactory
 public:
     virtual ~CShellServiceFactory() = default;
     virtual std::unique_ptr<CShellStringTable> CreateStringTable() = 0;
-    // rendererChoice: 0 Direct3D, 1 OpenGL.
+    // rendererChoice: RENDERER_DIRECT3D or RENDERER_OPENGL.
     virtual std::unique_ptr<CShellRenderer> CreateRenderer(int32_t rendererChoice) = 0;
     // directInput5: the older input interface; otherwise the newer one.
     virtual std::unique_ptr<CShellInput> CreateInput(bool directInput5) = 0;

@@ -97,7 +97,7 @@ std::unique_ptr<CBlock> BuildShutdownConfig(int32_t rendererChoice, bool forceDI
                                             CShellAudio* audio, CShellInput* input)
 {
     auto config = std::make_unique<CBlock>();
-    config->AddString("r_renderer", rendererChoice == 1 ? "ogl" : "d3d");
+    config->AddString("r_renderer", rendererChoice == RENDERER_OPENGL ? "ogl" : "d3d");
     if (renderer != nullptr)
     {
         CConfigWriter writer;

@@ -11,8 +11,7 @@ namespace
 class CGameServiceFactory final : public CStandInServiceFactory
 {
 public:
-    // The renderer service starts the kind the configuration chose and falls back to the other.
-    std::unique_ptr<CShellRenderer> CreateRenderer(int32_t) override { return std::make_unique<CRendererService>(); }
+    std::unique_ptr<CShellRenderer> CreateRenderer(int32_t choice) override { return MakeRendererService(choice); }
 };
 } // namespace
 

@@ -1,30 +1,37 @@
-// The renderer as the application shell runs it. The shell starts, drives and stops its
-// renderer through a narrow interface; this puts the real renderer behind it, chosen by the
-// configuration with the fallback to the other kind, and keeps g_pRenderer pointing at it
-// for the rest of the game.
+// The renderer as the application shell runs it. The shell makes, starts, retries and stops its
+// renderer through a narrow interface and decides which kind to try; this puts one real renderer
+// of the kind it was made for behind that interface, and keeps g_pRenderer pointing at it while it
+// runs, for the rest of the game.
 #pragma once
 
 #include "appservices.h"
-#include "rendererchoice.h"
+
+#include <memory>
+
+class CRenderer;
+
+// Makes an uninitialised renderer of a kind; null when it cannot be made.
+using RendererFactory = std::unique_ptr<CRenderer> (*)(int32_t choice);
+
+// The real renderers. The Direct3D renderer does not exist yet, so asking for it gives null and
+// start-up falls back to OpenGL.
+std::unique_ptr<CRenderer> MakeRenderer(int32_t choice);
 
 class CRendererService final : public CShellRenderer
 {
 public:
-    // factory: makes the renderer of a kind (the real ones unless a test gives others).
-    explicit CRendererService(RendererFactory factory = MakeRenderer);
+    explicit CRendererService(std::unique_ptr<CRenderer> renderer);
+    // Deletes the renderer; g_pRenderer and the input restart hooks no longer point at it.
     ~CRendererService() override;
     CRendererService(const CRendererService&) = delete;
     CRendererService& operator=(const CRendererService&) = delete;
 
-    // Forgets the configuration: the next start runs on the renderers' own defaults.
     void SetDefaultSettings() override;
-    // Keeps the configuration for the start; the renderer that runs reads its keys then.
     void LoadSettings(CBlock& config) override;
     void SaveSettings(CConfigWriter& writer, CBlock& config) override;
-    // Starts the kind g_rendererChoice names, else the other one, and leaves g_rendererChoice
-    // naming the one that runs.
+    // On success the renderer becomes g_pRenderer, and a video restart re-creates the input
+    // object through the hooks.
     bool Initialise(const char* title, CConsole* console) override;
-    // Shuts the renderer down and deletes it; g_pRenderer becomes none.
     void Shutdown() override;
     bool IsVideoStarted() override;
     void StartFrame() override;
@@ -37,13 +44,12 @@ public:
     void DrawRectRGBA(float x, float y, float w, float h, float r, float g, float b, float a, bool blend) override;
     void SaveScreenshot(const char* path) override;
 
-    CRenderer* GetRenderer() const { return m_renderer; }
+    CRenderer& GetRenderer() const { return *m_renderer; }
 
 private:
-    RendererFactory m_factory;
-    const CBlock* m_config = nullptr;
-    CRenderer* m_renderer = nullptr;
-    // Set once a start has tried every kind both ways and failed: a further start would only
-    // repeat the same tries.
-    bool m_exhausted = false;
+    std::unique_ptr<CRenderer> m_renderer;
 };
+
+// The shell's renderer of a kind: null when the factory cannot make that kind, which start-up
+// records and then tries the other kind.
+std::unique_ptr<CShellRenderer> MakeRendererService(int32_t choice, RendererFactory factory = MakeRenderer);

@@ -104,11 +104,11 @@ TEST_F(ConfigTest, RendererNameSelectsOpenGLByItsFirstThreeLetters)
         const char16_t* value;
         bool openGL;
     } kCases[] = {
-        {u"ogl", true}, {u"OGL", true}, {u"oglx", true}, {u"OpenGL", false},
-        {u"og", false}, {u"", false},   {u"d3d", false}, {nullptr, false},
+        {u"ogl", true}, {u"OGL", true}, {u"oglx", true}, {u"oGl", true}, {u"OpenGL", false}, {u"opengl", false},
+        {u"gl", false}, {u"og", false}, {u"", false},    {u"d3d", false}, {nullptr, false},
     };
     for (const auto& c : kCases)
-        EXPECT_EQ(IsOpenGLRendererName(c.value), c.openGL);
+        EXPECT_EQ(IsOpenGLRendererName(c.value), c.openGL) << static_cast<int>(&c - kCases);
 }
 
 TEST_F(ConfigTest, ReadOnlyFileInTheUserFolderIsMadeWritableBeforeStartUp)

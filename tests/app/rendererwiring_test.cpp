@@ -46,7 +46,7 @@ private:
 class CWiringFactory final : public CStandInServiceFactory
 {
 public:
-    std::unique_ptr<CShellRenderer> CreateRenderer(int32_t) override { return std::make_unique<CRendererService>(); }
+    std::unique_ptr<CShellRenderer> CreateRenderer(int32_t choice) override { return MakeRendererService(choice); }
     std::unique_ptr<CShellInput> CreateInput(bool) override
     {
         ++m_inputsMade;

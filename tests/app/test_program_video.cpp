@@ -66,7 +66,12 @@ TEST_F(ProgramVideoTest, OpensItsWindowThroughOpenGLAndKeepsItsConfiguration)
     for (const char* info : {"\nVersion - ", "\nVendor - ", "\nRenderer - ",
                              "\nPixel format requested= 32 color bits, 24 depth bits, 00 stencil bits\n"})
         EXPECT_NE(log.find(info), std::string::npos) << info;
-    EXPECT_EQ(log.find("Error during startup"), std::string::npos) << log;
+    // The configured Direct3D renderer cannot be made yet: start-up prints that once, before the
+    // OpenGL renderer's steps, and nothing else goes wrong.
+    const size_t notMade = log.find("\nError during startup - code 0x80000002\n");
+    EXPECT_NE(notMade, std::string::npos) << log;
+    EXPECT_LT(notMade, log.find("\n## Entered COGLRenderer::Initialise()\n")) << log;
+    EXPECT_EQ(log.find("Error during startup", notMade + 2), std::string::npos) << log;
 
     // Written back at shutdown: the renderer that ran first, then its keys in their order (the
     // offscreen display cannot switch modes, so the game ran in a window), then the input key.

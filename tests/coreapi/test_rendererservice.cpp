@@ -1,6 +1,6 @@
-// The renderer as the shell runs it: the service that starts the chosen kind with its
-// fallback and keeps g_pRenderer; the OpenGL renderer's configuration keys through a real
-// block, its console variables, and its log lines on the console.
+// The renderer as the shell runs it: the service over one renderer that keeps g_pRenderer
+// while it runs; the OpenGL renderer's configuration keys through a real block, its console
+// variables, and its log lines on the console.
 #include "application.h"
 #include "blocktree.h"
 #include "console.h"
@@ -12,6 +12,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,101 +41,128 @@ public:
     std::vector<std::string> m_lines;
 };
 
-// Fake renderers of both kinds: which ones start, how often each was made and started,
-// and whether the configuration reached them.
+// A renderer whose Initialise answers as the test says; counts its calls and its deletion.
 struct CFakeScript
 {
-    bool m_starts[2] = {false, false};
-    int m_made = 0;
+    bool m_starts = false;
     int m_initialised = 0;
+    int m_shutdowns = 0;
     int m_deleted = 0;
-    bool m_sawConfig = false;
+    std::vector<int32_t> m_widthsAtInitialise;
 };
 CFakeScript s_script;
 
 class CFakeRenderer final : public COGLRenderer
 {
 public:
-    explicit CFakeRenderer(int32_t kind) : m_kind(kind) { ++s_script.m_made; }
     ~CFakeRenderer() override { ++s_script.m_deleted; }
     bool Initialise(const char*, CConsole*) override
     {
         ++s_script.m_initialised;
-        m_videoStarted = s_script.m_starts[m_kind];
+        s_script.m_widthsAtInitialise.push_back(m_vars.width);
+        m_videoStarted = s_script.m_starts;
         return m_videoStarted;
     }
-    void Shutdown() override { m_videoStarted = false; }
-    void LoadSettings(const CBlock&) override { s_script.m_sawConfig = true; }
-
-private:
-    int32_t m_kind;
+    void Shutdown() override
+    {
+        ++s_script.m_shutdowns;
+        m_videoStarted = false;
+    }
 };
 
-CRenderer* MakeFake(int32_t kind)
+std::unique_ptr<CRenderer> MakeFake(int32_t kind)
 {
-    return new CFakeRenderer(kind);
+    if (kind != RENDERER_OPENGL)
+        return nullptr;
+    return std::make_unique<CFakeRenderer>();
+}
+
+// Stand-ins for the input restart hooks, to see whether the service replaced or cleared them.
+int s_sentinelReleases = 0;
+void SentinelRelease()
+{
+    ++s_sentinelReleases;
+}
+bool SentinelCreate()
+{
+    return false;
 }
 } // namespace
 
-TEST(RendererService, StartsWithFallbackAndOwnsTheGlobalRenderer)
+TEST(RendererService, IsMadeOnlyForAKindTheFactoryCanMake)
 {
-    struct Case
-    {
-        bool d3dStarts, oglStarts;
-        int32_t choice;
-        bool started;
-        int32_t running;
-        int made;
-    };
-    const Case cases[] = {
-        {false, true, 0, true, 1, 2},   // the default falls back to OpenGL
-        {true, true, 1, true, 1, 1},    // OpenGL chosen and running
-        {true, false, 1, true, 0, 2},   // and the reverse
-        {false, false, 0, false, 0, 2}, // nothing starts
-    };
+    // The real factory has no Direct3D renderer yet; a kind the factory refuses gives no service.
+    EXPECT_EQ(MakeRendererService(RENDERER_DIRECT3D), nullptr);
+    EXPECT_EQ(MakeRendererService(RENDERER_DIRECT3D, MakeFake), nullptr);
+    EXPECT_EQ(MakeRendererService(RENDERER_OPENGL, nullptr), nullptr);
+    EXPECT_NE(MakeRendererService(RENDERER_OPENGL, MakeFake), nullptr);
+}
+
+TEST(RendererService, PassesEachCallToItsOneRendererAndOwnsTheGlobalWhileItRuns)
+{
     CBlock config;
-    for (const Case& c : cases)
+    config.AddInt("r_backBufferWidth", 640);
+    for (const bool starts : {false, true})
     {
         s_script = CFakeScript{};
-        s_script.m_starts[0] = c.d3dStarts;
-        s_script.m_starts[1] = c.oglStarts;
-        g_rendererChoice = c.choice;
+        s_script.m_starts = starts;
+        s_sentinelReleases = 0;
+        SetInputRestartHooks(SentinelRelease, SentinelCreate);
         {
-            CRendererService service(MakeFake);
-            service.SetDefaultSettings();
-            service.LoadSettings(config);
-            EXPECT_EQ(service.Initialise("Orbitfall", nullptr), c.started);
-            EXPECT_EQ(s_script.m_made, c.made);
-            EXPECT_TRUE(s_script.m_sawConfig);
-            EXPECT_EQ(service.IsVideoStarted(), c.started);
-            EXPECT_EQ(g_pRenderer != nullptr, c.started);
-            EXPECT_EQ(service.GetRenderer(), g_pRenderer);
-            if (c.started)
-            {
-                EXPECT_EQ(g_rendererChoice, c.running);
-            }
+            std::unique_ptr<CShellRenderer> service = MakeRendererService(RENDERER_OPENGL, MakeFake);
+            ASSERT_NE(service, nullptr);
+            CRenderer& renderer = static_cast<CRendererService&>(*service).GetRenderer();
 
-            // The shell's second try after a failure: every kind has had both its tries, so
-            // nothing is made again; after a success a repeat start keeps what runs.
-            const int made = s_script.m_made;
-            service.Shutdown();
-            EXPECT_EQ(g_pRenderer, nullptr);
-            EXPECT_EQ(s_script.m_deleted, made);
-            service.SetDefaultSettings();
-            s_script.m_sawConfig = false;
-            const bool again = service.Initialise("Orbitfall", nullptr);
-            EXPECT_EQ(again, c.started);
-            EXPECT_FALSE(s_script.m_sawConfig) << "the repeat runs on defaults";
-            if (!c.started)
+            // The shell's sequence for one try and its retry: the settings reach the renderer,
+            // the retry runs on its defaults.
+            service->SetDefaultSettings();
+            service->LoadSettings(config);
+            EXPECT_EQ(service->Initialise("Orbitfall", nullptr), starts);
+            EXPECT_EQ(service->IsVideoStarted(), starts);
+            service->Shutdown();
+            service->SetDefaultSettings();
+            EXPECT_EQ(service->Initialise("Orbitfall", nullptr), starts);
+            EXPECT_EQ(s_script.m_widthsAtInitialise, (std::vector<int32_t>{640, 800}));
+            EXPECT_EQ(s_script.m_shutdowns, 1);
+            EXPECT_EQ(s_script.m_deleted, 0);
+
+            // Only a renderer that runs becomes the global one and takes over the input hooks.
+            EXPECT_EQ(g_pRenderer, starts ? &renderer : nullptr);
+            ReleaseInputForRestart();
+            EXPECT_EQ(s_sentinelReleases, starts ? 0 : 1);
+            if (starts)
             {
-                EXPECT_EQ(s_script.m_made, made);
+                EXPECT_EQ(service->GetBackBufferWidth(), 800);
+                service->Shutdown();
+                EXPECT_EQ(s_script.m_shutdowns, 2);
             }
         }
-        // Deleting the service deletes its renderer.
+        // Deleting the service deletes its renderer and whatever pointed at it.
+        EXPECT_EQ(s_script.m_deleted, 1);
         EXPECT_EQ(g_pRenderer, nullptr);
-        EXPECT_EQ(s_script.m_deleted, s_script.m_made);
+        if (starts)
+        {
+            ReleaseInputForRestart();
+            EXPECT_EQ(s_sentinelReleases, 0);
+            EXPECT_TRUE(RecreateInputAfterRestart()) << "no hook left";
+        }
     }
-    g_rendererChoice = 0;
+    SetInputRestartHooks(nullptr, nullptr);
+}
+
+TEST(RendererService, RealOpenGLRendererStartsBehindTheService)
+{
+    std::unique_ptr<CShellRenderer> service = MakeRendererService(RENDERER_OPENGL);
+    ASSERT_NE(service, nullptr);
+    service->SetDefaultSettings();
+    ASSERT_TRUE(service->Initialise("Orbitfall", nullptr));
+    ASSERT_NE(g_pRenderer, nullptr);
+    EXPECT_TRUE(service->IsVideoStarted());
+    EXPECT_TRUE(g_pRenderer->m_videoStarted);
+    EXPECT_FALSE(g_pRenderer->m_halfPixel);
+    service->Shutdown();
+    service.reset();
+    EXPECT_EQ(g_pRenderer, nullptr);
 }
 
 TEST(RendererService, ConfigurationKeysThroughTheBlock)
