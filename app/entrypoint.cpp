@@ -4,7 +4,6 @@
 #include <climits>
 #include <string>
 #include <strings.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "application.h"
@@ -65,12 +64,8 @@ const char* CheckInstallationFolder()
         {"regsetup.exe", "Error during startup - code 0x80000014"},
     };
     for (const auto& check : kChecks)
-    {
-        std::string path;
-        struct stat info;
-        if (ResolvePath(check.name, path) && stat(path.c_str(), &info) == 0)
+        if (ResolvedPathExists(check.name))
             return check.error;
-    }
     return nullptr;
 }
 

@@ -6,10 +6,10 @@
 #include "blockfile.h"
 #include "blocktree.h"
 #include "camera.h"
-#include "file.h"
 #include "game.h"
 #include "gameservices.h"
 #include "textparse.h"
+#include "userfiles.h"
 
 namespace
 {
@@ -120,11 +120,10 @@ void CLevelDef::ReadContents()
             m_shipConfigFile = GetText(*block, "playerShipCfgFile", m_componentFile);
             if (game != nullptr && !game->GetPlayerShipFile().empty())
             {
-                std::vector<char> documents(4096, '\0');
-                if (!GetMyDocumentsFolder(documents.data(), static_cast<uint32_t>(documents.size())))
-                    documents[0] = '\0';
-                m_shipConfigFile =
-                    std::string(documents.data()) + "\\orbitfall\\" + game->GetPlayerShipFile();
+                std::string documents;
+                if (!GetUserDocumentsFolder(documents))
+                    documents.clear();
+                m_shipConfigFile = documents + "\\orbitfall\\" + game->GetPlayerShipFile();
             }
             if (game != nullptr && game->GetPlayState().m_quickGame)
                 m_shipConfigFile = "data\\quickShip.txt";

@@ -11,12 +11,6 @@
 namespace
 {
 constexpr uint32_t kPathCapacity = 260;
-
-bool PathExists(const std::string& path)
-{
-    struct stat info;
-    return stat(path.c_str(), &info) == 0;
-}
 } // namespace
 
 bool GetUserDocumentsFolder(std::string& out)
@@ -38,10 +32,9 @@ void CreateUserFolders()
     for (const char* folder : kFolders)
     {
         // Resolved without case, so "Orbitfall" and "orbitfall" are one folder.
+        const std::string wanted = documents + folder;
         std::string path;
-        if (!ResolvePath((documents + folder).c_str(), path))
-            continue;
-        if (!PathExists(path))
+        if (!ResolvedPathExists(wanted.c_str()) && ResolvePath(wanted.c_str(), path))
             mkdir(path.c_str(), 0755);
     }
 }
@@ -68,14 +61,8 @@ bool FindFreeScreenshotPath(std::string& out)
     {
         char name[kPathCapacity];
         snprintf(name, sizeof(name), "%s/orbitfall/screengrabs/Orbitfall_%05u.tga", documents.c_str(), n);
-        std::string path;
-        if (!ResolvePath(name, path))
-            return false;
-        if (!PathExists(path))
-        {
-            out = path;
-            return true;
-        }
+        if (!ResolvedPathExists(name))
+            return ResolvePath(name, out);
         if (n == 0xFFFFFFFFu)
             return false;
     }

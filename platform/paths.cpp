@@ -108,3 +108,10 @@ bool IsContainedRelativePath(const char* path)
     }
     return true;
 }
+
+bool ResolvedPathExists(const char* path)
+{
+    std::string resolved;
+    struct stat info;
+    return ResolvePath(path, resolved) && stat(resolved.c_str(), &info) == 0;
+}

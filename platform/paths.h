@@ -21,6 +21,9 @@ std::string NormalisePathSeparators(const char* path);
 // "orbitfall" are one folder). Returns false only for a null or empty path.
 bool ResolvePath(const char* path, std::string& out);
 
+// True when something exists at the path, resolved as ResolvePath does.
+bool ResolvedPathExists(const char* path);
+
 // True when the path, once normalised, is relative and has no ".." component: such a path
 // cannot leave the folder it is taken relative to.
 bool IsContainedRelativePath(const char* path);
