@@ -24,6 +24,11 @@ orbitfall_install_packages() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# ORBITFALL_JOBS caps the parallel jobs on a shared machine; by default every processor.
 orbitfall_jobs() {
-    nproc 2>/dev/null || echo 2
+    if [ -n "${ORBITFALL_JOBS:-}" ]; then
+        echo "$ORBITFALL_JOBS"
+    else
+        nproc 2>/dev/null || echo 2
+    fi
 }
