@@ -22,6 +22,17 @@ public:
     // this chain's first shape) are written then.
     virtual bool Collide(CShapeChain& other, CVector2& point, CVector2& normal,
                          const CVector2* source) = 0;
+
+    // Which implementation the chain is: only chains of one implementation can be tested
+    // against each other, and this tells them apart without a type query in the collision pass.
+    const void* GetImplementation() const { return m_pImplementation; }
+
+protected:
+    // The key is the address of an object the implementation owns.
+    explicit CShapeChain(const void* implementation) : m_pImplementation(implementation) {}
+
+private:
+    const void* m_pImplementation;
 };
 
 // Position, motion and mass of an object. Velocity is in world units per frame, the

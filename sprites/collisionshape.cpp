@@ -13,6 +13,15 @@
 CCollisionContact g_collisionContacts[kMaxCollisionContacts];
 int32_t g_collisionContactCount = 0;
 
+namespace
+{
+// Whose address marks a chain of the physics as collision shapes.
+const char g_shapeImplementation = 0;
+// Where a chain test puts the hits that find the table full: they still open gates, but
+// are not recorded.
+CCollisionContact g_overflowContact;
+} // namespace
+
 CollisionTag MakeTag(const char* text)
 {
     if (text == nullptr)
@@ -26,7 +35,8 @@ CollisionTag MakeTag(const char* text)
 }
 
 CCollisionShape::CCollisionShape(CollisionShapeType type, bool root)
-    : m_type(type == COLLISION_SHAPE_CIRCLE && root ? COLLISION_SHAPE_ROOT_CIRCLE : type)
+    : CShapeChain(&g_shapeImplementation),
+      m_type(type == COLLISION_SHAPE_CIRCLE && root ? COLLISION_SHAPE_ROOT_CIRCLE : type)
 {
 }
 
@@ -61,13 +71,21 @@ int32_t CCollisionShape::SetPosition(const CVector2& position)
     return count;
 }
 
+CCollisionShape* CCollisionShape::FromChain(CShapeChain* chain)
+{
+    if (chain == nullptr || chain->GetImplementation() != &g_shapeImplementation)
+        return nullptr;
+    return static_cast<CCollisionShape*>(chain);
+}
+
 bool CCollisionShape::Collide(CShapeChain& other, CVector2& point, CVector2& normal, const CVector2* source)
 {
-    CCollisionShape* pOther = dynamic_cast<CCollisionShape*>(&other);
+    CCollisionShape* pOther = FromChain(&other);
     return pOther != nullptr && Collide(*pOther, point, normal, source);
 }
 
-bool CCollisionShape::Collide(CCollisionShape& other, CVector2& point, CVector2& normal, const CVector2* source)
+bool CCollisionShape::Collide(CCollisionShape& other, CVector2& point, CVector2& normal,
+                              const CVector2* source)
 {
     if (m_pNext || other.m_pNext)
         return CollideShapeLists(*this, other, point, normal, source);
@@ -110,7 +128,9 @@ CCollisionShape& CCollisionShape::Append(std::unique_ptr<CCollisionShape> shape)
     return *pTail->m_pNext;
 }
 
-CCollisionCircle::CCollisionCircle(bool root) : CCollisionShape(COLLISION_SHAPE_CIRCLE, root) {}
+CCollisionCircle::CCollisionCircle(bool root) : CCollisionShape(COLLISION_SHAPE_CIRCLE, root)
+{
+}
 
 std::unique_ptr<CCollisionShape> CCollisionCircle::Clone() const
 {
@@ -125,7 +145,9 @@ void CCollisionCircle::CopyFrom(const CCollisionCircle& source)
     m_radius = source.m_radius;
 }
 
-CCollisionRect::CCollisionRect() : CCollisionShape(COLLISION_SHAPE_RECT, false) {}
+CCollisionRect::CCollisionRect() : CCollisionShape(COLLISION_SHAPE_RECT, false)
+{
+}
 
 std::unique_ptr<CCollisionShape> CCollisionRect::Clone() const
 {
@@ -156,14 +178,14 @@ bool CollideShapes(CCollisionShape& a, CCollisionShape& b, CVector2& point, CVec
         if (b.IsCircle())
         {
             const auto& circleB = static_cast<const CCollisionCircle&>(b);
-            hit = IntersectCircles(a.m_worldPosition, circleA.GetRadius(), b.m_worldPosition, circleB.GetRadius(),
-                                   normal, point);
+            hit = IntersectCircles(a.m_worldPosition, circleA.GetRadius(), b.m_worldPosition,
+                                   circleB.GetRadius(), normal, point);
         }
         else
         {
             const auto& rectB = static_cast<const CCollisionRect&>(b);
-            hit = IntersectCircleBox(a.m_worldPosition, circleA.GetRadius(), b.m_worldPosition, rectB.GetAngle(),
-                                     rectB.GetWidth(), rectB.GetHeight(), normal, point);
+            hit = IntersectCircleBox(a.m_worldPosition, circleA.GetRadius(), b.m_worldPosition,
+                                     rectB.GetAngle(), rectB.GetWidth(), rectB.GetHeight(), normal, point);
         }
     }
     else
@@ -173,15 +195,15 @@ bool CollideShapes(CCollisionShape& a, CCollisionShape& b, CVector2& point, CVec
         {
             // The circle goes first, so the normal runs from the rectangle a towards b.
             const auto& circleB = static_cast<const CCollisionCircle&>(b);
-            hit = IntersectCircleBox(b.m_worldPosition, circleB.GetRadius(), a.m_worldPosition, rectA.GetAngle(),
-                                     rectA.GetWidth(), rectA.GetHeight(), normal, point);
+            hit = IntersectCircleBox(b.m_worldPosition, circleB.GetRadius(), a.m_worldPosition,
+                                     rectA.GetAngle(), rectA.GetWidth(), rectA.GetHeight(), normal, point);
         }
         else
         {
             const auto& rectB = static_cast<const CCollisionRect&>(b);
             hit = IntersectBoxes(a.m_worldPosition, rectA.GetAngle(), rectA.GetWidth(), rectA.GetHeight(),
-                                 b.m_worldPosition, rectB.GetAngle(), rectB.GetWidth(), rectB.GetHeight(), normal,
-                                 point);
+                                 b.m_worldPosition, rectB.GetAngle(), rectB.GetWidth(), rectB.GetHeight(),
+                                 normal, point);
         }
     }
     if (!hit)
@@ -198,15 +220,14 @@ bool CollideShapeLists(CCollisionShape& a, CCollisionShape& b, CVector2& point, 
     b.m_pContact = nullptr;
     g_collisionContactCount = 0;
 
-    // Hits past the table's end are still gates, but not recorded.
-    CCollisionContact overflow;
     for (CCollisionShape* pA = &a; pA; pA = pA->m_pNext.get())
     {
         bool otherHit = false;
         for (CCollisionShape* pB = &b; pB; pB = pB->m_pNext.get())
         {
-            CCollisionContact& entry =
-                g_collisionContactCount < kMaxCollisionContacts ? g_collisionContacts[g_collisionContactCount] : overflow;
+            CCollisionContact& entry = g_collisionContactCount < kMaxCollisionContacts
+                                           ? g_collisionContacts[g_collisionContactCount]
+                                           : g_overflowContact;
             // Every geometry test writes its normal on a hit; a defined start keeps it so.
             entry.m_point = CVector2();
             entry.m_normal = CVector2();
@@ -310,7 +331,8 @@ std::unique_ptr<CCollisionShape> ReadCollisionShapes(const CBlock& block)
         if (!block.GetBlock(static_cast<int32_t>(i), pShapeBlock))
         {
             char problem[kProblemSize];
-            std::snprintf(problem, sizeof(problem), "\"numObj\" is %u but collision shape %u is missing", count, i);
+            std::snprintf(problem, sizeof(problem), "\"numObj\" is %u but collision shape %u is missing",
+                          count, i);
             EndWithDataError(problem);
         }
         const CBlock& shapeBlock = *pShapeBlock;
@@ -378,8 +400,8 @@ std::unique_ptr<CCollisionShape> ReadCollisionShapes(const CBlock& block)
     if (!pRoot)
         EndWithDataError("collision shapes without a \"rootCircle\"");
     if (numIgnored > 0 && g_pConsole != nullptr)
-        g_pConsole->Print("%s: %u collision shapes past the first %i ignored", GetCurrentDataFile(), numIgnored,
-                          kMaxCollisionShapes);
+        g_pConsole->Print("%s: %u collision shapes past the first %i ignored", GetCurrentDataFile(),
+                          numIgnored, kMaxCollisionShapes);
     if (pOthers)
         pRoot->Append(std::move(pOthers));
     return pRoot;
@@ -387,5 +409,5 @@ std::unique_ptr<CCollisionShape> ReadCollisionShapes(const CBlock& block)
 
 CCollisionShape* GetObjectShapes(CGameObject& object)
 {
-    return dynamic_cast<CCollisionShape*>(object.GetCollisionShapes());
+    return CCollisionShape::FromChain(object.GetCollisionShapes());
 }

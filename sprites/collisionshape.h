@@ -43,12 +43,15 @@ public:
     // offset. Returns the number of following shapes.
     int32_t SetPosition(const CVector2& position) override;
 
-    // The physics' contact test between two objects' chains. A chain that is not made of
-    // collision shapes never touches.
+    // The physics' contact test between two objects' chains. A chain of another
+    // implementation never touches.
     bool Collide(CShapeChain& other, CVector2& point, CVector2& normal, const CVector2* source) override;
     // The chain test (CollideShapeLists) when this shape or the other has a next shape, else
     // the pair test (CollideShapes, which has no use for the source).
     bool Collide(CCollisionShape& other, CVector2& point, CVector2& normal, const CVector2* source);
+
+    // The chain as collision shapes, or none when it is another implementation (or none).
+    static CCollisionShape* FromChain(CShapeChain* chain);
 
     // A copy of this one shape with its tag, without next shape or contact.
     virtual std::unique_ptr<CCollisionShape> Clone() const = 0;

@@ -65,7 +65,8 @@ std::string Describe(const CCollisionShape& root)
 // A collision block of the given shapes, "numObj" counting them unless told otherwise.
 std::string CollisionBlock(const std::vector<std::string>& shapes, int numObj = -1)
 {
-    std::string text = "collision\n{\n\tnumObj\t" + std::to_string(numObj < 0 ? shapes.size() : numObj) + "\n";
+    const size_t count = numObj < 0 ? shapes.size() : static_cast<size_t>(numObj);
+    std::string text = "collision\n{\n\tnumObj\t" + std::to_string(count) + "\n";
     for (size_t i = 0; i < shapes.size(); ++i)
         text += "\tshape" + std::to_string(i) + "\n\t{\n" + shapes[i] + "\t}\n";
     return text + "}\n";
@@ -141,7 +142,8 @@ TEST(ReadCollisionShapes, ReadsEveryKindOfShape)
         {"root only", CollisionBlock({kRoot}), "root 50 at 0,0"},
         {"shapes in order behind the root",
          CollisionBlock({kRoot, "\t\ttype\tcircle\n\t\tradius\t8\n\t\toffset\t10, -4\n\t\ttag\tARM1\n",
-                         "\t\ttype\trectangle\n\t\twidth\t20\n\t\theight\t5\n\t\toffset\t-3, 2\n\t\tdisable\ttrue\n"}),
+                         "\t\ttype\trectangle\n\t\twidth\t20\n\t\theight\t5\n\t\toffset\t-3, 2\n"
+                         "\t\tdisable\ttrue\n"}),
          "root 50 at 0,0 | circle 8 at 10,-4 tag ARM1 | rect 20x5 at -3,2 off"},
         {"the root comes first wherever it stands",
          CollisionBlock({"\t\ttype\tcircle\n\t\tradius\t8\n\t\toffset\t1, 1\n", kRoot}),
@@ -207,7 +209,8 @@ TEST(ReadCollisionShapesDeathTest, MissingPiecesEndTheProgramNamingFileAndKey)
         {"rectangle without offset",
          CollisionBlock({kRoot, "\t\ttype\trectangle\n\t\twidth\t3\n\t\theight\t3\n"}),
          "ships\\.txt: collision shape 1: no \"offset\""},
-        {"no root circle", CollisionBlock({circle}), "ships\\.txt: collision shapes without a \"rootCircle\""},
+        {"no root circle", CollisionBlock({circle}),
+         "ships\\.txt: collision shapes without a \"rootCircle\""},
         {"no shapes at all", "collision\n{\n}\n", "ships\\.txt: collision shapes without a \"rootCircle\""},
     };
     for (const auto& test : cases)
@@ -252,7 +255,8 @@ TEST(ReadCollisionShapes, ShapesPastTheFortiethAreIgnoredAndLogged)
     const CCollisionShape* pLast = pRoot.get();
     while (pLast->GetNext())
         pLast = pLast->GetNext();
-    EXPECT_EQ(static_cast<float>(kMaxCollisionShapes), static_cast<const CCollisionCircle*>(pLast)->GetRadius());
+    EXPECT_EQ(static_cast<float>(kMaxCollisionShapes),
+              static_cast<const CCollisionCircle*>(pLast)->GetRadius());
     ASSERT_EQ(1, console.GetNumLines());
     EXPECT_STREQ("boss.txt: 5 collision shapes past the first 40 ignored", console.GetLine(0));
 }
@@ -284,7 +288,8 @@ TEST(CollisionShape, SetPositionPlacesEveryShapeFromTheRoot)
 
 TEST(CollisionShape, FindByTag)
 {
-    std::unique_ptr<CCollisionShape> pRoot = MakeChain({}, 40, {{{1, 0}, 1}, {{2, 0}, 1}, {{3, 0}, 1}, {{4, 0}, 1}});
+    std::unique_ptr<CCollisionShape> pRoot =
+        MakeChain({}, 40, {{{1, 0}, 1}, {{2, 0}, 1}, {{3, 0}, 1}, {{4, 0}, 1}});
     pRoot->SetTag(MakeTag("CORE"));
     std::vector<CCollisionShape*> shapes;
     for (CCollisionShape* pShape = pRoot->GetNext(); pShape; pShape = pShape->GetNext())
@@ -310,21 +315,28 @@ TEST(CollisionShape, CloneListCopiesEveryShapeTagsAndAnglesIncluded)
     std::unique_ptr<CBlock> pBlock = ParseBlockText(CollisionBlock(
         {"\t\ttype\trootCircle\n\t\tradius\t60\n\t\toffset\t2, 3\n\t\ttag\tHULL\n",
          "\t\ttype\tcircle\n\t\tradius\t8\n\t\toffset\t10, -4\n\t\ttag\tARM1\n\t\tdisable\tyes\n",
-         "\t\ttype\trectangle\n\t\twidth\t20\n\t\theight\t5\n\t\toffset\t-3, 2\n\t\tangle\t45\n\t\ttag\tWING\n"}));
+         "\t\ttype\trectangle\n\t\twidth\t20\n\t\theight\t5\n\t\toffset\t-3, 2\n\t\tangle\t45\n"
+         "\t\ttag\tWING\n"}));
     std::unique_ptr<CCollisionShape> pOriginal = ReadCollisionShapes(*pBlock);
     pOriginal->GetNext()->SetAnimationOffset({1, 1});
     pOriginal->SetPosition({300, 200});
 
     std::unique_ptr<CCollisionShape> pClone = pOriginal->CloneList();
     EXPECT_EQ(Describe(*pOriginal), Describe(*pClone));
-    EXPECT_EQ("root 60 at 2,3 tag HULL | circle 8 at 10,-4 tag ARM1 off | rect 20x5 angle 0.785398 at -3,2 tag WING",
+    EXPECT_EQ("root 60 at 2,3 tag HULL | circle 8 at 10,-4 tag ARM1 off"
+              " | rect 20x5 angle 0.785398 at -3,2 tag WING",
               Describe(*pClone));
-    ExpectNear(pOriginal->GetNext()->GetWorldPosition(), pClone->GetNext()->GetWorldPosition(), "world position");
+    ExpectNear(pOriginal->GetNext()->GetWorldPosition(), pClone->GetNext()->GetWorldPosition(),
+               "world position");
     ExpectNear({1, 1}, pClone->GetNext()->GetAnimationOffset(), "animation offset");
 
     // The copy is its own: changing it leaves the original alone.
-    for (const CCollisionShape *pA = pOriginal.get(), *pB = pClone.get(); pA; pA = pA->GetNext(), pB = pB->GetNext())
-        EXPECT_NE(pA, pB);
+    const CCollisionShape* pCopy = pClone.get();
+    for (const CCollisionShape* pShape = pOriginal.get(); pShape; pShape = pShape->GetNext())
+    {
+        EXPECT_NE(pShape, pCopy);
+        pCopy = pCopy->GetNext();
+    }
     pClone->GetNext()->SetDisabled(false);
     pClone->SetPosition({0, 0});
     EXPECT_TRUE(pOriginal->GetNext()->IsDisabled());
@@ -458,7 +470,8 @@ TEST(CollideShapeLists, TheContactNearestTheSourceWins)
         ExpectNear(expected.m_point, point, test.m_pWhat);
         EXPECT_EQ(expected.m_pShapeA, pA->GetContact()) << test.m_pWhat;
         EXPECT_EQ(expected.m_pShapeB, pB->GetContact()) << test.m_pWhat;
-        EXPECT_EQ(test.m_expected == 0 ? pA->GetNext() : pA->GetNext()->GetNext(), pA->GetContact()) << test.m_pWhat;
+        CCollisionShape* pExpected = test.m_expected == 0 ? pA->GetNext() : pA->GetNext()->GetNext();
+        EXPECT_EQ(pExpected, pA->GetContact()) << test.m_pWhat;
     }
 }
 
@@ -567,11 +580,13 @@ TEST(CollisionShape, CollideChoosesThePairOrTheChainTest)
     class CForeignChain : public CShapeChain
     {
     public:
+        CForeignChain() : CShapeChain(this) {}
         int32_t SetPosition(const CVector2&) override { return 0; }
         bool Collide(CShapeChain&, CVector2&, CVector2&, const CVector2*) override { return true; }
     } foreign;
     CShapeChain& chain = *pObject;
     EXPECT_FALSE(chain.Collide(foreign, point, normal, nullptr));
+    EXPECT_EQ(nullptr, CCollisionShape::FromChain(&foreign));
     std::unique_ptr<CCollisionShape> pNeighbour = MakeChain({130, 0}, 40, {{{-10, 0}, 10}});
     EXPECT_TRUE(chain.Collide(static_cast<CShapeChain&>(*pNeighbour), point, normal, nullptr));
 }
