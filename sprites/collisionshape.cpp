@@ -24,14 +24,20 @@ CCollisionContact g_overflowContact;
 
 CollisionTag MakeTag(const char* text)
 {
-    if (text == nullptr)
-        return 0;
-    // Stops at the terminator: a short text never reads past its end.
+    // Stops reading at the terminator: a short text is padded, never read past its end.
     CollisionTag tag = 0;
-    int32_t i = 0;
-    for (; i < 4 && text[i] != '\0'; ++i)
-        tag = tag << 8 | static_cast<uint8_t>(text[i]);
-    return tag << (8 * (4 - i));
+    bool ended = text == nullptr;
+    for (int32_t i = 0; i < 4; ++i)
+    {
+        uint8_t c = 0;
+        if (!ended)
+        {
+            c = static_cast<uint8_t>(text[i]);
+            ended = c == 0;
+        }
+        tag = tag << 8 | c;
+    }
+    return tag;
 }
 
 CCollisionShape::CCollisionShape(CollisionShapeType type, bool root)
