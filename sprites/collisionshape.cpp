@@ -234,7 +234,7 @@ bool CollideShapeLists(CCollisionShape& a, CCollisionShape& b, CVector2& point, 
             CCollisionContact& entry = g_collisionContactCount < kMaxCollisionContacts
                                            ? g_collisionContacts[g_collisionContactCount]
                                            : g_overflowContact;
-            // Every geometry test writes its normal on a hit; a defined start keeps it so.
+            // Each test starts from a defined contact, whatever a geometry test leaves unwritten.
             entry.m_point = CVector2();
             entry.m_normal = CVector2();
             if (!CollideShapes(*pA, *pB, entry.m_point, entry.m_normal))
