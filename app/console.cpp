@@ -8,6 +8,7 @@
 
 #include "appservices.h"
 #include "clock.h"
+#include "fontinterface.h"
 #include "textparse.h"
 
 CConsole* g_pConsole = nullptr;
@@ -206,6 +207,19 @@ void CConsole::Toggle(CShellUIManager& ui)
         ui.ShowMouseCursor(false);
         m_open = false;
     }
+}
+
+void CConsole::Draw(int32_t left, int32_t top, int32_t bottom, float depth) const
+{
+    constexpr uint32_t kWhite = 0xFFFFFFFFu;
+    constexpr int32_t kLineSpacing = 15;
+    CTextFont& font = GetFontInterface().GetSystemFont();
+    for (int32_t i = 0; i < m_ringCount; ++i)
+        font.DrawString(left, top + kLineSpacing * i, depth, GetLine(i), kWhite, -1);
+    // The input line ends in the cursor mark, character 1.
+    char line[kMaxInput + 3];
+    std::snprintf(line, sizeof line, "%s\x01", m_input);
+    font.DrawString(left, bottom - kLineSpacing, depth, line, kWhite, -1);
 }
 
 void CConsole::OnChar(int32_t code)
