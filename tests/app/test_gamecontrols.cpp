@@ -11,6 +11,7 @@
 #include "debugoutput.h"
 #include "gamecontrols.h"
 #include "gametestdoubles.h"
+#include "platformdoubles.h"
 
 namespace
 {

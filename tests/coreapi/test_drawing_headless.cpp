@@ -3,6 +3,7 @@
 // giving the same pixels; the overlays; and F11-style screenshots of the finished frame.
 #include "drawharness.h"
 #include "drawservices.h"
+#include "platformdoubles.h"
 #include "recordingfont.h"
 #include "oglrenderer.h"
 #include "tgaloader.h"

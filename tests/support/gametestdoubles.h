@@ -16,6 +16,7 @@
 #include "game.h"
 #include "gameobject.h"
 #include "inputinterface.h"
+#include "platformdoubles.h"
 #include "runningservices.h"
 #include "shipinterface.h"
 #include "standins.h"

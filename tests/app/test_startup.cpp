@@ -18,6 +18,7 @@
 #include "gametestdoubles.h"
 #include "inputinterface.h"
 #include "instancelock.h"
+#include "nullrenderer.h"
 #include "standins.h"
 
 namespace
@@ -35,6 +36,7 @@ struct CServiceScript
     bool m_active = true;
     bool m_screenshotKeyHeld = false;
     bool m_effectsAndWorldRun = false; // the factory makes real engines for these two
+    CRenderer* m_spriteRenderer = nullptr; // what the sprite manager was started with
     // What the console answered for the audio engine's variable when the user interface shut down,
     // which is after the audio engine was deleted.
     std::string m_audioVariableAtUIShutdown;
@@ -77,12 +79,14 @@ public:
         bool fullscreen = false;
         writer.WriteBool(&config, "r_fullscreen", &fullscreen);
     }
+    CRenderer* GetCoreRenderer() override { return &m_core; }
 
 private:
     std::string Name() const { return m_choice == 1 ? "ogl" : "d3d"; }
     CServiceScript& m_script;
     int32_t m_choice;
     int32_t m_setting = 0;
+    CNullRenderer m_core;
 };
 
 class CFakeInput : public CStandInInput
@@ -156,7 +160,11 @@ class CFakeSprites : public CStandInSpriteManager
 public:
     explicit CFakeSprites(CServiceScript& script) : m_script(script) {}
     ~CFakeSprites() override { m_script.Log("sprites.delete"); }
-    bool Initialise(CRenderer*) override { return !m_script.Fails("sprites.Initialise"); }
+    bool Initialise(CRenderer* renderer) override
+    {
+        m_script.m_spriteRenderer = renderer;
+        return !m_script.Fails("sprites.Initialise");
+    }
     void Shutdown() override { m_script.Log("sprites.Shutdown"); }
     void LoadQuoteSprites() override { m_script.Log("load quotes"); }
     void ReleaseQuoteSprites() override { m_script.Log("release quotes"); }
@@ -424,6 +432,9 @@ TEST_F(StartupTest, StartsRunsAndShutsDownInReverseOrder)
                                         "play scene 0 offset -1", holdOff, "loading hidden"}));
     EXPECT_EQ(g_language, 0);
     EXPECT_FALSE(g_constrainMouse);
+    // The sprite manager draws with the renderer itself, not with the shell's view of it.
+    ASSERT_NE(m_script.m_spriteRenderer, nullptr);
+    EXPECT_EQ(m_script.m_spriteRenderer, GetRenderer()->GetCoreRenderer());
     ASSERT_NE(g_pConsole, nullptr);
     CGame* game = GetGame();
     ASSERT_NE(game, nullptr);
