@@ -1,7 +1,6 @@
 #include "configfile.h"
 
 #include <cstdio>
-#include <sys/stat.h>
 
 #include "appservices.h"
 #include "blockfile.h"

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "diskfile.h"
+
 class CArchiveFile;
 class CWideString;
 
@@ -117,14 +119,14 @@ public:
 
 private:
     bool OpenOnDisk(const char* folder, const char* joined, uint32_t flags);
-    bool OpenDiskHandle(const std::string& target, uint32_t flags);
+    DiskOpenResult OpenDiskHandle(const std::string& target, uint32_t flags);
     bool ReadExact(void* buffer, uint32_t count);
     bool WriteExact(const void* buffer, uint32_t count);
     bool GetModificationTime(int64_t& seconds, int64_t& nanoseconds) const;
 
     char m_path[kMaxPath];
     uint32_t m_size;
-    int m_handle;
+    CDiskFile m_disk;
     bool m_bRead;
     bool m_bWrite;
     bool m_bOpen;
