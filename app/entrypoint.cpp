@@ -4,6 +4,7 @@
 
 #include "application.h"
 #include "appservices.h"
+#include "configfile.h"
 #include "diskfile.h"
 #include "notifier.h"
 #include "paths.h"

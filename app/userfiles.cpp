@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "configfile.h"
 #include "diskfile.h"
 #include "file.h"
 #include "paths.h"
@@ -37,17 +36,6 @@ void CreateUserFolders()
         if (!ResolvedPathExists(wanted.c_str()) && ResolvePath(wanted.c_str(), path))
             MakeFolder(path.c_str(), 0755);
     }
-}
-
-void MakeConfigWritable()
-{
-    std::string configPath;
-    std::string path;
-    // Resolved without case: the user folder on disk is "Orbitfall", the configuration's path says
-    // "orbitfall".
-    if (!GetConfigPath(configPath) || !ResolvePath(configPath.c_str(), path))
-        return;
-    AllowOwnerToWrite(path.c_str());
 }
 
 bool FindFreeScreenshotPath(std::string& out)

@@ -1,6 +1,7 @@
 #include "file.h"
 
 #include "archive.h"
+#include "crc.h"
 #include "filelog.h"
 #include "paths.h"
 #include "userfolder.h"
@@ -631,4 +632,47 @@ std::unique_ptr<CFileList> ListFiles(const char* pattern)
             AddListedName(list, name.c_str());
     }
     return list;
+}
+
+bool CalcFileCRC32(const char* path, uint32_t& out)
+{
+    std::unique_ptr<CFile> file = CreateFileObject();
+    if (!file)
+        return false;
+    if (!file->Open("", path, FILE_READ))
+        return false;
+    const uint32_t size = file->GetSize();
+    // The checksum takes a signed length, so larger files are refused.
+    if (size == 0 || size > static_cast<uint32_t>(INT32_MAX))
+    {
+        file->Close();
+        return false;
+    }
+    std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[size]);
+    if (!buffer)
+    {
+        file->Close();
+        return false;
+    }
+    uint32_t got = 0;
+    const bool read = file->Read(buffer.get(), size, &got) && got == size;
+    file->Close();
+    if (!read)
+        return false;
+    out = CalcCRC32(buffer.get(), static_cast<int32_t>(size));
+    return true;
+}
+
+bool WriteFileReplacing(const char* path, const void* data, size_t size)
+{
+    if (path == nullptr || size > 0xFFFFFFFFu)
+        return false;
+    std::unique_ptr<CFile> file = CreateFileObject();
+    if (!file || !file->OpenPath(path, FILE_WRITE | FILE_SAFE_REPLACE))
+        return false;
+    uint32_t written = 0;
+    if (!file->Write(data, static_cast<uint32_t>(size), &written) || written != size)
+        file->AbortWrite();
+    // Close renames the temporary file over the target only after every write succeeded.
+    return file->Close() && written == size;
 }

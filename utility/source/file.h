@@ -1,6 +1,7 @@
 // The file object, through which all file access of the game goes, and the folder helpers.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -156,6 +157,14 @@ bool FileExists(const char* folder, const char* name);
 bool FileExistsPath(const char* path);
 bool GetCurrentDir(uint32_t capacity, char* buffer);
 bool SetCurrentDir(const char* path);
+
+// CRC-32 of a whole file's bytes (from the disk, else the mounted data archives); false for
+// a missing or empty file, leaving the output alone.
+bool CalcFileCRC32(const char* path, uint32_t& out);
+
+// Writes the bytes to a temporary file beside the target and renames it over the target;
+// on any failure the temporary file is removed and an existing target stays as it was.
+bool WriteFileReplacing(const char* path, const void* data, size_t size);
 
 // Names found by the folder listings, at most kMaxNames of them.
 struct CFileList
