@@ -153,6 +153,110 @@ public:
     bool IsAnyPlaying() override { return false; }
 };
 
+// The parts the game object owns, as the stand-ins of their engines make them: no effect spawns,
+// the world plays the first level, the front end stays in the front end with default options, the
+// mission controller lets the world and the user interface run, the heads-up display has no radar.
+class CStandInGameEffects : public CGameEffects, public CStandIn
+{
+public:
+    void Update() override {}
+    EmitterId SpawnEffect(const char*, CGameObject*, bool, bool, bool) override { return kNoEmitter; }
+    void StopAll() override {}
+    bool IsEmitterRunning(EmitterId) override { return false; }
+    void StartEmitter(EmitterId) override {}
+    void ResetEmitter(EmitterId) override {}
+    void PauseEmitter(EmitterId) override {}
+    void StopEmitter(EmitterId, bool) override {}
+    void SetEmitterPosition(EmitterId, const CVector2&) override {}
+    CVector2 GetEmitterPosition(EmitterId) override { return CVector2(); }
+    void SetEmitterVelocity(EmitterId, const CVector2&) override {}
+    CVector2 GetEmitterVelocity(EmitterId) override { return CVector2(); }
+};
+
+class CStandInComponents : public CGameComponents, public CStandIn
+{
+public:
+    void LoadComponents(const char*) override {}
+    void LoadShipConfigs(const char*) override {}
+    void SaveShipConfigs(const char*) override {}
+};
+
+class CStandInGameWorld : public CGameWorld, public CStandIn
+{
+public:
+    void LoadZones(const char*) override {}
+    // Before the world exists every game plays the first level.
+    int32_t GetCurrentLevelNumber() override { return 1; }
+    void Update(bool) override {}
+    void SetUpdatesSuspended(bool) override {}
+    void OnObjectRemoved(CGameObject&) override {}
+    void StoreWarpedOutMember(CGameObject&) override {}
+    void FreezeCurrentNode() override {}
+    int32_t GetZoneCount() override { return 1; }
+    int32_t GetCurrentZone() override { return 0; }
+    void SetCurrentZone(int32_t) override {}
+    void BuildZone(int32_t) override {}
+    void MarkZonePlayedThrough(int32_t, bool) override {}
+    void SetZoneCleared(int32_t) override {}
+    void SetStationTurret(int32_t, uint32_t) override {}
+    void ShowProjectGraph() override {}
+    void DrawProjectGraph(bool) override {}
+    void ClearProjectGraphRequest() override {}
+};
+
+class CStandInBackground : public CGameBackground, public CStandIn
+{
+public:
+    void Load(const char*, const char*) override {}
+    void Show(bool) override {}
+    void Update() override {}
+};
+
+class CStandInGameFlow : public CGameFlow, public CStandIn
+{
+public:
+    void Init() override {}
+    int32_t GetMode() override { return 1; }
+    void SetMode(int32_t) override {}
+    void UnloadAlarmSounds() override {}
+    void LoadAlarmSounds() override {}
+    CGameOptions& GetOptions() override { return m_options; }
+    void UpdateFlow() override {}
+    void UpdatePopupCharacters() override {}
+    void DrawScreenExtras() override {}
+    void DrawOverlay() override {}
+    void UpdateMusic() override {}
+    void SetMusicHoldOff(uint32_t) override {}
+
+private:
+    CGameOptions m_options;
+};
+
+class CStandInMissions : public CGameMissions, public CStandIn
+{
+public:
+    bool IsScenePlaying() override { return false; }
+    bool IsWorldRunning() override { return true; }
+    bool IsUIInputEnabled() override { return true; }
+    int32_t GetMissionMode() override { return 0; }
+    int32_t GetMissionStep() override { return -1; }
+    void PreloadChats() override {}
+    void PlayScene(int32_t, bool, int32_t) override {}
+    void DrawSceneTexts() override {}
+};
+
+class CStandInHud : public CGameHud, public CStandIn
+{
+public:
+    void Load(const char*) override {}
+    void Update() override {}
+    void Draw(int32_t, int32_t) override {}
+    void SetVisible(bool) override {}
+    int32_t AddRadarBlip(CGameObject&) override { return 0; }
+    void UpdateRadarBlip(int32_t, CGameObject&) override {}
+    void RemoveRadarBlip(int32_t) override {}
+};
+
 // No effect manager's effects and no asteroid definitions; every object answers 0.
 class CStandInEffects : public CEffectsInterface, public CStandIn
 {

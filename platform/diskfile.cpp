@@ -47,13 +47,17 @@ bool CDiskFile::Close()
     return closed;
 }
 
-bool CDiskFile::Read(void* buffer, uint32_t count, uint32_t& done)
+namespace
+{
+// Moves count bytes through read or write, retrying interrupted calls, until all are done, the
+// end of the file is reached or an error comes.
+template <class Byte, class Transfer>
+bool TransferAll(Byte* bytes, uint32_t count, uint32_t& done, Transfer transfer)
 {
     done = 0;
-    uint8_t* bytes = static_cast<uint8_t*>(buffer);
     while (done < count)
     {
-        const ssize_t result = read(m_fd, bytes + done, count - done);
+        const ssize_t result = transfer(bytes + done, count - done);
         if (result < 0)
         {
             if (errno == EINTR)
@@ -66,25 +70,18 @@ bool CDiskFile::Read(void* buffer, uint32_t count, uint32_t& done)
     }
     return true;
 }
+} // namespace
+
+bool CDiskFile::Read(void* buffer, uint32_t count, uint32_t& done)
+{
+    return TransferAll(static_cast<uint8_t*>(buffer), count, done,
+                       [this](uint8_t* at, size_t size) { return read(m_fd, at, size); });
+}
 
 bool CDiskFile::Write(const void* buffer, uint32_t count, uint32_t& done)
 {
-    done = 0;
-    const uint8_t* bytes = static_cast<const uint8_t*>(buffer);
-    while (done < count)
-    {
-        const ssize_t result = write(m_fd, bytes + done, count - done);
-        if (result < 0)
-        {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        if (result == 0)
-            break;
-        done += static_cast<uint32_t>(result);
-    }
-    return true;
+    return TransferAll(static_cast<const uint8_t*>(buffer), count, done,
+                       [this](const uint8_t* at, size_t size) { return write(m_fd, at, size); });
 }
 
 bool CDiskFile::Flush()

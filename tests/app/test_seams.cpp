@@ -13,8 +13,8 @@
 #include "flowinterface.h"
 #include "fontinterface.h"
 #include "gametestdoubles.h"
-#include "recordingfont.h"
 #include "inputinterface.h"
+#include "recordingfont.h"
 #include "runningservices.h"
 #include "shipinterface.h"
 #include "standins.h"
@@ -22,170 +22,33 @@
 
 namespace
 {
-// A user interface that is no stand-in, as the running service the fonts come from.
-class CRunningUI final : public CShellUIManager
-{
-public:
-    void Shutdown() override {}
-    bool SetSkin(const char*) override { return true; }
-    int32_t ShowMouseCursor(bool) override { return 0; }
-    void UpdateTime() override {}
-    void ProcessKeyInput() override {}
-    void ProcessMouseInput() override {}
-    bool IsLeftMouseHeld() override { return false; }
-    void RegisterLayerDraws(CShellSpriteManager&) override {}
-    bool AddConsoleWindow(CConsole&, int32_t&) override { return true; }
-    void RemoveWindow(int32_t) override {}
-    void ShowControl(int32_t, bool) override {}
-    void BringToFront(int32_t) override {}
-    void SendToBack(int32_t) override {}
-    void SetFocus(int32_t) override {}
-    int32_t GetFocusedHandle() override { return -1; }
-    CTextFont& GetSystemFont() override { return m_font; }
-    CTextFont* GetFont(int32_t) override { return &m_font; }
-
-    CRecordingFont m_font;
-};
-
-class CRunningAudio final : public CShellAudio
-{
-public:
-    void SetDefaults() override {}
-    void LoadSettings(CBlock&) override {}
-    void SaveSettings(CBlock&) override {}
-    bool Startup() override { return true; }
-    void Shutdown() override {}
-    void Update() override {}
-    void ApplyVolumes() override {}
-    bool LoadSample(const char*, int32_t&) override { return true; }
-    void ReleaseSample(int32_t) override {}
-    bool PlaySample(int32_t, int32_t, uint32_t, float, float, bool, bool, ChannelEndCallback, void*,
-                    int32_t&) override
-    {
-        return true;
-    }
-    void SetChannelEndCallback(int32_t, ChannelEndCallback, void*) override {}
-    void StopChannel(int32_t) override {}
-    void StopAllChannels() override {}
-    bool RestartChannel(int32_t) override { return true; }
-    bool SetChannelVolume(int32_t, float) override { return true; }
-    float GetChannelVolume(int32_t) override { return 1.0f; }
-    void SetChannelPan(int32_t, float) override {}
-    uint32_t GetChannelSerial(int32_t) override { return 1; }
-    void PlayVoice(const char*) override {}
-    void StopVoice() override {}
-    bool Restart() override { return true; }
-};
-
-class CRunningInput final : public CShellInput
-{
-public:
-    bool Initialise() override { return true; }
-    void LoadSettings(CBlock&) override {}
-    void SaveSettings(CBlock&) override {}
-    void Poll() override {}
-    bool HasKeyboard() override { return true; }
-    bool IsKeyDown(int32_t) override { return true; }
-    bool GetJoystickState(int32_t, CJoystickState&) override { return true; }
-    bool GetJoystickAxisRange(int32_t, int32_t, CJoystickAxisRange&) override { return true; }
-};
-
 // One seam: how to read it, how to put a test's own in front, and how to make the shell keep a
-// running engine behind it. Each returns the object that now answers, or puts it in place.
+// running engine behind it. The last two return the object that then answers.
 struct CSeam
 {
     const char* name;
     std::function<const void*()> get;
-    std::function<const void*(bool install)> setOverride;
+    std::function<const void*(bool install)> setOwn;
     std::function<const void*(bool run)> setRunning;
-    // Whether what answers is a stand-in.
-    std::function<bool()> isStandIn;
+    std::function<bool()> answersWithStandIn;
 };
 
-template <class Interface>
-bool AnswersWithStandIn(Interface& service)
+// The running engine is any object of the engine's type in the registry slot, as the shell keeps
+// it; the fallback stand-in is a separate object.
+template <class Interface, class Engine, class Slot>
+CSeam MakeSeam(const char* name, Interface& (*get)(), void (*set)(Interface*), Interface& own,
+               std::unique_ptr<Slot>& slot)
 {
-    return dynamic_cast<CStandIn*>(&service) != nullptr;
-}
-
-// The running engines go into the registry as the shell keeps them; a recording double serves as
-// each game engine.
-std::vector<CSeam> AllSeams(CRecordingServices& own, CRecordingFont& ownFont, CRecordingAudio& ownAudio,
-                            CScriptedInput& ownInput)
-{
-    CRunningServices& services = GetRunningServices();
-    return {
-        {"effects", [] { return static_cast<const void*>(&GetEffectsInterface()); },
-         [&own](bool on) {
-             SetEffectsInterface(on ? &own : nullptr);
-             return static_cast<const void*>(static_cast<CEffectsInterface*>(&own));
-         },
-         [&services](bool on) {
-             services.m_effects.reset(on ? new CRecordingServices() : nullptr);
-             return static_cast<const void*>(services.m_effects.get());
-         },
-         [] { return AnswersWithStandIn(GetEffectsInterface()); }},
-        {"ship", [] { return static_cast<const void*>(&GetShipInterface()); },
-         [&own](bool on) {
-             SetShipInterface(on ? &own : nullptr);
-             return static_cast<const void*>(static_cast<CShipInterface*>(&own));
-         },
-         [&services](bool on) {
-             services.m_ship.reset(on ? new CRecordingServices() : nullptr);
-             return static_cast<const void*>(services.m_ship.get());
-         },
-         [] { return AnswersWithStandIn(GetShipInterface()); }},
-        {"world", [] { return static_cast<const void*>(&GetWorldInterface()); },
-         [&own](bool on) {
-             SetWorldInterface(on ? &own : nullptr);
-             return static_cast<const void*>(static_cast<CWorldInterface*>(&own));
-         },
-         [&services](bool on) {
-             services.m_world.reset(on ? new CRecordingServices() : nullptr);
-             return static_cast<const void*>(services.m_world.get());
-         },
-         [] { return AnswersWithStandIn(GetWorldInterface()); }},
-        {"flow", [] { return static_cast<const void*>(&GetFlowInterface()); },
-         [&own](bool on) {
-             SetFlowInterface(on ? &own : nullptr);
-             return static_cast<const void*>(static_cast<CFlowInterface*>(&own));
-         },
-         [&services](bool on) {
-             services.m_flow.reset(on ? new CRecordingServices() : nullptr);
-             return static_cast<const void*>(services.m_flow.get());
-         },
-         [] { return AnswersWithStandIn(GetFlowInterface()); }},
-        {"fonts", [] { return static_cast<const void*>(&GetFontInterface()); },
-         [&ownFont](bool on) {
-             SetFontInterface(on ? &ownFont : nullptr);
-             return static_cast<const void*>(static_cast<CFontInterface*>(&ownFont));
-         },
-         [&services](bool on) {
-             services.m_uiManager.reset(on ? new CRunningUI() : nullptr);
-             return static_cast<const void*>(static_cast<CFontInterface*>(services.m_uiManager.get()));
-         },
-         [] { return AnswersWithStandIn(GetFontInterface()); }},
-        {"audio", [] { return static_cast<const void*>(&GetAudioInterface()); },
-         [&ownAudio](bool on) {
-             SetAudioInterface(on ? &ownAudio : nullptr);
-             return static_cast<const void*>(static_cast<CAudioInterface*>(&ownAudio));
-         },
-         [&services](bool on) {
-             services.m_audio.reset(on ? new CRunningAudio() : nullptr);
-             return static_cast<const void*>(static_cast<CAudioInterface*>(services.m_audio.get()));
-         },
-         [] { return AnswersWithStandIn(GetAudioInterface()); }},
-        {"input", [] { return static_cast<const void*>(&GetInputInterface()); },
-         [&ownInput](bool on) {
-             SetInputInterface(on ? &ownInput : nullptr);
-             return static_cast<const void*>(static_cast<CInputInterface*>(&ownInput));
-         },
-         [&services](bool on) {
-             services.m_input.reset(on ? new CRunningInput() : nullptr);
-             return static_cast<const void*>(static_cast<CInputInterface*>(services.m_input.get()));
-         },
-         [] { return AnswersWithStandIn(GetInputInterface()); }},
-    };
+    return {name, [get] { return static_cast<const void*>(&get()); },
+            [set, &own](bool on) {
+                set(on ? &own : nullptr);
+                return static_cast<const void*>(&own);
+            },
+            [&slot](bool on) {
+                slot.reset(on ? new Engine() : nullptr);
+                return static_cast<const void*>(static_cast<Interface*>(slot.get()));
+            },
+            [get] { return dynamic_cast<CStandIn*>(&get()) != nullptr; }};
 }
 } // namespace
 
@@ -195,24 +58,38 @@ TEST(Seams, StandInUntilAnEngineRunsAndATestsOwnInFrontOfBoth)
     CRecordingFont ownFont;
     CRecordingAudio ownAudio;
     CScriptedInput ownInput;
-    for (const CSeam& seam : AllSeams(own, ownFont, ownAudio, ownInput))
+    CRunningServices& running = GetRunningServices();
+    const CSeam seams[] = {
+        MakeSeam<CEffectsInterface, CStandInEffects>("effects", GetEffectsInterface, SetEffectsInterface, own,
+                                                     running.m_effects),
+        MakeSeam<CShipInterface, CStandInShip>("ship", GetShipInterface, SetShipInterface, own, running.m_ship),
+        MakeSeam<CWorldInterface, CStandInWorld>("world", GetWorldInterface, SetWorldInterface, own, running.m_world),
+        MakeSeam<CFlowInterface, CStandInFlow>("flow", GetFlowInterface, SetFlowInterface, own, running.m_flow),
+        MakeSeam<CFontInterface, CStandInUIManager>("fonts", GetFontInterface, SetFontInterface, ownFont,
+                                                    running.m_uiManager),
+        MakeSeam<CAudioInterface, CStandInAudio>("audio", GetAudioInterface, SetAudioInterface, ownAudio,
+                                                 running.m_audio),
+        MakeSeam<CInputInterface, CStandInInput>("input", GetInputInterface, SetInputInterface, ownInput,
+                                                 running.m_input),
+    };
+    for (const CSeam& seam : seams)
     {
         SCOPED_TRACE(seam.name);
         // Nothing installed, nothing running: the stand-in, the same one every time.
         const void* standIn = seam.get();
-        EXPECT_TRUE(seam.isStandIn());
+        EXPECT_TRUE(seam.answersWithStandIn());
         EXPECT_EQ(seam.get(), standIn);
 
-        const void* mine = seam.setOverride(true);
+        const void* mine = seam.setOwn(true);
         EXPECT_EQ(seam.get(), mine);
-        EXPECT_FALSE(seam.isStandIn());
+        EXPECT_FALSE(seam.answersWithStandIn());
 
         // A running engine answers once the test's own is gone, and never in front of it.
         const void* engine = seam.setRunning(true);
+        EXPECT_NE(engine, standIn);
         EXPECT_EQ(seam.get(), mine);
-        seam.setOverride(false);
+        seam.setOwn(false);
         EXPECT_EQ(seam.get(), engine);
-        EXPECT_FALSE(seam.isStandIn());
 
         seam.setRunning(false);
         EXPECT_EQ(seam.get(), standIn);

@@ -6,14 +6,10 @@
 #include <map>
 #include <vector>
 
-#include "effectsinterface.h"
-#include "flowinterface.h"
 #include "gamecontext.h"
 #include "gameobject.h"
 #include "ptrlist.h"
-#include "shipinterface.h"
 #include "standins.h"
-#include "worldinterface.h"
 
 class CTestGameContext : public CGameContext
 {
@@ -76,40 +72,20 @@ public:
 
 private:
     // The zones, told of every object that leaves play.
-    class CZones final : public CGameWorld
+    class CZones final : public CStandInGameWorld
     {
     public:
         explicit CZones(CTestGameContext& owner) : m_owner(owner) {}
-        void LoadZones(const char*) override {}
-        int32_t GetCurrentLevelNumber() override { return 1; }
-        void Update(bool) override {}
-        void SetUpdatesSuspended(bool) override {}
         void OnObjectRemoved(CGameObject& object) override { m_owner.m_removed.push_back(object.GetId()); }
-        void StoreWarpedOutMember(CGameObject&) override {}
-        void FreezeCurrentNode() override {}
-        int32_t GetZoneCount() override { return 1; }
-        int32_t GetCurrentZone() override { return 0; }
-        void SetCurrentZone(int32_t) override {}
-        void BuildZone(int32_t) override {}
-        void MarkZonePlayedThrough(int32_t, bool) override {}
-        void SetZoneCleared(int32_t) override {}
-        void SetStationTurret(int32_t, uint32_t) override {}
-        void ShowProjectGraph() override {}
-        void DrawProjectGraph(bool) override {}
-        void ClearProjectGraphRequest() override {}
 
     private:
         CTestGameContext& m_owner;
     };
     // The heads-up display's radar: blips numbered from 1.
-    class CRadar final : public CGameHud
+    class CRadar final : public CStandInHud
     {
     public:
         explicit CRadar(CTestGameContext& owner) : m_owner(owner) {}
-        void Load(const char*) override {}
-        void Update() override {}
-        void Draw(int32_t, int32_t) override {}
-        void SetVisible(bool) override {}
         int32_t AddRadarBlip(CGameObject&) override { return ++m_owner.m_lastBlip; }
         void UpdateRadarBlip(int32_t blip, CGameObject&) override { m_owner.m_updatedBlips.push_back(blip); }
         void RemoveRadarBlip(int32_t blip) override { m_owner.m_removedBlips.push_back(blip); }
