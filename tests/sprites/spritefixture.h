@@ -1,0 +1,105 @@
+// A sprite manager started on a recording renderer (800 x 600, OpenGL's vertex order unless a
+// test sets the half-pixel flag), with sheets written to a temporary folder and loaded, and
+// the console the manager logs to.
+#pragma once
+
+#include "console.h"
+#include "recordingrenderer.h"
+#include "spritemanager.h"
+#include "spritesheetwriter.h"
+#include "tempfolder.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+class CSpriteTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_previousConsole = g_pConsole;
+        g_pConsole = &m_console;
+        m_renderer.m_vars.width = 800;
+        m_renderer.m_vars.height = 600;
+        ASSERT_TRUE(m_manager.Initialise(&m_renderer));
+    }
+    void TearDown() override
+    {
+        m_manager.Shutdown();
+        g_pConsole = m_previousConsole;
+    }
+
+    // Writes a sheet of raw pages (each page's pixels all the page's number plus one, opaque)
+    // and returns its path.
+    std::string WriteSheet(const std::string& name, uint32_t blend, int32_t frameWidth, int32_t frameHeight,
+                           const std::vector<std::pair<int32_t, int32_t>>& pages,
+                           const std::vector<CSheetFramePlace>& frames)
+    {
+        CSpriteSheetSource source;
+        source.m_blendMode = blend;
+        source.m_frameWidth = frameWidth;
+        source.m_frameHeight = frameHeight;
+        for (const auto& size : pages)
+        {
+            CSheetPage page;
+            page.m_width = size.first;
+            page.m_height = size.second;
+            page.m_pixels.assign(static_cast<size_t>(size.first) * static_cast<size_t>(size.second),
+                                 0xFF000000u | static_cast<uint32_t>(source.m_pages.size() + 1));
+            source.m_pages.push_back(page);
+        }
+        source.m_frames = frames;
+        std::vector<uint8_t> bytes;
+        EXPECT_TRUE(EncodeSpriteSheet(source, bytes));
+        const std::string path = m_folder.File(name);
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        return path;
+    }
+
+    // One page of 64 x 64 with four 32 x 32 frames.
+    SpriteSheetHandle LoadSheet(const std::string& name, uint32_t blend = 2)
+    {
+        const std::string path = WriteSheet(name, blend, 32, 32, {{64, 64}},
+                                            {{0, 0.0f, 0.0f}, {0, 0.0f, 0.5f}, {0, 0.5f, 0.0f}, {0, 0.5f, 0.5f}});
+        SpriteSheetHandle handle = -1;
+        EXPECT_TRUE(m_manager.LoadDefinition(path.c_str(), false, handle));
+        return handle;
+    }
+
+    // A shown sprite at a place, frame 0, white, scale 1.
+    CRenderSprite* Shown(int32_t layer, SpriteSheetHandle sheet, float x, float y, int32_t frame = 0)
+    {
+        CRenderSprite* sprite = nullptr;
+        EXPECT_TRUE(m_manager.CreateSprite(layer, sheet, sprite));
+        if (sprite == nullptr)
+            return nullptr;
+        Place(*sprite, x, y, frame);
+        sprite->SetVisible(true);
+        return sprite;
+    }
+
+    static void Place(CRenderSprite& sprite, float x, float y, int32_t frame = 0)
+    {
+        sprite.m_x = x;
+        sprite.m_y = y;
+        sprite.m_frame = frame;
+        sprite.m_colour = 0xFFFFFFFFu;
+        sprite.m_scaleX = 1.0f;
+        sprite.m_scaleY = 1.0f;
+    }
+
+    std::string LastConsoleLine() const
+    {
+        return m_console.GetNumLines() > 0 ? m_console.GetLine(m_console.GetNumLines() - 1) : "";
+    }
+
+    CTempFolder m_folder;
+    CConsole m_console;
+    CConsole* m_previousConsole = nullptr;
+    CRecordingRenderer m_renderer;
+    CSpriteManager m_manager;
+};
