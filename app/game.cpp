@@ -68,6 +68,7 @@ void CGame::ReleaseParts()
     m_pEffectManager.reset();
     m_pZoneManager.reset();
     m_pFrontEnd.reset();
+    GetGameServices().ReleaseLoadingScreen();
     m_pMissionController.reset();
     m_pBackground.reset();
 }
@@ -148,6 +149,7 @@ void CGame::ShutdownGame()
     m_pEffectManager.reset();
     m_pZoneManager.reset();
     m_pFrontEnd.reset();
+    GetGameServices().ReleaseLoadingScreen();
     m_pMissionController.reset();
     ShowFrontEndBackground(false);
 }

@@ -161,9 +161,11 @@ public:
     virtual void DrawProjectGraph(bool) {}
     virtual void ShowProjectGraph(bool) {}
 
-    // The loading screen: drawn at once; hidden once it has shown for two seconds.
+    // The loading screen: drawn at once; hidden once it has shown for two seconds. Its picture
+    // lives until the front end shuts down.
     virtual void ShowLoadingScreen(bool) {}
     virtual void HideLoadingScreen() {}
+    virtual void ReleaseLoadingScreen() {}
 
     // The two quote sprites of the front end and their sheet.
     virtual void LoadQuoteSprites(CShellSpriteManager*) {}

@@ -76,6 +76,8 @@ public:
     void DisableAlphaTest() override;
     void Set2DView(int32_t x0, int32_t y0, int32_t x1, int32_t y1) override;
     bool IsActive() override { return m_active; }
+    void BeginScene() override { m_states.push_back("beginscene"); }
+    void EndScene() override { m_states.push_back("endscene"); }
     bool AddTextureRestartCallback(RendererRestartCallback callback, void* user) override;
     bool RemoveTextureRestartCallback(RendererRestartCallback callback) override;
     bool CreateVertexBuffer(uint32_t size, CVertexBuffer*& buffer) override;
