@@ -15,6 +15,17 @@
 #include <string>
 #include <vector>
 
+// Writes the sheet's file; false when it cannot be encoded or written.
+inline bool WriteSheetFile(const std::string& path, const CSpriteSheetSource& source)
+{
+    std::vector<uint8_t> bytes;
+    if (!EncodeSpriteSheet(source, bytes))
+        return false;
+    std::ofstream file(path, std::ios::binary);
+    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(file);
+}
+
 class CSpriteTest : public ::testing::Test
 {
 protected:
@@ -52,11 +63,8 @@ protected:
             source.m_pages.push_back(page);
         }
         source.m_frames = frames;
-        std::vector<uint8_t> bytes;
-        EXPECT_TRUE(EncodeSpriteSheet(source, bytes));
         const std::string path = m_folder.File(name);
-        std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        EXPECT_TRUE(WriteSheetFile(path, source));
         return path;
     }
 
