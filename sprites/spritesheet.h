@@ -35,7 +35,7 @@ enum : uint32_t
 
 // The file's own limits. No page the game draws comes near them; they keep a damaged or
 // hostile file from asking for more memory than a texture could ever use.
-constexpr uint32_t kMaxSpritePageSide = 4096;
+constexpr uint32_t kMaxSpritePageSide = 2048;
 constexpr uint32_t kMaxSpriteSheetFileBytes = 256u * 1024 * 1024;
 
 // One texture page: width x height 0xAARRGGBB pixels, top row first.

@@ -201,7 +201,7 @@ TEST(SpriteSheetFile, MalformedSheetsAreRefusedAndLeaveNothing)
         {"page height 0", CBytes().Header(2, 2, 2, 1).U32(4).U32(0).U32(0).U32(0).Get()},
         // 65536 x 65536 x 4 is 0 in 32 bits.
         {"page size wrapping 32 bits", CBytes().Header(2, 2, 2, 1).U32(65536).U32(65536).U32(0).Raw(pixels).U32(0).Get()},
-        {"page wider than any texture", CBytes().Header(2, 2, 2, 1).U32(4097).U32(1).U32(0).Raw(pixels).U32(0).Get()},
+        {"page wider than any texture", CBytes().Header(2, 2, 2, 1).U32(2049).U32(1).U32(0).Raw(pixels).U32(0).Get()},
         {"compression level 2", CBytes().Header(2, 2, 2, 1).U32(4).U32(2).U32(2).Raw(pixels).U32(0).Get()},
         {"raw pixels cut short",
          CBytes().Header(2, 2, 2, 1).U32(4).U32(2).U32(0).Raw(std::vector<uint8_t>(31, 0)).Get()},

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace
@@ -68,6 +69,28 @@ TEST(Jpeg2000, RefusesWhatItCannotFill)
     ASSERT_TRUE(EncodeJPEG2000(8, 8, source.data(), true, JPEG2000_CODESTREAM, rgba));
     ASSERT_TRUE(EncodeGreyJPEG2000(8, 8, 0x80, grey));
     const std::vector<uint8_t> cut(rgba.begin(), rgba.begin() + static_cast<std::ptrdiff_t>(rgba.size() / 2));
+    // Headers the library would set up at great cost or read wrongly, patched into the code
+    // stream's image and tile size marker.
+    std::vector<uint8_t> large;
+    const std::vector<uint32_t> largeSource = Pattern(64, 64);
+    ASSERT_TRUE(EncodeJPEG2000(64, 64, largeSource.data(), true, JPEG2000_CODESTREAM, large));
+    const auto patched = [](const std::vector<uint8_t>& original, size_t offset, std::vector<uint8_t> bytes) {
+        std::vector<uint8_t> stream = original;
+        std::copy(bytes.begin(), bytes.end(), stream.begin() + static_cast<std::ptrdiff_t>(offset));
+        return stream;
+    };
+    const std::vector<uint8_t> tinyTiles = patched(large, 24, {0, 0, 0, 1, 0, 0, 0, 1});
+    const std::vector<uint8_t> wideImage = patched(rgba, 8, {0x7F, 0, 0, 8});
+    const std::vector<uint8_t> subsampled = patched(rgba, 43, {2});
+    // A JP2 whose code-stream box claims more bytes than there are.
+    std::vector<uint8_t> longBox = rgb;
+    for (size_t i = 12; i + 8 <= longBox.size(); i += 1)
+        if (std::equal(longBox.begin() + static_cast<std::ptrdiff_t>(i) + 4,
+                       longBox.begin() + static_cast<std::ptrdiff_t>(i) + 8, "jp2c"))
+        {
+            longBox[i] = 0x7F;
+            break;
+        }
     std::vector<uint8_t> noSignature = rgb;
     noSignature[4] = 'X'; // no longer a JP2 signature box, nor a code stream
     struct
@@ -84,6 +107,10 @@ TEST(Jpeg2000, RefusesWhatItCannotFill)
         {"grey: no green or blue", &grey, 8, 8, false},
         {"cut in half", &cut, 8, 8, true},
         {"no signature", &noSignature, 8, 8, false},
+        {"4096 tiles of one pixel", &tinyTiles, 64, 64, true},
+        {"an image wider than the page", &wideImage, 8, 8, true},
+        {"subsampled colour", &subsampled, 8, 8, true},
+        {"code-stream box past the end", &longBox, 8, 8, false},
     };
     for (const auto& c : cases)
     {

@@ -48,7 +48,7 @@ int main(int argc, char** argv)
         const char* value = argv[index + 1];
         if (option == "-blend" && ParseNumber(value, 0, 4, blendMode))
             continue;
-        if (option == "-page" && ParseNumber(value, 1, 4096, pageSide))
+        if (option == "-page" && ParseNumber(value, 1, 2048, pageSide))
             continue;
         if (option == "-storage" && (std::strcmp(value, "raw") == 0 || std::strcmp(value, "jp2") == 0 ||
                                      std::strcmp(value, "j2k") == 0))
