@@ -36,6 +36,13 @@ void ShowNumSpritesCommand(int32_t, const char*)
         g_pConsole->Print("NumSpriteInstances = %d", static_cast<int>(g_pSpriteManager->GetLiveSpriteCount()));
 }
 
+// Unlinks a node known to be in the list, without a search.
+void RemoveNode(CPtrList& list, CPtrListNode* node)
+{
+    list.m_pCursor = node;
+    list.RemoveAtCursor();
+}
+
 // The outline shapes of the renderer scale with the sprites.
 void QueryScreenScale(float& x, float& y)
 {
@@ -369,9 +376,7 @@ void CSpriteManager::RemoveSheetFromLayer(CSpriteSheet* sheet, int32_t layer)
 {
     if (sheet->m_layerNodes[layer] == nullptr)
         return;
-    CPtrList& sheets = m_layerSheets[layer];
-    sheets.m_pCursor = sheet->m_layerNodes[layer];
-    sheets.RemoveAtCursor();
+    RemoveNode(m_layerSheets[layer], sheet->m_layerNodes[layer]);
     sheet->m_layerNodes[layer] = nullptr;
 }
 
@@ -407,12 +412,21 @@ void CSpriteManager::DeleteSprite(CRenderSprite* sprite)
     if (sprite->m_pGroup != nullptr)
         sprite->m_pGroup->RemoveSprite(sprite);
     else if (sprite->m_pList != nullptr)
-    {
-        sprite->m_pList->m_pCursor = sprite->m_pNode;
-        sprite->m_pList->RemoveAtCursor();
-    }
+        RemoveNode(*sprite->m_pList, sprite->m_pNode);
     // The sheet stays in the layer's list until the render pass finds it without sprites there.
     ReturnSprite(sprite);
+}
+
+bool CSpriteManager::MoveToList(CRenderSprite& sprite, CPtrList& target)
+{
+    CPtrListNode* node = nullptr;
+    target.InsertAfter(&sprite, node);
+    if (node == nullptr)
+        return false;
+    RemoveNode(*sprite.m_pList, sprite.m_pNode);
+    sprite.m_pList = &target;
+    sprite.m_pNode = node;
+    return true;
 }
 
 void CSpriteManager::MoveSpriteToLayer(CRenderSprite* sprite, int32_t layer)
@@ -420,15 +434,8 @@ void CSpriteManager::MoveSpriteToLayer(CRenderSprite* sprite, int32_t layer)
     if (sprite == nullptr || sprite->m_pList == nullptr || !IsLayer(layer, "MoveSpriteToLayer"))
         return;
     CSpriteSheet* sheet = sprite->m_pSheet;
-    CPtrList* target = sprite->IsVisible() ? &sheet->m_shown[layer] : &sheet->m_hidden[layer];
-    CPtrListNode* node = nullptr;
-    target->InsertAfter(sprite, node);
-    if (node == nullptr)
+    if (!MoveToList(*sprite, sprite->IsVisible() ? sheet->m_shown[layer] : sheet->m_hidden[layer]))
         return;
-    sprite->m_pList->m_pCursor = sprite->m_pNode;
-    sprite->m_pList->RemoveAtCursor();
-    sprite->m_pList = target;
-    sprite->m_pNode = node;
     sprite->m_layer = layer;
     AddSheetToLayer(sheet, layer);
 }
@@ -437,18 +444,8 @@ void CSpriteManager::ShowSprite(CRenderSprite* sprite)
 {
     if (sprite == nullptr || sprite->IsVisible())
         return;
-    if (sprite->m_pList != nullptr)
-    {
-        CPtrList* shown = &sprite->m_pSheet->m_shown[sprite->m_layer];
-        CPtrListNode* node = nullptr;
-        shown->InsertAfter(sprite, node);
-        if (node == nullptr)
-            return;
-        sprite->m_pList->m_pCursor = sprite->m_pNode;
-        sprite->m_pList->RemoveAtCursor();
-        sprite->m_pList = shown;
-        sprite->m_pNode = node;
-    }
+    if (sprite->m_pList != nullptr && !MoveToList(*sprite, sprite->m_pSheet->m_shown[sprite->m_layer]))
+        return;
     sprite->m_flags |= RENDERSPRITE_SHOWN;
 }
 
@@ -456,18 +453,8 @@ void CSpriteManager::HideSprite(CRenderSprite* sprite)
 {
     if (sprite == nullptr || !sprite->IsVisible())
         return;
-    if (sprite->m_pList != nullptr)
-    {
-        CPtrList* hidden = &sprite->m_pSheet->m_hidden[sprite->m_layer];
-        CPtrListNode* node = nullptr;
-        hidden->InsertAfter(sprite, node);
-        if (node == nullptr)
-            return;
-        sprite->m_pList->m_pCursor = sprite->m_pNode;
-        sprite->m_pList->RemoveAtCursor();
-        sprite->m_pList = hidden;
-        sprite->m_pNode = node;
-    }
+    if (sprite->m_pList != nullptr && !MoveToList(*sprite, sprite->m_pSheet->m_hidden[sprite->m_layer]))
+        return;
     sprite->m_flags &= ~static_cast<uint32_t>(RENDERSPRITE_SHOWN);
 }
 

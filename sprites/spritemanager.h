@@ -170,6 +170,9 @@ private:
     // Takes a sprite from the free list with z, flags and angle cleared; null when none is left.
     CRenderSprite* TakeSprite();
     void ReturnSprite(CRenderSprite* sprite);
+    // Moves a sheet sprite into another list of its sheet, after that list's cursor; false
+    // (the sprite staying where it was) when no list node can be had.
+    bool MoveToList(CRenderSprite& sprite, CPtrList& target);
     // Puts a sheet into a layer's sheet list unless it is there.
     void AddSheetToLayer(CSpriteSheet* sheet, int32_t layer);
     void RemoveSheetFromLayer(CSpriteSheet* sheet, int32_t layer);

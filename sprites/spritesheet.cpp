@@ -119,22 +119,9 @@ bool ReadPage(CSheetBytes& bytes, uint32_t blendMode, CSpritePage& page)
 
 bool CSpriteSheet::ReadSpr(const char* path)
 {
-    if (path == nullptr)
-        return false;
-    std::unique_ptr<CFile> file = CreateFileObject();
-    if (!file || !file->OpenPath(path, FILE_READ))
-        return false;
-    const uint32_t size = file->GetSize();
-    bool read = false;
     std::unique_ptr<uint8_t[]> bytes;
-    if (size != 0 && size <= kMaxSpriteSheetFileBytes)
-    {
-        bytes.reset(new (std::nothrow) uint8_t[size]);
-        uint32_t got = 0;
-        read = bytes && file->Read(bytes.get(), size, &got) && got == size;
-    }
-    file->Close();
-    return read && ReadSprFromMemory(bytes.get(), size);
+    uint32_t size = 0;
+    return ReadWholeFileLimited(path, kMaxSpriteSheetFileBytes, bytes, size) && ReadSprFromMemory(bytes.get(), size);
 }
 
 bool CSpriteSheet::ReadSprFromMemory(const uint8_t* data, size_t size)

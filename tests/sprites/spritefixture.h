@@ -26,6 +26,42 @@ inline bool WriteSheetFile(const std::string& path, const CSpriteSheetSource& so
     return static_cast<bool>(file);
 }
 
+// Places a sprite, on a frame, white and unscaled.
+inline void PlaceSprite(CRenderSprite& sprite, float x, float y, int32_t frame = 0)
+{
+    sprite.m_x = x;
+    sprite.m_y = y;
+    sprite.m_frame = frame;
+    sprite.m_colour = 0xFFFFFFFFu;
+    sprite.m_scaleX = 1.0f;
+    sprite.m_scaleY = 1.0f;
+}
+
+// A shown sprite placed so, in a layer or in a group; null (with a failure) when none is made.
+inline CRenderSprite* AddShownSprite(CSpriteManager& manager, int32_t layer, SpriteSheetHandle sheet, float x,
+                                     float y, int32_t frame = 0)
+{
+    CRenderSprite* sprite = nullptr;
+    EXPECT_TRUE(manager.CreateSprite(layer, sheet, sprite));
+    if (sprite == nullptr)
+        return nullptr;
+    PlaceSprite(*sprite, x, y, frame);
+    sprite->SetVisible(true);
+    return sprite;
+}
+
+inline CRenderSprite* AddShownGroupSprite(CSpriteManager& manager, CSpriteGroup* group, SpriteSheetHandle sheet,
+                                          float x, float y, int32_t frame = 0)
+{
+    CRenderSprite* sprite = nullptr;
+    EXPECT_TRUE(manager.CreateGroupSprite(group, sheet, sprite));
+    if (sprite == nullptr)
+        return nullptr;
+    PlaceSprite(*sprite, x, y, frame);
+    sprite->SetVisible(true);
+    return sprite;
+}
+
 class CSpriteTest : public ::testing::Test
 {
 protected:
@@ -78,26 +114,9 @@ protected:
         return handle;
     }
 
-    // A shown sprite at a place, frame 0, white, scale 1.
     CRenderSprite* Shown(int32_t layer, SpriteSheetHandle sheet, float x, float y, int32_t frame = 0)
     {
-        CRenderSprite* sprite = nullptr;
-        EXPECT_TRUE(m_manager.CreateSprite(layer, sheet, sprite));
-        if (sprite == nullptr)
-            return nullptr;
-        Place(*sprite, x, y, frame);
-        sprite->SetVisible(true);
-        return sprite;
-    }
-
-    static void Place(CRenderSprite& sprite, float x, float y, int32_t frame = 0)
-    {
-        sprite.m_x = x;
-        sprite.m_y = y;
-        sprite.m_frame = frame;
-        sprite.m_colour = 0xFFFFFFFFu;
-        sprite.m_scaleX = 1.0f;
-        sprite.m_scaleY = 1.0f;
+        return AddShownSprite(m_manager, layer, sheet, x, y, frame);
     }
 
     std::string LastConsoleLine() const

@@ -305,10 +305,7 @@ TEST_F(SpriteRenderTest, BlendStatesByMode)
         CRenderSprite* single = Shown(0, sheet, 100, 100);
         CSpriteGroup* group = nullptr;
         ASSERT_TRUE(m_manager.CreateGroup(0, group));
-        CRenderSprite* member = nullptr;
-        ASSERT_TRUE(m_manager.CreateGroupSprite(group, sheet, member));
-        Place(*member, 200, 200);
-        member->SetVisible(true);
+        ASSERT_NE(AddShownGroupSprite(m_manager, group, sheet, 200, 200), nullptr);
         m_renderer.m_states.clear();
         m_manager.Render();
         const auto& states = m_renderer.m_states;
@@ -338,15 +335,10 @@ TEST_F(SpriteRenderTest, GroupCornersWeldWithinOneAndAHalfPixels)
         SCOPED_TRACE(c.offset);
         CSpriteGroup* group = nullptr;
         ASSERT_TRUE(m_manager.CreateGroup(2, group));
-        CRenderSprite* first = nullptr;
-        CRenderSprite* second = nullptr;
-        ASSERT_TRUE(m_manager.CreateGroupSprite(group, sheet, first));
-        ASSERT_TRUE(m_manager.CreateGroupSprite(group, sheet, second));
         // The second tile's left corners lie off the first's right corners by the offset on both axes.
-        Place(*first, 100, 100);
-        Place(*second, 132 + c.offset, 100 + c.offset);
-        first->SetVisible(true);
-        second->SetVisible(true);
+        CRenderSprite* first = AddShownGroupSprite(m_manager, group, sheet, 100, 100);
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(AddShownGroupSprite(m_manager, group, sheet, 132 + c.offset, 100 + c.offset), nullptr);
         m_renderer.m_draws.clear();
         m_manager.Render();
         ASSERT_EQ(m_renderer.m_draws.size(), 2u);
@@ -383,7 +375,7 @@ TEST_F(SpriteRenderTest, LargeGroupsDrawInSeveralFills)
     {
         CRenderSprite* sprite = nullptr;
         ASSERT_TRUE(m_manager.CreateGroupSprite(group, sheet, sprite));
-        Place(*sprite, static_cast<float>(i % 20) * 40.0f + 20.0f, static_cast<float>(i / 20) * 40.0f + 20.0f);
+        PlaceSprite(*sprite, static_cast<float>(i % 20) * 40.0f + 20.0f, static_cast<float>(i / 20) * 40.0f + 20.0f);
         if (i % 5 != 4)
         {
             sprite->SetVisible(true);
@@ -417,10 +409,7 @@ TEST_F(SpriteRenderTest, FramesTheSheetLacksAreNotDrawn)
     Shown(0, sheet, 300, 100, 3);
     CSpriteGroup* group = nullptr;
     ASSERT_TRUE(m_manager.CreateGroup(0, group));
-    CRenderSprite* member = nullptr;
-    ASSERT_TRUE(m_manager.CreateGroupSprite(group, sheet, member));
-    Place(*member, 100, 100, 99);
-    member->SetVisible(true);
+    ASSERT_NE(AddShownGroupSprite(m_manager, group, sheet, 100, 100, 99), nullptr);
     m_manager.Render();
     ASSERT_EQ(m_renderer.m_draws.size(), 1u);
     EXPECT_EQ(m_renderer.m_draws[0].m_vertices.size(), 6u);
@@ -447,10 +436,7 @@ TEST_F(SpriteRenderTest, ABufferThatCannotBeLockedSkipsThisFrameOnly)
     Shown(0, sheet, 100, 100);
     CSpriteGroup* group = nullptr;
     ASSERT_TRUE(m_manager.CreateGroup(0, group));
-    CRenderSprite* member = nullptr;
-    ASSERT_TRUE(m_manager.CreateGroupSprite(group, sheet, member));
-    Place(*member, 200, 200);
-    member->SetVisible(true);
+    ASSERT_NE(AddShownGroupSprite(m_manager, group, sheet, 200, 200), nullptr);
     m_renderer.m_buffers[0]->m_refuseLocks = 2;
     m_manager.Render();
     EXPECT_TRUE(m_renderer.m_draws.empty());

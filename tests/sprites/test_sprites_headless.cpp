@@ -2,6 +2,7 @@
 // read back from a screenshot of the frame: layer order whatever the depth offsets, a
 // parallax layer, a flashing silhouette, additive light, an alpha-tested cut-out, a group of
 // tiles without cracks, a rotated sprite and a screen-scaled one.
+#include "drawharness.h"
 #include "renderer.h"
 #include "rendererservice.h"
 #include "spritefixture.h"
@@ -31,16 +32,15 @@ CSheetPage SolidPage(int32_t width, int32_t height, uint32_t colour)
     return page;
 }
 
-bool Near(uint32_t actual, uint32_t expected, int tolerance = 3)
+// A sheet of one 32 x 32 frame filling its page.
+CSpriteSheetSource OneFrameSheet(uint32_t blend, const CSheetPage& page)
 {
-    for (int shift = 0; shift < 24; shift += 8)
-    {
-        const int a = static_cast<int>((actual >> shift) & 0xFF);
-        const int e = static_cast<int>((expected >> shift) & 0xFF);
-        if (std::abs(a - e) > tolerance)
-            return false;
-    }
-    return true;
+    CSpriteSheetSource sheet;
+    sheet.m_blendMode = blend;
+    sheet.m_frameWidth = sheet.m_frameHeight = 32;
+    sheet.m_pages.push_back(page);
+    sheet.m_frames = {{0, 0.0f, 0.0f}};
+    return sheet;
 }
 
 class SpritesHeadless : public ::testing::TestWithParam<int32_t>
@@ -74,17 +74,7 @@ protected:
 
     CRenderSprite* Add(int32_t layer, SpriteSheetHandle sheet, float x, float y, int32_t frame = 0)
     {
-        CRenderSprite* sprite = nullptr;
-        EXPECT_TRUE(m_manager.CreateSprite(layer, sheet, sprite));
-        if (sprite == nullptr)
-            return nullptr;
-        sprite->m_x = x;
-        sprite->m_y = y;
-        sprite->m_frame = frame;
-        sprite->m_colour = 0xFFFFFFFFu;
-        sprite->m_scaleX = sprite->m_scaleY = 1.0f;
-        sprite->SetVisible(true);
-        return sprite;
+        return AddShownSprite(m_manager, layer, sheet, x, y, frame);
     }
 
     // Draws one frame and reads it back through a screenshot of it.
@@ -134,31 +124,15 @@ TEST_P(SpritesHeadless, ALayeredSceneComesOutAsLaidOut)
         WHITE
     };
 
-    CSpriteSheetSource glow;
-    glow.m_blendMode = 1;
-    glow.m_frameWidth = glow.m_frameHeight = 32;
-    glow.m_pages.push_back(SolidPage(32, 32, 0xFF404040u));
-    glow.m_frames = {{0, 0.0f, 0.0f}};
-    const SpriteSheetHandle light = Load("glow.spr", glow);
+    const SpriteSheetHandle light = Load("glow.spr", OneFrameSheet(1, SolidPage(32, 32, 0xFF404040u)));
 
     // Alpha-tested: the left half transparent, the right half opaque yellow.
-    CSpriteSheetSource cut;
-    cut.m_blendMode = 3;
-    cut.m_frameWidth = cut.m_frameHeight = 32;
     CSheetPage half = SolidPage(32, 32, 0xFFFFFF00u);
     for (int32_t y = 0; y < 32; ++y)
         for (int32_t x = 0; x < 16; ++x)
             half.m_pixels[static_cast<size_t>(y * 32 + x)] = 0x00FF00FFu;
-    cut.m_pages.push_back(half);
-    cut.m_frames = {{0, 0.0f, 0.0f}};
-    const SpriteSheetHandle cutout = Load("cutout.spr", cut);
-
-    CSpriteSheetSource tile;
-    tile.m_blendMode = 2;
-    tile.m_frameWidth = tile.m_frameHeight = 32;
-    tile.m_pages.push_back(SolidPage(32, 32, 0xFF00FFFFu));
-    tile.m_frames = {{0, 0.0f, 0.0f}};
-    const SpriteSheetHandle tiles = Load("tiles.spr", tile);
+    const SpriteSheetHandle cutout = Load("cutout.spr", OneFrameSheet(3, half));
+    const SpriteSheetHandle tiles = Load("tiles.spr", OneFrameSheet(2, SolidPage(32, 32, 0xFF00FFFFu)));
 
     // A white backdrop in a layer that moves at half the camera's pace: at scroll (100, 100)
     // its sprite at (250, 250) shows at (200, 200), four times its size.
@@ -181,14 +155,8 @@ TEST_P(SpritesHeadless, ALayeredSceneComesOutAsLaidOut)
     ASSERT_TRUE(m_manager.CreateGroup(6, group));
     for (int i = 0; i < 3; ++i)
     {
-        CRenderSprite* member = nullptr;
-        ASSERT_TRUE(m_manager.CreateGroupSprite(group, tiles, member));
-        member->m_x = 200.0f + 32.0f * static_cast<float>(i);
-        member->m_y = 600.0f;
-        member->m_frame = 0;
-        member->m_colour = 0xFFFFFFFFu;
-        member->m_scaleX = member->m_scaleY = 1.0f;
-        member->SetVisible(true);
+        ASSERT_NE(AddShownGroupSprite(m_manager, group, tiles, 200.0f + 32.0f * static_cast<float>(i), 600.0f),
+                  nullptr);
     }
     // Turned by 45 degrees: a diamond.
     Add(7, sheet, 700, 500, WHITE)->m_angle = 0.785398f;
@@ -229,7 +197,7 @@ TEST_P(SpritesHeadless, ALayeredSceneComesOutAsLaidOut)
         {"beyond its edge", 400 + 22, 50, 0x000000},
     };
     for (const auto& p : probes)
-        EXPECT_TRUE(Near(At(p.x, p.y), p.colour)) << RendererName(GetParam()) << ": " << p.what << " at " << p.x
+        EXPECT_TRUE(IsNearColour(At(p.x, p.y), p.colour, 3)) << RendererName(GetParam()) << ": " << p.what << " at " << p.x
                                                   << ", " << p.y << " is " << std::hex << At(p.x, p.y);
 }
 

@@ -1,7 +1,7 @@
 // The JPEG-2000 decoder over OpenJPEG, reading from memory through a bounded stream.
 #include "jpeg2000.h"
 
-#include <openjpeg.h>
+#include "openjpegstreams.h"
 
 #include <cstring>
 #include <new>
@@ -97,64 +97,6 @@ bool CheckImageSize(const uint8_t* codestream, size_t length, int32_t width, int
     return true;
 }
 
-struct CMemorySource
-{
-    const uint8_t* m_data;
-    size_t m_size;
-    size_t m_position;
-};
-
-OPJ_SIZE_T ReadSource(void* buffer, OPJ_SIZE_T count, void* user)
-{
-    auto* source = static_cast<CMemorySource*>(user);
-    if (source->m_position >= source->m_size)
-        return static_cast<OPJ_SIZE_T>(-1);
-    const size_t remaining = source->m_size - source->m_position;
-    const size_t taken = count < remaining ? count : remaining;
-    std::memcpy(buffer, source->m_data + source->m_position, taken);
-    source->m_position += taken;
-    return taken;
-}
-
-// The library keeps skipping until it has moved as far as it asked, so a skip that cannot
-// move at all must say so (-1) rather than report 0.
-OPJ_OFF_T SkipSource(OPJ_OFF_T count, void* user)
-{
-    auto* source = static_cast<CMemorySource*>(user);
-    const size_t remaining = source->m_size - source->m_position;
-    if (count <= 0 || remaining == 0)
-        return -1;
-    const size_t wanted = static_cast<size_t>(count);
-    const size_t taken = wanted < remaining ? wanted : remaining;
-    source->m_position += taken;
-    return static_cast<OPJ_OFF_T>(taken);
-}
-
-OPJ_BOOL SeekSource(OPJ_OFF_T offset, void* user)
-{
-    auto* source = static_cast<CMemorySource*>(user);
-    if (offset < 0 || static_cast<uint64_t>(offset) > source->m_size)
-        return OPJ_FALSE;
-    source->m_position = static_cast<size_t>(offset);
-    return OPJ_TRUE;
-}
-
-// The library's messages are of no use to a player; a refused page is reported by its caller.
-void Quiet(const char*, void*) {}
-
-struct CStreamDeleter
-{
-    void operator()(opj_stream_t* stream) const { opj_stream_destroy(stream); }
-};
-struct CCodecDeleter
-{
-    void operator()(opj_codec_t* codec) const { opj_destroy_codec(codec); }
-};
-struct CImageDeleter
-{
-    void operator()(opj_image_t* image) const { opj_image_destroy(image); }
-};
-
 bool IsFullSize(const opj_image_comp_t& component, int32_t width, int32_t height)
 {
     return component.dx == 1 && component.dy == 1 && component.w == static_cast<OPJ_UINT32>(width) &&
@@ -183,22 +125,12 @@ bool DecodeJPEG2000(const uint8_t* data, size_t size, int32_t width, int32_t hei
     if (!CheckImageSize(codestream, codestreamLength, width, height))
         return false;
 
-    CMemorySource source{data, size, 0};
-    std::unique_ptr<opj_stream_t, CStreamDeleter> stream(opj_stream_create(OPJ_J2K_STREAM_CHUNK_SIZE, OPJ_TRUE));
-    if (!stream)
+    COpjMemorySource source{data, size, 0};
+    COpjStream stream = MakeReadStream(source);
+    COpjCodec codec(opj_create_decompress(format));
+    if (!stream || !codec)
         return false;
-    opj_stream_set_user_data(stream.get(), &source, nullptr);
-    opj_stream_set_user_data_length(stream.get(), size);
-    opj_stream_set_read_function(stream.get(), ReadSource);
-    opj_stream_set_skip_function(stream.get(), SkipSource);
-    opj_stream_set_seek_function(stream.get(), SeekSource);
-
-    std::unique_ptr<opj_codec_t, CCodecDeleter> codec(opj_create_decompress(format));
-    if (!codec)
-        return false;
-    opj_set_info_handler(codec.get(), Quiet, nullptr);
-    opj_set_warning_handler(codec.get(), Quiet, nullptr);
-    opj_set_error_handler(codec.get(), Quiet, nullptr);
+    SilenceCodec(codec.get());
     opj_dparameters_t parameters;
     opj_set_default_decoder_parameters(&parameters);
     if (!opj_setup_decoder(codec.get(), &parameters))
@@ -206,7 +138,7 @@ bool DecodeJPEG2000(const uint8_t* data, size_t size, int32_t width, int32_t hei
 
     opj_image_t* header = nullptr;
     const bool headerRead = opj_read_header(stream.get(), codec.get(), &header) != 0;
-    std::unique_ptr<opj_image_t, CImageDeleter> image(header);
+    COpjImage image(header);
     if (!headerRead || !image)
         return false;
     // The components are indexed below whatever the header said.

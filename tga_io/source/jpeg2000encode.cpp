@@ -2,68 +2,9 @@
 // decoder so that the game links only what it reads with.
 #include "jpeg2000.h"
 
-#include <openjpeg.h>
+#include "openjpegstreams.h"
 
 #include <cstring>
-
-namespace
-{
-// A growing byte buffer the library writes, skips and seeks in (the JP2 writer goes back to
-// fill in box lengths).
-struct CMemorySink
-{
-    std::vector<uint8_t>* m_bytes;
-    size_t m_position;
-};
-
-OPJ_SIZE_T WriteSink(void* buffer, OPJ_SIZE_T count, void* user)
-{
-    auto* sink = static_cast<CMemorySink*>(user);
-    std::vector<uint8_t>& bytes = *sink->m_bytes;
-    if (sink->m_position + count > bytes.size())
-        bytes.resize(sink->m_position + count);
-    std::memcpy(bytes.data() + sink->m_position, buffer, count);
-    sink->m_position += count;
-    return count;
-}
-
-OPJ_OFF_T SkipSink(OPJ_OFF_T count, void* user)
-{
-    auto* sink = static_cast<CMemorySink*>(user);
-    if (count < 0 && static_cast<size_t>(-count) > sink->m_position)
-        return -1;
-    sink->m_position = static_cast<size_t>(static_cast<OPJ_OFF_T>(sink->m_position) + count);
-    if (sink->m_position > sink->m_bytes->size())
-        sink->m_bytes->resize(sink->m_position);
-    return count;
-}
-
-OPJ_BOOL SeekSink(OPJ_OFF_T offset, void* user)
-{
-    auto* sink = static_cast<CMemorySink*>(user);
-    if (offset < 0)
-        return OPJ_FALSE;
-    sink->m_position = static_cast<size_t>(offset);
-    if (sink->m_position > sink->m_bytes->size())
-        sink->m_bytes->resize(sink->m_position);
-    return OPJ_TRUE;
-}
-
-void Quiet(const char*, void*) {}
-
-struct CStreamDeleter
-{
-    void operator()(opj_stream_t* stream) const { opj_stream_destroy(stream); }
-};
-struct CCodecDeleter
-{
-    void operator()(opj_codec_t* codec) const { opj_destroy_codec(codec); }
-};
-struct CImageDeleter
-{
-    void operator()(opj_image_t* image) const { opj_image_destroy(image); }
-};
-} // namespace
 
 bool EncodeJPEG2000(int32_t width, int32_t height, const uint32_t* pixels, bool withAlpha,
                     Jpeg2000Container container, std::vector<uint8_t>& out)
@@ -82,7 +23,7 @@ bool EncodeJPEG2000(int32_t width, int32_t height, const uint32_t* pixels, bool 
         parameters[i].prec = 8;
         parameters[i].sgnd = 0;
     }
-    std::unique_ptr<opj_image_t, CImageDeleter> image(opj_image_create(numComps, parameters, OPJ_CLRSPC_SRGB));
+    COpjImage image(opj_image_create(numComps, parameters, OPJ_CLRSPC_SRGB));
     if (!image)
         return false;
     image->x0 = 0;
@@ -117,25 +58,18 @@ bool EncodeJPEG2000(int32_t width, int32_t height, const uint32_t* pixels, bool 
         ++resolutions;
     encoding.numresolution = resolutions;
 
-    std::unique_ptr<opj_codec_t, CCodecDeleter> codec(
-        opj_create_compress(container == JPEG2000_CODESTREAM ? OPJ_CODEC_J2K : OPJ_CODEC_JP2));
+    COpjCodec codec(opj_create_compress(container == JPEG2000_CODESTREAM ? OPJ_CODEC_J2K : OPJ_CODEC_JP2));
     if (!codec)
         return false;
-    opj_set_info_handler(codec.get(), Quiet, nullptr);
-    opj_set_warning_handler(codec.get(), Quiet, nullptr);
-    opj_set_error_handler(codec.get(), Quiet, nullptr);
+    SilenceCodec(codec.get());
     if (!opj_setup_encoder(codec.get(), &encoding, image.get()))
         return false;
 
     std::vector<uint8_t> bytes;
-    CMemorySink sink{&bytes, 0};
-    std::unique_ptr<opj_stream_t, CStreamDeleter> stream(opj_stream_create(OPJ_J2K_STREAM_CHUNK_SIZE, OPJ_FALSE));
+    COpjMemorySink sink{&bytes, 0};
+    COpjStream stream = MakeWriteStream(sink);
     if (!stream)
         return false;
-    opj_stream_set_user_data(stream.get(), &sink, nullptr);
-    opj_stream_set_write_function(stream.get(), WriteSink);
-    opj_stream_set_skip_function(stream.get(), SkipSink);
-    opj_stream_set_seek_function(stream.get(), SeekSink);
     if (!opj_start_compress(codec.get(), image.get(), stream.get()) || !opj_encode(codec.get(), stream.get()) ||
         !opj_end_compress(codec.get(), stream.get()))
         return false;
