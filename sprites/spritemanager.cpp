@@ -89,9 +89,14 @@ bool CSpriteManager::Initialise(CRenderer* renderer)
     for (int32_t i = 0; i < kNumRenderSprites; ++i)
         m_freeList.Add(&m_pool[i]);
     m_liveSprites = 0;
-    if (!renderer->CreateVertexBuffer(kVertexBufferBytes, m_bufferA) ||
-        !renderer->CreateVertexBuffer(kVertexBufferBytes, m_bufferB))
-        return false;
+    // A buffer is kept only once it was made: a refused one must not be used or released.
+    for (CVertexBuffer** buffer : {&m_bufferA, &m_bufferB})
+    {
+        CVertexBuffer* made = nullptr;
+        if (!renderer->CreateVertexBuffer(kVertexBufferBytes, made))
+            return false;
+        *buffer = made;
+    }
     m_restartCallbackAdded = renderer->AddTextureRestartCallback(OnTextureRestart, this);
     SetScreenScaleQuery(QueryScreenScale);
     if (g_pConsole != nullptr)

@@ -26,6 +26,15 @@ struct CCorner
 // Top-left, top-right, bottom-left, bottom-right.
 using CCorners = CCorner[4];
 
+// Puts the list's own cursor on its head: false for an empty list. The pass walks the lists
+// with their own cursors, which leaves each on its tail, so sprites and sheets added later in
+// the frame go to the end and are drawn over the others.
+bool WalkFromHead(CPtrList& list)
+{
+    list.First();
+    return !list.IsEmpty();
+}
+
 float LayerDepth(int32_t layer)
 {
     return static_cast<float>(kNumSpriteLayers - layer);
@@ -263,7 +272,7 @@ void CSpriteManager::Render()
             a.BeginDraw();
             CPtrList& sheets = m_layerSheets[layer];
             m_staleSheets.clear();
-            for (bool more = (sheets.First(), !sheets.IsEmpty()); more; more = sheets.Next())
+            for (bool more = WalkFromHead(sheets); more; more = sheets.Next())
             {
                 auto* sheet = static_cast<CSpriteSheet*>(sheets.GetCurrent());
                 CPtrList& shown = sheet->m_shown[layer];
@@ -284,7 +293,7 @@ void CSpriteManager::Render()
                 RemoveSheetFromLayer(sheet, layer);
             a.BeginDraw();
             CPtrList& groups = m_layerGroups[layer];
-            for (bool more = (groups.First(), !groups.IsEmpty()); more; more = groups.Next())
+            for (bool more = WalkFromHead(groups); more; more = groups.Next())
                 DrawGroup(*static_cast<CSpriteGroup*>(groups.GetCurrent()));
             if (m_layerCallbacks[layer] != nullptr)
             {
@@ -359,7 +368,7 @@ void CSpriteManager::DrawSheetSprites(float layerScale, float halfWidth, float h
     m_pending.clear();
     m_pendingNext.clear();
     bool opened = false;
-    for (bool more = (shown.First(), !shown.IsEmpty()); more; more = shown.Next())
+    for (bool more = WalkFromHead(shown); more; more = shown.Next())
     {
         auto* sprite = static_cast<CRenderSprite*>(shown.GetCurrent());
         if ((sprite->m_flags & RENDERSPRITE_SHOWN) == 0 || sheet->GetFrameTexture(sprite->m_frame) < 0)
@@ -428,7 +437,7 @@ void CSpriteManager::DrawGroup(CSpriteGroup& group)
     m_weldPoints.clear();
     uint32_t count = 0;
     CPtrList& sprites = group.GetSprites();
-    for (bool more = (sprites.First(), !sprites.IsEmpty()); more; more = sprites.Next())
+    for (bool more = WalkFromHead(sprites); more; more = sprites.Next())
     {
         auto* sprite = static_cast<CRenderSprite*>(sprites.GetCurrent());
         sprite->m_flags &= ~static_cast<uint32_t>(RENDERSPRITE_DRAWN);
