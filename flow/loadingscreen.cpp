@@ -3,8 +3,11 @@
 #include "application.h"
 #include "appservices.h"
 #include "clock.h"
+#include "fontinterface.h"
 #include "renderer.h"
 #include "spritemanager.h"
+#include "stringtable.h"
+#include "widestring.h"
 
 namespace
 {
@@ -14,6 +17,10 @@ constexpr int32_t kLoadingLayer = 19;
 constexpr float kLoadingX = 300.0f;
 constexpr float kLoadingY = 240.0f;
 constexpr uint32_t kMinimumShowMs = 2000;
+// "Loading...", drawn in the user interface's first font with its right edge at x 415.
+constexpr StringHandle kCaptionText = 0x7A000004;
+constexpr int32_t kCaptionRight = 415;
+constexpr int32_t kCaptionY = 290;
 
 struct CLoadingScreen
 {
@@ -29,6 +36,18 @@ CLoadingScreen s_loading;
 bool OwnsPicture()
 {
     return s_loading.m_pSprite != nullptr && s_loading.m_pManager == g_pSpriteManager;
+}
+
+// Until the user interface has loaded its fonts there is nothing to write the caption with.
+void DrawCaption()
+{
+    CTextFont* font = GetFontInterface().GetFont(0);
+    const CWideString* text = nullptr;
+    if (font == nullptr || g_pStringTable == nullptr || !g_pStringTable->GetString(kCaptionText, text))
+        return;
+    int32_t width = 0;
+    font->GetStringWidthW(text->GetBuffer(), width);
+    font->DrawStringW(kCaptionRight - width, kCaptionY, 0.0f, text->GetBuffer(), 0xFFFFFFFFu, -1);
 }
 
 void LoadPicture(CSpriteManager& sprites)
@@ -78,8 +97,12 @@ void ShowLoadingScreen(bool firstTime)
     if (g_pRenderer != nullptr)
     {
         g_pRenderer->BeginScene();
-        if (g_pRenderer->IsDeviceReady() && sprites != nullptr)
-            sprites->Render();
+        if (g_pRenderer->IsDeviceReady())
+        {
+            if (sprites != nullptr)
+                sprites->Render();
+            DrawCaption();
+        }
         g_pRenderer->EndScene();
     }
     s_loading.m_shownAt = GetClock().GetMilliseconds();

@@ -10,5 +10,5 @@ void ShowLoadingScreen(bool firstTime);
 // Waits until the loading screen has been up for 2000 ms, then hides the picture and gives
 // the mouse cursor back.
 void HideLoadingScreen();
-// Lets go of the picture and its sheet; the front end's shutdown calls it.
+// Lets go of the picture and its sheet, once the game no longer needs them.
 void ReleaseLoadingScreen();

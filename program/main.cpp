@@ -1,16 +1,17 @@
 // The orbitfall program.
 #include "appservices.h"
 #include "entrypoint.h"
-#include "gameflowservices.h"
-#include "gameservices.h"
+#include "flowengine.h"
 #include "rendererservice.h"
 #include "spritemanager.h"
 #include "standins.h"
 
+#include <new>
+
 namespace
 {
-// The services of the running game: the real renderer and sprite manager; the services still
-// to be built keep their stand-ins.
+// The services of the running game: the real renderer, the sprite manager and the game flow's
+// loading screen; the services still to be built keep their stand-ins.
 class CGameServiceFactory final : public CStandInServiceFactory
 {
 public:
@@ -19,17 +20,18 @@ public:
     {
         return std::unique_ptr<CShellSpriteManager>(new (std::nothrow) CSpriteManager());
     }
+    std::unique_ptr<CFlowInterface> CreateFlow() override
+    {
+        return std::unique_ptr<CFlowInterface>(new (std::nothrow) CFlowEngine());
+    }
 };
 } // namespace
 
 int main(int argc, char** argv)
 {
     CGameServiceFactory factory;
-    CGameFlowServices gameFlow;
     SetServiceFactory(&factory);
-    SetGameServices(&gameFlow);
     const int exitCode = OrbitfallMain(argc, argv);
-    SetGameServices(nullptr);
     SetServiceFactory(nullptr);
     return exitCode;
 }

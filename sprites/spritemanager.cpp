@@ -58,12 +58,6 @@ CSpriteManager::~CSpriteManager()
     Shutdown();
 }
 
-bool CSpriteManager::Initialise(CShellRenderer&)
-{
-    // The shell's renderer service makes its renderer the running one when it starts.
-    return Initialise(g_pRenderer);
-}
-
 bool CSpriteManager::Initialise(CRenderer* renderer)
 {
     if (renderer == nullptr)

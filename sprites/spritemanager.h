@@ -28,9 +28,6 @@ struct RenderVertex;
 // Index of a sheet slot, 0 to 399; -1 is none.
 using SpriteSheetHandle = int32_t;
 
-// Called after a layer's sprites with the layer's user value and its depth (21 - layer).
-using SpriteLayerCallback = void (*)(int32_t userValue, float depth);
-
 // The screen scale, 1.0 until the sprite manager starts: the fonts read the first pair, the
 // user interface and the conversation pictures the second. The manager writes all four
 // whenever it computes its scale.
@@ -85,12 +82,10 @@ public:
     CSpriteManager(const CSpriteManager&) = delete;
     CSpriteManager& operator=(const CSpriteManager&) = delete;
 
-    // The shell's start-up: the renderer it started is the one drawn with.
-    bool Initialise(CShellRenderer& renderer) override;
     // Acquires the sheet table, the pool and the two vertex buffers, publishes the screen
     // scale and registers the restart callback and "/shownumsprites". False for no renderer
     // or when anything cannot be made; the caller then runs Shutdown.
-    bool Initialise(CRenderer* renderer);
+    bool Initialise(CRenderer* renderer) override;
     // Releases everything Initialise made (each step guarded: also after a failed start).
     void Shutdown() override;
     void Update() override {}
@@ -134,8 +129,13 @@ public:
     // Layers. The scroll scale is the fraction of the camera offset a layer moves by.
     void SetLayerScrollScale(uint32_t layer, float factor);
     void SetLayerFlag(uint32_t layer, uint8_t value);
-    // A null callback removes the layer's callback.
-    void SetLayerCallback(SpriteLayerCallback callback, int32_t userValue, int32_t layer);
+    // Called after the layer's sprites with the user value and the layer's depth (21 - layer);
+    // a null callback removes the layer's callback.
+    void SetLayerCallback(SpriteLayerCallback callback, int32_t userValue, int32_t layer) override;
+    // The front end's character portraits are sprite instances of a sheet definition, which
+    // come with the sprite definitions; until then there are none to make or release.
+    void LoadQuoteSprites() override {}
+    void ReleaseQuoteSprites() override {}
     void DebugDrawCircle(const CVector2& position, float radius, const CVector3& colour);
     void DebugDrawRotatedRect(const CVector2& position, float angle, float halfWidth, float halfHeight,
                               const CVector3& colour);

@@ -4,8 +4,7 @@
 // longer shows it.
 #include "appfixture.h"
 #include "application.h"
-#include "gameflowservices.h"
-#include "gameservices.h"
+#include "flowengine.h"
 #include "renderer.h"
 #include "rendererservice.h"
 #include "spritemanager.h"
@@ -41,6 +40,7 @@ public:
         sprites->SetLayerCallback(TakeScreenshot, 0, 20);
         return sprites;
     }
+    std::unique_ptr<CFlowInterface> CreateFlow() override { return std::make_unique<CFlowEngine>(); }
 };
 
 class StartupLoadingTest : public CShellTest
@@ -50,19 +50,16 @@ protected:
     {
         CShellTest::SetUp();
         SetServiceFactory(&m_factory);
-        SetGameServices(&m_gameFlow);
         g_shotPaths = {m_folder + "/during.tga", m_folder + "/after.tga"};
         g_shotsTaken = 0;
     }
     void TearDown() override
     {
-        SetGameServices(nullptr);
         SetServiceFactory(nullptr);
         CShellTest::TearDown();
     }
 
     CLoadingFactory m_factory;
-    CGameFlowServices m_gameFlow;
 };
 
 struct CShot

@@ -1,9 +1,13 @@
-// The loading screen on a recording renderer with the real sprite manager and the built
-// loading sheet: one frame drawn at once with the picture in layer 19, scaled with the screen,
-// kept up for two seconds of the injected clock, then hidden.
+// The loading screen on a recording renderer with the real sprite manager, the built loading
+// sheet and string table and a recording font: one frame drawn at once with the picture in
+// layer 19, scaled with the screen, and its caption, kept up for two seconds of the injected
+// clock, then hidden.
 #include "clock.h"
 #include "file.h"
+#include "gamestringtable.h"
 #include "loadingscreen.h"
+#include "platformdoubles.h"
+#include "recordingfont.h"
 #include "recordingrenderer.h"
 #include "spritemanager.h"
 
@@ -24,11 +28,15 @@ protected:
         m_renderer.m_vars.height = 600;
         ASSERT_TRUE(m_manager.Initialise(&m_renderer));
         g_pRenderer = &m_renderer;
+        ASSERT_TRUE(m_strings.Load("data/Orbitfall_Strings.tbl"));
+        ASSERT_TRUE(m_strings.SetLanguage(0));
+        SetFontInterface(&m_font);
     }
     void TearDown() override
     {
         ReleaseLoadingScreen();
         m_manager.Shutdown();
+        SetFontInterface(nullptr);
         g_pRenderer = nullptr;
         SetClock(nullptr);
     }
@@ -41,6 +49,8 @@ protected:
     CManualClock m_clock{5000};
     CRecordingRenderer m_renderer;
     CSpriteManager m_manager;
+    CGameStringTable m_strings;
+    CRecordingFont m_font;
 };
 } // namespace
 
@@ -62,6 +72,10 @@ TEST_F(LoadingScreenTest, DrawsThePictureAtOnceAndKeepsItUpForTwoSeconds)
     // Layer 19 is drawn at depth 2, over everything but the front layer.
     EXPECT_FLOAT_EQ(quad[0].z, 2.0f);
     ASSERT_EQ(m_manager.GetLiveSpriteCount(), 1);
+    // The caption in font 0, white, its right edge at 415 on the virtual screen.
+    ASSERT_EQ(m_font.m_lines.size(), 1u);
+    EXPECT_EQ(m_font.m_lines[0], std::to_string(415 - 10 * CRecordingFont::kCharWidth) + ",290,0.000000," +
+                                     std::to_string(0xFFFFFFFFu) + ",-1:Loading...");
 
     // Half a second later it still has a second and a half to go.
     m_clock.Advance(500);

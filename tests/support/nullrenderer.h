@@ -1,7 +1,7 @@
-// A renderer that draws nothing: every operation does nothing and reports success where it
-// has a result. Tests derive recorders from it and override only what they look at.
 #pragma once
-
+// A renderer that draws nothing: every operation does nothing and every question gives the answer
+// of a renderer without a device (no texture, no buffer, false). The sprite and user-interface
+// tests derive their recording renderers from it and override only what they look at.
 #include "renderer.h"
 
 class CNullRenderer : public CRenderer
@@ -14,7 +14,7 @@ public:
     bool VidRestart() override { return true; }
     void LoadSettings(const CBlock&) override {}
     void SaveSettings(CConfigWriter&, CBlock&) override {}
-    void SetDefaultSettings() override { SetDefaultRenderVars(m_vars); }
+    void SetDefaultSettings() override {}
     bool IsDeviceReady() override { return true; }
     void StartFrame() override {}
     void BeginScene() override {}
@@ -46,23 +46,29 @@ public:
     void EnableDepthWrite() override {}
     void DisableDepthWrite() override {}
     WindowHandle GetWindowHandle() override { return nullptr; }
-    bool BeginBatch(const TextureHandle*, bool, bool, bool) override { return true; }
+    bool BeginBatch(const TextureHandle*, bool, bool, bool) override { return false; }
     bool ReserveBatchVertices(uint32_t, RenderVertex*&) override { return false; }
-    bool FlushBatch(bool) override { return true; }
+    bool FlushBatch(bool) override { return false; }
     bool AddTextureRestartCallback(RendererRestartCallback, void*) override { return true; }
     bool RemoveTextureRestartCallback(RendererRestartCallback) override { return true; }
     bool AddVertexBufferRestartCallback(RendererRestartCallback, void*) override { return true; }
     bool RemoveVertexBufferRestartCallback(RendererRestartCallback) override { return true; }
-    bool CreateVertexBuffer(uint32_t, CVertexBuffer*&) override { return false; }
-    void ReleaseVertexBuffer(CVertexBuffer*) override {}
-    bool CreateTexture(bool, int32_t, int32_t, TextureKind, bool, int32_t, int32_t, PixelFormat, const void*,
-                       const uint32_t*, TextureHandle&) override
+    bool CreateVertexBuffer(uint32_t, CVertexBuffer*& buffer) override
     {
+        buffer = nullptr;
         return false;
     }
-    bool LoadTexture(const char*, bool, int32_t, int32_t, TextureKind, bool, TextureHandle&, int32_t*,
+    void ReleaseVertexBuffer(CVertexBuffer*) override {}
+    bool CreateTexture(bool, int32_t, int32_t, TextureKind, bool, int32_t, int32_t, PixelFormat, const void*,
+                       const uint32_t*, TextureHandle& texture) override
+    {
+        texture = -1;
+        return false;
+    }
+    bool LoadTexture(const char*, bool, int32_t, int32_t, TextureKind, bool, TextureHandle& texture, int32_t*,
                      int32_t*) override
     {
+        texture = -1;
         return false;
     }
     void ReleaseTexture(TextureHandle) override {}

@@ -7,7 +7,7 @@
 // they are, jp2 and j2k pages are lossless JPEG-2000 (a JP2 file or a bare code stream).
 // Blend modes: 0 opaque, 1 additive, 2 alpha blend (the default), 3 alpha test, 4 alpha
 // blend with hi-quality textures. The file is written beside the target and renamed over it.
-#include "imagefiles.h"
+#include "file.h"
 #include "spritesheetwriter.h"
 #include "tgaloader.h"
 
