@@ -1,6 +1,7 @@
 #pragma once
-// The part of the audio engine that sound effects and fades use: samples by name, channels
-// with volume, restart and stop, and an end callback per channel. The application's audio
+// The part of the audio engine that sound effects, fades, the cinematic player and the
+// renderers use: samples by name, channels with volume, pan, restart and stop, an end
+// callback per channel, and spoken lines. The application's audio
 // object is this engine; a test can put its own in place with SetAudioInterface.
 #include <cstdint>
 
@@ -25,16 +26,24 @@ public:
     // Replaces the channel's end callback; a null callback detaches the sound from its owner.
     virtual void SetChannelEndCallback(int32_t channel, ChannelEndCallback callback,
                                        void* userData) = 0;
+    // Stops at once; the end callback runs at the engine's next update. -1 is ignored.
     virtual void StopChannel(int32_t channel) = 0;
+    virtual void StopAllChannels() = 0;
     // Rewinds and plays again; false when the channel holds no sound.
     virtual bool RestartChannel(int32_t channel) = 0;
     // False when the channel holds no sound.
     virtual bool SetChannelVolume(int32_t channel, float volume) = 0;
     virtual float GetChannelVolume(int32_t channel) = 0;
+    // Pan -1 (left) to 1 (right). -1 as the channel is ignored.
+    virtual void SetChannelPan(int32_t channel, float pan) = 0;
     // Changes every time the channel starts another sound. Whoever keeps a channel index
     // beyond the call that started it (the fading list) keeps the serial too, so that it
     // never touches a later sound that happens to get the same channel.
     virtual uint32_t GetChannelSerial(int32_t channel) = 0;
+
+    // Spoken dialogue from an ogg file on the voice stream, and its stop at once.
+    virtual void PlayVoice(const char* fileName) = 0;
+    virtual void StopVoice() = 0;
 };
 
 // The engine in use: the one set here, else the application's running audio object, else

@@ -66,10 +66,14 @@ public:
     }
     void SetChannelEndCallback(int32_t, ChannelEndCallback, void*) override {}
     void StopChannel(int32_t) override {}
+    void StopAllChannels() override {}
     bool RestartChannel(int32_t) override { return false; }
     bool SetChannelVolume(int32_t, float) override { return false; }
     float GetChannelVolume(int32_t) override { return 0.0f; }
+    void SetChannelPan(int32_t, float) override {}
     uint32_t GetChannelSerial(int32_t) override { return 0; }
+    void PlayVoice(const char*) override {}
+    void StopVoice() override {}
 };
 
 class CStandInUIManager : public CShellUIManager

@@ -83,6 +83,10 @@ public:
     }
     float GetChannelVolume(int32_t channel) override { return m_channels[channel].m_volume; }
     uint32_t GetChannelSerial(int32_t channel) override { return m_channels[channel].m_serial; }
+    void StopAllChannels() override {}
+    void SetChannelPan(int32_t, float) override {}
+    void PlayVoice(const char*) override {}
+    void StopVoice() override {}
 
     // The sound on a channel ends by itself.
     void EndChannel(int32_t channel)

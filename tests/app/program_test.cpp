@@ -27,7 +27,8 @@ TEST_F(ProgramTest, VersionShowsTheBoxAndMakesNothing)
 TEST_F(ProgramTest, RunsUntilTerminatedAndASecondInstanceEndsSilently)
 {
     const pid_t first = Start({"-c"}, "first.txt");
-    ASSERT_TRUE(WaitForLog("Multimedia :", 30)) << Read(m_folder / "first.txt");
+    // The audio engine is the last service to log its start.
+    ASSERT_TRUE(WaitForLog("Sound system started - dsound\n" + std::string(75, '-') + "\n", 30)) << Read(m_folder / "first.txt");
     // The user folders exist, the log starts with its header.
     const fs::path user = m_folder / "home" / "Orbitfall";
     EXPECT_TRUE(fs::is_directory(user / "screengrabs"));
