@@ -321,12 +321,12 @@ bool CStreamingSound::StreamPass()
         return true;
     }
 
-    m_buffer->GetCurrentPosition(playCursor);
     if (!m_ringPlaying)
     {
+        // A ring that is not playing holds nothing that is still to be heard: the whole of it is
+        // filled from the write cursor, and it starts playing there.
         const uint32_t start = m_writeCursor;
-        const int32_t result =
-            Decode(m_writeCursor, playCursor == m_writeCursor ? kRingBytes : RingDistance(m_writeCursor, playCursor));
+        const int32_t result = Decode(m_writeCursor, kRingBytes);
         if (result == 0)
         {
             m_quit = true;
@@ -342,7 +342,7 @@ bool CStreamingSound::StreamPass()
         else
             m_ringPlaying = true;
     }
-    else if (playCursor != m_writeCursor)
+    else if (m_buffer->GetCurrentPosition(playCursor) && playCursor != m_writeCursor)
     {
         const int32_t result = Decode(m_writeCursor, RingDistance(m_writeCursor, playCursor));
         if (result == 0)
