@@ -6,6 +6,8 @@
 
 #include "blocktree.h"
 #include "console.h"
+#include "file.h"
+#include "oggdecoder.h"
 
 namespace
 {
@@ -633,5 +635,47 @@ TEST_F(CoreAudioTest, ARestartKeepsEverySampleNumberAndItsSound)
     EXPECT_NE(fresh, effect);
     m_audio.reset();
     g_pConsole = nullptr;
+}
+} // namespace
+
+namespace
+{
+// The game's own sounds, as the build made them: every wave sample loads into the table and is
+// audible without clipping; music and speech open as streams the engine accepts.
+TEST_F(CoreAudioTest, TheBuiltSoundsLoadAndPlay)
+{
+    const std::string data = ORBITFALL_DATA_DIR;
+    CCoreAudio& audio = StartEngine();
+    for (const char* wave : {"sfx/misc/alarm.wav", "sfx/misc/majorAlarm.wav", "sfx/station/electrobabble.wav",
+                             "sfx/tractorbeam/suckOk.wav", "sfx/tractorbeam/nosuck.wav", "sfx/engines/engineBoost.wav"})
+    {
+        int32_t index = -1;
+        ASSERT_TRUE(audio.LoadSample((data + "/" + wave).c_str(), index)) << wave;
+        CSoundBuffer& buffer = *audio.GetSample(index).m_buffer;
+        const uint32_t frames = buffer.GetSize() / static_cast<uint32_t>(buffer.GetFormat().GetBlockAlign());
+        EXPECT_GE(frames, 22050u / 4) << wave << ": at least a quarter of a second";
+        EXPECT_LE(frames, 22050u * 2) << wave << ": short";
+        uint8_t* part1 = nullptr;
+        uint8_t* part2 = nullptr;
+        uint32_t size1 = 0;
+        uint32_t size2 = 0;
+        ASSERT_TRUE(buffer.Lock(0, buffer.GetSize(), part1, size1, part2, size2));
+        int32_t peak = 0;
+        for (uint32_t i = 0; i + 1 < size1; i += 2)
+            peak = std::max(peak, std::abs(static_cast<int32_t>(static_cast<int16_t>(part1[i] | (part1[i + 1] << 8)))));
+        buffer.Unlock();
+        EXPECT_GT(peak, 3000) << wave << ": audible";
+        EXPECT_LT(peak, 32767) << wave << ": not clipped";
+    }
+    for (const char* stream : {"music/game1.ogg", "speech/welcome.ogg"})
+    {
+        std::unique_ptr<CFile> file = CreateFileObject();
+        ASSERT_TRUE(file->Open(data.c_str(), (std::string("/") + stream).c_str(), FILE_READ)) << stream;
+        COggDecoder decoder;
+        ASSERT_TRUE(decoder.Open(std::move(file))) << stream;
+        EXPECT_TRUE(decoder.GetRate() == 22050 || decoder.GetRate() == 44100) << stream;
+    }
+    EXPECT_TRUE(audio.PlayMusic((data + "/music/game1.ogg").c_str()));
+    EXPECT_TRUE(audio.PlayVoice((data + "/speech/welcome.ogg").c_str()));
 }
 } // namespace
