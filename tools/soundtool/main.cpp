@@ -2,16 +2,16 @@
 //
 //   soundtool <sound> <output file>
 //
-// The sounds are named in sounds.cpp. The file is written beside the target and renamed over
-// it, so a build that stops half-way never leaves a cut-off sound behind.
+// The sounds are named in sounds.cpp. The file is written with the game's own safe replace
+// (beside the target, then renamed over it), so a build that stops half-way never leaves a
+// cut-off sound behind.
 #include "sounds.h"
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <string>
-#include <system_error>
+#include <memory>
 #include <vector>
+
+#include "file.h"
 
 namespace
 {
@@ -21,30 +21,6 @@ void PrintUsage()
     for (const CSoundDesign& design : GetSoundDesigns())
         std::fprintf(stderr, " %s", design.m_name);
     std::fprintf(stderr, "\n");
-}
-
-bool WriteReplacing(const std::string& path, const std::vector<uint8_t>& bytes)
-{
-    const std::string temporary = path + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out)
-        {
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            return false;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, path, error);
-    if (error)
-    {
-        std::filesystem::remove(temporary, error);
-        return false;
-    }
-    return true;
 }
 } // namespace
 
@@ -68,7 +44,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "soundtool: could not encode %s\n", argv[1]);
         return 1;
     }
-    if (!WriteReplacing(argv[2], file))
+    std::unique_ptr<CFile> out = CreateFileObject();
+    if (!out->OpenPath(argv[2], FILE_WRITE | FILE_SAFE_REPLACE) ||
+        !out->Write(file.data(), static_cast<uint32_t>(file.size())) || !out->Close())
     {
         std::fprintf(stderr, "soundtool: could not write %s\n", argv[2]);
         return 1;
