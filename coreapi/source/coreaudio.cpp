@@ -667,7 +667,9 @@ void CCoreAudio::ApplyVolumes()
 
 bool CCoreAudio::PlayMusic(const char* fileName)
 {
-    if (m_audioDisabled || !m_musicStream)
+    // A stream without its ring has nothing to play into: it counts as no stream, so that
+    // the play list sees the music finished rather than waiting for a file that never plays.
+    if (m_audioDisabled || !m_musicStream || !m_musicStream->HasBuffer())
         return true;
     SetMusicVolume(m_musicLevel);
     return m_musicStream->PlayStream(fileName);
@@ -686,7 +688,7 @@ bool CCoreAudio::IsMusicFinished()
 
 bool CCoreAudio::PlayVoice(const char* fileName)
 {
-    if (m_audioDisabled || !m_voiceStream)
+    if (m_audioDisabled || !m_voiceStream || !m_voiceStream->HasBuffer())
         return true;
     return m_voiceStream->PlayStream(fileName);
 }

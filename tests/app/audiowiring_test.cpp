@@ -92,8 +92,11 @@ TEST_F(AudioWiringTest, ASoundEffectOfTheGameReachesTheOutput)
     ASSERT_NE(emitter.GetChannel(), -1);
     GetAudio()->ApplyVolumes();
     emitter.Replay(nullptr);
-    RunFrames(25);
+    // The output plays in real time: frames run until the sound's end reaches the emitter.
+    for (int frame = 0; frame < 150 && emitter.IsPlaying(); ++frame)
+        RunFrames(1);
     EXPECT_FALSE(emitter.IsPlaying()) << "the end of the sound reached the emitter";
+    RunFrames(2);
     // A first run's configuration asks for 22050 Hz output (a_outputFrequencyId 1).
     const int32_t outputRate = g_pAudio->GetDevice()->GetOutputRate();
     EXPECT_EQ(outputRate, 22050);
