@@ -230,6 +230,20 @@ TEST_F(StreamTest, SpeechPlaysInTheMonoRingAndStopsAtOnce)
     ASSERT_TRUE(Capture(voice, kRing + 2000, captured));
     EXPECT_TRUE(std::equal(captured.begin(), captured.end(), expected.begin()));
 
+    // An end lets what the ring holds play out, then silence follows.
+    audio.EndVoice();
+    ASSERT_TRUE(WaitFor([&] { return voice.IsIdle(); }));
+    const size_t heard = captured.size();
+    ASSERT_TRUE(Capture(voice, 2 * kRing, captured));
+    const std::vector<uint8_t> silence(64, 0);
+    const auto firstSilence = std::search(captured.begin() + static_cast<long>(heard), captured.end(),
+                                          silence.begin(), silence.end());
+    EXPECT_TRUE(std::equal(captured.begin(), firstSilence, expected.begin())) << "the written part plays out";
+    EXPECT_GT(firstSilence - captured.begin(), static_cast<long>(heard));
+    EXPECT_EQ(std::count(captured.end() - kRing, captured.end(), 0), static_cast<long>(kRing)) << "then silence";
+
+    ASSERT_TRUE(audio.PlayVoice(path.c_str()));
+    ASSERT_TRUE(WaitFor([&] { return !voice.IsIdle() && Ahead(voice) > 4096; }));
     audio.StopVoice();
     EXPECT_TRUE(voice.IsIdle());
     EXPECT_FALSE(voice.GetBuffer()->IsPlaying());
@@ -260,7 +274,11 @@ TEST_F(StreamTest, ShutdownJoinsBothThreads)
     // A killed stream whose thread was never waited for is joined before it goes.
     {
         CCoreAudio& audio = StartEngine();
+        ASSERT_TRUE(audio.PlayMusic(WriteOgg("c.ogg", 2, 44100, 0.3f).c_str()));
+        EXPECT_FALSE(audio.IsMusicFinished());
         audio.StopMusic();
+        ASSERT_TRUE(WaitFor([&] { return audio.IsMusicThreadStopped(); }));
+        EXPECT_TRUE(audio.IsMusicFinished()) << "finished once its thread has ended";
         audio.KillVoice();
         m_audio.reset();
         EXPECT_EQ(CStreamingSound::GetLiveThreadCount(), 0);
