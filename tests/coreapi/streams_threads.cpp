@@ -238,6 +238,7 @@ TEST_F(StreamTest, SpeechPlaysInTheMonoRingAndStopsAtOnce)
     const std::vector<uint8_t> silence(64, 0);
     const auto firstSilence = std::search(captured.begin() + static_cast<long>(heard), captured.end(),
                                           silence.begin(), silence.end());
+    ASSERT_LE(firstSilence - captured.begin(), static_cast<long>(expected.size()));
     EXPECT_TRUE(std::equal(captured.begin(), firstSilence, expected.begin())) << "the written part plays out";
     EXPECT_GT(firstSilence - captured.begin(), static_cast<long>(heard));
     EXPECT_EQ(std::count(captured.end() - kRing, captured.end(), 0), static_cast<long>(kRing)) << "then silence";
