@@ -1,8 +1,8 @@
 #pragma once
 // The part of the audio engine that sound effects, fades, the cinematic player and the
 // renderers use: samples by name, channels with volume, pan, restart and stop, an end
-// callback per channel, and spoken lines. The application's audio
-// object is this engine; a test can put its own in place with SetAudioInterface.
+// callback per channel, and spoken lines. The application's audio object is this engine; a
+// test can put its own in place with SetAudioInterface.
 #include <cstdint>
 
 // Called by the engine when a channel's sound ends by itself (or is taken over by a sound of

@@ -197,11 +197,7 @@ bool CCoreAudio::StartDirectSound()
     m_channels.clear();
     m_channels.resize(static_cast<size_t>(channels));
 
-    if (!CreatePrimaryBuffer())
-    {
-        m_audioDisabled = true;
-        return false;
-    }
+    CreatePrimaryBuffer();
 
     m_musicStream = CreateStream(true, "Failed to create music streaming object, music will be disabled",
                                  "Failed to create music streaming buffer, music will be disabled");
@@ -249,7 +245,7 @@ void CCoreAudio::LogCaps()
     }
 }
 
-bool CCoreAudio::CreatePrimaryBuffer()
+void CCoreAudio::CreatePrimaryBuffer()
 {
     Log("CCoreAudio - Primary DSound buffer created");
     CSoundFormat format;
@@ -258,7 +254,6 @@ bool CCoreAudio::CreatePrimaryBuffer()
     format.bits = m_force8BitSamples ? 8 : 16;
     if (!m_device->SetOutputFormat(format))
         Log("Failed to set primary buffer format, continuing anyway");
-    return true;
 }
 
 std::unique_ptr<CStreamingSound> CCoreAudio::CreateStream(bool stereo, const char* objectFailure,

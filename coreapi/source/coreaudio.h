@@ -184,7 +184,8 @@ private:
     bool StartDirectSound();
     void ShutdownDirectSound();
     void LogCaps();
-    bool CreatePrimaryBuffer();
+    // The output's format; a format the output refuses is logged and play goes on in its own.
+    void CreatePrimaryBuffer();
     std::unique_ptr<CStreamingSound> CreateStream(bool stereo, const char* objectFailure, const char* bufferFailure);
     void DestroyStream(std::unique_ptr<CStreamingSound>& stream);
     // Loads the file of every named slot again after the device was built anew.

@@ -540,6 +540,37 @@ TEST_F(CoreAudioTest, ChannelIndicesOutsideTheChannelsAreRefused)
     g_pConsole = nullptr;
 }
 
+TEST_F(CoreAudioTest, TheOutputRateFollowsTheSettingAndARefusedRateIsOnlyLogged)
+{
+    CConsole console;
+    g_pConsole = &console;
+    const struct
+    {
+        const char* set;
+        int32_t rate;
+        bool refused;
+    } kCases[] = {
+        {"/set a_outputFrequencyId 0", 44100, false},
+        {"/set a_outputFrequencyId 1", 22050, false},
+        {"/set a_outputFrequencyId 2", 11025, false},
+        {"/set a_outputFrequencyId 5", 44100, true},
+    };
+    for (const auto& c : kCases)
+    {
+        CCoreAudio& audio = StartEngine();
+        console.RunLine(c.set);
+        ASSERT_TRUE(audio.Restart()) << c.set;
+        EXPECT_TRUE(audio.IsStarted()) << c.set;
+        EXPECT_EQ(s_device->GetOutputRate(), c.rate) << c.set;
+        bool logged = false;
+        for (int32_t i = 0; i < console.GetNumLines(); ++i)
+            logged = logged || std::strcmp(console.GetLine(i), "Failed to set primary buffer format, continuing anyway") == 0;
+        EXPECT_EQ(logged, c.refused) << c.set;
+        m_audio.reset();
+    }
+    g_pConsole = nullptr;
+}
+
 TEST_F(CoreAudioTest, TheMixFollowsTheChannelsVolumePanAndTheEffectsLevel)
 {
     CCoreAudio& audio = StartEngine();
