@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "scopedenv.h"
 #include "sounddevice.h"
 
 namespace
@@ -269,6 +270,7 @@ TEST(SoundDeviceTest, TheMakerInUseCanBeReplaced)
     EXPECT_NE(CreateSoundDevice(), nullptr);
     SetSoundDeviceMaker(nullptr);
     // SDL's dummy driver plays nowhere but opens like a real output.
+    CScopedEnv driver("SDL_AUDIODRIVER", "dummy");
     std::unique_ptr<CSoundDevice> sdl = CreateSoundDevice();
     ASSERT_NE(sdl, nullptr);
     EXPECT_TRUE(sdl->SetOutputFormat(Format(2, 22050, 16)));
