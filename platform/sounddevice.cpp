@@ -16,6 +16,12 @@ public:
     int32_t m_outputRate = 44100;
     // Accumulates one mix in float before it is rounded to 16 bits.
     std::vector<float> m_accumulator;
+
+    // Adds frames of one playing buffer into the accumulator and moves its cursor; one copy
+    // per layout, so that the loop reads its samples without asking what they are.
+    template <int Channels, int Bits>
+    static void MixBuffer(CSoundBuffer& buffer, float* accumulator, uint32_t frames, float left, float right,
+                          uint64_t step);
 };
 
 namespace
@@ -30,15 +36,69 @@ float VolumeGain(int32_t volume)
 }
 
 // One channel's sample of a frame as a float in [-1, 1).
-float ReadSample(const uint8_t* frame, int32_t bits, int32_t channel)
+template <int Bits>
+float ReadSample(const uint8_t* frame, int32_t channel)
 {
-    if (bits == 8)
+    if constexpr (Bits == 8)
+    {
         return (static_cast<float>(frame[channel]) - 128.0f) / 128.0f;
-    const uint8_t* at = frame + channel * 2;
-    const int16_t value = static_cast<int16_t>(static_cast<uint16_t>(at[0] | (at[1] << 8)));
-    return static_cast<float>(value) / 32768.0f;
+    }
+    else
+    {
+        const uint8_t* at = frame + channel * 2;
+        const int16_t value = static_cast<int16_t>(static_cast<uint16_t>(at[0] | (at[1] << 8)));
+        return static_cast<float>(value) / 32768.0f;
+    }
 }
 } // namespace
+
+template <int Channels, int Bits>
+void CSoundMixer::MixBuffer(CSoundBuffer& buffer, float* accumulator, uint32_t frames, float left, float right,
+                            uint64_t step)
+{
+    constexpr size_t kBlockAlign = static_cast<size_t>(Channels * Bits / 8);
+    const uint8_t* data = buffer.m_frames->data();
+    const uint32_t numFrames = buffer.m_numFrames;
+    const uint64_t end = static_cast<uint64_t>(numFrames) << 32;
+    uint64_t position = buffer.m_position;
+    for (uint32_t i = 0; i < frames; ++i)
+    {
+        // Linear interpolation between this frame and the next (the first again at the end of
+        // a loop); at the buffer's own rate this reads the frames unchanged.
+        const uint32_t index = static_cast<uint32_t>(position >> 32);
+        uint32_t next = index + 1;
+        if (next >= numFrames)
+            next = buffer.m_looping ? 0 : index;
+        const float t = static_cast<float>(position & 0xFFFFFFFFu) / 4294967296.0f;
+        const uint8_t* a = data + index * kBlockAlign;
+        const uint8_t* b = data + next * kBlockAlign;
+        const float firstLeft = ReadSample<Bits>(a, 0);
+        const float nextLeft = ReadSample<Bits>(b, 0);
+        const float sampleLeft = firstLeft + (nextLeft - firstLeft) * t;
+        float sampleRight = sampleLeft;
+        if constexpr (Channels == 2)
+        {
+            const float firstRight = ReadSample<Bits>(a, 1);
+            const float nextRight = ReadSample<Bits>(b, 1);
+            sampleRight = firstRight + (nextRight - firstRight) * t;
+        }
+        accumulator[i * 2] += sampleLeft * left;
+        accumulator[i * 2 + 1] += sampleRight * right;
+        position += step;
+        if (position >= end)
+        {
+            // A sound that is not looping stops the moment its last frame has played.
+            if (!buffer.m_looping)
+            {
+                buffer.m_playing = false;
+                position = 0;
+                break;
+            }
+            position %= end;
+        }
+    }
+    buffer.m_position = position;
+}
 
 bool CSoundFormat::IsValid() const
 {
@@ -263,45 +323,22 @@ void CSoundDevice::Mix(int16_t* out, uint32_t frames)
             const float left = gain * (buffer->m_pan > 0 ? VolumeGain(-buffer->m_pan) : 1.0f);
             const float right = gain * (buffer->m_pan < 0 ? VolumeGain(buffer->m_pan) : 1.0f);
             const uint64_t step = (static_cast<uint64_t>(buffer->m_frequency) << 32) / outputRate;
-            const uint64_t end = static_cast<uint64_t>(buffer->m_numFrames) << 32;
-            const uint8_t* data = buffer->m_frames->data();
-            const int32_t blockAlign = buffer->m_format.GetBlockAlign();
-            const int32_t channels = buffer->m_format.channels;
-            const int32_t bits = buffer->m_format.bits;
-            for (uint32_t i = 0; i < chunk; ++i)
+            float* into = accumulator.data();
+            const int32_t layout = buffer->m_format.channels * 100 + buffer->m_format.bits;
+            switch (layout)
             {
-                // Linear interpolation between this frame and the next (the first again at the
-                // end of a loop); at the buffer's own rate this reads the frames unchanged.
-                const uint32_t index = static_cast<uint32_t>(buffer->m_position >> 32);
-                uint32_t next = index + 1;
-                if (next >= buffer->m_numFrames)
-                    next = buffer->m_looping ? 0 : index;
-                const float t = static_cast<float>(buffer->m_position & 0xFFFFFFFFu) / 4294967296.0f;
-                const uint8_t* a = data + static_cast<size_t>(index) * blockAlign;
-                const uint8_t* b = data + static_cast<size_t>(next) * blockAlign;
-                float sampleLeft = ReadSample(a, bits, 0);
-                float sampleRight = channels == 2 ? ReadSample(a, bits, 1) : sampleLeft;
-                if (t != 0.0f)
-                {
-                    const float nextLeft = ReadSample(b, bits, 0);
-                    const float nextRight = channels == 2 ? ReadSample(b, bits, 1) : nextLeft;
-                    sampleLeft += (nextLeft - sampleLeft) * t;
-                    sampleRight += (nextRight - sampleRight) * t;
-                }
-                accumulator[i * 2] += sampleLeft * left;
-                accumulator[i * 2 + 1] += sampleRight * right;
-                buffer->m_position += step;
-                if (buffer->m_position >= end)
-                {
-                    // A sound that is not looping stops the moment its last frame has played.
-                    if (!buffer->m_looping)
-                    {
-                        buffer->m_playing = false;
-                        buffer->m_position = 0;
-                        break;
-                    }
-                    buffer->m_position %= end;
-                }
+            case 108:
+                CSoundMixer::MixBuffer<1, 8>(*buffer, into, chunk, left, right, step);
+                break;
+            case 116:
+                CSoundMixer::MixBuffer<1, 16>(*buffer, into, chunk, left, right, step);
+                break;
+            case 208:
+                CSoundMixer::MixBuffer<2, 8>(*buffer, into, chunk, left, right, step);
+                break;
+            default:
+                CSoundMixer::MixBuffer<2, 16>(*buffer, into, chunk, left, right, step);
+                break;
             }
         }
         for (uint32_t i = 0; i < chunk * 2; ++i)
