@@ -41,7 +41,7 @@ public:
     void PlayVoice(const char* fileName) override;
     void StopVoice() override;
     // The engine's restart: the device down and up, the restart callbacks, the volumes again.
-    bool Restart();
+    bool Restart() override;
 
     CCoreAudio& GetEngine() const { return *m_engine; }
 

@@ -27,8 +27,7 @@ TEST_F(ProgramTest, VersionShowsTheBoxAndMakesNothing)
 TEST_F(ProgramTest, RunsUntilTerminatedAndASecondInstanceEndsSilently)
 {
     const pid_t first = Start({"-c"}, "first.txt");
-    // The audio engine is the last service to log its start.
-    ASSERT_TRUE(WaitForLog("Sound system started - dsound\n" + std::string(75, '-') + "\n", 30)) << Read(m_folder / "first.txt");
+    ASSERT_TRUE(WaitForLog("Services running as stand-ins:", 30)) << Read(m_folder / "first.txt");
     // The user folders exist, the log starts with its header.
     const fs::path user = m_folder / "home" / "Orbitfall";
     EXPECT_TRUE(fs::is_directory(user / "screengrabs"));
@@ -73,7 +72,7 @@ TEST_F(ProgramTest, PlaysThroughTheAudioEngineOnSdlsDiskDriver)
 TEST_F(ProgramTest, InterruptEndsTheLoopCleanly)
 {
     const pid_t pid = Start({"-u"}, "run.txt");
-    ASSERT_TRUE(WaitForLog("Multimedia :", 30));
+    ASSERT_TRUE(WaitForLog("Services running as stand-ins:", 30));
     ASSERT_EQ(kill(pid, SIGINT), 0);
     EXPECT_EQ(Wait(pid, 30), 0) << Read(m_folder / "run.txt");
 }
