@@ -61,6 +61,10 @@ TEST_F(ProgramTest, PlaysThroughTheAudioEngineOnSdlsDiskDriver)
                              "\nShutting down DSound audio engine\n", "\nDSound audio engine is shut down\n"})
         EXPECT_NE(log.find(line), std::string::npos) << line << log;
     EXPECT_EQ(log.find("streaming"), std::string::npos) << "both streams started" << log;
+    const size_t standIns = log.find("Services running as stand-ins: ");
+    ASSERT_NE(standIns, std::string::npos) << log;
+    EXPECT_EQ(log.substr(standIns, log.find('\n', standIns) - standIns).find("audio"), std::string::npos)
+        << "the audio engine runs, not its stand-in";
     // The output ran: 16-bit stereo frames. Nothing of the game plays sound at start-up yet,
     // so what it wrote is silence.
     const std::string played = Read(m_folder / "played.raw");

@@ -12,6 +12,7 @@
 #include "blocktree.h"
 #include "coreaudio.h"
 #include "debugoutput.h"
+#include "platformdoubles.h"
 #include "soundfiles.h"
 #include "sounddevice.h"
 #include "tempfolder.h"
