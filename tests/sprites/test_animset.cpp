@@ -12,7 +12,7 @@
 #include "animset.h"
 #include "blocktext.h"
 #include "collisionshape.h"
-#include "dataerror.h"
+#include "dataerrorcases.h"
 #include "objectfactory.h"
 #include "objectmanager.h"
 #include "recordingobject.h"
@@ -61,6 +61,15 @@ protected:
         CVector2 where;
         m_set.GetSprites()[i].GetPosition(where);
         return where - m_owner.GetPosition();
+    }
+
+    // Runs one frame and checks where sprite 0 is then, relative to the owner.
+    void RunAndExpectPlace(const CVector2& expected, const std::string& what)
+    {
+        Run(1);
+        const CVector2 place = Place(0);
+        EXPECT_NEAR(place.x, expected.x, 1e-3f) << what;
+        EXPECT_NEAR(place.y, expected.y, 1e-3f) << what;
     }
 
     CTestGameContext m_game;
@@ -190,11 +199,9 @@ TEST_F(AnimSetTest, FollowersTravelThePathFrameByFrame)
         m_set.Start(-1);
         for (size_t frame = 0; frame < test.m_places.size(); ++frame)
         {
-            Run(1);
-            const CVector2 place = Place(0);
-            EXPECT_NEAR(place.x, test.m_places[frame].x, 1e-3f) << test.m_what << ", frame " << frame + 1;
-            EXPECT_NEAR(place.y, test.m_places[frame].y, 1e-3f) << test.m_what << ", frame " << frame + 1;
-            EXPECT_EQ(Sprite(0).m_layer, test.m_layers[frame]) << test.m_what << ", frame " << frame + 1;
+            const std::string what = test.m_what + std::string(", frame ") + std::to_string(frame + 1);
+            RunAndExpectPlace(test.m_places[frame], what);
+            EXPECT_EQ(Sprite(0).m_layer, test.m_layers[frame]) << what;
         }
         const CAnimFollower* follower = m_set.GetPaths()[0].GetFollower(0);
         ASSERT_NE(follower, nullptr);
@@ -228,12 +235,7 @@ TEST_F(AnimSetTest, FollowersNotLockedToThePathJoinItFirst)
         m_set.GetSprites()[0].SetPosition(m_owner.GetPosition() + test.m_start, 1.0f, 1.0f);
         m_set.Start(-1);
         for (size_t frame = 0; frame < test.m_places.size(); ++frame)
-        {
-            Run(1);
-            const CVector2 place = Place(0);
-            EXPECT_NEAR(place.x, test.m_places[frame].x, 1e-3f) << test.m_what << ", frame " << frame + 1;
-            EXPECT_NEAR(place.y, test.m_places[frame].y, 1e-3f) << test.m_what << ", frame " << frame + 1;
-        }
+            RunAndExpectPlace(test.m_places[frame], test.m_what + std::string(", frame ") + std::to_string(frame + 1));
     }
 }
 
@@ -368,28 +370,15 @@ TEST_F(AnimSetTest, RangesAndPathsTheDataGetsWrongAreBounded)
 
 TEST_F(AnimSetTest, SetsMissingTheirBlocksAreRefused)
 {
-    const struct
-    {
-        const char* m_what;
-        std::string m_text;
-        const char* m_message;
-    } cases[] = {
-        {"a missing path", "numPaths\t2\npath0\n{\n}\n", "port\\.txt: no \"path1\" block"},
-        {"a missing track", "numAnims\t1\n", "port\\.txt: no \"anim0\" block"},
-        {"more tracks than blocks", "numAnims\t400\nanim0\n{\n}\n",
-         "port\\.txt: \"numAnims\" is 400, more than the 2 the block can hold"},
-    };
-    for (const auto& test : cases)
-    {
-        std::unique_ptr<CBlock> block = ParseBlockText("ANIM\n{\n" + test.m_text + "}\n");
-        ASSERT_TRUE(block) << test.m_what;
-        EXPECT_EXIT(
-            {
-                CDataFileScope file("port.txt");
-                CAnimSet set;
-                set.Load(*block, m_owner);
-            },
-            ::testing::ExitedWithCode(kDataErrorExitCode), test.m_message)
-            << test.m_what;
-    }
+    ExpectDataErrors("port.txt",
+                     {
+                         {"a missing path", "ANIM\n{\nnumPaths\t2\npath0\n{\n}\n}\n", "port\\.txt: no \"path1\" block"},
+                         {"a missing track", "ANIM\n{\nnumAnims\t1\n}\n", "port\\.txt: no \"anim0\" block"},
+                         {"more tracks than blocks", "ANIM\n{\nnumAnims\t400\nanim0\n{\n}\n}\n",
+                          "port\\.txt: \"numAnims\" is 400, more than the 2 the block can hold"},
+                     },
+                     [this](const CBlock& block) {
+                         CAnimSet set;
+                         set.Load(block, m_owner);
+                     });
 }

@@ -11,7 +11,7 @@
 #include "blocktext.h"
 #include "collisionshape.h"
 #include "compositebody.h"
-#include "dataerror.h"
+#include "dataerrorcases.h"
 #include "recordingeffects.h"
 #include "recordingobject.h"
 #include "spritefixture.h"
@@ -381,12 +381,7 @@ TEST_F(CompositeBodyTest, BodiesMissingWhatTheyNeedAreRefused)
 {
     const std::string body = "bodySprite\n{\nspriteFile\tdummy\n}\n";
     const std::string def = "numDefs\t1\ndef0\n{\nspriteFile\tdummy\n}\n";
-    const struct
-    {
-        const char* m_what;
-        std::string m_text;
-        const char* m_message;
-    } cases[] = {
+    std::vector<CDataErrorCase> cases = {
         {"no body sprite", kCollision, "drone\\.txt: no \"bodySprite\" block"},
         {"no collision", body, "drone\\.txt: no \"collision\" block"},
         {"a part without its block", body + kCollision + "extraSprites\n{\n" + def + "numSprites\t1\nsprite1\n{\n}\n}\n",
@@ -399,17 +394,10 @@ TEST_F(CompositeBodyTest, BodiesMissingWhatTheyNeedAreRefused)
         {"more parts than blocks", body + kCollision + "extraSprites\n{\nnumSprites\t1000000\n}\n",
          "drone\\.txt: \"numSprites\" is 1000000, more than the 1 the block can hold"},
     };
-    for (const auto& test : cases)
-    {
-        std::unique_ptr<CBlock> block = ParseBlockText("DRONE\n{\n" + test.m_text + "}\n");
-        ASSERT_TRUE(block) << test.m_what;
-        EXPECT_EXIT(
-            {
-                CDataFileScope file("drone.txt");
-                CCompositeBody refused;
-                refused.Load(*block, m_owner);
-            },
-            ::testing::ExitedWithCode(kDataErrorExitCode), test.m_message)
-            << test.m_what;
-    }
+    for (CDataErrorCase& test : cases)
+        test.m_text = "DRONE\n{\n" + test.m_text + "}\n";
+    ExpectDataErrors("drone.txt", cases, [this](const CBlock& block) {
+        CCompositeBody refused;
+        refused.Load(block, m_owner);
+    });
 }

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "blocktext.h"
-#include "dataerror.h"
+#include "dataerrorcases.h"
 #include "gameobject.h"
 #include "quotesprites.h"
 #include "recordingobject.h"
@@ -377,12 +377,7 @@ TEST_F(SpriteInstanceTest, SetsThatDoNotAddUpAreRefused)
 {
     const std::string sheet = FramesSheet("set.spr", 4);
     const std::string def = "numSpriteDefs\t1\ndef0\n{\nspriteFile\t" + sheet + "\n}\n";
-    const struct
-    {
-        const char* m_what;
-        std::string m_body;
-        const char* m_message;
-    } cases[] = {
+    std::vector<CDataErrorCase> cases = {
         {"instances past numSprites", def + "numSprites\t2\nsinst0\n{\nnumInsts\t3\n}\n",
          "station\\.txt: \"sinst0\": \"numInsts\" 3 does not fit the 2 of \"numSprites\""},
         {"a definition index too high", def + "numSprites\t1\nsinst0\n{\ndefIdx\t1\n}\n",
@@ -402,18 +397,12 @@ TEST_F(SpriteInstanceTest, SetsThatDoNotAddUpAreRefused)
         {"more instances than the pool", "numSprites\t65537\n",
          "station\\.txt: \"numSprites\" is 65537, more than the 65536"},
     };
-    for (const auto& test : cases)
-    {
-        std::unique_ptr<CBlock> block = Block("sprites\n{\n" + test.m_body + "}\n");
-        EXPECT_EXIT(
-            {
-                CDataFileScope file("station.txt");
-                CSpriteSet set;
-                set.Load(*block, nullptr);
-            },
-            ::testing::ExitedWithCode(kDataErrorExitCode), test.m_message)
-            << test.m_what;
-    }
+    for (CDataErrorCase& test : cases)
+        test.m_text = "sprites\n{\n" + test.m_text + "}\n";
+    ExpectDataErrors("station.txt", cases, [](const CBlock& block) {
+        CSpriteSet set;
+        set.Load(block, nullptr);
+    });
 }
 
 TEST_F(SpriteInstanceTest, TiledPicturesFromBlocks)
@@ -466,7 +455,9 @@ TEST_F(SpriteInstanceTest, TiledDefinitionsLackingAKeyAreRefused)
 {
     const std::string sprite = "sprite\n{\nspriteFile\tdummy\n}\n";
     const std::string keys[] = {"width\t3\n", "height\t2\n", "firstFrame\t0\n", "displayLayer\t4\n"};
-    const char* names[] = {"width", "height", "firstFrame", "displayLayer"};
+    const char* const names[] = {"width", "height", "firstFrame", "displayLayer"};
+    std::vector<std::string> messages;
+    std::vector<CDataErrorCase> cases;
     for (size_t missing = 0; missing <= 4; ++missing)
     {
         std::string body;
@@ -475,25 +466,19 @@ TEST_F(SpriteInstanceTest, TiledDefinitionsLackingAKeyAreRefused)
                 body += keys[k];
         if (missing != 4)
             body += sprite;
-        std::unique_ptr<CBlock> block = Block("big\n{\n" + body + "}\n");
-        const std::string message = missing < 4 ? std::string("backdrop\\.txt: tiled sprite: no \"") + names[missing] + "\""
-                                                : std::string("backdrop\\.txt: no \"sprite\" block");
-        EXPECT_EXIT(
-            {
-                CDataFileScope file("backdrop.txt");
-                CTiledSpriteDef def;
-                def.Load(*block);
-            },
-            ::testing::ExitedWithCode(kDataErrorExitCode), message);
+        messages.push_back(missing < 4 ? std::string("backdrop\\.txt: tiled sprite: no \"") + names[missing] + "\""
+                                       : std::string("backdrop\\.txt: no \"sprite\" block"));
+        cases.push_back({missing < 4 ? names[missing] : "sprite", "big\n{\n" + body + "}\n", nullptr});
     }
-    std::unique_ptr<CBlock> huge =
-        Block("big\n{\nwidth\t70000\nheight\t70000\nfirstFrame\t0\ndisplayLayer\t4\n" + sprite + "}\n");
-    EXPECT_EXIT(
-        {
-            CTiledSpriteDef def;
-            def.Load(*huge);
-        },
-        ::testing::ExitedWithCode(kDataErrorExitCode), "tiled sprite: a grid of 70000 x 70000 tiles");
+    cases.push_back({"a grid of more tiles than render sprites",
+                     "big\n{\nwidth\t70000\nheight\t70000\nfirstFrame\t0\ndisplayLayer\t4\n" + sprite + "}\n",
+                     "backdrop\\.txt: tiled sprite: a grid of 70000 x 70000 tiles"});
+    for (size_t i = 0; i < messages.size(); ++i)
+        cases[i].m_message = messages[i].c_str();
+    ExpectDataErrors("backdrop.txt", cases, [](const CBlock& block) {
+        CTiledSpriteDef def;
+        def.Load(block);
+    });
 }
 
 TEST_F(SpriteInstanceTest, SpritesAlongALine)

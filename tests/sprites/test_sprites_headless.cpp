@@ -16,6 +16,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -102,6 +103,22 @@ protected:
 
     uint32_t At(int32_t x, int32_t y) const { return m_pixels[static_cast<size_t>(y) * m_width + x] & 0xFFFFFFu; }
 
+    // What a pixel of the drawn frame must show (0xRRGGBB, within 3 a channel).
+    struct CProbe
+    {
+        const char* what;
+        int32_t x;
+        int32_t y;
+        uint32_t colour;
+    };
+    void ExpectProbes(const std::vector<CProbe>& probes) const
+    {
+        for (const CProbe& p : probes)
+            EXPECT_TRUE(IsNearColour(At(p.x, p.y), p.colour, 3))
+                << RendererName(GetParam()) << ": " << p.what << " at " << p.x << ", " << p.y << " is " << std::hex
+                << At(p.x, p.y);
+    }
+
     CTempFolder m_folder;
     std::unique_ptr<CRenderer> m_renderer;
     CSpriteManager m_manager;
@@ -183,13 +200,7 @@ TEST_P(SpritesHeadless, ALayeredSceneComesOutAsLaidOut)
     ASSERT_TRUE(DrawFrame());
     ASSERT_EQ(m_width, 800);
     ASSERT_EQ(m_height, 600);
-    struct
-    {
-        const char* what;
-        int32_t x;
-        int32_t y;
-        uint32_t colour;
-    } const probes[] = {
+    ExpectProbes({
         {"parallax backdrop", 200, 200, 0xFFFFFF},
         {"backdrop's edge", 200 + 62, 200, 0xFFFFFF},
         {"beyond the backdrop", 200 + 66, 200, 0x000000},
@@ -209,10 +220,7 @@ TEST_P(SpritesHeadless, ALayeredSceneComesOutAsLaidOut)
         {"screen-scaled sprite", 400, 50, 0x00FF00},
         {"its scaled edge", 400 + 18, 50 + 18, 0x00FF00},
         {"beyond its edge", 400 + 22, 50, 0x000000},
-    };
-    for (const auto& p : probes)
-        EXPECT_TRUE(IsNearColour(At(p.x, p.y), p.colour, 3)) << RendererName(GetParam()) << ": " << p.what << " at " << p.x
-                                                  << ", " << p.y << " is " << std::hex << At(p.x, p.y);
+    });
 }
 
 TEST_P(SpritesHeadless, InstancesAndTiledPicturesShowWhereTheGamePutsThem)
@@ -248,13 +256,7 @@ TEST_P(SpritesHeadless, InstancesAndTiledPicturesShowWhereTheGamePutsThem)
     picture.Show();
 
     ASSERT_TRUE(DrawFrame());
-    struct
-    {
-        const char* what;
-        int32_t x;
-        int32_t y;
-        uint32_t colour;
-    } const probes[] = {
+    ExpectProbes({
         {"the turret facing right at its scaled offset", 220, 210, 0x00FF00},
         {"the turret's edge", 220 + 14, 210, 0x00FF00},
         {"beside the turret", 220 + 18, 210, 0x000000},
@@ -264,10 +266,7 @@ TEST_P(SpritesHeadless, InstancesAndTiledPicturesShowWhereTheGamePutsThem)
         {"its bottom left tile", 490, 510, 0x0000FF},
         {"its bottom right tile", 510, 510, 0xFFFFFF},
         {"beyond the picture", 500 + 42, 500, 0x000000},
-    };
-    for (const auto& p : probes)
-        EXPECT_TRUE(IsNearColour(At(p.x, p.y), p.colour, 3)) << RendererName(GetParam()) << ": " << p.what << " at " << p.x
-                                                  << ", " << p.y << " is " << std::hex << At(p.x, p.y);
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, SpritesHeadless, ::testing::ValuesIn(kRenderers),
