@@ -27,7 +27,7 @@ constexpr int32_t kCaptionY = 290;
 
 struct CLoadingScreen
 {
-    // The picture goes before the definition it points into.
+    // Declared after the definition it points into, so that it goes first.
     CSpriteDef m_def;
     CSpriteInstance m_picture;
     uint32_t m_shownAt = 0;

@@ -10,7 +10,7 @@ constexpr int32_t kQuoteLayer = 0;
 
 struct CQuoteSprites
 {
-    // The portraits go before the definition they point into.
+    // Declared after the definition they point into, so that they go first.
     CSpriteDef m_def;
     CSpriteInstance m_left;
     CSpriteInstance m_right;

@@ -101,8 +101,11 @@ bool CSpriteManager::Initialise(CRenderer* renderer)
     m_restartCallbackAdded = renderer->AddTextureRestartCallback(OnTextureRestart, this);
     SetScreenScaleQuery(QueryScreenScale);
     if (g_pConsole != nullptr)
-        m_commandsRegistered = g_pConsole->RegisterFunction(kShowNumSpritesCommand, ShowNumSpritesCommand, 0) &&
-                               g_pConsole->RegisterFunction(kShowSpriteCommand, ShowSpriteCommand, 0);
+    {
+        g_pConsole->RegisterFunction(kShowNumSpritesCommand, ShowNumSpritesCommand, 0);
+        g_pConsole->RegisterFunction(kShowSpriteCommand, ShowSpriteCommand, 0);
+        m_commandsRegistered = true;
+    }
     m_weldPoints.reserve(4 * kGroupQuadsPerDraw);
     g_pSpriteManager = this;
     return true;

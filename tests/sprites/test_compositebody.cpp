@@ -359,6 +359,23 @@ TEST_F(CompositeBodyTest, AllPartsDestroyedCountsOnlyTaggedParts)
     EXPECT_TRUE(plain.AllPartsDestroyed());
 }
 
+TEST_F(CompositeBodyTest, DeathEffectNamesAreKeptWhole)
+{
+    // Longer than any fixed buffer a name could be cut to.
+    const std::string name = "station_pod_breakup_with_lingering_sparks_and_smoke_trails_01";
+    m_effects.m_known = {name};
+    std::unique_ptr<CBlock> block = ParseBlockText(
+        "B\n{\nbodySprite\n{\nspriteFile\tdummy\n}\n" + std::string(kCollision) +
+        "extraSprites\n{\nnumDefs\t1\ndef0\n{\nspriteFile\tdummy\n}\nnumSprites\t1\nsprite0\n{\n"
+        "collisionTag\tARM1\ndeathEffect\t" + name + "\n}\n}\n}\n");
+    ASSERT_TRUE(block);
+    m_body.Load(*block, m_owner);
+    EXPECT_EQ(m_body.GetPart(0)->m_deathEffect, name);
+    m_body.DestroyPart(m_owner, 0);
+    ASSERT_EQ(m_effects.m_emitters.size(), 1u);
+    EXPECT_EQ(m_effects.m_emitters[0].m_name, name);
+}
+
 TEST_F(CompositeBodyTest, WithoutPicturesTheBodyStillWorks)
 {
     LoadBody("dummy");
