@@ -2,6 +2,7 @@
 
 #include "glentrypoints.h"
 #include "scancodes.h"
+#include "sdlinput.h"
 
 #include <SDL.h>
 
@@ -16,8 +17,6 @@ bool s_refuseUnaccelerated = false;
 bool s_haveFullscreenMode = false;
 SDL_DisplayMode s_fullscreenMode = {};
 int32_t s_pointerCount = 0;
-WindowEventObserver s_observer = nullptr;
-void* s_observerUser = nullptr;
 std::vector<CPlatformWindow*> s_windows;
 
 CWindowMessageHandler* FindHandler(uint32_t windowId)
@@ -97,6 +96,49 @@ void SendText(CWindowMessageHandler* handler, const char* text)
             message.key = static_cast<int32_t>(code);
             Send(handler, message);
         }
+    }
+}
+
+// Tells the input devices what the event means for them: keys up and down, mouse movement,
+// wheel and buttons, and the focus of a live game window.
+void FeedInputDevices(const SDL_Event& event, bool liveWindow)
+{
+    switch (event.type)
+    {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        NoteInputKey(ScanCodeFromSDL(event.key.keysym.scancode), event.type == SDL_KEYDOWN);
+        break;
+    case SDL_MOUSEMOTION:
+        NoteInputMouseMotion(event.motion.xrel, event.motion.yrel);
+        break;
+    case SDL_MOUSEWHEEL:
+        NoteInputMouseWheel(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    {
+        // Left, right, middle, then the side buttons.
+        int32_t button = -1;
+        switch (event.button.button)
+        {
+        case SDL_BUTTON_LEFT: button = 0; break;
+        case SDL_BUTTON_RIGHT: button = 1; break;
+        case SDL_BUTTON_MIDDLE: button = 2; break;
+        case SDL_BUTTON_X1: button = 3; break;
+        case SDL_BUTTON_X2: button = 4; break;
+        default: break;
+        }
+        NoteInputMouseButton(button, event.type == SDL_MOUSEBUTTONDOWN);
+        break;
+    }
+    case SDL_WINDOWEVENT:
+        if (liveWindow && (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                           event.window.event == SDL_WINDOWEVENT_FOCUS_LOST))
+            NoteInputFocus(event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
+        break;
+    default:
+        break;
     }
 }
 } // namespace
@@ -415,8 +457,6 @@ bool PumpWindowEvent(bool& quit)
     SDL_Event event;
     if (SDL_PollEvent(&event) == 0)
         return false;
-    if (s_observer != nullptr)
-        s_observer(event, s_observerUser);
     uint32_t windowId = 0;
     switch (event.type)
     {
@@ -434,14 +474,10 @@ bool PumpWindowEvent(bool& quit)
     // dropped: a video restart destroys the window, and its late focus-lost message must not
     // deactivate the new one (which would restart the video again).
     CWindowMessageHandler* handler = FindHandler(windowId);
+    const bool liveWindow = handler != nullptr || (windowId == 0 && !s_windows.empty());
     if (windowId == 0 && handler == nullptr && !s_windows.empty())
         handler = s_windows.front()->GetMessageHandler();
+    FeedInputDevices(event, liveWindow);
     TranslateWindowEvent(event, handler, quit);
     return true;
-}
-
-void SetWindowEventObserver(WindowEventObserver observer, void* user)
-{
-    s_observer = observer;
-    s_observerUser = user;
 }

@@ -129,14 +129,11 @@ private:
     CWindowMessageHandler* m_handler = nullptr;
 };
 
-// Handles one waiting SDL event: window events become messages for the window's handler;
-// a quit request (also SIGINT and SIGTERM) sets quit. Returns false when no event waited.
+// Handles one waiting SDL event: window events become messages for the window's handler, and
+// the input devices (sdlinput.h) learn of keys, mouse and focus; a quit request (also SIGINT
+// and SIGTERM) sets quit. Returns false when no event waited.
 bool PumpWindowEvent(bool& quit);
 
 // Translates one SDL event into window messages for the handler (what the pump does for
 // each event); sets quit on a quit event. Exposed so tests can feed events directly.
 void TranslateWindowEvent(const SDL_Event& event, CWindowMessageHandler* handler, bool& quit);
-
-// Lets the input service watch every event the pump handles (it keeps its own key array).
-using WindowEventObserver = void (*)(const SDL_Event& event, void* user);
-void SetWindowEventObserver(WindowEventObserver observer, void* user);

@@ -1,0 +1,23 @@
+// The SDL back end of the input devices. SDL_PushEvent does not update SDL's own keyboard
+// state, and the game reads keys by scan code, so the devices keep their own key array,
+// mouse sums and focus, fed by the window's event pump with everything it handles.
+// Joysticks are SDL joysticks: axes 0-5 are X, Y, Z, Rx, Ry and Rz, axes 6 and 7 sliders;
+// axis values run 0 to 65535 (SDL's value + 32768); hats are points of view.
+#pragma once
+
+#include "inputdevices.h"
+
+#include <cstdint>
+#include <memory>
+
+// The pump's notes (window.cpp). Scan codes are set-1 codes (scancodes.h); mouse buttons count
+// from 0: left, right, middle, then the side buttons.
+void NoteInputKey(int32_t scanCode, bool down);
+void NoteInputMouseMotion(int32_t dx, int32_t dy);
+void NoteInputMouseWheel(int32_t notches);
+void NoteInputMouseButton(int32_t button, bool down);
+// Losing the focus releases every key (the keyboard's foreground devices lose their
+// acquisition); the game window has the focus until told otherwise.
+void NoteInputFocus(bool gained);
+
+std::unique_ptr<CInputSystem> CreateSDLInputSystem(InputVersion version);
