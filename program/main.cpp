@@ -1,17 +1,19 @@
 // The orbitfall program.
 #include "appservices.h"
 #include "entrypoint.h"
+#include "inputservice.h"
 #include "rendererservice.h"
 #include "standins.h"
 
 namespace
 {
-// The services of the running game: the real renderer; the services still to be built keep
-// their stand-ins.
+// The services of the running game: the real renderer and input; the services still to be
+// built keep their stand-ins.
 class CGameServiceFactory final : public CStandInServiceFactory
 {
 public:
     std::unique_ptr<CShellRenderer> CreateRenderer(int32_t choice) override { return MakeRendererService(choice); }
+    std::unique_ptr<CShellInput> CreateInput(bool directInput5) override { return MakeInputService(directInput5); }
 };
 } // namespace
 

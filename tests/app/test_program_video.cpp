@@ -74,7 +74,8 @@ TEST_F(ProgramVideoTest, OpensItsWindowThroughOpenGLAndKeepsItsConfiguration)
     EXPECT_EQ(log.find("Error during startup", notMade + 2), std::string::npos) << log;
 
     // Written back at shutdown: the renderer that ran first, then its keys in their order (the
-    // offscreen display cannot switch modes, so the game ran in a window), then the input key.
+    // offscreen display cannot switch modes, so the game ran in a window), then the input keys:
+    // the shell's and the input engine's own, false on a first run.
     EXPECT_EQ(ReadConfig(), "{\r\n"
                             "\tr_renderer\togl\r\n"
                             "\tr_fullscreen\tfalse\r\n"
@@ -87,6 +88,7 @@ TEST_F(ProgramVideoTest, OpensItsWindowThroughOpenGLAndKeepsItsConfiguration)
                             "\tr_safeRenderMethod\tfalse\r\n"
                             "\tr_forcewindowed\tfalse\r\n"
                             "\ti_forcedi5\tfalse\r\n"
+                            "\ti_fudgezrelative\tfalse\r\n"
                             "}\r\n");
 
     // The second start reads the file: a player's edits reach the renderer, and what ran is
@@ -104,4 +106,6 @@ TEST_F(ProgramVideoTest, OpensItsWindowThroughOpenGLAndKeepsItsConfiguration)
     EXPECT_NE(config.find("\tr_renderer\togl\r\n"), std::string::npos) << config;
     EXPECT_NE(config.find("\tr_backBufferWidth\t640\r\n"), std::string::npos) << config;
     EXPECT_EQ(config.find("g_language"), std::string::npos) << config;
+    // A file without the input engine's key leaves its own default, which it writes back.
+    EXPECT_NE(config.find("\ti_fudgezrelative\ttrue\r\n"), std::string::npos) << config;
 }
