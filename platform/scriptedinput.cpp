@@ -38,7 +38,7 @@ public:
         Joystick,
     };
 
-    CScriptedDevice(CScriptedInput& script, Kind kind, int32_t joystick, std::vector<CInputObjectInfo> objects)
+    CScriptedDevice(CScriptedInputDevices& script, Kind kind, int32_t joystick, std::vector<CInputObjectInfo> objects)
         : CMappedInputDevice(std::move(objects)), m_script(script), m_kind(kind), m_joystick(joystick)
     {
     }
@@ -57,7 +57,7 @@ public:
             return InputResult::InvalidParam;
         if (m_kind == Kind::Joystick)
         {
-            const CScriptedInput::CJoystick& joystick = m_script.GetJoystick(m_joystick);
+            const CScriptedInputDevices::CJoystick& joystick = m_script.GetJoystick(m_joystick);
             const auto& refused = joystick.m_refusedSizes;
             if (std::find(refused.begin(), refused.end(), format.m_dataSize) != refused.end())
                 return joystick.m_refusal;
@@ -84,7 +84,7 @@ public:
         out = CInputDeviceInstance();
         if (m_kind != Kind::Joystick)
             return InputResult::Ok;
-        const CScriptedInput::CJoystick& joystick = m_script.GetJoystick(m_joystick);
+        const CScriptedInputDevices::CJoystick& joystick = m_script.GetJoystick(m_joystick);
         if (joystick.m_failInfo)
             return InputResult::OtherError;
         out.m_id = static_cast<uint32_t>(m_joystick);
@@ -146,13 +146,13 @@ protected:
             CMappedInputDevice::GetObjectRange(object, minimum, maximum);
             return;
         }
-        const CScriptedInput::CJoystick& joystick = m_script.GetJoystick(m_joystick);
+        const CScriptedInputDevices::CJoystick& joystick = m_script.GetJoystick(m_joystick);
         minimum = joystick.m_rangeMin;
         maximum = joystick.m_rangeMax;
     }
 
 private:
-    CScriptedInput& m_script;
+    CScriptedInputDevices& m_script;
     Kind m_kind;
     int32_t m_joystick;
     int32_t m_mouseRead[2] = {};
@@ -161,7 +161,7 @@ private:
 class CScriptedSystem final : public CInputSystem
 {
 public:
-    explicit CScriptedSystem(CScriptedInput& script) : m_script(script) {}
+    explicit CScriptedSystem(CScriptedInputDevices& script) : m_script(script) {}
 
     InputResult GetDeviceStatus(InputSystemDevice device) override
     {
@@ -211,7 +211,7 @@ public:
         const int32_t index = static_cast<int32_t>(id);
         if (!Describe(index, instance))
             return nullptr;
-        CScriptedInput::CJoystick& joystick = m_script.GetJoystick(index);
+        CScriptedInputDevices::CJoystick& joystick = m_script.GetJoystick(index);
         if (joystick.m_failCreate || !joystick.m_attached)
             return nullptr;
         return std::make_unique<CScriptedDevice>(m_script, CScriptedDevice::Kind::Joystick, index, joystick.m_objects);
@@ -222,7 +222,7 @@ private:
     {
         if (index < 0 || index >= m_script.GetNumJoysticks())
             return false;
-        const CScriptedInput::CJoystick& joystick = m_script.GetJoystick(index);
+        const CScriptedInputDevices::CJoystick& joystick = m_script.GetJoystick(index);
         out = CInputDeviceInstance();
         out.m_id = static_cast<uint32_t>(index);
         out.m_subtype = joystick.m_subtype;
@@ -230,11 +230,11 @@ private:
         return true;
     }
 
-    CScriptedInput& m_script;
+    CScriptedInputDevices& m_script;
 };
 } // namespace
 
-CScriptedInput::CScriptedInput()
+CScriptedInputDevices::CScriptedInputDevices()
 {
     SetInputSystemMaker([this](InputVersion version) -> std::unique_ptr<CInputSystem> {
         if (version == InputVersion::Version8)
@@ -253,12 +253,12 @@ CScriptedInput::CScriptedInput()
     });
 }
 
-CScriptedInput::~CScriptedInput()
+CScriptedInputDevices::~CScriptedInputDevices()
 {
     SetInputSystemMaker(nullptr);
 }
 
-int32_t CScriptedInput::AddJoystick(const char* name, int32_t subtype, const std::vector<InputAxis>& axes,
+int32_t CScriptedInputDevices::AddJoystick(const char* name, int32_t subtype, const std::vector<InputAxis>& axes,
                                     int32_t buttons, int32_t hats)
 {
     CJoystick joystick;
@@ -286,7 +286,7 @@ int32_t CScriptedInput::AddJoystick(const char* name, int32_t subtype, const std
 namespace
 {
 // The value slot of the n-th object of a kind (and axis) of a joystick.
-int32_t* FindValue(CScriptedInput::CJoystick& joystick, InputObjectKind kind, InputAxis axis, int32_t instance)
+int32_t* FindValue(CScriptedInputDevices::CJoystick& joystick, InputObjectKind kind, InputAxis axis, int32_t instance)
 {
     for (size_t i = 0; i < joystick.m_objects.size(); ++i)
     {
@@ -299,25 +299,25 @@ int32_t* FindValue(CScriptedInput::CJoystick& joystick, InputObjectKind kind, In
 }
 } // namespace
 
-void CScriptedInput::SetAxis(int32_t joystick, InputAxis axis, int32_t value)
+void CScriptedInputDevices::SetAxis(int32_t joystick, InputAxis axis, int32_t value)
 {
     if (int32_t* slot = FindValue(GetJoystick(joystick), InputObjectKind::Axis, axis, 0))
         *slot = value;
 }
 
-void CScriptedInput::SetButton(int32_t joystick, int32_t button, bool down)
+void CScriptedInputDevices::SetButton(int32_t joystick, int32_t button, bool down)
 {
     if (int32_t* slot = FindValue(GetJoystick(joystick), InputObjectKind::Button, InputAxis::None, button))
         *slot = down ? 0x80 : 0;
 }
 
-void CScriptedInput::SetPov(int32_t joystick, int32_t hat, uint32_t value)
+void CScriptedInputDevices::SetPov(int32_t joystick, int32_t hat, uint32_t value)
 {
     if (int32_t* slot = FindValue(GetJoystick(joystick), InputObjectKind::Pov, InputAxis::None, hat))
         *slot = static_cast<int32_t>(value);
 }
 
-void CScriptedInput::SetFocus(bool focus)
+void CScriptedInputDevices::SetFocus(bool focus)
 {
     if (m_focus && !focus)
         ++m_focusLosses;

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-class CScriptedInput
+class CScriptedInputDevices
 {
 public:
     struct CJoystick
@@ -36,10 +36,10 @@ public:
         InputResult m_refusal = InputResult::InvalidParam;
     };
 
-    CScriptedInput();
-    ~CScriptedInput();
-    CScriptedInput(const CScriptedInput&) = delete;
-    CScriptedInput& operator=(const CScriptedInput&) = delete;
+    CScriptedInputDevices();
+    ~CScriptedInputDevices();
+    CScriptedInputDevices(const CScriptedInputDevices&) = delete;
+    CScriptedInputDevices& operator=(const CScriptedInputDevices&) = delete;
 
     // A joystick with the given axes (in this order), buttons and hats; its index.
     int32_t AddJoystick(const char* name, int32_t subtype, const std::vector<InputAxis>& axes, int32_t buttons,

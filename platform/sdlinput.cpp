@@ -329,7 +329,14 @@ private:
 class CSDLInputSystem final : public CInputSystem
 {
 public:
-    CSDLInputSystem() : m_joysticksReady(SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0) {}
+    CSDLInputSystem()
+    {
+        // The game itself decides when it reads (only while its window is active). SDL would
+        // otherwise drop joystick movement whenever it believes no window has the keyboard
+        // focus, which is always so on a display that reports no focus at all.
+        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+        m_joysticksReady = SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
+    }
     ~CSDLInputSystem() override
     {
         if (m_joysticksReady)
@@ -382,7 +389,7 @@ public:
     }
 
 private:
-    bool m_joysticksReady;
+    bool m_joysticksReady = false;
 };
 } // namespace
 

@@ -19,11 +19,11 @@ SDL_DisplayMode s_fullscreenMode = {};
 int32_t s_pointerCount = 0;
 std::vector<CPlatformWindow*> s_windows;
 
-CWindowMessageHandler* FindHandler(uint32_t windowId)
+CPlatformWindow* FindWindow(uint32_t windowId)
 {
     for (CPlatformWindow* window : s_windows)
         if (window->GetId() == windowId)
-            return window->GetMessageHandler();
+            return window;
     return nullptr;
 }
 
@@ -302,6 +302,8 @@ bool CPlatformWindow::Create(const char* title, int32_t x, int32_t y, int32_t wi
     }
     m_id = SDL_GetWindowID(m_window);
     s_windows.push_back(this);
+    // A new game window is the one the player works in (the renderer counts it active too).
+    NoteInputFocus(true);
     return true;
 }
 
@@ -473,11 +475,11 @@ bool PumpWindowEvent(bool& quit)
     // the game window, of which there is at most one. Events of a window that is gone are
     // dropped: a video restart destroys the window, and its late focus-lost message must not
     // deactivate the new one (which would restart the video again).
-    CWindowMessageHandler* handler = FindHandler(windowId);
-    const bool liveWindow = handler != nullptr || (windowId == 0 && !s_windows.empty());
-    if (windowId == 0 && handler == nullptr && !s_windows.empty())
-        handler = s_windows.front()->GetMessageHandler();
-    FeedInputDevices(event, liveWindow);
+    CPlatformWindow* window = FindWindow(windowId);
+    if (windowId == 0 && window == nullptr && !s_windows.empty())
+        window = s_windows.front();
+    CWindowMessageHandler* handler = window != nullptr ? window->GetMessageHandler() : nullptr;
+    FeedInputDevices(event, window != nullptr);
     TranslateWindowEvent(event, handler, quit);
     return true;
 }
