@@ -2,6 +2,7 @@
 
 #include "sdlinput.h"
 
+#include <cstdio>
 #include <cstring>
 #include <utility>
 
@@ -26,6 +27,30 @@ bool KindMatches(uint32_t kinds, InputObjectKind kind)
     return false;
 }
 } // namespace
+
+CInputFormatObject MakeFormatObject(InputObjectKind kind, InputAxis axis, uint32_t offset, bool optional,
+                                    InputAspect aspect)
+{
+    CInputFormatObject object;
+    object.m_kind = kind;
+    object.m_axis = axis;
+    object.m_offset = offset;
+    object.m_optional = optional;
+    object.m_aspect = aspect;
+    return object;
+}
+
+CInputObjectInfo MakeObjectInfo(InputObjectKind kind, InputAxis axis, int32_t instance, uint32_t offset,
+                                const char* name)
+{
+    CInputObjectInfo object;
+    object.m_kind = kind;
+    object.m_axis = axis;
+    object.m_instance = instance;
+    object.m_offset = offset;
+    std::snprintf(object.m_name, sizeof object.m_name, "%s", name != nullptr ? name : "");
+    return object;
+}
 
 std::unique_ptr<CInputSystem> CreateInputSystem(InputVersion version)
 {

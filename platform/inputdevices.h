@@ -149,6 +149,11 @@ struct CInputDataFormat
     std::vector<CInputFormatObject> m_objects;
 };
 
+CInputFormatObject MakeFormatObject(InputObjectKind kind, InputAxis axis, uint32_t offset, bool optional,
+                                    InputAspect aspect = InputAspect::Position);
+CInputObjectInfo MakeObjectInfo(InputObjectKind kind, InputAxis axis, int32_t instance, uint32_t offset,
+                                const char* name);
+
 using InputObjectVisitor = std::function<void(const CInputObjectInfo& object)>;
 using InputDeviceVisitor = std::function<void(const CInputDeviceInstance& device)>;
 

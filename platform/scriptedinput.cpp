@@ -7,17 +7,6 @@
 
 namespace
 {
-CInputObjectInfo MakeObject(InputObjectKind kind, InputAxis axis, int32_t instance, uint32_t offset, const char* name)
-{
-    CInputObjectInfo object;
-    object.m_kind = kind;
-    object.m_axis = axis;
-    object.m_instance = instance;
-    object.m_offset = offset;
-    std::snprintf(object.m_name, sizeof object.m_name, "%s", name);
-    return object;
-}
-
 // Script names are ASCII.
 void CopyName(char16_t (&out)[kInputNameLength], const std::string& name)
 {
@@ -177,16 +166,16 @@ public:
             std::vector<CInputObjectInfo> keys;
             for (int32_t code = 1; code < 256; ++code)
                 if (GetScanCodeName(code)[0] != 0)
-                    keys.push_back(MakeObject(InputObjectKind::Key, InputAxis::None, code,
+                    keys.push_back(MakeObjectInfo(InputObjectKind::Key, InputAxis::None, code,
                                               static_cast<uint32_t>(code), GetScanCodeName(code)));
             return std::make_unique<CScriptedDevice>(m_script, CScriptedDevice::Kind::Keyboard, -1, std::move(keys));
         }
         if (m_script.m_failMouseCreate)
             return nullptr;
-        std::vector<CInputObjectInfo> mouse = {MakeObject(InputObjectKind::Axis, InputAxis::X, 0, 0, "X-axis"),
-                                               MakeObject(InputObjectKind::Axis, InputAxis::Y, 1, 4, "Y-axis")};
+        std::vector<CInputObjectInfo> mouse = {MakeObjectInfo(InputObjectKind::Axis, InputAxis::X, 0, 0, "X-axis"),
+                                               MakeObjectInfo(InputObjectKind::Axis, InputAxis::Y, 1, 4, "Y-axis")};
         for (int32_t b = 0; b < 4; ++b)
-            mouse.push_back(MakeObject(InputObjectKind::Button, InputAxis::None, b, static_cast<uint32_t>(12 + b), "Button"));
+            mouse.push_back(MakeObjectInfo(InputObjectKind::Button, InputAxis::None, b, static_cast<uint32_t>(12 + b), "Button"));
         return std::make_unique<CScriptedDevice>(m_script, CScriptedDevice::Kind::Mouse, -1, std::move(mouse));
     }
 
@@ -269,14 +258,14 @@ int32_t CScriptedInputDevices::AddJoystick(const char* name, int32_t subtype, co
     {
         const int32_t instance = axes[a] == InputAxis::Slider ? sliders++ : static_cast<int32_t>(a);
         joystick.m_objects.push_back(
-            MakeObject(InputObjectKind::Axis, axes[a], instance, static_cast<uint32_t>(4 * a), "Axis"));
+            MakeObjectInfo(InputObjectKind::Axis, axes[a], instance, static_cast<uint32_t>(4 * a), "Axis"));
     }
     for (int32_t b = 0; b < buttons; ++b)
         joystick.m_objects.push_back(
-            MakeObject(InputObjectKind::Button, InputAxis::None, b, static_cast<uint32_t>(48 + b), "Button"));
+            MakeObjectInfo(InputObjectKind::Button, InputAxis::None, b, static_cast<uint32_t>(48 + b), "Button"));
     for (int32_t h = 0; h < hats; ++h)
         joystick.m_objects.push_back(
-            MakeObject(InputObjectKind::Pov, InputAxis::None, h, static_cast<uint32_t>(32 + 4 * h), "Hat"));
+            MakeObjectInfo(InputObjectKind::Pov, InputAxis::None, h, static_cast<uint32_t>(32 + 4 * h), "Hat"));
     for (const CInputObjectInfo& object : joystick.m_objects)
         joystick.m_values.push_back(object.m_kind == InputObjectKind::Pov ? static_cast<int32_t>(kPovCentred) : 0);
     m_joysticks.push_back(joystick);

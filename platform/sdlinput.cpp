@@ -151,17 +151,6 @@ uint32_t PovOf(Uint8 hat)
     }
 }
 
-CInputObjectInfo MakeObject(InputObjectKind kind, InputAxis axis, int32_t instance, uint32_t offset, const char* name)
-{
-    CInputObjectInfo object;
-    object.m_kind = kind;
-    object.m_axis = axis;
-    object.m_instance = instance;
-    object.m_offset = offset;
-    CopyName(object.m_name, name);
-    return object;
-}
-
 // A device of the fed input: attached while the program runs, following the window's focus.
 class CFedDevice : public CMappedInputDevice
 {
@@ -186,7 +175,7 @@ std::vector<CInputObjectInfo> KeyboardObjects()
     {
         if (GetScanCodeName(code)[0] == 0)
             continue;
-        CInputObjectInfo key = MakeObject(InputObjectKind::Key, InputAxis::None, code, static_cast<uint32_t>(code), "");
+        CInputObjectInfo key = MakeObjectInfo(InputObjectKind::Key, InputAxis::None, code, static_cast<uint32_t>(code), "");
         KeyName(code, key.m_name);
         objects.push_back(key);
     }
@@ -205,15 +194,15 @@ protected:
 std::vector<CInputObjectInfo> MouseObjects()
 {
     std::vector<CInputObjectInfo> objects = {
-        MakeObject(InputObjectKind::Axis, InputAxis::X, 0, 0, "X-axis"),
-        MakeObject(InputObjectKind::Axis, InputAxis::Y, 1, 4, "Y-axis"),
-        MakeObject(InputObjectKind::Axis, InputAxis::Z, 2, 8, "Wheel"),
+        MakeObjectInfo(InputObjectKind::Axis, InputAxis::X, 0, 0, "X-axis"),
+        MakeObjectInfo(InputObjectKind::Axis, InputAxis::Y, 1, 4, "Y-axis"),
+        MakeObjectInfo(InputObjectKind::Axis, InputAxis::Z, 2, 8, "Wheel"),
     };
     for (int32_t b = 0; b < kMouseButtons; ++b)
     {
         char name[16];
         std::snprintf(name, sizeof name, "Button %d", b);
-        objects.push_back(MakeObject(InputObjectKind::Button, InputAxis::None, b, static_cast<uint32_t>(12 + b), name));
+        objects.push_back(MakeObjectInfo(InputObjectKind::Button, InputAxis::None, b, static_cast<uint32_t>(12 + b), name));
     }
     return objects;
 }
@@ -261,19 +250,19 @@ std::vector<CInputObjectInfo> JoystickObjects(SDL_Joystick* joystick)
     std::vector<CInputObjectInfo> objects;
     const int axes = SDL_JoystickNumAxes(joystick);
     for (int32_t a = 0; a < axes && a < kMaxJoystickAxes; ++a)
-        objects.push_back(MakeObject(InputObjectKind::Axis, kAxes[a], a < 6 ? a : a - 6, static_cast<uint32_t>(4 * a),
+        objects.push_back(MakeObjectInfo(InputObjectKind::Axis, kAxes[a], a < 6 ? a : a - 6, static_cast<uint32_t>(4 * a),
                                      kAxisNames[a]));
     const int buttons = SDL_JoystickNumButtons(joystick);
     for (int32_t b = 0; b < buttons && b < kMaxJoystickButtons; ++b)
     {
         char name[16];
         std::snprintf(name, sizeof name, "Button %d", b);
-        objects.push_back(MakeObject(InputObjectKind::Button, InputAxis::None, b, static_cast<uint32_t>(48 + b), name));
+        objects.push_back(MakeObjectInfo(InputObjectKind::Button, InputAxis::None, b, static_cast<uint32_t>(48 + b), name));
     }
     const int hats = SDL_JoystickNumHats(joystick);
     for (int32_t h = 0; h < hats && h < kMaxJoystickHats; ++h)
         objects.push_back(
-            MakeObject(InputObjectKind::Pov, InputAxis::None, h, static_cast<uint32_t>(32 + 4 * h), "Hat Switch"));
+            MakeObjectInfo(InputObjectKind::Pov, InputAxis::None, h, static_cast<uint32_t>(32 + 4 * h), "Hat Switch"));
     return objects;
 }
 

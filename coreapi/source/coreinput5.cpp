@@ -54,15 +54,7 @@ void CCoreInput5::AddJoystickDevice(const CInputDeviceInstance& instance, std::v
 
 void CCoreInput5::FindJoysticks()
 {
-    std::vector<CInputJoystick> found;
-    const InputResult listed = m_system->EnumJoysticks(
-        [&](const CInputDeviceInstance& instance) { AddJoystickDevice(instance, found); });
-    if (listed != InputResult::Ok)
-    {
-        LogInputLine("(CCoreInput - 5) - EnumDevices failed, no joysticks enumerated");
-        return;
-    }
-    for (CInputJoystick& joystick : found)
+    for (CInputJoystick& joystick : OpenJoysticks("(CCoreInput - 5) - EnumDevices failed, no joysticks enumerated"))
     {
         // Axes and buttons only: this interface reports no hats.
         uint32_t objects = 0;

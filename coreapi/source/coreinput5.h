@@ -15,6 +15,6 @@ public:
 private:
     void PollMouse() override;
     void FindJoysticks() override;
-    // Makes the record of one enumerated joystick of a kind the game can steer with.
-    void AddJoystickDevice(const CInputDeviceInstance& instance, std::vector<CInputJoystick>& found);
+    // Only kinds the game can steer with; a device that cannot be opened is skipped.
+    void AddJoystickDevice(const CInputDeviceInstance& instance, std::vector<CInputJoystick>& found) override;
 };

@@ -23,15 +23,7 @@ void CCoreInput8::AddJoystickDevice(const CInputDeviceInstance& instance, std::v
 
 void CCoreInput8::FindJoysticks()
 {
-    std::vector<CInputJoystick> found;
-    const InputResult listed = m_system->EnumJoysticks(
-        [&](const CInputDeviceInstance& instance) { AddJoystickDevice(instance, found); });
-    if (listed != InputResult::Ok)
-    {
-        LogInputLine("(CCoreInput - 8) - EnumDevices failed, no joysticks enumerated");
-        return;
-    }
-    for (CInputJoystick& joystick : found)
+    for (CInputJoystick& joystick : OpenJoysticks("(CCoreInput - 8) - EnumDevices failed, no joysticks enumerated"))
     {
         uint32_t objects = 0;
         int32_t buttons = 0;

@@ -13,8 +13,8 @@ public:
 
 private:
     void FindJoysticks() override;
-    // Makes the record of one enumerated joystick; a device that cannot be opened is skipped.
-    void AddJoystickDevice(const CInputDeviceInstance& instance, std::vector<CInputJoystick>& found);
+    // A device that cannot be opened is skipped.
+    void AddJoystickDevice(const CInputDeviceInstance& instance, std::vector<CInputJoystick>& found) override;
 
     CInputDataFormat m_standardFormat;
     CInputDataFormat m_extendedFormat;

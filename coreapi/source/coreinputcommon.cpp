@@ -20,11 +20,8 @@ const CInputDataFormat& KeyboardFormat()
         keys.m_dataSize = kNumKeys;
         for (int32_t code = 0; code < kNumKeys; ++code)
         {
-            CInputFormatObject key;
-            key.m_kind = InputObjectKind::Key;
+            CInputFormatObject key = MakeFormatObject(InputObjectKind::Key, InputAxis::None, static_cast<uint32_t>(code), true);
             key.m_instance = code;
-            key.m_offset = static_cast<uint32_t>(code);
-            key.m_optional = true;
             keys.m_objects.push_back(key);
         }
         return keys;
@@ -38,12 +35,7 @@ const CInputDataFormat& MouseFormat()
         CInputDataFormat mouse;
         mouse.m_dataSize = 16;
         const auto add = [&mouse](InputObjectKind kind, InputAxis axis, uint32_t offset, bool optional) {
-            CInputFormatObject object;
-            object.m_kind = kind;
-            object.m_axis = axis;
-            object.m_offset = offset;
-            object.m_optional = optional;
-            mouse.m_objects.push_back(object);
+            mouse.m_objects.push_back(MakeFormatObject(kind, axis, offset, optional));
         };
         add(InputObjectKind::Axis, InputAxis::X, 0, false);
         add(InputObjectKind::Axis, InputAxis::Y, 4, false);
@@ -262,6 +254,19 @@ bool CCoreInputCommon::GetJoystickAxisRange(int32_t joystick, int32_t pair, int3
     minY = range.m_minY;
     maxY = range.m_maxY;
     return true;
+}
+
+std::vector<CInputJoystick> CCoreInputCommon::OpenJoysticks(const char* failureLine)
+{
+    std::vector<CInputJoystick> found;
+    const InputResult listed = m_system->EnumJoysticks(
+        [&](const CInputDeviceInstance& instance) { AddJoystickDevice(instance, found); });
+    if (listed != InputResult::Ok)
+    {
+        LogInputLine(failureLine);
+        found.clear();
+    }
+    return found;
 }
 
 void CCoreInputCommon::ReleaseJoysticks()

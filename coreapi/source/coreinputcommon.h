@@ -45,6 +45,11 @@ protected:
     // Reads the mouse for the frame; a missing mouse is not looked for again.
     virtual void PollMouse();
     virtual void FindJoysticks() = 0;
+    // Lists the attached joysticks and opens each through AddJoystickDevice; none, with the
+    // line logged, when they cannot be listed.
+    std::vector<CInputJoystick> OpenJoysticks(const char* failureLine);
+    // Makes the record of one listed joystick, or skips it.
+    virtual void AddJoystickDevice(const CInputDeviceInstance& instance, std::vector<CInputJoystick>& found) = 0;
     // Releases every joystick; the list becomes empty.
     void ReleaseJoysticks();
 

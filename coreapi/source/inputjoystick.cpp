@@ -28,18 +28,6 @@ bool IsLost(InputResult result)
     return result == InputResult::NotAcquired || result == InputResult::InputLost;
 }
 
-CInputFormatObject Object(InputObjectKind kind, InputAxis axis, uint32_t offset, bool optional,
-                          InputAspect aspect = InputAspect::Position)
-{
-    CInputFormatObject object;
-    object.m_kind = kind;
-    object.m_axis = axis;
-    object.m_offset = offset;
-    object.m_optional = optional;
-    object.m_aspect = aspect;
-    return object;
-}
-
 // The hat as a pair: pushed up reads as y at its minimum, right as x at its maximum, centred
 // as the middle of both.
 void SetPovPair(uint32_t pov, int32_t& x, int32_t& y)
@@ -125,13 +113,13 @@ CInputDataFormat BuildCustomJoystickFormat(uint32_t found, int32_t buttons, bool
         if ((found & axis.m_flag) == 0)
             continue;
         const uint32_t offset = (axis.m_first ? 8u : 12u) + 8u * (placed / 2);
-        format.m_objects.push_back(Object(InputObjectKind::Axis, axis.m_axis, offset, false));
+        format.m_objects.push_back(MakeFormatObject(InputObjectKind::Axis, axis.m_axis, offset, false));
         ++placed;
     }
     for (int32_t b = 0; b < buttons; ++b)
-        format.m_objects.push_back(Object(InputObjectKind::Button, InputAxis::None, 40u + static_cast<uint32_t>(b), false));
+        format.m_objects.push_back(MakeFormatObject(InputObjectKind::Button, InputAxis::None, 40u + static_cast<uint32_t>(b), false));
     if (withPov && (found & JOYSTICK_HAS_POV) != 0)
-        format.m_objects.push_back(Object(InputObjectKind::Pov, InputAxis::None, 56, false));
+        format.m_objects.push_back(MakeFormatObject(InputObjectKind::Pov, InputAxis::None, 56, false));
     return format;
 }
 
@@ -142,12 +130,12 @@ CInputDataFormat BuildStandardJoystickFormat(bool extended)
     CInputDataFormat format;
     format.m_dataSize = extended ? kExtendedJoystickStateSize : kStandardJoystickStateSize;
     for (uint32_t a = 0; a < 8; ++a)
-        format.m_objects.push_back(Object(InputObjectKind::Axis, kAxes[a], 4 * a, true));
+        format.m_objects.push_back(MakeFormatObject(InputObjectKind::Axis, kAxes[a], 4 * a, true));
     for (uint32_t p = 0; p < 4; ++p)
-        format.m_objects.push_back(Object(InputObjectKind::Pov, InputAxis::None, 32 + 4 * p, true));
+        format.m_objects.push_back(MakeFormatObject(InputObjectKind::Pov, InputAxis::None, 32 + 4 * p, true));
     const uint32_t buttons = extended ? 128 : 32;
     for (uint32_t b = 0; b < buttons; ++b)
-        format.m_objects.push_back(Object(InputObjectKind::Button, InputAxis::None, 48 + b, true));
+        format.m_objects.push_back(MakeFormatObject(InputObjectKind::Button, InputAxis::None, 48 + b, true));
     if (extended)
     {
         static const struct
@@ -158,7 +146,7 @@ CInputDataFormat BuildStandardJoystickFormat(bool extended)
         for (const auto& group : kGroups)
             for (uint32_t a = 0; a < 8; ++a)
                 format.m_objects.push_back(
-                    Object(InputObjectKind::Axis, kAxes[a], group.m_base + 4 * a, true, group.m_aspect));
+                    MakeFormatObject(InputObjectKind::Axis, kAxes[a], group.m_base + 4 * a, true, group.m_aspect));
     }
     return format;
 }

@@ -7,10 +7,6 @@
 
 #include <SDL.h>
 
-#include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -29,7 +25,6 @@
 #include "scancodes.h"
 #include "scriptedinput.h"
 #include "standins.h"
-#include "tgaloader.h"
 #include "userfiles.h"
 #include "virtualjoystick.h"
 #include "window.h"
@@ -259,28 +254,15 @@ TEST_F(InputWiringTest, F11InTheWindowWritesScreenshots)
     ASSERT_TRUE(AppFrame());
     AppShutdown();
 
-    std::vector<std::string> names;
-    for (const auto& user : std::filesystem::directory_iterator(m_folder))
-        if (user.is_directory() && user.path().filename() != "data")
-            for (const auto& folder : std::filesystem::directory_iterator(user.path()))
-                if (folder.path().filename() == "screengrabs")
-                    for (const auto& file : std::filesystem::directory_iterator(folder.path()))
-                        names.push_back(file.path().string());
-    std::sort(names.begin(), names.end());
+    const std::vector<std::string> names = ListScreenshots();
     ASSERT_EQ(names.size(), 2u);
     EXPECT_NE(names[0].find("/Orbitfall_00000.tga"), std::string::npos) << names[0];
     EXPECT_NE(names[1].find("/Orbitfall_00001.tga"), std::string::npos) << names[1];
     for (const std::string& name : names)
     {
-        std::ifstream in(name, std::ios::binary);
-        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        int32_t w = 0;
-        int32_t h = 0;
-        std::unique_ptr<uint32_t[]> pixels;
-        ASSERT_TRUE(LoadTGAFromMemory(bytes.data(), bytes.size(), w, h, pixels));
-        EXPECT_EQ(w, width);
-        EXPECT_EQ(h, height);
         // Start-up cleared the screen to black; nothing else draws yet.
-        EXPECT_EQ(pixels[static_cast<size_t>(w) * h / 2] & 0xFFFFFF, 0u);
+        std::unique_ptr<uint32_t[]> pixels = ReadScreenshot(name, width, height);
+        ASSERT_TRUE(pixels) << name;
+        EXPECT_EQ(pixels[static_cast<size_t>(width) * height / 2] & 0xFFFFFF, 0u);
     }
 }

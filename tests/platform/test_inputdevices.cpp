@@ -20,13 +20,7 @@ namespace
 CInputFormatObject Object(InputObjectKind kind, InputAxis axis, uint32_t offset, bool optional = false,
                           InputAspect aspect = InputAspect::Position)
 {
-    CInputFormatObject object;
-    object.m_kind = kind;
-    object.m_axis = axis;
-    object.m_offset = offset;
-    object.m_optional = optional;
-    object.m_aspect = aspect;
-    return object;
+    return MakeFormatObject(kind, axis, offset, optional, aspect);
 }
 
 int32_t IntAt(const std::vector<uint8_t>& state, size_t offset)
