@@ -2,9 +2,8 @@
 // The part of the input engine that the action bindings read: the keyboard's key states by
 // scan code and one joystick's axes and buttons, all as of the last poll. The application's
 // input object is this engine; a test can put its own in place with SetInputInterface.
-#include <cstdint>
-
 #include <cstddef>
+#include <cstdint>
 
 constexpr int32_t kNumKeys = 256;
 constexpr int32_t kNumJoystickAxisPairs = 4;

@@ -17,7 +17,7 @@ void NoteInputMouseMotion(int32_t dx, int32_t dy);
 void NoteInputMouseWheel(int32_t notches);
 void NoteInputMouseButton(int32_t button, bool down);
 // Losing the focus releases every key (the keyboard's foreground devices lose their
-// acquisition); the game window has the focus until told otherwise.
+// acquisition); a new game window has the focus until told otherwise.
 void NoteInputFocus(bool gained);
 
 std::unique_ptr<CInputSystem> CreateSDLInputSystem(InputVersion version);
