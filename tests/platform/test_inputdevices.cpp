@@ -188,7 +188,8 @@ TEST(InputDevices, AcquisitionFollowsFocusAndPlugging)
 
 TEST(InputDevices, ThePumpFeedsKeysMouseAndFocus)
 {
-    ASSERT_TRUE(StartVideoSubsystem());
+    // The GL library is kept loaded, as by the game (Mesa's driver cannot be unloaded cleanly).
+    ASSERT_TRUE(LoadGLLibrary());
     CPlatformWindow window;
     ASSERT_TRUE(window.Create("Orbitfall", 0, 0, 320, 240, false));
     Pump();
@@ -293,7 +294,7 @@ TEST(InputDevices, ThePumpFeedsKeysMouseAndFocus)
     mouse.reset();
     system.reset();
     window.Destroy();
-    StopVideoSubsystem();
+    UnloadGLLibrary();
 }
 
 TEST(InputDevices, SdlJoysticksReportAxesButtonsHatsAndKinds)
