@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace
 {
@@ -151,21 +152,29 @@ uint32_t PovOf(Uint8 hat)
     }
 }
 
-// A device of the fed input: attached while the program runs, following the window's focus.
+// A device of the running program: it follows the game window's focus; the keyboard and
+// mouse are there as long as the program runs.
 class CFedDevice : public CMappedInputDevice
 {
-protected:
-    using CMappedInputDevice::CMappedInputDevice;
-    bool IsAttached() const override { return true; }
-    bool HasFocus() const override { return s_fed.m_focus; }
-    uint32_t GetFocusLosses() const override { return s_fed.m_focusLosses; }
+public:
     InputResult GetDeviceInfo(CInputDeviceInstance& out) override
     {
         out = CInputDeviceInstance();
         CopyName(out.m_name, m_name);
         return InputResult::Ok;
     }
-    const char* m_name = "";
+
+protected:
+    CFedDevice(std::vector<CInputObjectInfo> objects, const char* name)
+        : CMappedInputDevice(std::move(objects)), m_name(name)
+    {
+    }
+    bool IsAttached() const override { return true; }
+    bool HasFocus() const override { return s_fed.m_focus; }
+    uint32_t GetFocusLosses() const override { return s_fed.m_focusLosses; }
+
+private:
+    const char* m_name;
 };
 
 std::vector<CInputObjectInfo> KeyboardObjects()
@@ -185,7 +194,7 @@ std::vector<CInputObjectInfo> KeyboardObjects()
 class CSDLKeyboard final : public CFedDevice
 {
 public:
-    CSDLKeyboard() : CFedDevice(KeyboardObjects()) { m_name = "Keyboard"; }
+    CSDLKeyboard() : CFedDevice(KeyboardObjects(), "Keyboard") {}
 
 protected:
     int32_t ReadObject(size_t object) override { return s_fed.m_keys[GetObjects()[object].m_instance]; }
@@ -211,7 +220,7 @@ std::vector<CInputObjectInfo> MouseObjects()
 class CSDLMouse final : public CFedDevice
 {
 public:
-    CSDLMouse() : CFedDevice(MouseObjects()) { m_name = "Mouse"; }
+    CSDLMouse() : CFedDevice(MouseObjects(), "Mouse") {}
 
 protected:
     void BeginRead() override
@@ -268,10 +277,11 @@ std::vector<CInputObjectInfo> JoystickObjects(SDL_Joystick* joystick)
 
 // An SDL joystick. SDL fills its state from its own events, so it needs no polling; a poll
 // only brings SDL's state up to date.
-class CSDLJoystick final : public CMappedInputDevice
+class CSDLJoystick final : public CFedDevice
 {
 public:
-    explicit CSDLJoystick(SDL_Joystick* joystick) : CMappedInputDevice(JoystickObjects(joystick)), m_joystick(joystick)
+    explicit CSDLJoystick(SDL_Joystick* joystick)
+        : CFedDevice(JoystickObjects(joystick), "Joystick"), m_joystick(joystick)
     {
     }
     ~CSDLJoystick() override { SDL_JoystickClose(m_joystick); }
@@ -294,8 +304,6 @@ public:
 
 protected:
     bool IsAttached() const override { return SDL_JoystickGetAttached(m_joystick) == SDL_TRUE; }
-    bool HasFocus() const override { return s_fed.m_focus; }
-    uint32_t GetFocusLosses() const override { return s_fed.m_focusLosses; }
     int32_t ReadObject(size_t object) override
     {
         const CInputObjectInfo& info = GetObjects()[object];
