@@ -1,6 +1,7 @@
 #include "sdlinput.h"
 
 #include "scancodes.h"
+#include "utf8.h"
 
 #include <SDL.h>
 
@@ -33,42 +34,6 @@ CFedInput s_fed;
 void CopyName(char (&out)[kInputNameLength], const char* name)
 {
     std::snprintf(out, sizeof out, "%s", name != nullptr ? name : "");
-}
-
-// Decodes one UTF-8 sequence; false for a malformed one (p then moves past its first byte).
-bool DecodeUtf8(const unsigned char*& p, uint32_t& code)
-{
-    const unsigned char lead = *p++;
-    int extra = 0;
-    if (lead < 0x80)
-    {
-        code = lead;
-        return true;
-    }
-    if ((lead & 0xE0) == 0xC0)
-    {
-        code = lead & 0x1Fu;
-        extra = 1;
-    }
-    else if ((lead & 0xF0) == 0xE0)
-    {
-        code = lead & 0x0Fu;
-        extra = 2;
-    }
-    else if ((lead & 0xF8) == 0xF0)
-    {
-        code = lead & 0x07u;
-        extra = 3;
-    }
-    else
-        return false;
-    for (int i = 0; i < extra; ++i)
-    {
-        if ((*p & 0xC0) != 0x80)
-            return false;
-        code = (code << 6) | (*p++ & 0x3Fu);
-    }
-    return code <= 0x10FFFF;
 }
 
 // SDL's UTF-8 device names as UTF-16; malformed bytes become '?'.

@@ -3,6 +3,7 @@
 #include "glentrypoints.h"
 #include "scancodes.h"
 #include "sdlinput.h"
+#include "utf8.h"
 
 #include <SDL.h>
 
@@ -54,42 +55,7 @@ void SendText(CWindowMessageHandler* handler, const char* text)
     while (*p != 0)
     {
         uint32_t code = 0;
-        int extra = 0;
-        if (*p < 0x80)
-            code = *p;
-        else if ((*p & 0xE0) == 0xC0)
-        {
-            code = *p & 0x1F;
-            extra = 1;
-        }
-        else if ((*p & 0xF0) == 0xE0)
-        {
-            code = *p & 0x0F;
-            extra = 2;
-        }
-        else if ((*p & 0xF8) == 0xF0)
-        {
-            code = *p & 0x07;
-            extra = 3;
-        }
-        else
-        {
-            ++p;  // a stray continuation byte
-            continue;
-        }
-        ++p;
-        bool valid = true;
-        for (int i = 0; i < extra; ++i)
-        {
-            if ((*p & 0xC0) != 0x80)
-            {
-                valid = false;
-                break;
-            }
-            code = (code << 6) | (*p & 0x3F);
-            ++p;
-        }
-        if (valid && code >= 32 && code <= 255 && code != 127)
+        if (DecodeUtf8(p, code) && code >= 32 && code <= 255 && code != 127)
         {
             CWindowMessage message;
             message.type = WindowMessageType::Character;
