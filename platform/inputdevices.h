@@ -4,7 +4,7 @@
 // given a cooperative level and a data format, acquired, and read into the caller's state
 // buffer in the layout that format describes. Two back ends: SDL (the keys, mouse and
 // joysticks of the running game, fed by the window's event pump) and a scripted one for tests
-// (sdlinput.cpp, scriptedinput.h).
+// (sdlinput.h; tests/support/scriptedinput.h).
 #pragma once
 
 #include <cstdint>
