@@ -11,7 +11,7 @@
 
 namespace
 {
-constexpr int32_t kMouseButtons = 5;
+constexpr int32_t kMouseButtons = 3;
 // One notch of a wheel, as the mouse state counts it.
 constexpr int32_t kWheelNotch = 120;
 constexpr int32_t kMaxJoystickAxes = 8;
@@ -355,27 +355,33 @@ private:
 };
 } // namespace
 
-void NoteInputKey(int32_t scanCode, bool down)
+void NoteInputEvent(const CInputEvent& event)
 {
-    if (scanCode > 0 && scanCode < 256)
-        s_fed.m_keys[scanCode] = down ? 0x80 : 0;
-}
-
-void NoteInputMouseMotion(int32_t dx, int32_t dy)
-{
-    s_fed.m_mouseDx += dx;
-    s_fed.m_mouseDy += dy;
-}
-
-void NoteInputMouseWheel(int32_t notches)
-{
-    s_fed.m_mouseWheel += notches * kWheelNotch;
-}
-
-void NoteInputMouseButton(int32_t button, bool down)
-{
-    if (button >= 0 && button < kMouseButtons)
-        s_fed.m_mouseButtons[button] = down ? 0x80 : 0;
+    switch (event.type)
+    {
+    case InputEventType::KeyDown:
+    case InputEventType::KeyUp:
+        if (event.key > 0 && event.key < 256)
+            s_fed.m_keys[event.key] = event.type == InputEventType::KeyDown ? 0x80 : 0;
+        break;
+    case InputEventType::MouseMotion:
+        s_fed.m_mouseDx += event.dx;
+        s_fed.m_mouseDy += event.dy;
+        break;
+    case InputEventType::ButtonDown:
+    case InputEventType::ButtonUp:
+    {
+        // The mouse state's button order: left, right, middle.
+        const int32_t button = event.button == MOUSE_BUTTON_LEFT    ? 0
+                               : event.button == MOUSE_BUTTON_RIGHT ? 1
+                               : event.button == MOUSE_BUTTON_MIDDLE ? 2
+                                                                     : -1;
+        if (button >= 0)
+            s_fed.m_mouseButtons[button] = event.type == InputEventType::ButtonDown ? 0x80 : 0;
+        break;
+    }
+    case InputEventType::Wheel: s_fed.m_mouseWheel += event.wheel * kWheelNotch; break;
+    }
 }
 
 void NoteInputFocus(bool gained)

@@ -6,16 +6,13 @@
 #pragma once
 
 #include "inputdevices.h"
+#include "window.h"
 
 #include <cstdint>
 #include <memory>
 
-// The pump's notes (window.cpp). Scan codes are set-1 codes (scancodes.h); mouse buttons count
-// from 0: left, right, middle, then the side buttons.
-void NoteInputKey(int32_t scanCode, bool down);
-void NoteInputMouseMotion(int32_t dx, int32_t dy);
-void NoteInputMouseWheel(int32_t notches);
-void NoteInputMouseButton(int32_t button, bool down);
+// What the window's pump tells the devices: every input event, and the focus of the game window.
+void NoteInputEvent(const CInputEvent& event);
 // Losing the focus releases every key (the keyboard's foreground devices lose their
 // acquisition); a new game window has the focus until told otherwise.
 void NoteInputFocus(bool gained);

@@ -3,9 +3,8 @@
 #include "glentrypoints.h"
 #include "scancodes.h"
 #include "sdlinput.h"
+#include "sdlwindow.h"
 #include "utf8.h"
-
-#include <SDL.h>
 
 #include <vector>
 
@@ -18,6 +17,8 @@ bool s_refuseUnaccelerated = false;
 bool s_haveFullscreenMode = false;
 SDL_DisplayMode s_fullscreenMode = {};
 int32_t s_pointerCount = 0;
+InputEventObserver s_observer = nullptr;
+void* s_observerUser = nullptr;
 std::vector<CPlatformWindow*> s_windows;
 
 CPlatformWindow* FindWindow(uint32_t windowId)
@@ -65,49 +66,17 @@ void SendText(CWindowMessageHandler* handler, const char* text)
     }
 }
 
-// Tells the input devices what the event means for them: keys up and down, mouse movement,
-// wheel and buttons, and the focus of a live game window.
-void FeedInputDevices(const SDL_Event& event, bool liveWindow)
-{
-    switch (event.type)
-    {
-    case SDL_KEYDOWN:
-    case SDL_KEYUP:
-        NoteInputKey(ScanCodeFromSDL(event.key.keysym.scancode), event.type == SDL_KEYDOWN);
-        break;
-    case SDL_MOUSEMOTION:
-        NoteInputMouseMotion(event.motion.xrel, event.motion.yrel);
-        break;
-    case SDL_MOUSEWHEEL:
-        NoteInputMouseWheel(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y);
-        break;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-    {
-        // Left, right, middle, then the side buttons.
-        int32_t button = -1;
-        switch (event.button.button)
-        {
-        case SDL_BUTTON_LEFT: button = 0; break;
-        case SDL_BUTTON_RIGHT: button = 1; break;
-        case SDL_BUTTON_MIDDLE: button = 2; break;
-        case SDL_BUTTON_X1: button = 3; break;
-        case SDL_BUTTON_X2: button = 4; break;
-        default: break;
-        }
-        NoteInputMouseButton(button, event.type == SDL_MOUSEBUTTONDOWN);
-        break;
-    }
-    case SDL_WINDOWEVENT:
-        if (liveWindow && (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
-                           event.window.event == SDL_WINDOWEVENT_FOCUS_LOST))
-            NoteInputFocus(event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
-        break;
-    default:
-        break;
-    }
-}
 } // namespace
+
+bool StartEventQueue()
+{
+    return SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
+}
+
+void StopEventQueue()
+{
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}
 
 bool StartVideoSubsystem()
 {
@@ -153,7 +122,7 @@ void UnloadGLLibrary()
     s_glLibraryLoaded = false;
 }
 
-void QuitSDLForExit()
+void QuitPlatformForExit()
 {
     if (!s_glLibraryKept)
         SDL_Quit();
@@ -244,6 +213,11 @@ int32_t ShowPointer(bool show)
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0)
         SDL_ShowCursor(s_pointerCount >= 0 ? SDL_ENABLE : SDL_DISABLE);
     return s_pointerCount;
+}
+
+SDL_Window* GetSDLWindow(const CPlatformWindow& window)
+{
+    return window.m_window;
 }
 
 CPlatformWindow::~CPlatformWindow()
@@ -418,6 +392,41 @@ void TranslateWindowEvent(const SDL_Event& event, CWindowMessageHandler* handler
     }
 }
 
+bool TranslateInputEvent(const SDL_Event& event, CInputEvent& out)
+{
+    out = CInputEvent();
+    switch (event.type)
+    {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        out.type = event.type == SDL_KEYDOWN ? InputEventType::KeyDown : InputEventType::KeyUp;
+        out.key = ScanCodeFromSDL(event.key.keysym.scancode);
+        out.repeat = event.key.repeat != 0;
+        return out.key != 0;
+    case SDL_MOUSEMOTION:
+        out.type = InputEventType::MouseMotion;
+        out.dx = event.motion.xrel;
+        out.dy = event.motion.yrel;
+        return true;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        out.type = event.type == SDL_MOUSEBUTTONDOWN ? InputEventType::ButtonDown : InputEventType::ButtonUp;
+        switch (event.button.button)
+        {
+        case SDL_BUTTON_LEFT: out.button = MOUSE_BUTTON_LEFT; return true;
+        case SDL_BUTTON_RIGHT: out.button = MOUSE_BUTTON_RIGHT; return true;
+        case SDL_BUTTON_MIDDLE: out.button = MOUSE_BUTTON_MIDDLE; return true;
+        default: return false;
+        }
+    case SDL_MOUSEWHEEL:
+        out.type = InputEventType::Wheel;
+        out.wheel = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+        return out.wheel != 0;
+    default:
+        return false;
+    }
+}
+
 bool PumpWindowEvent(bool& quit)
 {
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_WasInit(SDL_INIT_EVENTS) == 0)
@@ -425,6 +434,15 @@ bool PumpWindowEvent(bool& quit)
     SDL_Event event;
     if (SDL_PollEvent(&event) == 0)
         return false;
+    // The input devices keep their own key array and mouse sums (or a test watches in their place).
+    CInputEvent input;
+    if (TranslateInputEvent(event, input))
+    {
+        if (s_observer != nullptr)
+            s_observer(input, s_observerUser);
+        else
+            NoteInputEvent(input);
+    }
     uint32_t windowId = 0;
     switch (event.type)
     {
@@ -445,7 +463,16 @@ bool PumpWindowEvent(bool& quit)
     if (windowId == 0 && window == nullptr && !s_windows.empty())
         window = s_windows.front();
     CWindowMessageHandler* handler = window != nullptr ? window->GetMessageHandler() : nullptr;
-    FeedInputDevices(event, window != nullptr);
+    // The devices follow the focus of a live game window only.
+    if (window != nullptr && event.type == SDL_WINDOWEVENT &&
+        (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || event.window.event == SDL_WINDOWEVENT_FOCUS_LOST))
+        NoteInputFocus(event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
     TranslateWindowEvent(event, handler, quit);
     return true;
+}
+
+void SetInputEventObserver(InputEventObserver observer, void* user)
+{
+    s_observer = observer;
+    s_observerUser = user;
 }

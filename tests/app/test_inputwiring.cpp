@@ -18,7 +18,7 @@
 #include "coreinput8.h"
 #include "game.h"
 #include "gamecontrols.h"
-#include "gameservices.h"
+#include "flowinterface.h"
 #include "inputservice.h"
 #include "renderer.h"
 #include "rendererservice.h"

@@ -7,6 +7,7 @@
 #include "coreinput.h"
 #include "debugoutput.h"
 #include "drawharness.h"
+#include "platformdoubles.h"
 #include "renderer.h"
 #include "scancodes.h"
 #include "scriptedinput.h"
@@ -620,6 +621,16 @@ TEST(CoreInputWindow, KeysNamesMouseAndTheInactiveWindow)
         EXPECT_FALSE(input->IsKeyDown(0x57)) << "released while the focus was away";
         input->GetMouseDelta(dx, dy);
         EXPECT_EQ(dx, 0);
+
+        // A late focus change of a window that is gone changes nothing.
+        SDL_Event late{};
+        late.type = SDL_WINDOWEVENT;
+        late.window.windowID = window + 1000;
+        late.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+        push(late);
+        pump();
+        input->Poll();
+        EXPECT_TRUE(input->IsKeyDown(0x10));
 
         key(SDL_SCANCODE_Q, false);
         button.type = SDL_MOUSEBUTTONUP;

@@ -1,7 +1,6 @@
 // The input devices: data formats and their refusals, acquisition with focus loss and
-// unplugging, the keys, mouse and focus the window's pump feeds the SDL devices, and SDL
-// joysticks with their axes, buttons, hats and kinds.
-#include "glentrypoints.h"
+// unplugging, the keys and mouse the window's pump feeds the SDL devices, and SDL joysticks
+// with their axes, buttons, hats and kinds.
 #include "inputdevices.h"
 #include "scancodes.h"
 #include "scriptedinput.h"
@@ -186,12 +185,11 @@ TEST(InputDevices, AcquisitionFollowsFocusAndPlugging)
     EXPECT_TRUE(CreateInputSystem(InputVersion::Version5));
 }
 
-TEST(InputDevices, ThePumpFeedsKeysMouseAndFocus)
+// The pump's part needs only the event queue; focus changes of a live game window reach the
+// devices as NoteInputFocus (the renderer's tests push them into a real window).
+TEST(InputDevices, ThePumpFeedsKeysAndMouse)
 {
-    // The GL library is kept loaded, as by the game (Mesa's driver cannot be unloaded cleanly).
-    ASSERT_TRUE(LoadGLLibrary());
-    CPlatformWindow window;
-    ASSERT_TRUE(window.Create("Orbitfall", 0, 0, 320, 240, false));
+    ASSERT_TRUE(StartEventQueue());
     Pump();
     std::unique_ptr<CInputSystem> system = CreateSDLInputSystem(InputVersion::Version8);
     std::unique_ptr<CInputDevice> keyboard = system->CreateSystemDevice(InputSystemDevice::Keyboard);
@@ -209,8 +207,8 @@ TEST(InputDevices, ThePumpFeedsKeysMouseAndFocus)
     pointer.m_objects = {Object(InputObjectKind::Axis, InputAxis::X, 0), Object(InputObjectKind::Axis, InputAxis::Y, 4),
                          Object(InputObjectKind::Axis, InputAxis::Z, 8)};
     for (uint32_t b = 0; b < 4; ++b)
-        pointer.m_objects.push_back(Object(InputObjectKind::Button, InputAxis::None, 12 + b));
-    ASSERT_EQ(keyboard->SetCooperativeLevel(&window, INPUT_COOP_NONEXCLUSIVE | INPUT_COOP_FOREGROUND), InputResult::Ok);
+        pointer.m_objects.push_back(Object(InputObjectKind::Button, InputAxis::None, 12 + b, b == 3));
+    ASSERT_EQ(keyboard->SetCooperativeLevel(nullptr, INPUT_COOP_NONEXCLUSIVE | INPUT_COOP_FOREGROUND), InputResult::Ok);
     ASSERT_EQ(keyboard->SetDataFormat(keys), InputResult::Ok);
     ASSERT_EQ(mouse->SetDataFormat(pointer), InputResult::Ok);
     ASSERT_EQ(keyboard->Acquire(), InputResult::Ok);
@@ -263,23 +261,16 @@ TEST(InputDevices, ThePumpFeedsKeysMouseAndFocus)
     EXPECT_EQ(moved[14], 0x80) << "still held";
 
     // The window losing the focus releases every key and loses the keyboard, not the mouse.
-    SDL_Event focus{};
-    focus.type = SDL_WINDOWEVENT;
-    focus.window.windowID = window.GetId();
-    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
-    Push(focus);
-    Pump();
+    NoteInputFocus(false);
     EXPECT_EQ(keyboard->GetDeviceState(state.data(), 256), InputResult::InputLost);
     EXPECT_EQ(keyboard->Acquire(), InputResult::OtherError);
     EXPECT_EQ(mouse->GetDeviceState(moved.data(), 16), InputResult::Ok);
-    focus.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
-    Push(focus);
-    Pump();
+    NoteInputFocus(true);
     ASSERT_EQ(keyboard->Acquire(), InputResult::Ok);
     ASSERT_EQ(keyboard->GetDeviceState(state.data(), 256), InputResult::Ok);
     EXPECT_EQ(state[SCANCODE_F11], 0);
 
-    // Key objects carry the layout's names.
+    // Key objects carry their names (without a display, the table's own).
     std::vector<std::string> names(256);
     keyboard->EnumObjects(INPUT_OBJECTS_ALL, [&](const CInputObjectInfo& object) {
         ASSERT_EQ(object.m_kind, InputObjectKind::Key);
@@ -293,8 +284,7 @@ TEST(InputDevices, ThePumpFeedsKeysMouseAndFocus)
     keyboard.reset();
     mouse.reset();
     system.reset();
-    window.Destroy();
-    UnloadGLLibrary();
+    StopEventQueue();
 }
 
 TEST(InputDevices, SdlJoysticksReportAxesButtonsHatsAndKinds)
