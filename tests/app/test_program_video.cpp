@@ -72,6 +72,12 @@ TEST_F(ProgramVideoTest, OpensItsWindowThroughOpenGLAndKeepsItsConfiguration)
     EXPECT_NE(notMade, std::string::npos) << log;
     EXPECT_LT(notMade, log.find("\n## Entered COGLRenderer::Initialise()\n")) << log;
     EXPECT_EQ(log.find("Error during startup", notMade + 2), std::string::npos) << log;
+    // The renderer and the input engine run as themselves.
+    const size_t standIns = log.find("\nServices running as stand-ins: ");
+    ASSERT_NE(standIns, std::string::npos) << log;
+    const std::string standInLine = log.substr(standIns + 1, log.find('\n', standIns + 1) - standIns - 1);
+    for (const char* engine : {"renderer", "input"})
+        EXPECT_EQ(standInLine.find(engine), std::string::npos) << standInLine;
 
     // Written back at shutdown: the renderer that ran first, then its keys in their order (the
     // offscreen display cannot switch modes, so the game ran in a window), then the input keys:
