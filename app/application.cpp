@@ -11,6 +11,7 @@
 #include "clock.h"
 #include "configfile.h"
 #include "console.h"
+#include "debugcommands.h"
 #include "effectsinterface.h"
 #include "filelog.h"
 #include "flowinterface.h"
@@ -105,11 +106,6 @@ void RecordFailure(const char* text, bool print)
     g_startupErrorText = text;
     if (print && g_pConsole != nullptr)
         g_pConsole->PrintText(text);
-}
-
-void QuitCommand(int32_t, const char*)
-{
-    g_quitRequested = true;
 }
 
 // The services' destruction, each in one place so that start-up's cleanup and shutdown agree.
@@ -563,8 +559,12 @@ bool AppStartup()
     }
 
     // The shell's own console entries; the renderer, user interface and game add theirs as they start.
-    g_pConsole->RegisterFunction("/quit", QuitCommand, 0);
-    g_pConsole->RegisterVariable("constrainmouse", &g_constrainMouse, CONSOLE_VAR_BOOL);
+    RegisterDebugCommands(*g_pConsole, &g_constrainMouse);
+    {
+        // The estimate lives in the renderer: the variable goes with it.
+        CRegistrationScope scope(OWNER_RENDERER);
+        g_pConsole->RegisterVariable("textureusage", g_services.m_renderer->GetTextureUsage(), CONSOLE_VAR_UINT);
+    }
     g_pConsole->SetRegistrationOwner(0);
 
     // Leave the cursor's show count at exactly 1.

@@ -64,6 +64,15 @@ public:
     virtual void DrawRectRGBA(float x, float y, float w, float h, float r, float g, float b, float a,
                               bool blend) = 0;
     virtual void SaveScreenshot(const char* path) = 0;
+    // The diagnostic overlays the debug console switches: the frame-time bar, the polygon count,
+    // the texture memory; the per-frame texture usage is taken and ignored.
+    virtual void SetShowTiming(bool show) = 0;
+    virtual void SetShowPolyCount(bool show) = 0;
+    virtual void SetShowTextureUsage(bool show) = 0;
+    virtual void SetShowPerFrameTextureUsage(bool show) = 0;
+    // The renderer's estimate of the texture memory in use, which the console shows as a variable;
+    // it lives as long as the renderer.
+    virtual uint32_t* GetTextureUsage() = 0;
     // The renderer itself, for the engines that draw with it (the sprite manager); null for a
     // renderer that draws nothing.
     virtual CRenderer* GetCoreRenderer() = 0;
@@ -126,6 +135,24 @@ public:
     virtual int32_t GetFocusedHandle() = 0;
 };
 
+// The station warp's screen fade: two full-screen black sprites, one above the play field and one
+// under the station, each faded by its colour's alpha. Deleting it deletes both sprites and
+// releases their sheet.
+class CShellScreenFade
+{
+public:
+    enum : int32_t
+    {
+        FADE_TOP = 0,
+        FADE_LOWER = 1,
+    };
+    virtual ~CShellScreenFade() = default;
+    virtual void SetColour(int32_t sprite, uint32_t colour) = 0;
+    // World position of the sprite's centre.
+    virtual void SetCentre(int32_t sprite, float x, float y) = 0;
+    virtual void Hide() = 0;
+};
+
 // Called while a sprite layer draws, with the user value given at registration and the layer's depth.
 using SpriteLayerCallback = void (*)(int32_t user, float depth);
 
@@ -146,6 +173,9 @@ public:
     // when the game starts, released when it shuts down.
     virtual void LoadQuoteSprites() = 0;
     virtual void ReleaseQuoteSprites() = 0;
+    // The station warp's fade, its top sprite on the top layer and its lower one on the lower
+    // layer, both shown, transparent and screen-sized; null when its sheet cannot be loaded.
+    virtual std::unique_ptr<CShellScreenFade> CreateScreenFade(int32_t topLayer, int32_t lowerLayer) = 0;
 };
 
 // Conversations (timed text pages with spoken lines).

@@ -114,11 +114,11 @@ public:
     CLevelDef* GetLevelDef() const { return m_pLevelDef.get(); }
     CFlowGrid* GetFlowGrid() override { return m_pFlowGrid.get(); }
     CGameHud* GetHud() override { return m_pHud.get(); }
-    CShellSpriteManager* GetSpriteManager() const { return m_pSpriteManager; }
+    CShellSpriteManager* GetSpriteManager() override { return m_pSpriteManager; }
     CGameEffects* GetEffectManager() override { return m_pEffectManager.get(); }
     CGameWorld* GetZoneManager() override { return m_pZoneManager.get(); }
-    CGameFlow* GetFrontEnd() const { return m_pFrontEnd.get(); }
-    CGameMissions* GetMissionController() const { return m_pMissionController.get(); }
+    CGameFlow* GetFrontEnd() override { return m_pFrontEnd.get(); }
+    CGameMissions* GetMissionController() override { return m_pMissionController.get(); }
     CGameBackground* GetFrontEndBackground() const { return m_pBackground.get(); }
     // The player's options, held by the front end; null without one.
     CGameOptions* GetOptions() const;
@@ -129,13 +129,13 @@ public:
     CShellAudio* GetAudio() const;
     CShellInput* GetInput() const;
 
-    CGameControls* GetControls() { return &m_controls; }
+    CGameControls* GetControls() override { return &m_controls; }
     CCamera* GetCamera() { return &m_camera; }
     ObjectId* GetPlayerShipId() override { return &m_playerShipId; }
     ObjectId* GetStationId() override { return &m_stationId; }
     bool* GetDockedFlag() { return &m_playerDocked; }
     bool* GetFrozenFlag() { return &m_worldFrozen; }
-    int32_t* GetWarpState() { return &m_warpState; }
+    int32_t* GetWarpState() override { return &m_warpState; }
     CPlayState& GetPlayState() { return m_playState; }
     const std::string& GetStartFolder() const { return m_startFolder; }
     // The saved ship designs' file in the user folder; empty for none.

@@ -2,7 +2,7 @@
 // What the object core (objects, physics, object manager, quadtree, flow grid, target
 // selection, and the sprites, bodies and animations objects carry) needs of the running game:
 // its clocks, ids, level parts and effects, the camera, the screen, the game flow's mode and the
-// conversations.
+// conversations, and what the warps drive.
 //
 // The core sits below the game object, so it does not call it. The game object is the
 // CGameContext and installs itself (SetGameContext) while it exists; without a game, a stand-in
@@ -20,6 +20,10 @@ class CFlowGrid;
 class CGameWorld;
 class CGameHud;
 class CGameEffects;
+class CGameFlow;
+class CGameMissions;
+class CGameControls;
+class CShellSpriteManager;
 
 class CGameContext
 {
@@ -59,6 +63,16 @@ public:
     virtual bool IsOnScreen(const CVector2& position, float radius) = 0;
     virtual int32_t GetScreenWidth() = 0;
     virtual int32_t GetScreenHeight() = 0;
+
+    // What the warps drive besides the objects: the game's warp state (0 none, 1 boss node, 2 the
+    // station has warped out, 3 warping in), the front end they hand over to, the mission
+    // controller whose scenes warp without a fade, the action bindings and the sprite layers that
+    // show the station's fade. Each null while there is none.
+    virtual int32_t* GetWarpState() = 0;
+    virtual CGameFlow* GetFrontEnd() = 0;
+    virtual CGameMissions* GetMissionController() = 0;
+    virtual CGameControls* GetControls() = 0;
+    virtual CShellSpriteManager* GetSpriteManager() = 0;
 };
 
 // The stand-in: every answer neutral, frame rate 25, game time 0, no level, no effects, nothing
@@ -84,9 +98,15 @@ public:
     bool IsOnScreen(const CVector2&, float) override { return false; }
     int32_t GetScreenWidth() override { return 640; }
     int32_t GetScreenHeight() override { return 480; }
+    int32_t* GetWarpState() override { return &m_warpState; }
+    CGameFlow* GetFrontEnd() override { return nullptr; }
+    CGameMissions* GetMissionController() override { return nullptr; }
+    CGameControls* GetControls() override { return nullptr; }
+    CShellSpriteManager* GetSpriteManager() override { return nullptr; }
 
 private:
     ObjectId m_noObject[2] = {0, 0};
+    int32_t m_warpState = 0;
 };
 
 CGameContext& GetGameContext();

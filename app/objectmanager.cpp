@@ -61,6 +61,8 @@ bool CObjectManager::Init()
         m_objects[slot].reset();
     }
     m_cursor = 0;
+    // Ids start again from generation 1: an old warp must not find a new object.
+    m_warps.Clear();
     return true;
 }
 
@@ -194,6 +196,7 @@ void CObjectManager::Clear()
     }
     m_deleteQueue.RemoveAll();
     m_queued.fill(false);
+    m_warps.Clear();
 }
 
 void CObjectManager::UpdateObjects()

@@ -10,6 +10,7 @@
 #include "gameobject.h"
 #include "objectid.h"
 #include "ptrlist.h"
+#include "warps.h"
 
 class CObjectManager
 {
@@ -35,8 +36,15 @@ public:
     void QueueDelete(ObjectId id);
     void ProcessDeletions();
 
-    // Deletes every object at once (the zone manager is not told); ids stay stale.
+    // Deletes every object at once (the zone manager is not told); ids stay stale. The warps under
+    // way end with them.
     void Clear();
+
+    // Starts the warp of an object whose dock mode is set (2 in, 1 out); false, leaving it as it
+    // is, when it cannot warp or 80 warps are under way (warps.h).
+    bool AddWarp(ObjectId id) { return m_warps.Add(*this, id); }
+    // Warps under way: the front end waits for a wave's arrivals to end.
+    int32_t GetWarpCount() const { return m_warps.GetCount(); }
 
     // The per-frame pass.
     void UpdateObjects();
@@ -56,8 +64,7 @@ public:
 private:
     void PushFreeSlot(int32_t slot);
     void DeleteSlot(int32_t slot);
-    // Advances the warp sequences; they arrive with their own work.
-    void ProcessWarps() {}
+    void ProcessWarps() { m_warps.Process(*this); }
 
     CPtrList m_deleteQueue;
     std::array<std::unique_ptr<CGameObject>, kMaxObjects> m_objects;
@@ -67,4 +74,5 @@ private:
     std::array<uint8_t, kMaxObjects> m_freeSlots{};
     int32_t m_freeSlotCount = 0;
     int32_t m_cursor = 0;
+    CWarps m_warps;
 };

@@ -44,7 +44,15 @@ public:
     int32_t GetBackBufferHeight() override { return 600; }
     void DrawRectRGBA(float, float, float, float, float, float, float, float, bool) override {}
     void SaveScreenshot(const char*) override {}
+    void SetShowTiming(bool) override {}
+    void SetShowPolyCount(bool) override {}
+    void SetShowTextureUsage(bool) override {}
+    void SetShowPerFrameTextureUsage(bool) override {}
+    uint32_t* GetTextureUsage() override { return &m_textureUsage; }
     CRenderer* GetCoreRenderer() override { return nullptr; }
+
+private:
+    uint32_t m_textureUsage = 0;
 };
 
 class CStandInInput : public CShellInput, public CStandIn
@@ -143,6 +151,7 @@ public:
     void SetLayerCallback(SpriteLayerCallback, int32_t, int32_t) override {}
     void LoadQuoteSprites() override {}
     void ReleaseQuoteSprites() override {}
+    std::unique_ptr<CShellScreenFade> CreateScreenFade(int32_t, int32_t) override { return nullptr; }
 };
 
 class CStandInConversations : public CShellConversations, public CStandIn
@@ -199,6 +208,8 @@ public:
     void MarkZonePlayedThrough(int32_t, bool) override {}
     void SetZoneCleared(int32_t) override {}
     void SetStationTurret(int32_t, uint32_t) override {}
+    // No economy: no turret to fit.
+    int32_t GetTurretDefinitionCount() override { return 0; }
     void ShowProjectGraph() override {}
     void DrawProjectGraph(bool) override {}
     void ClearProjectGraphRequest() override {}

@@ -47,6 +47,8 @@ public:
     // The station economy: a turret slot (0 to 4) fitted with a turret definition and built; the
     // project graph, drawn only in frames in which a screen asked for it.
     virtual void SetStationTurret(int32_t slot, uint32_t definition) = 0;
+    // Entries of the economy's turret definition table, which the slots index.
+    virtual int32_t GetTurretDefinitionCount() = 0;
     virtual void ShowProjectGraph() = 0;
     virtual void DrawProjectGraph(bool upgrades) = 0;
     virtual void ClearProjectGraphRequest() = 0;

@@ -13,6 +13,7 @@
 
 #include "gamecontext.h"
 #include "quotesprites.h"
+#include "screenfade.h"
 #include "textparse.h"
 
 float g_screenScaleX = 1.0f;
@@ -576,6 +577,11 @@ void CSpriteManager::LoadQuoteSprites()
 void CSpriteManager::ReleaseQuoteSprites()
 {
     ::ReleaseQuoteSprites();
+}
+
+std::unique_ptr<CShellScreenFade> CSpriteManager::CreateScreenFade(int32_t topLayer, int32_t lowerLayer)
+{
+    return CScreenFade::Create(*this, topLayer, lowerLayer);
 }
 
 void CSpriteManager::ShowDebugSprite(const char* args)

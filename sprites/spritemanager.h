@@ -135,6 +135,8 @@ public:
     // The front end's two character portraits (quotesprites.h).
     void LoadQuoteSprites() override;
     void ReleaseQuoteSprites() override;
+    // The station warp's fade (screenfade.h).
+    std::unique_ptr<CShellScreenFade> CreateScreenFade(int32_t topLayer, int32_t lowerLayer) override;
     // "/showsprite FILE": frame 0 of the sheet, shown in the middle of the screen in layer 14.
     // Each call first lets go of the previous call's sprite and sheet, so without a file (or
     // with one that cannot be loaded) the command only takes the last one away.

@@ -31,6 +31,8 @@ endfunction()
 orbitfall_sheet(frontend/loading.spr 2 jp2 Loading)
 # The front end's character portraits: pilot, commander, engineer, alien envoy.
 orbitfall_sheet(frontend/quotes/quotes.spr 2 jp2 QuotePilot QuoteCommander QuoteEngineer QuoteAlien)
+# The station warp's screen fade.
+orbitfall_sheet(sprites/particles/blacksquare.spr 2 raw BlackSquare)
 
 add_custom_target(data_sheets DEPENDS ${sheet_outputs})
 add_dependencies(data data_sheets)

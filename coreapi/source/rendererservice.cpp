@@ -117,3 +117,28 @@ void CRendererService::SaveScreenshot(const char* path)
 {
     m_renderer->SaveScreenshot(path);
 }
+
+void CRendererService::SetShowTiming(bool show)
+{
+    m_renderer->SetShowTiming(show);
+}
+
+void CRendererService::SetShowPolyCount(bool show)
+{
+    m_renderer->SetShowPolyCount(show);
+}
+
+void CRendererService::SetShowTextureUsage(bool show)
+{
+    m_renderer->SetShowTextureUsage(show);
+}
+
+void CRendererService::SetShowPerFrameTextureUsage(bool show)
+{
+    m_renderer->SetShowPerFrameTextureUsage(show);
+}
+
+uint32_t* CRendererService::GetTextureUsage()
+{
+    return &m_renderer->m_textureUsage;
+}

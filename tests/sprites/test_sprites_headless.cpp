@@ -269,5 +269,49 @@ TEST_P(SpritesHeadless, InstancesAndTiledPicturesShowWhereTheGamePutsThem)
     });
 }
 
+TEST_P(SpritesHeadless, TheStationWarpsFadeDarkensTheScreenAboveAndBelowTheStation)
+{
+    const SpriteSheetHandle sheet = Load("colours.spr", ColourFrames());
+    enum
+    {
+        RED,
+        GREEN,
+        BLUE,
+        WHITE
+    };
+    // Red under the station's layer, white above it, both under the top fade.
+    Add(3, sheet, 200, 300, RED);
+    Add(10, sheet, 600, 300, WHITE);
+    m_manager.SetScroll(100, 50);
+    {
+        // The built game's own sheet, placed as the warp places it: the camera plus half the screen.
+        std::unique_ptr<CShellScreenFade> fade = m_manager.CreateScreenFade(17, 7);
+        ASSERT_NE(fade, nullptr);
+        for (int32_t sprite : {CShellScreenFade::FADE_TOP, CShellScreenFade::FADE_LOWER})
+            fade->SetCentre(sprite, 100.0f + 400.0f, 50.0f + 300.0f);
+        fade->SetColour(CShellScreenFade::FADE_LOWER, 0xFF000000u);
+        fade->SetColour(CShellScreenFade::FADE_TOP, 0x80000000u);
+        ASSERT_TRUE(DrawFrame());
+        ExpectProbes({
+            {"red under the lower fade", 100, 250, 0x000000},
+            {"white under half the top fade", 500, 250, 0x7F7F7F},
+            {"the top fade's corner", 2, 2, 0x000000},
+            {"the top fade's far corner", 797, 597, 0x000000},
+        });
+
+        // Both clear: the scene shows as it is.
+        fade->SetColour(CShellScreenFade::FADE_LOWER, 0);
+        fade->SetColour(CShellScreenFade::FADE_TOP, 0);
+        ASSERT_TRUE(DrawFrame());
+        ExpectProbes({{"red", 100, 250, 0xFF0000}, {"white", 500, 250, 0xFFFFFF}});
+        fade->SetColour(CShellScreenFade::FADE_TOP, 0xFF000000u);
+        fade->Hide();
+        ASSERT_TRUE(DrawFrame());
+        ExpectProbes({{"white with the fade hidden", 500, 250, 0xFFFFFF}});
+    }
+    // Its sprites and sheet went with it.
+    EXPECT_EQ(m_manager.GetLiveSpriteCount(), 2);
+}
+
 INSTANTIATE_TEST_SUITE_P(Renderers, SpritesHeadless, ::testing::ValuesIn(kRenderers),
                          [](const ::testing::TestParamInfo<int32_t>& info) { return RendererName(info.param); });

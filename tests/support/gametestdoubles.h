@@ -199,6 +199,7 @@ public:
             m_owner.Log("played zone " + std::to_string(zone) + (passedOn ? " passed on" : ""));
         }
         void SetZoneCleared(int32_t zone) override { m_owner.Log("cleared zone " + std::to_string(zone)); }
+        int32_t GetTurretDefinitionCount() override { return m_owner.m_turretDefinitions; }
         void SetStationTurret(int32_t slot, uint32_t definition) override
         {
             m_owner.Log("turret " + std::to_string(slot) + " " + std::to_string(definition));
@@ -226,8 +227,8 @@ public:
         bool IsScenePlaying() override { return m_owner.m_scenePlaying; }
         bool IsWorldRunning() override { return m_owner.m_worldRunning; }
         bool IsUIInputEnabled() override { return m_owner.m_uiInput; }
-        int32_t GetMissionMode() override { return 0; }
-        int32_t GetMissionStep() override { return -1; }
+        int32_t GetMissionMode() override { return m_owner.m_missionMode; }
+        int32_t GetMissionStep() override { return m_owner.m_missionStep; }
         void PreloadChats() override { m_owner.Log("preload chats"); }
         void PlayScene(int32_t scene, bool offset, int32_t start) override
         {
@@ -383,22 +384,75 @@ public:
     bool m_worldRunning = true;
     bool m_uiInput = true;
     bool m_noEffects = false; // the effect manager cannot be made
+    int32_t m_missionMode = 0;
+    int32_t m_missionStep = -1;
+    int32_t m_turretDefinitions = 10;
     int32_t m_lastBlip = 0;
     std::vector<int32_t> m_updatedBlips;
     std::vector<int32_t> m_removedBlips;
     EmitterId m_lastEmitter = 0;
 };
 
-// The sprite manager as the game object uses it: the front end's quote sprites, recorded into the
-// services' log.
+// The sprite manager as the game object and the warps use it: the front end's quote sprites and
+// the station's screen fade, recorded into the services' log; the fade's sprites keep their last
+// colour, place and visibility for the test to read.
 class CRecordingSprites final : public CStandInSpriteManager
 {
 public:
+    struct CFadeSprite
+    {
+        uint32_t m_colour = 0;
+        float m_x = 0.0f;
+        float m_y = 0.0f;
+        bool m_shown = false;
+    };
+
     explicit CRecordingSprites(CRecordingServices& log) : m_log(log) {}
     void LoadQuoteSprites() override { m_log.Log("load quotes"); }
     void ReleaseQuoteSprites() override { m_log.Log("release quotes"); }
+    std::unique_ptr<CShellScreenFade> CreateScreenFade(int32_t topLayer, int32_t lowerLayer) override
+    {
+        m_log.Log("fade " + std::to_string(topLayer) + " " + std::to_string(lowerLayer));
+        if (m_noFade)
+            return nullptr;
+        return std::make_unique<CFade>(*this);
+    }
+
+    bool m_noFade = false; // the fade's sheet cannot be loaded
+    bool m_fadeLive = false;
+    CFadeSprite m_fade[2];
 
 private:
+    class CFade final : public CShellScreenFade
+    {
+    public:
+        explicit CFade(CRecordingSprites& owner) : m_owner(owner)
+        {
+            m_owner.m_fadeLive = true;
+            for (CFadeSprite& sprite : m_owner.m_fade)
+                sprite = CFadeSprite{0, 0.0f, 0.0f, true};
+        }
+        ~CFade() override
+        {
+            m_owner.m_fadeLive = false;
+            m_owner.m_log.Log("fade released");
+        }
+        void SetColour(int32_t sprite, uint32_t colour) override { m_owner.m_fade[sprite].m_colour = colour; }
+        void SetCentre(int32_t sprite, float x, float y) override
+        {
+            m_owner.m_fade[sprite].m_x = x;
+            m_owner.m_fade[sprite].m_y = y;
+        }
+        void Hide() override
+        {
+            for (CFadeSprite& sprite : m_owner.m_fade)
+                sprite.m_shown = false;
+        }
+
+    private:
+        CRecordingSprites& m_owner;
+    };
+
     CRecordingServices& m_log;
 };
 

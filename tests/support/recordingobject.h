@@ -47,6 +47,8 @@ public:
         return false;
     }
     void SetActive(bool active) override { m_header.m_active = active; }
+    void Load(const char* text) override { m_loaded = text; }
+    void SetDocked(int32_t mode) override { m_header.m_dockMode = mode; }
     bool AffectsFlowField() override { return m_affectsFlow; }
 
     void Record(const std::string& event)
@@ -63,6 +65,7 @@ public:
     };
     bool m_integrate = false;
     bool m_affectsFlow = true;
+    std::string m_loaded;
     std::vector<CGameObject*> m_collisions;
     std::vector<CDamage> m_damage;
 };

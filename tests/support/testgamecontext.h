@@ -36,8 +36,8 @@ public:
     CObjectManager* GetObjectManager() override { return m_pManager; }
     CQuadTree* GetQuadTree() override { return m_pTree; }
     CFlowGrid* GetFlowGrid() override { return m_pGrid; }
-    CGameWorld* GetZoneManager() override { return &m_world; }
-    CGameHud* GetHud() override { return &m_hud; }
+    CGameWorld* GetZoneManager() override { return m_pZones != nullptr ? m_pZones : &m_world; }
+    CGameHud* GetHud() override { return m_pHud != nullptr ? m_pHud : &m_hud; }
     CGameEffects* GetEffectManager() override { return m_pEffects; }
     int32_t GetWorldWidth() override { return m_worldWidth; }
     int32_t GetGameFlowMode() override { return m_gameFlowMode; }
@@ -49,6 +49,11 @@ public:
     }
     int32_t GetScreenWidth() override { return m_screenWidth; }
     int32_t GetScreenHeight() override { return m_screenHeight; }
+    int32_t* GetWarpState() override { return &m_warpState; }
+    CGameFlow* GetFrontEnd() override { return m_pFrontEnd; }
+    CGameMissions* GetMissionController() override { return m_pMissions; }
+    CGameControls* GetControls() override { return m_pControls; }
+    CShellSpriteManager* GetSpriteManager() override { return m_pSprites; }
 
     uint32_t m_frameCount = 0;
     uint32_t m_gameTime = 0;
@@ -65,6 +70,14 @@ public:
     std::function<bool(const CVector2&, float)> m_onScreen;
     int32_t m_screenWidth = 640;
     int32_t m_screenHeight = 480;
+    // Parts a test puts in place of the recording zones and radar, and the ones absent until set.
+    CGameWorld* m_pZones = nullptr;
+    CGameHud* m_pHud = nullptr;
+    int32_t m_warpState = 0;
+    CGameFlow* m_pFrontEnd = nullptr;
+    CGameMissions* m_pMissions = nullptr;
+    CGameControls* m_pControls = nullptr;
+    CShellSpriteManager* m_pSprites = nullptr;
     float m_shieldRadius = 0.0f;
     std::map<ObjectId, int32_t> m_configs;
     std::map<ObjectId, int32_t> m_asteroidKinds;

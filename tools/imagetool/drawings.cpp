@@ -282,6 +282,14 @@ bool DrawQuoteAlien(CCanvas& canvas)
     return true;
 }
 
+// The station warp's fade: an opaque black square that the game stretches over the screen and
+// fades by its colour's alpha.
+bool DrawBlackSquare(CCanvas& canvas)
+{
+    FillShape(canvas, {MakeRoundedRect(0.0f, 0.0f, 16.0f, 16.0f, 0.0f)}, SolidPaint(FromRGB(0x000000)));
+    return true;
+}
+
 const std::vector<CDrawing> s_drawings = {
     {"ShotAd", 128, 32, DrawShotAd},
     {"Loading", 256, 160, DrawLoading},
@@ -289,6 +297,7 @@ const std::vector<CDrawing> s_drawings = {
     {"QuoteCommander", 128, 128, DrawQuoteCommander},
     {"QuoteEngineer", 128, 128, DrawQuoteEngineer},
     {"QuoteAlien", 128, 128, DrawQuoteAlien},
+    {"BlackSquare", 16, 16, DrawBlackSquare},
 };
 } // namespace
 
