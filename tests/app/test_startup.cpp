@@ -459,6 +459,11 @@ TEST_F(StartupTest, StartsRunsAndShutsDownInReverseOrder)
     EXPECT_FALSE(AppFrame());
     EXPECT_EQ(game->GetFrameCount(), 2u);
     EXPECT_EQ(game->GetGameTime(), 80u);
+    // The renderer's texture-memory estimate is a console variable beside the debug commands.
+    g_pConsole->RunLine("/show textureusage");
+    EXPECT_STREQ(g_pConsole->GetLine(g_pConsole->GetNumLines() - 1), "textureusage = <uint>0");
+    g_pConsole->RunLine("/showmouse no");
+    EXPECT_EQ(GetUIManager()->ShowMouseCursor(true), 1);
 
     // Shutdown ends the running level, shuts the game down and deletes it before anything else goes.
     std::filesystem::create_directories("data");
