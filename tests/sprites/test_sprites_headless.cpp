@@ -126,6 +126,15 @@ protected:
     int32_t m_height = 0;
     std::unique_ptr<uint32_t[]> m_pixels;
 };
+// The frames of ColourFrames.
+enum
+{
+    RED,
+    GREEN,
+    BLUE,
+    WHITE
+};
+
 // Opaque colour frames: red, green, blue, white quadrants of one page.
 CSpriteSheetSource ColourFrames()
 {
@@ -147,13 +156,6 @@ CSpriteSheetSource ColourFrames()
 TEST_P(SpritesHeadless, ALayeredSceneComesOutAsLaidOut)
 {
     const SpriteSheetHandle sheet = Load("colours.spr", ColourFrames());
-    enum
-    {
-        RED,
-        GREEN,
-        BLUE,
-        WHITE
-    };
 
     const SpriteSheetHandle light = Load("glow.spr", OneFrameSheet(1, SolidPage(32, 32, 0xFF404040u)));
 
@@ -272,13 +274,6 @@ TEST_P(SpritesHeadless, InstancesAndTiledPicturesShowWhereTheGamePutsThem)
 TEST_P(SpritesHeadless, TheStationWarpsFadeDarkensTheScreenAboveAndBelowTheStation)
 {
     const SpriteSheetHandle sheet = Load("colours.spr", ColourFrames());
-    enum
-    {
-        RED,
-        GREEN,
-        BLUE,
-        WHITE
-    };
     // Red under the station's layer, white above it, both under the top fade.
     Add(3, sheet, 200, 300, RED);
     Add(10, sheet, 600, 300, WHITE);
