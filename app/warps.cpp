@@ -55,8 +55,8 @@ uint32_t BlackAt(float share)
     return static_cast<uint32_t>(alpha) << 24;
 }
 
-// The station fades the screen unless a scene drives its warp, or the game's warp state says the
-// warp belongs to a boss node or the other way round.
+// The station fades the screen unless the mission controller's scene warps it; otherwise by the
+// game's warp state: always at 0, at 1 only warping in, at 3 only warping out, never at 2.
 bool IsStationFading(bool warpingIn)
 {
     CGameContext& context = GetGameContext();
