@@ -62,7 +62,7 @@ public:
     void Update() override {}
 };
 
-class CNullComponentLibrary final : public CComponentLibrary
+class CNullGameComponents final : public CGameComponents
 {
 public:
     void LoadComponents(const char*) override {}
@@ -103,9 +103,9 @@ std::unique_ptr<CProcBackground> CGameServices::CreateProcBackground()
     return std::make_unique<CNullProcBackground>();
 }
 
-std::unique_ptr<CComponentLibrary> CGameServices::CreateComponentLibrary()
+std::unique_ptr<CGameComponents> CGameServices::CreateComponentLibrary()
 {
-    return std::make_unique<CNullComponentLibrary>();
+    return std::make_unique<CNullGameComponents>();
 }
 
 float CGameServices::GetEffectiveRadius(CGameObject& playerShip)

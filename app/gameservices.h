@@ -122,10 +122,10 @@ public:
 };
 
 // The level's ship components and the player's stored ship designs.
-class CComponentLibrary
+class CGameComponents
 {
 public:
-    virtual ~CComponentLibrary() = default;
+    virtual ~CGameComponents() = default;
     virtual void LoadComponents(const char* fileName) = 0;
     virtual void LoadShipConfigs(const char* fileName) = 0;
 };
@@ -145,7 +145,7 @@ public:
     virtual std::unique_ptr<CEffectManager> CreateEffectManager(const char* fileName);
     virtual std::unique_ptr<CHud> CreateHud();
     virtual std::unique_ptr<CProcBackground> CreateProcBackground();
-    virtual std::unique_ptr<CComponentLibrary> CreateComponentLibrary();
+    virtual std::unique_ptr<CGameComponents> CreateComponentLibrary();
 
     // The level's asteroid definitions and backdrop, read from blocks of its level file.
     virtual void LoadAsteroidDefs(CBlock&) {}

@@ -143,7 +143,7 @@ public:
                         public CMissionController,
                         public CHud,
                         public CProcBackground,
-                        public CComponentLibrary,
+                        public CGameComponents,
                         public CEffectManager
     {
     public:
@@ -216,7 +216,7 @@ public:
     {
         return std::make_unique<CPart>(*this, "background");
     }
-    std::unique_ptr<CComponentLibrary> CreateComponentLibrary() override
+    std::unique_ptr<CGameComponents> CreateComponentLibrary() override
     {
         return std::make_unique<CPart>(*this, "library");
     }
