@@ -256,7 +256,6 @@ TEST_F(ComponentDefTest, OptionalKeysAndTheirDefaults)
 // the data-error exit code, naming the file and the key on stderr.
 TEST_F(ComponentDefTest, BrokenDefinitionsAreFatalDataErrors)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
     auto without = [](std::string text, const std::string& line) {
         const size_t at = text.find(line);
         return at == std::string::npos ? text : text.erase(at, line.size());
