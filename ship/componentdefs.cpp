@@ -32,13 +32,18 @@ void CBatteryDef::Parse(CDefinitionReader& reader)
     reader.ReadFloat("chargeRateSec", m_chargeRateSec);
 }
 
-void CChargedWeaponDef::Parse(CDefinitionReader& reader)
+void CWeaponDef::ParseShot(CDefinitionReader& reader)
 {
     CComponentDef::Parse(reader);
     reader.ReadInt("energyRequirement", m_energyRequirement);
     reader.ReadFloat("fireRateSec", m_fireRateSec);
     reader.ReadFloat("maxTapSec", m_maxTapSec);
     reader.ReadName("weaponEffect", m_weaponEffect);
+}
+
+void CChargedWeaponDef::Parse(CDefinitionReader& reader)
+{
+    ParseShot(reader);
     reader.ReadName("chargeWeaponEffect", m_chargeWeaponEffect);
     reader.ReadName("chargeEffect", m_chargeEffect);
     reader.ReadName("fullChargeEffect", m_fullChargeEffect);
@@ -48,21 +53,13 @@ void CChargedWeaponDef::Parse(CDefinitionReader& reader)
 
 void CMissileDef::Parse(CDefinitionReader& reader)
 {
-    CComponentDef::Parse(reader);
-    reader.ReadInt("energyRequirement", m_energyRequirement);
-    reader.ReadFloat("fireRateSec", m_fireRateSec);
-    reader.ReadFloat("maxTapSec", m_maxTapSec);
-    reader.ReadName("weaponEffect", m_weaponEffect);
+    ParseShot(reader);
     reader.ReadInt("ammo", m_ammo);
 }
 
 void CPinBeamDef::Parse(CDefinitionReader& reader)
 {
-    CComponentDef::Parse(reader);
-    reader.ReadInt("energyRequirement", m_energyRequirement);
-    reader.ReadFloat("fireRateSec", m_fireRateSec);
-    reader.ReadFloat("maxTapSec", m_maxTapSec);
-    reader.ReadName("weaponEffect", m_weaponEffect);
+    ParseShot(reader);
 }
 
 void CBombDef::Parse(CDefinitionReader& reader)

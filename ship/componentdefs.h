@@ -65,6 +65,9 @@ public:
 
 protected:
     explicit CWeaponDef(ComponentType type) : CComponentDef(type) {}
+    // The base keys, then what guns, lasers, missiles and pin beams share: the energy they
+    // draw per second, the two rates and the shot.
+    void ParseShot(CDefinitionReader& reader);
 };
 
 // The projectile gun and the laser read the same keys: besides the shot they can charge and
