@@ -126,10 +126,35 @@ const CBlock& CDefinitionReader::RequireBlock(const char* key) const
     return *child;
 }
 
+namespace
+{
+// A copy counts its children as the parser did: readers such as the collision-shape reader
+// find child blocks by position, which only counted blocks allow.
+void CountChildren(CBlock& block)
+{
+    for (int32_t i = 0; i < block.GetNumChildren(); ++i)
+    {
+        CBlockNode* child = nullptr;
+        block.GetChild(i, child);
+        if (child->GetType() == BLOCK_NODE_BLOCK)
+        {
+            block.CountParsedBlock();
+            CountChildren(*static_cast<CBlock*>(child));
+        }
+        else
+        {
+            block.CountParsedValue();
+        }
+    }
+}
+} // namespace
+
 std::unique_ptr<CBlock> CDefinitionReader::CopyRequiredBlock(const char* key) const
 {
-    std::unique_ptr<CBlockNode> copy = RequireBlock(key).Clone();
-    return std::unique_ptr<CBlock>(static_cast<CBlock*>(copy.release()));
+    std::unique_ptr<CBlockNode> node = RequireBlock(key).Clone();
+    std::unique_ptr<CBlock> copy(static_cast<CBlock*>(node.release()));
+    CountChildren(*copy);
+    return copy;
 }
 
 std::unique_ptr<CBlock> CDefinitionReader::CopyRequiredSpriteBlock(const char* key) const

@@ -61,7 +61,8 @@ public:
     // The handle of the string id the value names, from the game's string table.
     void RequireStringHandle(const char* key, StringHandle& out) const;
 
-    // A required child block; the definition keeps its own copy.
+    // A required child block; the definition keeps its own copy, which finds its child blocks
+    // by position as the parsed block does.
     const CBlock& RequireBlock(const char* key) const;
     std::unique_ptr<CBlock> CopyRequiredBlock(const char* key) const;
     // A required sprite definition block, which must name its sprite file ("spriteFile").

@@ -184,6 +184,20 @@ TEST_F(ComponentDefTest, HullSlots)
     ASSERT_NE(hull->m_pCollision, nullptr);
 }
 
+TEST_F(ComponentDefTest, TheKeptCollisionBlockFindsItsShapesByPosition)
+{
+    // The collision-shape reader takes the shapes as the block's first, second, ... blocks.
+    const auto library = LoadParts(Hull("hull", {{0, 0, false}}));
+    const auto* hull = static_cast<const CHullDef*>(Only(*library, COMPONENT_HULL));
+    ASSERT_NE(hull, nullptr);
+    const CBlock* shape = nullptr;
+    ASSERT_TRUE(hull->m_pCollision->GetBlock(0, shape));
+    char type[32] = {};
+    EXPECT_TRUE(shape->GetString("type", type, sizeof type));
+    EXPECT_STREQ(type, "rootCircle");
+    EXPECT_FALSE(hull->m_pCollision->GetBlock(1, shape));
+}
+
 TEST_F(ComponentDefTest, AHullHoldsAtMostThirtyFiveSlots)
 {
     std::vector<CSlotSpec> slots;
