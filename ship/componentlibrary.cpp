@@ -9,7 +9,9 @@
 #include "componentdefs.h"
 #include "definitionreader.h"
 #include "filelog.h"
+#include "game.h"
 #include "hulldef.h"
+#include "leveldef.h"
 #include "textparse.h"
 #include "turretdef.h"
 #include "widestring.h"
@@ -212,7 +214,7 @@ std::unique_ptr<CBlock> CComponentLibrary::BuildShipConfigBlock(const CShipConfi
     return block;
 }
 
-bool CComponentLibrary::SaveShipConfigs(const char* path) const
+bool CComponentLibrary::SaveShipConfigs(const char* path)
 {
     CLinkedList<CBlock*> blocks;
     for (const std::unique_ptr<CShipConfig>& config : m_shipConfigs)
@@ -263,4 +265,21 @@ void CheckShipConfig(const CComponentLibrary& library, int32_t slot, bool& armed
     mobile = false;
     if (const CShipConfig* config = library.GetShipConfig(slot))
         CheckShipConfig(*config, armed, mobile);
+}
+
+void CheckShipConfig(int32_t slot, bool& armed, bool& mobile)
+{
+    armed = false;
+    mobile = false;
+    if (const CComponentLibrary* library = GetLevelComponentLibrary())
+        CheckShipConfig(*library, slot, armed, mobile);
+}
+
+CComponentLibrary* GetLevelComponentLibrary()
+{
+    const CGame* game = GetGame();
+    const CLevelDef* level = game != nullptr ? game->GetLevelDef() : nullptr;
+    // The level's library is the real one whenever the ship services run; a test's stand-in
+    // library is none.
+    return level != nullptr ? dynamic_cast<CComponentLibrary*>(level->GetComponentLibrary()) : nullptr;
 }

@@ -11,10 +11,11 @@
 #include "componentcategory.h"
 #include "componenttypes.h"
 #include "shipconfig.h"
+#include "shipinterface.h"
 
 class CBlock;
 
-class CComponentLibrary
+class CComponentLibrary final : public CGameComponents
 {
 public:
     static constexpr int32_t kNumSlots = CShipConfig::kNumStorageSlots;
@@ -22,14 +23,14 @@ public:
     static constexpr int32_t kMaxCategoryPairs = 100;
 
     CComponentLibrary();
-    ~CComponentLibrary();
+    ~CComponentLibrary() override;
     CComponentLibrary(const CComponentLibrary&) = delete;
     CComponentLibrary& operator=(const CComponentLibrary&) = delete;
 
     // Reads every SHIP_COMPONENT block of a component file, then its first CATEGORIES block.
     // A file that cannot be read adds nothing; a definition that lacks a required value ends
     // the program (it is the game's own data).
-    void LoadComponents(const char* path);
+    void LoadComponents(const char* path) override;
     // Makes the definition of one SHIP_COMPONENT block in the category of its type. An
     // unknown type is skipped; an eleventh definition of a type is refused with a log line.
     void CreateComponentDef(const CBlock& block, const char* fileName);
@@ -37,10 +38,10 @@ public:
     // Reads every SHIP_CONFIG block of a ships file into the slot it names; a later design
     // for the same slot takes the slot. Designs that break the limits of a design are refused
     // with a log line; a missing file adds nothing.
-    void LoadShipConfigs(const char* path);
+    void LoadShipConfigs(const char* path) override;
     // Writes the stored designs, in slot order, as a ships file (scrambled while the
     // block-file writer's scramble is on). False, and the old file kept, when writing failed.
-    bool SaveShipConfigs(const char* path) const;
+    bool SaveShipConfigs(const char* path) override;
 
     // The design in a slot, or null for an empty slot or one outside 0 to 7.
     CShipConfig* GetShipConfig(int32_t slot) const;
@@ -62,6 +63,10 @@ private:
     int32_t m_numShipConfigs = 0;
 };
 
-// Checks the design in a slot of a library (see CheckShipConfig of a design). An empty slot
-// can do nothing: both answers false.
+// The component library of the level that runs, or null when none runs.
+CComponentLibrary* GetLevelComponentLibrary();
+
+// Checks the design in a slot of a library (see CheckShipConfig of a design), by default of
+// the running level's library. An empty slot, or no level, can do nothing: both answers false.
 void CheckShipConfig(const CComponentLibrary& library, int32_t slot, bool& armed, bool& mobile);
+void CheckShipConfig(int32_t slot, bool& armed, bool& mobile);
