@@ -242,7 +242,7 @@ TEST_F(ComponentLibraryTest, SavedDesignsLoadBackTheSamePlainAndScrambled)
     }
 }
 
-TEST_F(ComponentLibraryTest, AFailedSaveKeepsTheOldFileAndSaysSo)
+TEST_F(ComponentLibraryTest, AFailedSaveIsReported)
 {
     auto library = LoadParts(FixtureParts());
     const std::string ships = WriteFile("ships.txt", Design("a", 1, "hexHull", {}));
