@@ -56,8 +56,8 @@ const CDefinitionMaker kDefinitionMakers[] = {
 };
 
 // Parses each top-level block of a file whose name begins with the given name (any letter
-// case) and hands it on; with firstOnly set, only the first such block. A block that does
-// not parse is skipped with a log line, and the others are still read.
+// case) and hands it on; with firstOnly set, only the first such block counts. A block that
+// does not parse is skipped with a log line, and the others are still read.
 void ForEachTopBlock(const char* path, const char16_t* name, bool firstOnly,
                      const std::function<void(const CBlock&)>& read)
 {
@@ -74,13 +74,15 @@ void ForEachTopBlock(const char* path, const char16_t* name, bool firstOnly,
         if (WideStrNICmp(start, name, nameLength) != 0)
             continue;
         CBlock* block = nullptr;
-        if (!ParseBlock(start, block, "", 0, kBlockFileMaxNestLevel))
+        if (ParseBlock(start, block, "", 0, kBlockFileMaxNestLevel))
+        {
+            read(*block);
+            FreeBlock(block);
+        }
+        else
         {
             LogFileMessage("%s: a block that does not parse is skipped", path);
-            continue;
         }
-        read(*block);
-        FreeBlock(block);
         if (firstOnly)
             break;
     }
