@@ -6,15 +6,33 @@
 
 #include "console.h"
 
-void FatalDataError(const char* fileName, const char* key)
+namespace
 {
-    const std::string line = std::string("Data error in ") + (fileName != nullptr ? fileName : "") + ": " +
-                             (key != nullptr ? key : "");
-    // The console writes each line through to "console.log" before it returns.
+const char* g_pCurrentDataFile = nullptr;
+} // namespace
+
+CDataFileScope::CDataFileScope(const char* path) : m_pPrevious(g_pCurrentDataFile)
+{
+    g_pCurrentDataFile = path;
+}
+
+CDataFileScope::~CDataFileScope()
+{
+    g_pCurrentDataFile = m_pPrevious;
+}
+
+const char* GetCurrentDataFile()
+{
+    return g_pCurrentDataFile != nullptr ? g_pCurrentDataFile : "(data file not named)";
+}
+
+void EndWithDataError(const char* problem)
+{
+    const std::string line = std::string(GetCurrentDataFile()) + ": " + (problem != nullptr ? problem : "");
     if (g_pConsole != nullptr)
         g_pConsole->PrintText(line.c_str());
     std::fprintf(stderr, "%s\n", line.c_str());
-    std::fflush(nullptr);
-    // Ends at once: no shutdown runs over data that is known to be broken.
-    std::_Exit(kExitCodeDataError);
+    std::fflush(stderr);
+    // No unwinding: the game cannot go on without its data, and the console has its line.
+    std::exit(kDataErrorExitCode);
 }

@@ -1,14 +1,27 @@
 #pragma once
-// The one way a fatal error in the game's data ends the program. Data the game ships with
-// (definitions of parts, enemies, effects) must hold every value its readers require; when
-// one is missing or unusable the game cannot go on. The player is told which file and which
-// key or keyword was wrong, in the console log and on stderr, and the program ends at once
-// with a non-zero exit code. Files the player owns (saves, ships files) never come here:
-// their readers refuse what is wrong and go on.
+// Fatal errors in the game's data. A data file that lacks what the game needs ends the
+// program at once, always the same way: one console line naming the file and what is
+// missing, the same line on stderr, and the exit code kDataErrorExitCode.
 
-// The exit code of a program ended by a fatal data error.
-constexpr int kExitCodeDataError = 2;
+constexpr int kDataErrorExitCode = 2;
 
-// Prints "Data error in <file>: <key>" to the console and to stderr and ends the program.
-// Both texts come from outside and are printed as they stand, never read as a format.
-[[noreturn]] void FatalDataError(const char* fileName, const char* key);
+// Names the data file whose blocks are being read, for the report of EndWithDataError.
+// Loaders put one around reading a file; scopes nest, the innermost names the file.
+class CDataFileScope
+{
+public:
+    explicit CDataFileScope(const char* path);
+    ~CDataFileScope();
+    CDataFileScope(const CDataFileScope&) = delete;
+    CDataFileScope& operator=(const CDataFileScope&) = delete;
+
+private:
+    const char* m_pPrevious;
+};
+
+// The file named by the innermost scope, or a placeholder when no loader named one.
+const char* GetCurrentDataFile();
+
+// Reports "<file>: <problem>" and ends the program. The problem is the program's own text
+// (it names the key or keyword); it is printed as it stands, never read as a format.
+[[noreturn]] void EndWithDataError(const char* problem);

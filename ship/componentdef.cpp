@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "blocktree.h"
+#include "dataerror.h"
 #include "definitionreader.h"
 #include "filelog.h"
 
@@ -31,7 +32,7 @@ void CComponentDef::Parse(CDefinitionReader& reader)
     reader.RequireText("description", m_description, CBlockValue::kMaxValue);
     if (m_description.size() > kMaxDescription)
     {
-        LogFileMessage("%s: the description of %s is cut to %d characters", reader.GetFileName(),
+        LogFileMessage("%s: the description of %s is cut to %d characters", GetCurrentDataFile(),
                        m_ident.c_str(), kMaxDescription);
         m_description.resize(kMaxDescription);
     }

@@ -7,6 +7,7 @@
 #include "blockfile.h"
 #include "blocktree.h"
 #include "componentdefs.h"
+#include "dataerror.h"
 #include "definitionreader.h"
 #include "filelog.h"
 #include "game.h"
@@ -95,14 +96,14 @@ CComponentLibrary::~CComponentLibrary() = default;
 
 void CComponentLibrary::LoadComponents(const char* path)
 {
-    ForEachTopBlock(path, u"SHIP_COMPONENT", false,
-                    [this, path](const CBlock& block) { CreateComponentDef(block, path); });
-    ForEachTopBlock(path, u"CATEGORIES", true, [this, path](const CBlock& block) { LoadCategories(block, path); });
+    const CDataFileScope scope(path);
+    ForEachTopBlock(path, u"SHIP_COMPONENT", false, [this](const CBlock& block) { CreateComponentDef(block); });
+    ForEachTopBlock(path, u"CATEGORIES", true, [this](const CBlock& block) { LoadCategories(block); });
 }
 
-void CComponentLibrary::CreateComponentDef(const CBlock& block, const char* fileName)
+void CComponentLibrary::CreateComponentDef(const CBlock& block)
 {
-    CDefinitionReader reader(block, fileName);
+    CDefinitionReader reader(block);
     std::string type;
     reader.RequireText("type", type, CBlockValue::kMaxValue);
 
@@ -116,7 +117,8 @@ void CComponentLibrary::CreateComponentDef(const CBlock& block, const char* file
         CComponentDef* stored = category.AddDef(std::move(def));
         if (stored == nullptr)
         {
-            LogFileMessage("%s: a %s definition past the %d a category holds is ignored", fileName, type.c_str(),
+            LogFileMessage("%s: a %s definition past the %d a category holds is ignored", GetCurrentDataFile(),
+                           type.c_str(),
                            CComponentCategory::kMaxDefs);
             return;
         }
@@ -126,8 +128,9 @@ void CComponentLibrary::CreateComponentDef(const CBlock& block, const char* file
     // A type the game does not know is skipped, so data can carry parts of later versions.
 }
 
-void CComponentLibrary::LoadCategories(const CBlock& block, const char* fileName)
+void CComponentLibrary::LoadCategories(const CBlock& block)
 {
+    const char* fileName = GetCurrentDataFile();
     // Pair n names category n, so the block lists them in type order; the first pair with
     // a value missing ends the list.
     for (int32_t n = 0; n < kMaxCategoryPairs; ++n)

@@ -33,7 +33,8 @@ public:
     void LoadComponents(const char* path) override;
     // Makes the definition of one SHIP_COMPONENT block in the category of its type. An
     // unknown type is skipped; an eleventh definition of a type is refused with a log line.
-    void CreateComponentDef(const CBlock& block, const char* fileName);
+    // Data errors name the file of the innermost data-file scope.
+    void CreateComponentDef(const CBlock& block);
 
     // Reads every SHIP_CONFIG block of a ships file into the slot it names; a later design
     // for the same slot takes the slot. Designs that break the limits of a design are refused
@@ -54,7 +55,7 @@ public:
     const CComponentCategory* GetCategory(int32_t type) const;
 
 private:
-    void LoadCategories(const CBlock& block, const char* fileName);
+    void LoadCategories(const CBlock& block);
     std::unique_ptr<CBlock> BuildShipConfigBlock(const CShipConfig& config) const;
 
     std::array<CComponentCategory, kNumComponentTypes> m_categories;

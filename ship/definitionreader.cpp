@@ -8,21 +8,20 @@
 #include "vector3.h"
 #include "widestring.h"
 
-CDefinitionReader::CDefinitionReader(const CBlock& block, const char* fileName)
-    : m_block(block), m_fileName(fileName != nullptr ? fileName : "")
+CDefinitionReader::CDefinitionReader(const CBlock& block) : m_block(block)
 {
 }
 
 CDefinitionReader::CDefinitionReader(const CBlock& block, const CDefinitionReader& parent, const char* childName)
-    : m_block(block), m_fileName(parent.m_fileName),
-      m_context(parent.m_context.empty() ? childName : parent.m_context + " " + childName)
+    : m_block(block), m_context(parent.m_context.empty() ? childName : parent.m_context + " " + childName)
 {
 }
 
 void CDefinitionReader::Fail(const char* key) const
 {
-    const std::string where = m_context.empty() ? key : m_context + " " + key;
-    FatalDataError(m_fileName.c_str(), where.c_str());
+    const std::string problem =
+        (m_context.empty() ? std::string("SHIP_COMPONENT") : m_context) + ": no usable \"" + key + "\"";
+    EndWithDataError(problem.c_str());
 }
 
 bool CDefinitionReader::ReadInt(const char* key, int32_t& out) const

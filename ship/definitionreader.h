@@ -1,8 +1,8 @@
 #pragma once
 // Reads the values of one definition block of the game's own data (a SHIP_COMPONENT block of
 // a component file). Optional values that are absent keep what the caller set; a required
-// value that is absent, unreadable or too long is a fatal data error naming the file and the
-// key, because a definition without it cannot work.
+// value that is absent, unreadable or too long is a fatal data error naming the file (the
+// innermost data-file scope) and the key, because a definition without it cannot work.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -21,12 +21,11 @@ public:
     // terminator in the stored form).
     static constexpr int32_t kMaxName = 47;
 
-    CDefinitionReader(const CBlock& block, const char* fileName);
+    explicit CDefinitionReader(const CBlock& block);
     // A reader of a child block, whose errors name the parent's context and the child.
     CDefinitionReader(const CBlock& block, const CDefinitionReader& parent, const char* childName);
 
     const CBlock& GetBlock() const { return m_block; }
-    const char* GetFileName() const { return m_fileName.c_str(); }
     // Errors name the key after this context (the definition's ident, once it is known), so
     // the player can find the block in the file.
     void SetContext(const std::string& context) { m_context = context; }
@@ -70,6 +69,5 @@ public:
 
 private:
     const CBlock& m_block;
-    std::string m_fileName;
     std::string m_context;
 };

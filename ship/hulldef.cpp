@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "dataerror.h"
 #include "definitionreader.h"
 #include "filelog.h"
 
@@ -14,7 +15,7 @@ void CHullDef::Parse(CDefinitionReader& reader)
     reader.RequireUInt("numPods", numPods);
     if (numPods > static_cast<uint32_t>(kMaxSlots))
     {
-        LogFileMessage("%s: hull %s has %u pod slots; only the first %d are used", reader.GetFileName(),
+        LogFileMessage("%s: hull %s has %u pod slots; only the first %d are used", GetCurrentDataFile(),
                        m_ident.c_str(), numPods, kMaxSlots);
         numPods = kMaxSlots;
     }

@@ -1,40 +1,48 @@
-// A fatal data error ends the program with its own exit code, naming the file and the key in
-// the console log and on stderr.
+// Fatal data errors: one line naming the file and the problem, in the console's log and on
+// stderr, and the data-error exit code.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
+#include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <sstream>
 #include <string>
 
 #include "console.h"
 #include "dataerror.h"
 #include "tempfolder.h"
 
-namespace
+TEST(DataError, TheInnermostScopeNamesTheFile)
 {
-TEST(DataError, EndsTheProgramNamingTheFileAndKey)
+    EXPECT_STREQ("(data file not named)", GetCurrentDataFile());
+    {
+        CDataFileScope level("data/levels/level1.txt");
+        {
+            CDataFileScope enemy("data/enemies/drone.txt");
+            EXPECT_STREQ("data/enemies/drone.txt", GetCurrentDataFile());
+        }
+        EXPECT_STREQ("data/levels/level1.txt", GetCurrentDataFile());
+    }
+    EXPECT_STREQ("(data file not named)", GetCurrentDataFile());
+}
+
+TEST(DataErrorDeathTest, EndsTheProgramWithOneLineOnStderrAndInTheLog)
 {
+    // The console writes its log into the working folder: use a folder of the test's own.
     CTempFolder folder;
-    ASSERT_FALSE(folder.Path().empty());
-    // The program's console writes its log into the working folder. The child of the death
-    // test is forked, so it writes into this test's folder.
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(folder.Path());
     EXPECT_EXIT(
         {
-            if (chdir(folder.Path().c_str()) != 0)
-                std::_Exit(99);
             CConsole console;
-            console.OpenLog();
             g_pConsole = &console;
-            FatalDataError("data/parts.txt", "drive thrust");
+            CDataFileScope file("data/enemies/drone.txt");
+            EndWithDataError("no \"radius\" in %s");
         },
-        ::testing::ExitedWithCode(kExitCodeDataError), "Data error in data/parts.txt: drive thrust");
-    std::ifstream log(folder.File("console.log"));
-    const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
-    EXPECT_NE(text.find("Data error in data/parts.txt: drive thrust\n"), std::string::npos) << text;
+        ::testing::ExitedWithCode(kDataErrorExitCode), "^data/enemies/drone\\.txt: no \"radius\" in %s\n$");
+    std::filesystem::current_path(previous);
 
-    // Without a console the line still reaches stderr; a missing text prints as empty.
-    EXPECT_EXIT(FatalDataError(nullptr, "key"), ::testing::ExitedWithCode(kExitCodeDataError), "Data error in : key");
+    std::ifstream log(folder.File(kConsoleLogName));
+    std::stringstream text;
+    text << log.rdbuf();
+    EXPECT_EQ("data/enemies/drone.txt: no \"radius\" in %s\n", text.str());
 }
-} // namespace

@@ -3,7 +3,7 @@
 #include "shipfixture.h"
 
 #include "componentdefs.h"
-#include "dataerror.h"
+#include "dataerrorcases.h"
 #include "hulldef.h"
 #include "turretdef.h"
 
@@ -266,55 +266,44 @@ TEST_F(ComponentDefTest, OptionalKeysAndTheirDefaults)
     EXPECT_FLOAT_EQ(battery->m_chargeRateSec, 25.0f);
 }
 
-// Each case is the game's own data missing what a definition needs: the program ends with
-// the data-error exit code, naming the file and the key on stderr.
+// Each case is the game's own data missing what a definition needs: the program ends with the
+// data-error exit code, naming the file, the definition and the key.
 TEST_F(ComponentDefTest, BrokenDefinitionsAreFatalDataErrors)
 {
     auto without = [](std::string text, const std::string& line) {
         const size_t at = text.find(line);
         return at == std::string::npos ? text : text.erase(at, line.size());
     };
-    const std::string generator = MinimalPart("GENERATOR", "cell");
-    const struct
-    {
-        const char* name;
-        std::string text;
-        const char* key;
-    } cases[] = {
-        {"ident of 49 characters", MinimalPart("BATTERY", std::string(49, 'i')), "ident"},
-        {"empty ident", MinimalPart("BATTERY", ""), "ident"},
-        {"no type", without(generator, "\ttype\tGENERATOR\r\n"), "type"},
-        {"no mass", without(generator, "\tmass\t10\r\n"), "cell mass"},
-        {"unknown shape", Part("BATTERY", "b", "", "THREE"), "b podRequirements"},
-        {"display id not in the table",
-         [] {
-             std::string part = Part("CARGO", "c");
-             return part.replace(part.find("PART_NAME"), 9, "NOWHERE");
-         }(),
-         "c displayidstring"},
-        {"generator without output", Part("GENERATOR", "g"), "g outputPerSec"},
-        {"engine without its sprite", Part("ENGINE", "e", without(RequiredKeys("ENGINE"), "\tengineSprite\r\n")),
-         "e engineSprite"},
-        {"sprite without a file",
-         Part("ENGINE", "e", without(RequiredKeys("ENGINE"), "\t\tspriteFile\tdata/ships/test.spr\r\n")),
-         "e engineSprite spriteFile"},
-        {"drone without its sprite", Part("DRONE", "d"), "d bodySprite"},
-        {"turret without its sprite", Part("STATION_WEAPON", "t"), "t sprite"},
-        {"effect name of 48 characters", Part("WEAPON_LASER", "l", "\tweaponEffect\t" + std::string(48, 'e') + "\r\n"),
-         "l weaponEffect"},
-        {"hull slot missing", without(Hull("h", {{0, 0, false}, {1, 0, false}}), "\tpod1\r\n"), "h pod1"},
-        {"hull slot with an unknown type",
-         [&] {
-             std::string hull = Hull("h", {{0, 0, false}});
-             return hull.replace(hull.find("exclude\tNONE"), 12, "exclude\tWARP");
-         }(),
-         "h pod0 exclude"},
+    auto replace = [](std::string text, const std::string& from, const std::string& to) {
+        const size_t at = text.find(from);
+        return at == std::string::npos ? text : text.replace(at, from.size(), to);
     };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        EXPECT_EXIT(LoadParts(c.text), ::testing::ExitedWithCode(kExitCodeDataError),
-                    std::string("Data error in .*parts.txt: ") + c.key);
-    }
+    const std::string generator = MinimalPart("GENERATOR", "cell");
+    const std::string engine = RequiredKeys("ENGINE");
+    const std::vector<CDataErrorCase> cases = {
+        {"ident of 49 characters", MinimalPart("BATTERY", std::string(49, 'i')), "SHIP_COMPONENT: no usable \"ident\""},
+        {"empty ident", MinimalPart("BATTERY", ""), "SHIP_COMPONENT: no usable \"ident\""},
+        {"no type", without(generator, "\ttype\tGENERATOR\r\n"), "SHIP_COMPONENT: no usable \"type\""},
+        {"no mass", without(generator, "\tmass\t10\r\n"), "cell: no usable \"mass\""},
+        {"unknown shape", Part("BATTERY", "b", "", "THREE"), "b: no usable \"podRequirements\""},
+        {"display id not in the table", replace(Part("CARGO", "c"), "PART_NAME", "NOWHERE"),
+         "c: no usable \"displayidstring\""},
+        {"generator without output", Part("GENERATOR", "g"), "g: no usable \"outputPerSec\""},
+        {"engine without its sprite", Part("ENGINE", "e", without(engine, "\tengineSprite\r\n")),
+         "e: no usable \"engineSprite\""},
+        {"sprite without a file", Part("ENGINE", "e", without(engine, "\t\tspriteFile\tdata/ships/test.spr\r\n")),
+         "e engineSprite: no usable \"spriteFile\""},
+        {"drone without its sprite", Part("DRONE", "d"), "d: no usable \"bodySprite\""},
+        {"turret without its sprite", Part("STATION_WEAPON", "t"), "t: no usable \"sprite\""},
+        {"effect name of 48 characters", Part("WEAPON_LASER", "l", "\tweaponEffect\t" + std::string(48, 'e') + "\r\n"),
+         "l: no usable \"weaponEffect\""},
+        {"hull slot missing", without(Hull("h", {{0, 0, false}, {1, 0, false}}), "\tpod1\r\n"), "h: no usable \"pod1\""},
+        {"hull slot with an unknown type", replace(Hull("h", {{0, 0, false}}), "exclude\tNONE", "exclude\tWARP"),
+         "h pod0: no usable \"exclude\""},
+    };
+    ExpectDataErrors("data/components.txt", cases, [](const CBlock& block) {
+        CComponentLibrary library;
+        library.CreateComponentDef(block);
+    });
 }
 } // namespace
