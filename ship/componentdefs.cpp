@@ -13,7 +13,7 @@ void CEngineDef::Parse(CDefinitionReader& reader)
     reader.RequireInt("massDampingRated", m_massDampingRated);
     reader.RequireInt("velocityLimit", m_velocityLimit);
     // An engine without its flame could not be drawn: the block is required.
-    m_pEngineSprite = reader.CopyRequiredSpriteBlock("engineSprite");
+    reader.RequireSprite("engineSprite", m_engineSprite);
     reader.ReadName("engineEffect", m_engineEffect);
     reader.ReadVector2("engineEffectOffset", m_engineEffectOffset);
     reader.ReadVector2("engineSpriteOffset", m_engineSpriteOffset);
@@ -78,7 +78,9 @@ void CDroneDef::Parse(CDefinitionReader& reader)
     reader.ReadFloat("fireRateSec", m_fireRateSec);
     reader.ReadName("weaponEffect", m_weaponEffect);
     // A drone without its sprite could not be drawn: the file name is required.
-    reader.RequireText("bodySprite", m_bodySprite, CBlockValue::kMaxValue);
+    std::string bodySprite;
+    reader.RequireText("bodySprite", bodySprite, CBlockValue::kMaxValue);
+    m_bodySprite.LoadFile(bodySprite.c_str(), true);
     // The key's presence counts, whatever its value.
     reader.ReadInt("ammo", m_ammo);
     const CBlockValue* ammo = nullptr;

@@ -4,12 +4,11 @@
 // station's turrets have their own headers. Each reads the base keys and then its own; the
 // runtime parts, the loadout and the construction screens read the fields.
 #include <cstdint>
-#include <memory>
 #include <string>
 
-#include "blocktree.h"
 #include "componentdef.h"
 #include "sfxdef.h"
+#include "spritedef.h"
 #include "vector2.h"
 
 class CEngineDef final : public CComponentDef
@@ -25,9 +24,8 @@ public:
     // The mass the engine is rated to move.
     int32_t m_massDampingRated = 0;
     int32_t m_velocityLimit = 0;
-    // The flame's sprite definition block (sheet file, frame size and count), which the
-    // ship's engine effects load.
-    std::unique_ptr<CBlock> m_pEngineSprite;
+    // The flame, which the ship's engine effects draw.
+    CSpriteDef m_engineSprite;
     std::string m_engineEffect;
     CVector2 m_engineEffectOffset;
     CVector2 m_engineSpriteOffset;
@@ -130,8 +128,8 @@ public:
     CDroneDef() : CWeaponDef(COMPONENT_DRONE) {}
     void Parse(CDefinitionReader& reader) override;
 
-    // The drone's sprite file.
-    std::string m_bodySprite;
+    // Loaded from the sprite file the definition names.
+    CSpriteDef m_bodySprite;
     // A drone without "ammo" fires without limit.
     bool m_hasAmmo = false;
 };

@@ -4,6 +4,7 @@
 
 #include "blocktree.h"
 #include "dataerror.h"
+#include "spritedef.h"
 #include "vector2.h"
 #include "vector3.h"
 #include "widestring.h"
@@ -125,41 +126,11 @@ const CBlock& CDefinitionReader::RequireBlock(const char* key) const
     return *child;
 }
 
-namespace
+void CDefinitionReader::RequireSprite(const char* key, CSpriteDef& out) const
 {
-// A copy counts its children as the parser did: readers such as the collision-shape reader
-// find child blocks by position, which only counted blocks allow.
-void CountChildren(CBlock& block)
-{
-    for (int32_t i = 0; i < block.GetNumChildren(); ++i)
-    {
-        CBlockNode* child = nullptr;
-        block.GetChild(i, child);
-        if (child->GetType() == BLOCK_NODE_BLOCK)
-        {
-            block.CountParsedBlock();
-            CountChildren(*static_cast<CBlock*>(child));
-        }
-        else
-        {
-            block.CountParsedValue();
-        }
-    }
-}
-} // namespace
-
-std::unique_ptr<CBlock> CDefinitionReader::CopyRequiredBlock(const char* key) const
-{
-    std::unique_ptr<CBlockNode> node = RequireBlock(key).Clone();
-    std::unique_ptr<CBlock> copy(static_cast<CBlock*>(node.release()));
-    CountChildren(*copy);
-    return copy;
-}
-
-std::unique_ptr<CBlock> CDefinitionReader::CopyRequiredSpriteBlock(const char* key) const
-{
-    CDefinitionReader sprite(RequireBlock(key), *this, key);
+    const CBlock& block = RequireBlock(key);
+    CDefinitionReader sprite(block, *this, key);
     std::string file;
     sprite.RequireText("spriteFile", file, CBlockValue::kMaxValue);
-    return CopyRequiredBlock(key);
+    out.Load(block, true);
 }

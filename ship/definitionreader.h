@@ -4,13 +4,13 @@
 // value that is absent, unreadable or too long is a fatal data error naming the file (the
 // innermost data-file scope) and the key, because a definition without it cannot work.
 #include <cstdint>
-#include <memory>
 #include <string>
 
 #include "componenttypes.h"
 #include "stringtable.h"
 
 class CBlock;
+class CSpriteDef;
 class CVector2;
 class CVector3;
 
@@ -60,12 +60,12 @@ public:
     // The handle of the string id the value names, from the game's string table.
     void RequireStringHandle(const char* key, StringHandle& out) const;
 
-    // A required child block; the definition keeps its own copy, which finds its child blocks
-    // by position as the parsed block does.
+    // A required child block.
     const CBlock& RequireBlock(const char* key) const;
-    std::unique_ptr<CBlock> CopyRequiredBlock(const char* key) const;
-    // A required sprite definition block, which must name its sprite file ("spriteFile").
-    std::unique_ptr<CBlock> CopyRequiredSpriteBlock(const char* key) const;
+    // A required sprite definition block, which must name its sprite file ("spriteFile"),
+    // loaded with linear filtering. A sheet that is not there yet leaves the definition
+    // without one (nothing is drawn), as everywhere sprites are loaded.
+    void RequireSprite(const char* key, CSpriteDef& out) const;
 
 private:
     const CBlock& m_block;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "blocktree.h"
 #include "dataerror.h"
 #include "definitionreader.h"
 #include "filelog.h"
@@ -22,8 +23,8 @@ void CHullDef::Parse(CDefinitionReader& reader)
     reader.RequireName("deathEffect", m_deathEffect);
     reader.RequireName("collisionContactEffect", m_collisionContactEffect);
     m_slots.assign(numPods, CHullSlot());
-    m_pBodySprite = reader.CopyRequiredSpriteBlock("bodySprite");
-    m_pCollision = reader.CopyRequiredBlock("collision");
+    reader.RequireSprite("bodySprite", m_bodySprite);
+    m_pCollision = ReadCollisionShapes(reader.RequireBlock("collision"));
 
     for (uint32_t i = 0; i < numPods; ++i)
     {

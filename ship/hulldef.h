@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "blocktree.h"
+#include "collisionshape.h"
 #include "componentdef.h"
+#include "spritedef.h"
 #include "vector2.h"
 
 // One pod slot of a hull's grid.
@@ -41,8 +42,7 @@ public:
     std::vector<CHullSlot> m_slots;
     std::string m_deathEffect;
     std::string m_collisionContactEffect;
-    // The hull's sprite definition block and its "collision" block, which the ship loads
-    // into its sprite and collision shapes.
-    std::unique_ptr<CBlock> m_pBodySprite;
-    std::unique_ptr<CBlock> m_pCollision;
+    CSpriteDef m_bodySprite;
+    // The hull's collision shapes; the player ship flies a copy of the chain.
+    std::unique_ptr<CCollisionShape> m_pCollision;
 };

@@ -6,7 +6,7 @@ void CTurretDef::Parse(CDefinitionReader& reader)
 {
     CComponentDef::Parse(reader);
     // A turret without its sprite could not be drawn: the block is required.
-    m_pSprite = reader.CopyRequiredSpriteBlock("sprite");
+    reader.RequireSprite("sprite", m_sprite);
     reader.ReadInt("drawPlane", m_drawPlane);
     reader.ReadVector2("launchOffset", m_launchOffset);
     reader.ReadFloat("range", m_range);

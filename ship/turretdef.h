@@ -3,11 +3,10 @@
 // gem vacuums (STATION_VAC). Both read the same keys; the station's turret group interprets
 // them.
 #include <cstdint>
-#include <memory>
 #include <string>
 
-#include "blocktree.h"
 #include "componentdef.h"
+#include "spritedef.h"
 #include "vector2.h"
 
 class CTurretDef : public CComponentDef
@@ -15,8 +14,7 @@ class CTurretDef : public CComponentDef
 public:
     void Parse(CDefinitionReader& reader) override;
 
-    // The turret's sprite definition block (sheet file, frame size and count).
-    std::unique_ptr<CBlock> m_pSprite;
+    CSpriteDef m_sprite;
     // Relative to the owner's draw plane.
     int32_t m_drawPlane = 0;
     CVector2 m_launchOffset;

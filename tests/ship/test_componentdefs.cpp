@@ -142,10 +142,11 @@ TEST_F(ComponentDefTest, EngineKeys)
     EXPECT_EQ(engine->m_engineEffect, "flame");
     EXPECT_EQ(engine->m_engineEffectOffset, CVector2(-3.0f, 1.0f));
     EXPECT_EQ(engine->m_engineSpriteOffset, CVector2(0.0f, 0.0f));
-    ASSERT_NE(engine->m_pEngineSprite, nullptr);
-    char file[64] = {};
-    EXPECT_TRUE(engine->m_pEngineSprite->GetString("spriteFile", file, sizeof file));
-    EXPECT_STREQ(file, "data/ships/test.spr");
+    // The frame size and count come from the block; without a sprite manager there is no sheet.
+    EXPECT_EQ(engine->m_engineSprite.m_width, 8);
+    EXPECT_EQ(engine->m_engineSprite.m_height, 8);
+    EXPECT_EQ(engine->m_engineSprite.m_frameCount, 1);
+    EXPECT_FALSE(engine->m_engineSprite.HasSheet());
 }
 
 TEST_F(ComponentDefTest, HullSlots)
@@ -153,8 +154,11 @@ TEST_F(ComponentDefTest, HullSlots)
     // "internal" is internal only for a value starting with YES in capitals; an internal
     // slot's launch offset is not read.
     std::string own = "\tgridSize\t4, 1\r\n\tnumPods\t4\r\n\tdeathEffect\tboom\r\n\tcollisionContactEffect\t\r\n"
-                      "\tbodySprite\r\n\t{\r\n\t\tspriteFile\tdata/ships/hull.spr\r\n\t}\r\n"
-                      "\tcollision\r\n\t{\r\n\t\tnumObj\t0\r\n\t}\r\n";
+                      "\tbodySprite\r\n\t{\r\n\t\twidth\t24\r\n\t\tspriteFile\tdata/ships/hull.spr\r\n\t}\r\n"
+                      "\tcollision\r\n\t{\r\n\t\tnumObj\t2\r\n"
+                      "\t\tshape0\r\n\t\t{\r\n\t\t\ttype\trootCircle\r\n\t\t\tradius\t30\r\n\t\t\toffset\t0, 0\r\n\t\t}\r\n"
+                      "\t\tshape1\r\n\t\t{\r\n\t\t\ttype\tcircle\r\n\t\t\tradius\t5\r\n\t\t\toffset\t4, 0\r\n\t\t}\r\n"
+                      "\t}\r\n";
     const char* const internal[] = {"YES", "yes", "YESSIR", "NO"};
     for (int i = 0; i < 4; ++i)
     {
@@ -180,22 +184,16 @@ TEST_F(ComponentDefTest, HullSlots)
     }
     EXPECT_EQ(hull->m_slots[1].m_exclude, COMPONENT_CARGO);
     EXPECT_EQ(hull->m_slots[3].m_specific, COMPONENT_ANY_WEAPON);
-    ASSERT_NE(hull->m_pBodySprite, nullptr);
+    EXPECT_EQ(hull->m_bodySprite.m_width, 24);
+    // The collision block's shapes, root circle first.
     ASSERT_NE(hull->m_pCollision, nullptr);
-}
-
-TEST_F(ComponentDefTest, TheKeptCollisionBlockFindsItsShapesByPosition)
-{
-    // The collision-shape reader takes the shapes as the block's first, second, ... blocks.
-    const auto library = LoadParts(Hull("hull", {{0, 0, false}}));
-    const auto* hull = static_cast<const CHullDef*>(Only(*library, COMPONENT_HULL));
-    ASSERT_NE(hull, nullptr);
-    const CBlock* shape = nullptr;
-    ASSERT_TRUE(hull->m_pCollision->GetBlock(0, shape));
-    char type[32] = {};
-    EXPECT_TRUE(shape->GetString("type", type, sizeof type));
-    EXPECT_STREQ(type, "rootCircle");
-    EXPECT_FALSE(hull->m_pCollision->GetBlock(1, shape));
+    EXPECT_TRUE(hull->m_pCollision->IsRoot());
+    const auto* root = static_cast<const CCollisionCircle*>(hull->m_pCollision.get());
+    EXPECT_FLOAT_EQ(root->GetRadius(), 30.0f);
+    const CCollisionShape* circle = hull->m_pCollision->GetNext();
+    ASSERT_NE(circle, nullptr);
+    EXPECT_EQ(circle->GetOffset(), CVector2(4.0f, 0.0f));
+    EXPECT_EQ(circle->GetNext(), nullptr);
 }
 
 TEST_F(ComponentDefTest, AHullHoldsAtMostThirtyFiveSlots)
@@ -239,7 +237,6 @@ TEST_F(ComponentDefTest, OptionalKeysAndTheirDefaults)
     const auto* unlimited = static_cast<const CDroneDef*>(drones->GetItem(0));
     EXPECT_FALSE(unlimited->m_hasAmmo);
     EXPECT_EQ(unlimited->m_ammo, -1);
-    EXPECT_EQ(unlimited->m_bodySprite, "data/ships/drone.spr");
     const auto* empty = static_cast<const CDroneDef*>(drones->GetItem(1));
     EXPECT_TRUE(empty->m_hasAmmo);
     EXPECT_EQ(empty->m_ammo, 0);
@@ -253,7 +250,7 @@ TEST_F(ComponentDefTest, OptionalKeysAndTheirDefaults)
     ASSERT_NE(vac, nullptr);
     EXPECT_EQ(vac->m_dockingPortMountIdx, -1);
     EXPECT_EQ(vac->m_dockingPortAnimIdx, -1);
-    ASSERT_NE(vac->m_pSprite, nullptr);
+    EXPECT_EQ(vac->m_sprite.m_frameCount, 1);
     const auto* gun = static_cast<const CTurretDef*>(Only(*library, COMPONENT_STATION_WEAPON));
     ASSERT_NE(gun, nullptr);
     EXPECT_EQ(gun->m_dockingPortMountIdx, 2);
@@ -300,6 +297,8 @@ TEST_F(ComponentDefTest, BrokenDefinitionsAreFatalDataErrors)
         {"hull slot missing", without(Hull("h", {{0, 0, false}, {1, 0, false}}), "\tpod1\r\n"), "h: no usable \"pod1\""},
         {"hull slot with an unknown type", replace(Hull("h", {{0, 0, false}}), "exclude\tNONE", "exclude\tWARP"),
          "h pod0: no usable \"exclude\""},
+        {"hull collision without a root circle", replace(Hull("h", {{0, 0, false}}), "rootCircle", "circle"),
+         "collision shapes without a \"rootCircle\""},
     };
     ExpectDataErrors("data/components.txt", cases, [](const CBlock& block) {
         CComponentLibrary library;

@@ -75,18 +75,23 @@ TEST_F(ShipContentTest, EveryPartHasItsTextsAndSprites)
             EXPECT_NE(Text(def->m_displayName), "");
             EXPECT_NE(Text(def->m_descriptionText), "");
             EXPECT_TRUE(names.insert(Text(def->m_displayName)).second) << "two parts share a name";
-            const CBlock* sprite = nullptr;
+            // The frame size and count the sprite blocks give.
+            const CSpriteDef* sprite = nullptr;
             if (type == COMPONENT_HULL)
-                sprite = static_cast<const CHullDef*>(def)->m_pBodySprite.get();
+                sprite = &static_cast<const CHullDef*>(def)->m_bodySprite;
             else if (type == COMPONENT_ENGINE)
-                sprite = static_cast<const CEngineDef*>(def)->m_pEngineSprite.get();
+                sprite = &static_cast<const CEngineDef*>(def)->m_engineSprite;
             else if (type == COMPONENT_STATION_WEAPON || type == COMPONENT_STATION_VAC)
-                sprite = static_cast<const CTurretDef*>(def)->m_pSprite.get();
+                sprite = &static_cast<const CTurretDef*>(def)->m_sprite;
             if (sprite != nullptr)
             {
-                char file[257] = {};
-                EXPECT_TRUE(sprite->GetString("spriteFile", file, sizeof file));
-                EXPECT_EQ(std::string(file).substr(0, 5), "data/");
+                EXPECT_GT(sprite->m_width, 0);
+                EXPECT_GT(sprite->m_height, 0);
+                EXPECT_GT(sprite->m_frameCount, 0);
+            }
+            if (type == COMPONENT_HULL)
+            {
+                EXPECT_NE(static_cast<const CHullDef*>(def)->m_pCollision, nullptr);
             }
         }
     }
