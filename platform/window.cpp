@@ -354,6 +354,17 @@ void CPlatformWindow::GetClientScreenRect(int32_t& left, int32_t& top, int32_t& 
     bottom = y + h;
 }
 
+void CPlatformWindow::ConfinePointer(bool confine)
+{
+    if (m_window != nullptr)
+        SDL_SetWindowGrab(m_window, confine ? SDL_TRUE : SDL_FALSE);
+}
+
+bool CPlatformWindow::IsPointerConfined() const
+{
+    return m_window != nullptr && SDL_GetWindowGrab(m_window) == SDL_TRUE;
+}
+
 void TranslateWindowEvent(const SDL_Event& event, CWindowMessageHandler* handler, bool& quit)
 {
     CWindowMessage message;
