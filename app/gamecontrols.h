@@ -60,6 +60,11 @@ public:
 
     void ResetAll();
 
+    // Reads an action as down until the next update, as if its input were pressed: an edit box
+    // that moved the focus by a typed arrow key does so, so that the user interface's repeat sees
+    // the press as already taken.
+    void MarkDown(int32_t action);
+
     // While keys are disabled (an edit box has the focus) they read as released; the joystick
     // still counts.
     void EnableKeys() { m_keysEnabled = true; }
