@@ -5,17 +5,22 @@
 #include "rendererservice.h"
 #include "spritemanager.h"
 #include "standins.h"
+#include "uimanager.h"
 
 #include <new>
 
 namespace
 {
-// The services of the running game: the real renderer, the sprite manager and the game flow's
-// loading screen; the services still to be built keep their stand-ins.
+// The services of the running game: the real renderer, the user interface, the sprite manager and
+// the game flow's loading screen; the services still to be built keep their stand-ins.
 class CGameServiceFactory final : public CStandInServiceFactory
 {
 public:
     std::unique_ptr<CShellRenderer> CreateRenderer(int32_t choice) override { return MakeRendererService(choice); }
+    std::unique_ptr<CShellUIManager> CreateUIManager() override
+    {
+        return std::unique_ptr<CShellUIManager>(new (std::nothrow) CUIManager());
+    }
     std::unique_ptr<CShellSpriteManager> CreateSpriteManager() override
     {
         return std::unique_ptr<CShellSpriteManager>(new (std::nothrow) CSpriteManager());
