@@ -74,7 +74,8 @@ TEST_F(ProgramVideoTest, OpensItsWindowThroughOpenGLAndKeepsItsConfiguration)
     EXPECT_EQ(log.find("Error during startup", notMade + 2), std::string::npos) << log;
 
     // Written back at shutdown: the renderer that ran first, then its keys in their order (the
-    // offscreen display cannot switch modes, so the game ran in a window), then the input key.
+    // offscreen display cannot switch modes, so the game ran in a window), the audio engine's
+    // keys (a first run's defaults), then the input key.
     EXPECT_EQ(ReadConfig(), "{\r\n"
                             "\tr_renderer\togl\r\n"
                             "\tr_fullscreen\tfalse\r\n"
@@ -86,6 +87,13 @@ TEST_F(ProgramVideoTest, OpensItsWindowThroughOpenGLAndKeepsItsConfiguration)
                             "\tr_ultraSafeRenderMethod\tfalse\r\n"
                             "\tr_safeRenderMethod\tfalse\r\n"
                             "\tr_forcewindowed\tfalse\r\n"
+                            "\ta_disableAudio\tfalse\r\n"
+                            "\ta_force8bitSamples\tfalse\r\n"
+                            "\ta_outputFrequencyId\t1\r\n"
+                            "\ta_maxSimultaneousSamples\t32\r\n"
+                            "\ta_masterfxvolume\t6\r\n"
+                            "\ta_mastermusicvolume\t6\r\n"
+                            "\ta_mastervoicevolume\t8\r\n"
                             "\ti_forcedi5\tfalse\r\n"
                             "}\r\n");
 
