@@ -82,12 +82,12 @@ void CUIControl::SetVisible(bool visible)
     }
     if (GetType() != UI_CONTROL_WINDOW)
         return;
-    // A copy: moving the focus can run a screen's code, which may add or close controls.
-    const std::vector<CUIControl*> children = static_cast<CUIWindow*>(this)->GetChildren();
-    for (CUIControl* child : children)
+    // Moving the focus can run a screen's code, which may add or close controls.
+    for (const CUIControlRef& ref : RefsOf(static_cast<CUIWindow*>(this)->GetChildren()))
     {
-        if (g_pUIManager->GetControl(child->GetHandle()) != child)
+        if (!ref.IsLive())
             continue;
+        CUIControl* child = ref.m_control;
         if (child->IsFocused())
         {
             child->KillFocus();
@@ -114,4 +114,18 @@ void CUIControl::PassTooltip(int32_t fromTooltipControlId, UIHandle target)
     if (own != nullptr && own != next)
         HideTooltip(own);
     ShowTooltip(next);
+}
+
+bool CUIControlRef::IsLive() const
+{
+    return g_pUIManager != nullptr && g_pUIManager->GetControl(m_handle) == m_control;
+}
+
+std::vector<CUIControlRef> RefsOf(const std::vector<CUIControl*>& controls)
+{
+    std::vector<CUIControlRef> refs;
+    refs.reserve(controls.size());
+    for (CUIControl* control : controls)
+        refs.push_back(CUIControlRef{control, control->GetHandle()});
+    return refs;
 }

@@ -6,6 +6,8 @@
 // focus and drawing to each class.
 #include "uitypes.h"
 
+#include <vector>
+
 class CUIManager;
 
 class CUIControl
@@ -99,3 +101,18 @@ private:
     friend class CUIManager;
     friend class CUIWindow;
 };
+
+// A control as it was when a walk over several controls began. Code run from one of them (a
+// screen's event handler) may delete others, so each is asked for by its handle before it is
+// touched, never through a pointer that may have gone.
+struct CUIControlRef
+{
+    CUIControl* m_control = nullptr;
+    UIHandle m_handle = kNoHandle;
+
+    // Whether the control is still the one in its slot.
+    bool IsLive() const;
+};
+
+// The controls as they stand now, for walking while they may change.
+std::vector<CUIControlRef> RefsOf(const std::vector<CUIControl*>& controls);

@@ -254,14 +254,14 @@ void CUIManager::RunMouseWalk(CWalk walk)
     bool blocked = false;
     for (int32_t layer = kNumLayers - 1; layer >= 0 && !handled && !blocked; --layer)
     {
-        // A copy: a click may close windows, bring one forward or open new ones.
-        const std::vector<CUIWindow*> windows = m_layers[layer];
+        // A click may close windows, bring one forward or open new ones.
+        const std::vector<CUIControlRef> windows = LayerRefs(layer);
         for (size_t i = 0; i < windows.size() && !handled && !blocked; ++i)
         {
-            CUIWindow* window = windows[i];
-            const UIHandle handle = window->GetHandle();
-            if (GetControl(handle) != window)
+            if (!windows[i].IsLive())
                 continue;
+            CUIWindow* window = static_cast<CUIWindow*>(windows[i].m_control);
+            const UIHandle handle = windows[i].m_handle;
             const bool front = i == 0;
             if (window->IsDummy() && !front && walk != CWalk::Move)
                 continue;
@@ -320,10 +320,10 @@ void CUIManager::DrawLayer(int32_t layer, float depth)
     renderer.SetFullViewport();
     renderer.Set2DView(0, 0, renderer.m_vars.width, renderer.m_vars.height);
     // Back to front, so the front window ends on top.
-    const std::vector<CUIWindow*> windows = m_layers[layer];
+    const std::vector<CUIControlRef> windows = LayerRefs(layer);
     for (auto it = windows.rbegin(); it != windows.rend(); ++it)
-        if (GetControl((*it)->GetHandle()) == *it)
-            (*it)->Draw(depth);
+        if (it->IsLive())
+            it->m_control->Draw(depth);
 
     if (layer != kNumLayers - 1 || m_cursorShowCount == 0)
         return;
@@ -443,6 +443,15 @@ void CUIManager::DestroyAllControls()
             DeleteControl(m_controls[handle].get());
 }
 
+std::vector<CUIControlRef> CUIManager::LayerRefs(int32_t layer) const
+{
+    std::vector<CUIControlRef> refs;
+    refs.reserve(m_layers[layer].size());
+    for (CUIWindow* window : m_layers[layer])
+        refs.push_back(CUIControlRef{window, window->GetHandle()});
+    return refs;
+}
+
 CUIWindow* CUIManager::GetWindow(UIHandle handle) const
 {
     CUIControl* control = GetControl(handle);
@@ -543,8 +552,6 @@ bool CUIManager::SetFocus(int32_t handle)
         // No control had the focus, so none hands its tooltip on: the target's shows directly.
         CUIControl::PassTooltip(-1, handle);
     }
-    if (GetControl(handle) != target)
-        return true;
     if (target->TakeFocus())
     {
         m_focusedControl = target;

@@ -15,6 +15,7 @@
 
 #include "appservices.h"
 #include "renderer.h"
+#include "uicontrol.h"
 #include "uiquads.h"
 #include "uitypes.h"
 
@@ -22,7 +23,6 @@ class CBlock;
 class CConsole;
 class CGameControls;
 class CUI3DWindow;
-class CUIControl;
 class CUIWindow;
 
 // Entries of the skin's texture-rectangle table.
@@ -219,6 +219,8 @@ private:
     // Empties the slot of a control whose Create refused, deleting it.
     void DiscardControl(UIHandle handle);
     CUIWindow* GetWindow(UIHandle handle) const;
+    // The windows of a layer, front first, as they stand now.
+    std::vector<CUIControlRef> LayerRefs(int32_t layer) const;
     // Takes a window out of whichever layer lists it; false when none did.
     bool UnlinkFromLayers(CUIWindow* window);
     CGameControls* GetGameControls() const;

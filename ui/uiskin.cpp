@@ -153,7 +153,10 @@ void CUIManager::LoadDefaultSounds(const CBlock& skin)
 bool CUIManager::LoadSkin(const char* name)
 {
     if (g_pRenderer == nullptr || name == nullptr)
+    {
+        Print("Failed to load texture for UI skin");
         return false;
+    }
     CRenderer& renderer = *g_pRenderer;
     if (m_skinTexture != -1)
         renderer.ReleaseTexture(m_skinTexture);

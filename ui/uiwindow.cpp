@@ -10,13 +10,6 @@ namespace
 constexpr uint32_t kEnabledColour = 0xFFFFFFFFu;
 constexpr uint32_t kDisabledColour = 0xFF808080u;
 
-// Whether the control is still the one in its slot: code run from a child (a screen's event
-// handler) may close windows and make new ones.
-bool IsLive(const CUIControl* control, UIHandle handle)
-{
-    return g_pUIManager != nullptr && g_pUIManager->GetControl(handle) == control;
-}
-
 void AddQuad(RenderVertex*& vertices, int32_t x, int32_t y, float depth, int32_t w, int32_t h, const CUIUVRect& uv,
              uint32_t colour)
 {
@@ -99,12 +92,12 @@ void CUIWindow::Close()
     if (m_closing)
         return;
     m_closing = true;
-    const UIHandle self = m_handle;
+    const CUIControlRef self{this, m_handle};
     if (m_onClose != nullptr)
     {
         m_onClose(this, m_userData);
         // The callback may have deleted the window outright.
-        if (!IsLive(this, self))
+        if (!self.IsLive())
             return;
     }
     while (!m_children.empty())
@@ -138,16 +131,15 @@ bool CUIWindow::OnClick(const CUIPoint& point)
 {
     if (!m_visible)
         return false;
-    const UIHandle self = m_handle;
-    const std::vector<CUIControl*> children = m_children;
-    for (CUIControl* child : children)
+    const CUIControlRef self{this, m_handle};
+    for (const CUIControlRef& child : RefsOf(m_children))
     {
-        if (!IsLive(child, child->GetHandle()))
+        if (!child.IsLive())
             continue;
         // A child's click may close this window; nothing of it is touched after a taken click.
-        if (child->HitTest(point) && child->OnClick(point))
+        if (child.m_control->HitTest(point) && child.m_control->OnClick(point))
             return true;
-        if (!IsLive(this, self))
+        if (!self.IsLive())
             return false;
     }
     if (m_closeBox && g_pUIManager != nullptr && GetCloseBoxRect(3).Contains(point))
@@ -249,10 +241,10 @@ bool CUIWindow::OnChar(int32_t character)
     // Read before the callbacks run: they may close the window.
     void* const userData = m_userData;
     const int32_t controlId = m_controlId;
-    const UIHandle self = m_handle;
+    const CUIControlRef self{this, m_handle};
     if (m_onChar != nullptr)
         m_onChar(this, 0, character);
-    if (g_pUIManager != nullptr && IsLive(this, self))
+    if (self.IsLive())
         g_pUIManager->RaiseEvent(userData, controlId, UI_EVENT_INPUT, character);
     return true;
 }

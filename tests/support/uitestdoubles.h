@@ -36,9 +36,11 @@ public:
     bool OnMouseDown(const CUIPoint& point) override { return Log("down", point, m_takesPress); }
     bool OnClick(const CUIPoint& point) override
     {
+        const bool taken = Log("click", point, m_takesClick);
+        // Last, as a screen's handler would run: it may delete this control.
         if (m_onClick)
             m_onClick();
-        return Log("click", point, m_takesClick);
+        return taken;
     }
     bool Draw(float) override
     {
@@ -87,7 +89,7 @@ public:
     UIControlType GetType() const override { return m_type; }
 
     CUIRect m_rect;
-    // Runs as a click arrives, before it is logged.
+    // Runs once a click is logged, like the screen's handler a button calls.
     std::function<void()> m_onClick;
     bool m_takesPress = false;
     bool m_takesClick = true;

@@ -245,6 +245,21 @@ TEST_F(UIInputTest, ClickingABackWindowBringsItForward)
     EXPECT_EQ(m_ui->GetLayer(2).back()->GetHandle(), front);
 }
 
+// A screen that closes the window from a click on its button (the usual way out of a screen)
+// leaves nothing behind that the walk still touches.
+TEST_F(UIInputTest, AClickThatClosesItsWindowEndsTheWalk)
+{
+    CLoggingControl* other = AddLoggingControl("other", m_window);
+    other->m_rect = m_button->m_rect;
+    m_button->m_onClick = [&] { m_ui->CloseControl(m_window); };
+    Click(110, 110, 110, 110);
+    Frame(300);
+    EXPECT_EQ(m_ui->GetControl(m_window), nullptr);
+    EXPECT_TRUE(m_ui->GetLayer(2).empty());
+    EXPECT_EQ(Count("other:click:110,110"), 0u);
+    EXPECT_EQ(Count("other:deleted"), 1u);
+}
+
 // A dummy front window is offered the press but does not end the walk with it.
 TEST_F(UIInputTest, ADummyFrontWindowLetsThePressGoOn)
 {

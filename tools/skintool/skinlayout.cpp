@@ -10,13 +10,6 @@ namespace
 {
 constexpr int32_t kTextureSize = 256;
 
-// The player's side: cool blues and whites, as the rest of the game's pictures.
-const CColour kDeepBlue = FromRGB(0x0B1A33);
-const CColour kNavy = FromRGB(0x16335E);
-const CColour kSkyBlue = FromRGB(0x5FB4FF);
-const CColour kIceBlue = FromRGB(0xBFE6FF);
-const CColour kWhite = FromRGB(0xFFFFFF);
-
 CColour WithAlpha(CColour colour, float alpha)
 {
     colour.m_a = alpha;
