@@ -69,6 +69,7 @@ public:
     // still counts.
     void EnableKeys() { m_keysEnabled = true; }
     void DisableKeys() { m_keysEnabled = false; }
+    bool AreKeysEnabled() const { return m_keysEnabled; }
 
 private:
     static constexpr uint32_t kHoldTime = 250;

@@ -74,6 +74,37 @@ TEST_F(UIInputTest, AHeldActionRepeatsEvery350Milliseconds)
     EXPECT_EQ(m_log, (std::vector<std::string>{"button:action:7", "button:action:0", "button:action:1"}));
 }
 
+// An edit box that moved the focus by a typed arrow restarts the action's repeat, so the same
+// press does not fire again at once.
+TEST_F(UIInputTest, ARestartedRepeatWaitsItsFullTime)
+{
+    ASSERT_TRUE(m_ui->SetFocus(m_button->GetHandle()));
+    Frame();
+    std::vector<uint32_t> fired;
+    for (uint32_t at = 0; at < 800; at += 40)
+    {
+        m_log.clear();
+        m_controls->MarkDown(4);
+        Frame();
+        if (Count("button:action:4") == 1)
+            fired.push_back(at);
+        // As an edit box does while the frame hands it its typed characters.
+        if (at == 200)
+            m_ui->RestartActionRepeat(UI_ACTION_UP);
+    }
+    EXPECT_EQ(fired, (std::vector<uint32_t>{0, 560}));
+}
+
+// The focus leaving an edit box gives the game its keys back.
+TEST_F(UIInputTest, FocusLeavingAnEditBoxEnablesTheKeys)
+{
+    CLoggingControl* edit = AddLoggingControl("edit", m_window, UI_CONTROL_EDIT_BOX);
+    ASSERT_TRUE(m_ui->SetFocus(edit->GetHandle()));
+    m_controls->DisableKeys();
+    ASSERT_TRUE(m_ui->SetFocus(m_window));
+    EXPECT_TRUE(m_controls->AreKeysEnabled());
+}
+
 TEST_F(UIInputTest, TheRightButtonRepeatsBack)
 {
     ASSERT_TRUE(m_ui->SetFocus(m_button->GetHandle()));
