@@ -251,11 +251,12 @@ TEST_F(UIManagerTest, LosingTheFocusedControlMovesTheFocusByLayer)
         {
             m_ui->GetControl(window)->SetVisible(windowShown);
             CLoggingControl* button = AddLoggingControl("button", window);
-            ASSERT_TRUE(m_ui->SetFocus(button->GetHandle()));
+            const UIHandle handle = button->GetHandle();
+            ASSERT_TRUE(m_ui->SetFocus(handle));
             ASSERT_TRUE(button->IsFocused());
             c.lose(*m_ui, button);
             EXPECT_EQ(m_ui->GetFocusedHandle(), windowShown ? window : back) << c.name;
-            if (m_ui->GetControl(button->GetHandle()) == button)
+            if (m_ui->GetControl(handle) == button)
             {
                 EXPECT_FALSE(button->IsFocused()) << c.name;
                 m_ui->DeleteControl(button);
