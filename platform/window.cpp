@@ -332,7 +332,8 @@ void CPlatformWindow::ConfinePointer(bool confine)
 
 bool CPlatformWindow::IsPointerConfined() const
 {
-    return m_window != nullptr && SDL_GetWindowGrab(m_window) == SDL_TRUE;
+    // The request, which holds while the window has no focus to grab the pointer with.
+    return m_window != nullptr && (SDL_GetWindowFlags(m_window) & SDL_WINDOW_INPUT_GRABBED) != 0;
 }
 
 void TranslateWindowEvent(const SDL_Event& event, CWindowMessageHandler* handler, bool& quit)

@@ -13,6 +13,7 @@
 #include "tgaloader.h"
 #include "uimanager.h"
 #include "uiwindow.h"
+#include "window.h"
 
 #include <gtest/gtest.h>
 
@@ -88,7 +89,14 @@ TEST_F(StartupUITest, TheOpenConsoleShowsInTheDefaultSkin)
     // The pointer at (400, 450) on the 800 x 600 back buffer.
     g_pRenderer->m_mouseEvents.Push(CMouseEvent{400, 450, MOUSEEVENT_MOVE});
     g_shotPath = m_folder + "/console.tga";
+    // "/set constrainmouse true" keeps the pointer inside the window until it is cleared.
+    g_constrainMouse = true;
     ASSERT_TRUE(AppFrame());
+    ASSERT_NE(g_pRenderer->GetWindowHandle(), nullptr);
+    EXPECT_TRUE(g_pRenderer->GetWindowHandle()->IsPointerConfined());
+    g_constrainMouse = false;
+    ASSERT_TRUE(AppFrame());
+    EXPECT_FALSE(g_pRenderer->GetWindowHandle()->IsPointerConfined());
     AppShutdown();
     EXPECT_EQ(g_pUIManager, nullptr);
 
