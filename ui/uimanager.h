@@ -187,6 +187,9 @@ public:
 
     // The skin loader: the texture "data/gui/<name>.tga" and the block file "data/gui/<name>.skin".
     bool LoadSkin(const char* name);
+    // Everything of the skin file past its texture: rectangles (for a texture of the given size),
+    // sizes, fonts and default sounds; false when a required piece is missing.
+    bool ReadSkin(const CBlock& skin, float width, float height);
     bool ReadWindowSkin(int32_t style, float width, float height, const CBlock& block);
     bool ReadTooltipSkin(float width, float height, const CBlock& block);
     bool ReadAlertBoxSkin(float width, float height, const CBlock& block);

@@ -3,19 +3,23 @@
 // and bars, the bitmap fonts and the default sounds.
 #include "uimanager.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "audiointerface.h"
 #include "blockfile.h"
 #include "blocktree.h"
 #include "console.h"
 #include "vector4.h"
+#include "widestring.h"
 
 namespace
 {
 constexpr const char* kSkinFolder = "data/gui/";
 constexpr const char* kDefaultSystemFont = "system_font";
-// Longest font name handed on; the block files hold no longer value.
+// Longest font name handed on; a longer value is cut.
 constexpr uint32_t kMaxFontName = 256;
 
 const char* const kWindowPieces[UV_WINDOW_PIECES] = {
@@ -58,13 +62,18 @@ void ReadOptionalMetric(const CBlock& skin, const char* key, int32_t& value)
     skin.GetInt(key, value);
 }
 
-// Reads a text key as 7-bit text of at most 256 characters; false when the key is missing.
-bool ReadName(const CBlock& skin, const char* key, std::string& name)
+// Reads a text key as 7-bit text cut to its first maxLength characters; false when the key is
+// missing.
+bool ReadName(const CBlock& skin, const char* key, std::string& name, uint32_t maxLength = UINT32_MAX)
 {
-    char buffer[kMaxFontName + 1];
-    if (!skin.GetString(key, buffer, sizeof buffer))
+    CWideString value;
+    if (!skin.GetString(key, value))
         return false;
-    name = buffer;
+    // The length counts the terminator.
+    const uint32_t length = value.GetLength() > 0 ? value.GetLength() - 1 : 0;
+    std::vector<char> narrow(length + 1, '\0');
+    value.ToAscii(narrow.data());
+    name.assign(narrow.data(), std::min(length, maxLength));
     return true;
 }
 } // namespace
@@ -184,28 +193,34 @@ bool CUIManager::LoadSkin(const char* name)
     if (!LoadBlockFile((base + ".skin").c_str(), loaded, kBlockFileMaxNestLevel) || loaded == nullptr)
         return FailSkin();
     const std::unique_ptr<CBlock> owner(loaded);
-    const CBlock& skin = *loaded;
+    if (!ReadSkin(*loaded, width, height))
+        return FailSkin();
+    return true;
+}
+
+bool CUIManager::ReadSkin(const CBlock& skin, float width, float height)
+{
     const CBlock* block = nullptr;
 
     for (int32_t style = 0; style < 4; ++style)
     {
         const std::string blockName = "window" + std::to_string(style);
         if (!skin.FindBlock(blockName.c_str(), block) || !ReadWindowSkin(style, width, height, *block))
-            return FailSkin();
+            return false;
     }
     if (skin.FindBlock("tooltips", block) && !ReadTooltipSkin(width, height, *block))
-        return FailSkin();
+        return false;
     ReadOptionalMetric(skin, "tooltip_borderwidth", m_metrics.tooltipBorderWidth);
     ReadOptionalMetric(skin, "tooltip_borderheight", m_metrics.tooltipBorderHeight);
     ReadOptionalMetric(skin, "tooltip_frame_br_sb_xsize", m_metrics.tooltipSpeechBubbleWidth);
     ReadOptionalMetric(skin, "tooltip_frame_br_sb_ysize", m_metrics.tooltipSpeechBubbleHeight);
     if (skin.FindBlock("alertbox", block) && !ReadAlertBoxSkin(width, height, *block))
-        return FailSkin();
+        return false;
     ReadOptionalMetric(skin, "alertbox_borderwidth", m_metrics.alertBoxBorderWidth);
     ReadOptionalMetric(skin, "alertbox_borderheight", m_metrics.alertBoxBorderHeight);
     if (!ReadRect(skin, "mouse_normal", UV_MOUSE_NORMAL, width, height) ||
         !ReadRect(skin, "mouse_wait", UV_MOUSE_WAIT, width, height))
-        return FailSkin();
+        return false;
     if (!ReadMetric(skin, "windowborderwidth", m_metrics.windowBorderWidth) ||
         !ReadMetric(skin, "windowborderheight", m_metrics.windowBorderHeight) ||
         !ReadMetric(skin, "buttonborderwidth", m_metrics.buttonBorderWidth) ||
@@ -213,21 +228,21 @@ bool CUIManager::LoadSkin(const char* name)
         !ReadMetric(skin, "windowcaptionheight", m_metrics.windowCaptionHeight) ||
         !ReadMetric(skin, "closeboxwidth", m_metrics.closeBoxWidth) ||
         !ReadMetric(skin, "closeboxheight", m_metrics.closeBoxHeight))
-        return FailSkin();
+        return false;
     if (skin.FindBlock("conversation", block) && !ReadConversationSkin(width, height, *block))
-        return FailSkin();
+        return false;
     if (!ReadMetric(skin, "conversationborderwidth", m_metrics.conversationBorderWidth) ||
         !ReadMetric(skin, "conversationborderheight", m_metrics.conversationBorderHeight) ||
         !ReadMetric(skin, "conversationflashythingwidth", m_metrics.conversationFlashyThingWidth) ||
         !ReadMetric(skin, "conversationflashythingheight", m_metrics.conversationFlashyThingHeight) ||
         !ReadMetric(skin, "listbuttonarrowwidth", m_metrics.listButtonArrowWidth))
-        return FailSkin();
+        return false;
     if (!ReadRect(skin, "listbutton_leftarrow", UV_LIST_LEFT_ARROW, width, height) ||
         !ReadRect(skin, "listbutton_rightarrow", UV_LIST_RIGHT_ARROW, width, height))
-        return FailSkin();
+        return false;
 
     std::string systemFont;
-    if (!ReadName(skin, "systemfont", systemFont))
+    if (!ReadName(skin, "systemfont", systemFont, kMaxFontName))
         systemFont = kDefaultSystemFont;
     if (!LoadFont(m_systemFont, systemFont.c_str(), 0, 0, 0))
     {
@@ -239,7 +254,7 @@ bool CUIManager::LoadSkin(const char* name)
     {
         const std::string number = std::to_string(index);
         std::string fontName;
-        if (!ReadName(skin, ("font" + number).c_str(), fontName))
+        if (!ReadName(skin, ("font" + number).c_str(), fontName, kMaxFontName))
         {
             if (g_pConsole != nullptr)
                 g_pConsole->Print("Failed to find font %d", index);
