@@ -3,7 +3,7 @@
 // parsed, its 8-bit twin, and the writer over whatever was loaded.
 #include "blockfile.h"
 #include "blocktree.h"
-#include "debugoutput.h"
+#include "fuzzinput.h"
 
 #include <sys/stat.h>
 
@@ -16,25 +16,9 @@
 namespace
 {
 
-// Silences the loader's reports of bad files, which the fuzzer produces by the million.
-class CQuietOutput final : public CDebugOutputSink
-{
-public:
-    void Write(const char*) override {}
-};
-
 // Relative to the working folder, so an include line can reach the input.
 const char* const kInput = "fuzz_blockfile_work/input.txt";
 const char* const kOutput = "fuzz_blockfile_work/output.txt";
-
-bool WriteInput(const std::vector<uint8_t>& bytes)
-{
-    FILE* file = std::fopen(kInput, "wb");
-    if (file == nullptr)
-        return false;
-    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    return std::fclose(file) == 0 && ok;
-}
 
 } // namespace
 
@@ -74,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         bytes.assign(data + 1, data + size);
     }
-    if (!WriteInput(bytes))
+    if (!WriteFuzzInput(kInput, bytes.data(), bytes.size()))
         return 0;
 
     CLinkedList<CBlock*> blocks;

@@ -2,37 +2,18 @@
 // sound name it takes from the file, for a texture of a size the first two bytes pick.
 #include "blockfile.h"
 #include "blocktree.h"
-#include "debugoutput.h"
+#include "fuzzinput.h"
 #include "uimanager.h"
 
 #include <sys/stat.h>
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 
 namespace
 {
-
-// Silences the block reader's reports of bad files.
-class CQuietOutput final : public CDebugOutputSink
-{
-public:
-    void Write(const char*) override {}
-};
-
 const char* const kInput = "fuzz_skin_work/input.skin";
-
-bool WriteInput(const uint8_t* data, size_t size)
-{
-    FILE* file = std::fopen(kInput, "wb");
-    if (file == nullptr)
-        return false;
-    const bool ok = std::fwrite(data, 1, size, file) == size;
-    return std::fclose(file) == 0 && ok;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -50,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // 4 to 1,024 texels a side ("??" is 256 by 256), so that a rectangle may lie beyond the texture.
     const float width = static_cast<float>(4 * (data[0] + 1));
     const float height = static_cast<float>(4 * (data[1] + 1));
-    if (!WriteInput(data + 2, size - 2))
+    if (!WriteFuzzInput(kInput, data + 2, size - 2))
         return 0;
 
     CBlock* loaded = nullptr;
