@@ -376,9 +376,6 @@ bool COGLRenderer::VidRestart()
     init_gl();
     g_pGL->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     m_window->SwapBuffers();
-    m_texturing = false;
-    m_blending = false;
-    m_alphaTest = false;
 
     // File textures are reloaded into their slots, then the texture restart callbacks run.
     if (!ReloadTextures())
@@ -482,6 +479,14 @@ void COGLRenderer::CheckExtensions(const char* extensions)
 void COGLRenderer::init_gl()
 {
     CGLEntryPoints& gl = *g_pGL;
+    // Every new context starts with texturing, blending and the alpha test off and its
+    // texture unit in modulate mode: the cached flags say so, or the first state change
+    // after a start or a restart would be skipped.
+    m_texturing = false;
+    m_modulate = true;
+    m_alphaMask = false;
+    m_blending = false;
+    m_alphaTest = false;
     gl.glShadeModel(GL_SMOOTH);
     CHECK_GL();
     gl.glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
