@@ -539,7 +539,7 @@ bool AppStartup()
         game = CreateGame();
         game->InitGame(g_app.m_spriteManager.get());
     }
-    g_app.m_config.reset();
+    // The block read stays until shutdown, which writes back the settings no service owns.
 
     {
         CRegistrationScope scope(OWNER_CONVERSATIONS);
@@ -577,11 +577,14 @@ void AppShutdown()
         {
             std::unique_ptr<CBlock> config = BuildShutdownConfig(g_rendererChoice, g_forceDI5, g_app.m_renderer.get(),
                                                                  g_app.m_audio.get(), g_app.m_input.get());
+            if (config && g_app.m_config)
+                KeepUnownedSettings(*config, *g_app.m_config);
             // A failed write keeps the old file; the game has nobody to tell at this point.
             if (config && !SaveConfig(configPath, *config) && g_pConsole != nullptr)
                 g_pConsole->Print("Could not write the configuration file");
         }
     }
+    g_app.m_config.reset();
 
     DeleteSpriteManager();
     DeleteAudio();

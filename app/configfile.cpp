@@ -1,6 +1,7 @@
 #include "configfile.h"
 
 #include <cstdio>
+#include <vector>
 #include <sys/stat.h>
 
 #include "appservices.h"
@@ -109,6 +110,22 @@ std::unique_ptr<CBlock> BuildShutdownConfig(int32_t rendererChoice, bool forceDI
     if (input != nullptr)
         input->SaveSettings(*config);
     return config;
+}
+
+void KeepUnownedSettings(CBlock& written, const CBlock& read)
+{
+    // Gathered before any is appended, so that a name the file holds twice keeps both lines:
+    // only what the services wrote counts as owned.
+    std::vector<std::unique_ptr<CBlockNode>> kept;
+    for (int32_t i = 0; i < read.GetNumChildren(); ++i)
+    {
+        const CBlockNode* node = nullptr;
+        const CBlockNode* owned = nullptr;
+        if (read.GetChild(i, node) && !written.FindNode(node->GetName(), owned))
+            kept.push_back(node->Clone());
+    }
+    for (std::unique_ptr<CBlockNode>& node : kept)
+        written.AddChild(std::move(node));
 }
 
 bool SaveConfig(const std::string& path, CBlock& config)

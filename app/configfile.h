@@ -26,6 +26,11 @@ std::unique_ptr<CBlock> LoadConfig(const std::string& path);
 std::unique_ptr<CBlock> BuildShutdownConfig(int32_t rendererChoice, bool forceDI5, CShellRenderer* renderer,
                                             CShellAudio* audio, CShellInput* input);
 
+// Appends to the block written at shutdown every line and block of the block read at
+// start-up whose name no running service wrote: the settings of services that are not
+// running (or not built yet) and keys added by hand survive a run unchanged.
+void KeepUnownedSettings(CBlock& written, const CBlock& read);
+
 // Saves the block over the file through a temporary file beside it, so that a failed write leaves the
 // old file whole. False when the write or the rename fails.
 bool SaveConfig(const std::string& path, CBlock& config);

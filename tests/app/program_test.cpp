@@ -1,6 +1,9 @@
 // Runs the built program headless, the way a player starts it, in a temporary folder.
 #include "programfixture.h"
 
+#include "blocktree.h"
+#include "configfile.h"
+
 #include <csignal>
 #include <fstream>
 
@@ -75,5 +78,38 @@ TEST_F(ProgramTest, UnfinishedInstallationIsRefusedAfterAFullStart)
         EXPECT_NE(Read(m_folder / "bin" / "console.log").find("Multimedia :"), std::string::npos);
         for (const char* file : c.files)
             fs::remove(m_folder / "bin" / file);
+    }
+}
+
+TEST_F(ProgramTest, SettingsOfServicesThatDoNotRunSurviveARun)
+{
+    // Audio and input keys, a key added by hand and the language: nothing in this build
+    // writes them, and they must come back from exit as they went in.
+    const fs::path user = m_folder / "home" / "Orbitfall";
+    fs::create_directories(user);
+    std::ofstream(user / "Orbitfall.cfg")
+        << "{\n\tr_renderer\togl\n\tr_forcewindowed\ttrue\n\ta_disableAudio\ttrue\n\ta_masterfxvolume\t2\n"
+           "\ta_mastermusicvolume\t0\n\ti_fudgezrelative\ttrue\n\tg_language\t0\n\tmy_note\tkept // by hand\n}\n";
+    // A full start, then the refusal of the unfinished installation ends the run through
+    // the normal shutdown, which writes the configuration.
+    std::ofstream(m_folder / "bin" / "setup.bat").put('x');
+    EXPECT_EQ(Run({}), 1) << Read(m_folder / "stderr.txt");
+
+    std::unique_ptr<CBlock> written = LoadConfig((user / "Orbitfall.cfg").string());
+    ASSERT_NE(written, nullptr);
+    const struct
+    {
+        const char* name;
+        const char16_t* value;
+    } kKept[] = {
+        {"r_renderer", u"ogl"},        {"r_forcewindowed", u"true"}, {"a_disableAudio", u"true"},
+        {"a_masterfxvolume", u"2"},    {"a_mastermusicvolume", u"0"}, {"i_fudgezrelative", u"true"},
+        {"g_language", u"0"},          {"my_note", u"kept // by hand"},
+    };
+    for (const auto& k : kKept)
+    {
+        const CBlockValue* value = nullptr;
+        ASSERT_TRUE(written->FindValue(k.name, value)) << k.name;
+        EXPECT_EQ(std::u16string(value->GetValue()), std::u16string(k.value)) << k.name;
     }
 }

@@ -74,7 +74,8 @@ TEST_F(ProgramVideoTest, OpensItsWindowThroughOpenGLAndKeepsItsConfiguration)
     EXPECT_EQ(log.find("Error during startup", notMade + 2), std::string::npos) << log;
 
     // Written back at shutdown: the renderer that ran first, then its keys in their order (the
-    // offscreen display cannot switch modes, so the game ran in a window), then the input key.
+    // offscreen display cannot switch modes, so the game ran in a window), then the input key,
+    // then the first run's defaults that no running service wrote.
     EXPECT_EQ(ReadConfig(), "{\r\n"
                             "\tr_renderer\togl\r\n"
                             "\tr_fullscreen\tfalse\r\n"
@@ -87,10 +88,20 @@ TEST_F(ProgramVideoTest, OpensItsWindowThroughOpenGLAndKeepsItsConfiguration)
                             "\tr_safeRenderMethod\tfalse\r\n"
                             "\tr_forcewindowed\tfalse\r\n"
                             "\ti_forcedi5\tfalse\r\n"
+                            "\tr_runOnce\tfalse\r\n"
+                            "\tr_forcesinglestage\ttrue\r\n"
+                            "\ta_disableAudio\tfalse\r\n"
+                            "\ta_force8bitSamples\tfalse\r\n"
+                            "\ta_outputFrequencyId\t1\r\n"
+                            "\ta_maxSimultaneousSamples\t32\r\n"
+                            "\ta_masterfxvolume\t6\r\n"
+                            "\ta_mastermusicvolume\t6\r\n"
+                            "\ta_mastervoicevolume\t8\r\n"
+                            "\ti_fudgezrelative\tfalse\r\n"
                             "}\r\n");
 
     // The second start reads the file: a player's edits reach the renderer, and what ran is
-    // written back (a key nobody writes is dropped).
+    // written back (a key nobody writes is kept as it was).
     {
         std::ofstream file(m_dataHome / "Orbitfall" / "Orbitfall.cfg", std::ios::binary);
         file << "{\n\tr_renderer OGL\n\tr_backBufferWidth 640\n\tr_depthBits 16\n\tg_language 3\n}\n";
@@ -103,5 +114,5 @@ TEST_F(ProgramVideoTest, OpensItsWindowThroughOpenGLAndKeepsItsConfiguration)
     const std::string config = ReadConfig();
     EXPECT_NE(config.find("\tr_renderer\togl\r\n"), std::string::npos) << config;
     EXPECT_NE(config.find("\tr_backBufferWidth\t640\r\n"), std::string::npos) << config;
-    EXPECT_EQ(config.find("g_language"), std::string::npos) << config;
+    EXPECT_NE(config.find("\tg_language\t3\r\n"), std::string::npos) << config;
 }
