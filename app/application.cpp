@@ -55,6 +55,8 @@ struct CAppState
     std::unique_ptr<CShellStringTable> m_stringTable;
     std::unique_ptr<CConsole> m_console;
     std::unique_ptr<CBlock> m_config;
+    // A configuration file was there but could not be read: the defaults run instead.
+    bool m_configUnreadable = false;
     std::unique_ptr<CShellRenderer> m_renderer;
     std::unique_ptr<CShellInput> m_input;
     std::unique_ptr<CShellAudio> m_audio;
@@ -412,8 +414,10 @@ bool AppStartup()
 
     std::string configPath;
     GetConfigPath(configPath);
-    g_app.m_config = LoadConfig(configPath);
+    g_app.m_config = LoadConfig(configPath, &g_app.m_configUnreadable);
     CBlock* config = g_app.m_config.get();
+    if (g_app.m_configUnreadable)
+        g_pConsole->Print("Could not read the configuration file %s: using the defaults", configPath.c_str());
 
     // The configuration may name a language, but the game always runs in the table's first one.
     int32_t configLanguage = -1;
@@ -579,6 +583,9 @@ void AppShutdown()
                                                                  g_app.m_audio.get(), g_app.m_input.get());
             if (config && g_app.m_config)
                 KeepUnownedSettings(*config, *g_app.m_config);
+            // The defaults are about to replace a file the game could not read: keep it beside.
+            if (g_app.m_configUnreadable && KeepUnreadableConfig(configPath) && g_pConsole != nullptr)
+                g_pConsole->Print("The unreadable configuration file is kept as %s.bad", kConfigFileName);
             // A failed write keeps the old file; the game has nobody to tell at this point.
             if (config && !SaveConfig(configPath, *config) && g_pConsole != nullptr)
                 g_pConsole->Print("Could not write the configuration file");

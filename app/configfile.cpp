@@ -7,6 +7,7 @@
 #include "appservices.h"
 #include "blockfile.h"
 #include "blocktree.h"
+#include "file.h"
 #include "paths.h"
 #include "textparse.h"
 #include "userfiles.h"
@@ -86,12 +87,33 @@ std::unique_ptr<CBlock> BuildDefaultConfig()
     return config;
 }
 
-std::unique_ptr<CBlock> LoadConfig(const std::string& path)
+std::unique_ptr<CBlock> LoadConfig(const std::string& path, bool* unreadable)
 {
     CBlock* loaded = nullptr;
-    if (!path.empty() && LoadBlockFile(path.c_str(), loaded, kConfigMaxNestLevel) && loaded != nullptr)
+    const bool read = !path.empty() && LoadBlockFile(path.c_str(), loaded, kConfigMaxNestLevel) && loaded != nullptr;
+    if (unreadable != nullptr)
+        *unreadable = !read && !path.empty() && ResolvedPathExists(path.c_str());
+    if (read)
         return std::unique_ptr<CBlock>(loaded);
     return BuildDefaultConfig();
+}
+
+bool KeepUnreadableConfig(const std::string& path)
+{
+    CFile original;
+    if (!original.OpenPath(path.c_str(), FILE_READ) || original.IsInArchive())
+        return false;
+    const uint32_t size = original.GetSize();
+    std::vector<uint8_t> bytes(size);
+    if (size == 0 || !original.Read(bytes.data(), size))
+        return false;
+    original.Close();
+    CFile copy;
+    if (!copy.OpenPath((path + ".bad").c_str(), FILE_WRITE | FILE_SAFE_REPLACE))
+        return false;
+    if (!copy.Write(bytes.data(), size))
+        copy.AbortWrite();
+    return copy.Close();
 }
 
 std::unique_ptr<CBlock> BuildShutdownConfig(int32_t rendererChoice, bool forceDI5, CShellRenderer* renderer,

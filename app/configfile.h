@@ -20,7 +20,13 @@ bool GetConfigPath(std::string& out);
 std::unique_ptr<CBlock> BuildDefaultConfig();
 
 // Reads the configuration file, or builds the defaults when there is no readable file.
-std::unique_ptr<CBlock> LoadConfig(const std::string& path);
+// When given, unreadable tells whether a file was there but could not be read.
+std::unique_ptr<CBlock> LoadConfig(const std::string& path, bool* unreadable = nullptr);
+
+// Copies a configuration file that could not be read to the same name with ".bad" added, so
+// that the defaults written over it at exit lose nothing the player may want back. False
+// when there is nothing to keep (an empty file) or the copy cannot be written.
+bool KeepUnreadableConfig(const std::string& path);
 
 // The block written back at shutdown: r_renderer first, then each running service's own keys.
 std::unique_ptr<CBlock> BuildShutdownConfig(int32_t rendererChoice, bool forceDI5, CShellRenderer* renderer,

@@ -612,3 +612,28 @@ TEST_F(StartupTest, InactiveWindowReadsNeitherGameKeysNorTheScreenshotKey)
     AppShutdown();
     SetInputInterface(nullptr);
 }
+
+TEST_F(StartupTest, UnreadableConfigurationIsKeptBesideBeforeTheDefaultsReplaceIt)
+{
+    // A player's windowed 640 x 480 file with one stray line: the parser refuses all of it.
+    std::filesystem::create_directories(m_folder + "/Orbitfall");
+    const std::string damaged = "{\n\tr_backBufferWidth\t640\n\tr_forcewindowed\ttrue\n\t-- 640 x 480 windowed\n}\n";
+    {
+        std::ofstream file(ConfigPath(), std::ios::binary);
+        file << damaged;
+    }
+    ASSERT_TRUE(AppStartup());
+    AppShutdown();
+    EXPECT_EQ(ReadFile(ConfigPath() + ".bad"), damaged);
+    EXPECT_NE(ReadFile(kConsoleLogName).find("Orbitfall.cfg.bad"), std::string::npos) << ReadFile(kConsoleLogName);
+    std::unique_ptr<CBlock> written = LoadConfig(ConfigPath());
+    ASSERT_NE(written, nullptr);
+    std::u16string renderer;
+    EXPECT_TRUE(GetConfigString(*written, "r_renderer", renderer));
+
+    // A file that reads well keeps no copy (the old copy stays as it was).
+    std::filesystem::remove(ConfigPath() + ".bad");
+    ASSERT_TRUE(AppStartup());
+    AppShutdown();
+    EXPECT_FALSE(std::filesystem::exists(ConfigPath() + ".bad"));
+}
