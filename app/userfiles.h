@@ -10,7 +10,8 @@ void CreateUserFolders();
 // Makes the configuration file writable, so that shutdown can rewrite a file marked read-only.
 void MakeConfigWritable();
 
-// The first "Orbitfall_%05u.tga" in the screengrabs folder that does not exist yet.
+// The first "Orbitfall_%05u.tga" (00000 to 99999) in the screengrabs folder that does not exist
+// yet; false when all do.
 bool FindFreeScreenshotPath(std::string& out);
 
 // The user's documents folder; false when there is none.

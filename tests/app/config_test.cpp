@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -167,4 +168,27 @@ TEST_F(ConfigTest, SettingsNoRunningServiceWroteAreKeptFromTheFileRead)
     ASSERT_TRUE(SaveConfig(path, *written));
     std::unique_ptr<CBlock> again = LoadConfig(path);
     EXPECT_EQ(Lines(*again), Lines(*written));
+}
+
+TEST_F(ConfigTest, ScreenshotNamesAreWholeInALongDocumentsFolder)
+{
+    // A documents folder of about 240 characters: with the user folder and the file name the
+    // path runs past 260 characters, and must not be cut.
+    std::string documents = m_folder;
+    while (documents.size() < 240)
+        documents += "/a_long_folder_name";
+    ASSERT_EQ(setenv("XDG_DATA_HOME", documents.c_str(), 1), 0);
+    CreateUserFolders();
+    for (uint32_t n = 0; n < 3; ++n)
+    {
+        std::string path;
+        ASSERT_TRUE(FindFreeScreenshotPath(path));
+        char expected[32];
+        snprintf(expected, sizeof expected, "/Orbitfall_%05u.tga", n);
+        ASSERT_GT(path.size(), 260u);
+        ASSERT_EQ(path.substr(path.size() - std::strlen(expected)), expected) << path;
+        FILE* file = fopen(path.c_str(), "wb");
+        ASSERT_NE(file, nullptr) << path;
+        fclose(file);
+    }
 }
