@@ -332,7 +332,9 @@ bool CheckSingleInstance()
 {
     if (g_app.m_instanceLock.IsHeld())
         return false;
-    return !g_app.m_instanceLock.Acquire(kSingleInstanceName);
+    // Only a lock held by a running copy means another copy runs. Without any usable lock
+    // file the game still starts; the log says why once it is open.
+    return !g_app.m_instanceLock.Acquire(kSingleInstanceName) && g_app.m_instanceLock.IsHeldElsewhere();
 }
 
 // The sticky-keys accessibility prompt is a desktop feature the game does not meet here.
@@ -409,6 +411,9 @@ bool AppStartup()
     g_pConsole->SetRegistrationOwner(OWNER_SHELL);
     g_pConsole->OpenLog();
     g_pConsole->Print("%s", kOrbitfallVersion);
+    if (!g_app.m_instanceLock.IsHeld())
+        g_pConsole->Print("No single-instance lock (%s): starting anyway",
+                          g_app.m_instanceLock.GetFailure().c_str());
 
     DisableStickyKeys();
 

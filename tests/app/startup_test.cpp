@@ -394,6 +394,26 @@ TEST_F(StartupTest, SecondInstanceEndsSilently)
     EXPECT_TRUE(ReadFile(kConsoleLogName).empty());
 }
 
+TEST_F(StartupTest, StartsWithoutALockWhenNoLockFileCanBeMade)
+{
+    // No runtime folder (as su leaves behind), and the fallback folder in the shared
+    // temporary folder open to others (as if another account had made it first).
+    const std::string temporary = m_folder + "/tmp";
+    const std::string fallback = temporary + "/orbitfall-" + std::to_string(getuid());
+    ASSERT_TRUE(std::filesystem::create_directories(fallback));
+    std::filesystem::permissions(fallback, std::filesystem::perms::all);
+    ASSERT_EQ(setenv("XDG_RUNTIME_DIR", (m_folder + "/missing").c_str(), 1), 0);
+    ASSERT_EQ(setenv("TMPDIR", temporary.c_str(), 1), 0);
+    const bool started = AppStartup();
+    unsetenv("TMPDIR");
+    ASSERT_TRUE(started);
+    EXPECT_FALSE(AppStartupFoundOtherInstance());
+    const std::string log = ReadFile(kConsoleLogName);
+    EXPECT_NE(log.find("No single-instance lock ("), std::string::npos) << log;
+    EXPECT_NE(log.find(fallback + " is not a private folder"), std::string::npos) << log;
+    AppShutdown();
+}
+
 TEST_F(StartupTest, StartsRunsAndShutsDownInReverseOrder)
 {
     ASSERT_TRUE(AppStartup());
