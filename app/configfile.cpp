@@ -139,13 +139,12 @@ void KeepUnownedSettings(CBlock& written, const CBlock& read)
     // Gathered before any is appended, so that a name the file holds twice keeps both lines:
     // only what the services wrote counts as owned.
     std::vector<std::unique_ptr<CBlockNode>> kept;
-    for (int32_t i = 0; i < read.GetNumChildren(); ++i)
-    {
-        const CBlockNode* node = nullptr;
+    read.ForEachChild([&](const CBlockNode& node) {
         const CBlockNode* owned = nullptr;
-        if (read.GetChild(i, node) && !written.FindNode(node->GetName(), owned))
-            kept.push_back(node->Clone());
-    }
+        if (!written.FindNode(node.GetName(), owned))
+            kept.push_back(node.Clone());
+        return true;
+    });
     for (std::unique_ptr<CBlockNode>& node : kept)
         written.AddChild(std::move(node));
 }

@@ -5,7 +5,11 @@
 #include "file.h"
 #include "filetestutil.h"
 
+#include <chrono>
+#include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -114,6 +118,38 @@ TEST_F(ArchiveTest, PatchesReplaceAndLooseFilesWin)
     ASSERT_TRUE(file.Open("", "data/loose.txt", FILE_READ));
     EXPECT_FALSE(file.IsInArchive());
     EXPECT_TRUE(file.Close());
+}
+
+TEST_F(ArchiveTest, ManyNamesOfOneShortHashIndexQuickly)
+{
+    // Two thousand names whose 8-bit hashes are equal, in the game's archive and again in a
+    // patch: walking one bucket by index for each entry took most of a minute.
+    std::vector<ArchiveRecord> records;
+    char name[64];
+    for (uint32_t n = 0; records.size() < 2000; ++n)
+    {
+        const int length = std::snprintf(name, sizeof name, "data/levels/zone_%u.txt", n);
+        if (CalcCRC8(name, length) == 0)
+            records.push_back({name, std::to_string(n)});
+    }
+    const Bytes archive = MakeArchive(records);
+    std::vector<ArchiveRecord> patched = records;
+    for (ArchiveRecord& record : patched)
+        record.m_data += "+";
+    const Bytes patch = MakeArchive(patched);
+
+    const auto started = std::chrono::steady_clock::now();
+    CArchiveSet set;
+    set.IndexEntries(archive.data(), archive.size());
+    set.IndexPatchEntries(patch.data(), patch.size());
+    for (const ArchiveRecord& record : records)
+    {
+        uint32_t size = 0;
+        const uint8_t* data = set.GetEntryData(record.m_name.c_str(), size);
+        ASSERT_NE(data, nullptr) << record.m_name;
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(data), size), record.m_data + "+");
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
 }
 
 TEST_F(ArchiveTest, WithoutTheFirstArchiveNoneIsUsed)

@@ -372,6 +372,33 @@ TEST_F(BlockFileTest, UnclosedBlocksDoNotMakeLoadingSlow)
     EXPECT_EQ(LoadAndDump("retried.txt", 1), "A[1,1]{B={;[0,0]{}}");
 }
 
+TEST_F(BlockFileTest, LongBlocksLoadCopyAndSaveInTimeLinearInTheirLength)
+{
+    // A configuration grown to a hundred thousand lines (2.5 MB): appending each child by
+    // walking the list to its end, or visiting the children by index, costs a walk per line
+    // and took minutes.
+    constexpr int kLines = 100000;
+    std::string text = "{\n";
+    for (int i = 0; i < kLines; ++i)
+        text += "\tsetting_" + std::to_string(i) + "\t" + std::to_string(i) + "\n";
+    text += "}\n";
+    WriteFile("long.cfg", text);
+
+    const auto started = std::chrono::steady_clock::now();
+    CBlock* loaded = nullptr;
+    ASSERT_TRUE(LoadBlockFile("long.cfg", loaded, kBlockFileMaxNestLevel));
+    std::unique_ptr<CBlock> block(loaded);
+    EXPECT_EQ(block->GetNumChildren(), kLines);
+    std::unique_ptr<CBlockNode> copy = block->Clone();
+    ASSERT_NE(copy, nullptr);
+    ASSERT_TRUE(SaveBlock("copy.cfg", static_cast<CBlock*>(copy.get()), true));
+    int32_t last = 0;
+    EXPECT_TRUE(block->GetInt("setting_99999", last));
+    EXPECT_EQ(last, kLines - 1);
+    EXPECT_TRUE(block->RemoveNode("setting_99999"));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+}
+
 TEST_F(BlockFileTest, SyntaxErrorsAreReported)
 {
     WriteFile("broken.txt", MakeUnicodeFile("Good\r\n{\r\n\tx 1\r\n}\r\nBad\r\n{\r\n\tfine 2\r\n\t-oops\r\n}\r\n"

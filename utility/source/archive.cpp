@@ -1,6 +1,5 @@
 #include "archive.h"
 
-#include "crc.h"
 #include "mappedfile.h"
 
 #include <cstdio>
@@ -42,71 +41,60 @@ uint32_t GetDataOffset(const uint8_t* header)
 
 } // namespace
 
-int CArchiveIndex::GetBucket(const char* name, int32_t length)
+size_t CArchiveIndex::CNameHash::operator()(const CName& name) const
 {
-    char lowered[ArchiveLayout::kMaxEntryName];
-    for (int32_t i = 0; i < length; ++i)
-        lowered[i] = ToLowerAscii(name[i]);
-    return CalcCRC8(lowered, length);
+    // FNV-1a over the lower-cased bytes, so names that differ only in case meet.
+    uint64_t hash = 14695981039346656037ull;
+    for (int32_t i = 0; i < name.m_length; ++i)
+    {
+        hash ^= static_cast<unsigned char>(ToLowerAscii(name.m_pName[i]));
+        hash *= 1099511628211ull;
+    }
+    return static_cast<size_t>(hash);
+}
+
+bool CArchiveIndex::CNameEqual::operator()(const CName& a, const CName& b) const
+{
+    return a.m_length == b.m_length && NamesEqualWithoutCase(a.m_pName, b.m_pName, a.m_length);
 }
 
 void CArchiveIndex::Add(const ArchiveEntry& entry)
 {
     if (entry.m_nameLength < 0 || entry.m_nameLength > ArchiveLayout::kMaxEntryName)
         return;
-    m_buckets[GetBucket(entry.m_pName, entry.m_nameLength)].AddHead(entry);
+    // Within one archive the later of two same-named entries is the one found.
+    m_entries[CName{entry.m_pName, entry.m_nameLength}] = entry;
 }
 
 void CArchiveIndex::Replace(const ArchiveEntry& entry)
 {
     if (entry.m_nameLength < 0 || entry.m_nameLength > ArchiveLayout::kMaxEntryName)
         return;
-    CLinkedList<ArchiveEntry>& bucket = m_buckets[GetBucket(entry.m_pName, entry.m_nameLength)];
-    const int32_t count = bucket.GetCount();
-    for (int32_t i = 0; i < count; ++i)
+    const auto found = m_entries.find(CName{entry.m_pName, entry.m_nameLength});
+    if (found == m_entries.end())
     {
-        ArchiveEntry existing;
-        if (!bucket.GetAt(i, existing))
-            break;
-        if (existing.m_nameLength == entry.m_nameLength &&
-            NamesEqualWithoutCase(existing.m_pName, entry.m_pName, entry.m_nameLength))
-        {
-            bucket.RemoveAt(i);
-            ArchiveEntry replacement = existing;
-            replacement.m_pHeader = entry.m_pHeader;
-            bucket.AddHead(replacement);
-            return;
-        }
+        Add(entry);
+        return;
     }
-    bucket.AddHead(entry);
+    // The entry keeps the name it was found under and takes the patch's data.
+    found->second.m_pHeader = entry.m_pHeader;
 }
 
 bool CArchiveIndex::Find(const char* name, int32_t length, ArchiveEntry& out) const
 {
     if (name == nullptr || length < 0 || length > ArchiveLayout::kMaxEntryName)
         return false;
-    const CLinkedList<ArchiveEntry>& bucket = m_buckets[GetBucket(name, length)];
-    // Walked by index, not with the list's cursor: lookups must not change the index, since
-    // the streaming threads open archive entries too.
-    const int32_t count = bucket.GetCount();
-    for (int32_t i = 0; i < count; ++i)
-    {
-        ArchiveEntry entry;
-        if (!bucket.GetAt(i, entry))
-            break;
-        if (entry.m_nameLength == length && NamesEqualWithoutCase(entry.m_pName, name, length))
-        {
-            out = entry;
-            return true;
-        }
-    }
-    return false;
+    // A plain lookup that changes nothing: the streaming threads open archive entries too.
+    const auto found = m_entries.find(CName{name, length});
+    if (found == m_entries.end())
+        return false;
+    out = found->second;
+    return true;
 }
 
 void CArchiveIndex::RemoveAll()
 {
-    for (CLinkedList<ArchiveEntry>& bucket : m_buckets)
-        bucket.RemoveAll();
+    m_entries.clear();
 }
 
 CArchiveSet::~CArchiveSet()

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <unordered_map>
 
 class CMappedFile;
 
@@ -33,22 +34,36 @@ struct ArchiveEntry
     const uint8_t* m_pHeader = nullptr;
 };
 
-// Entry names hashed into 256 buckets without regard to letter case.
+// The entries by name, without regard to letter case. Hashed on the whole name, so that
+// entering and finding cost the same however many names share a short hash: an archive
+// of thousands of names must not take minutes to mount.
 class CArchiveIndex
 {
 public:
-    static constexpr int kNumBuckets = 256;
-
+    // Enters the entry; a later entry of the same name hides an earlier one.
     void Add(const ArchiveEntry& entry);
-    // Replaces the first entry of the same name (its header), else adds.
+    // Gives the entry of the same name the patch's header (keeping its name), else adds.
     void Replace(const ArchiveEntry& entry);
     bool Find(const char* name, int32_t length, ArchiveEntry& out) const;
     void RemoveAll();
 
 private:
-    static int GetBucket(const char* name, int32_t length);
+    // A name inside a mapped archive, which outlives the index's use of it.
+    struct CName
+    {
+        const char* m_pName;
+        int32_t m_length;
+    };
+    struct CNameHash
+    {
+        size_t operator()(const CName& name) const;
+    };
+    struct CNameEqual
+    {
+        bool operator()(const CName& a, const CName& b) const;
+    };
 
-    CLinkedList<ArchiveEntry> m_buckets[kNumBuckets];
+    std::unordered_map<CName, ArchiveEntry, CNameHash, CNameEqual> m_entries;
 };
 
 // The mounted archives and their index.
