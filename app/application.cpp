@@ -11,6 +11,8 @@
 #include "clock.h"
 #include "configfile.h"
 #include "console.h"
+#include "fatalerror.h"
+#include "file.h"
 #include "filelog.h"
 #include "game.h"
 #include "gameservices.h"
@@ -384,6 +386,8 @@ bool AppStartup()
         g_app.m_foundOtherInstance = true;
         return false;
     }
+    // From here on this run owns the log; a run that fails must not leave the last one's.
+    CConsole::StartLogFile();
     SetFPUControl();
     InitInfinities();
     InitListNodePool();
@@ -394,10 +398,9 @@ bool AppStartup()
     g_app.m_stringTable = factory.CreateStringTable();
     if (!g_app.m_stringTable || !g_app.m_stringTable->Load(kStringTablePath))
     {
-        GetNotifier().ShowMessageBox("Error", "Orbitfall hit a fatal error during startup\nApplication will now quit");
-        ReleaseFoundations();
-        ReleaseInstanceLock();
-        return false;
+        FatalDataError(kStringTablePath,
+                       FileExistsPath(kStringTablePath) ? "cannot be read as a string table" : "missing", "Error",
+                       "Orbitfall hit a fatal error during startup\nApplication will now quit");
     }
 
     g_app.m_console.reset(new (std::nothrow) CConsole());
@@ -435,8 +438,20 @@ bool AppStartup()
     const char16_t* languageName = g_app.m_stringTable->GetLanguageName(0);
     if (languageName == nullptr || WideStrICmp(languageName, u"Russian") != 0)
     {
-        RecordFailure("Incompatible Data File Version - 0x80001002", false);
-        return FailStartup();
+        std::string what = "the first language is ";
+        if (languageName == nullptr)
+            what += "missing";
+        else
+        {
+            // Narrowed as every text is; a foreign table's name is at most shown in part.
+            what += '"';
+            for (int32_t i = 0; languageName[i] != 0 && i < 64; ++i)
+                what += NarrowUnit(languageName[i]);
+            what += '"';
+        }
+        what += ", not \"Russian\"";
+        FatalDataError(kStringTablePath, what.c_str(), kStartupFailureTitle,
+                       "Incompatible Data File Version - 0x80001002");
     }
 
     g_rendererChoice = RENDERER_DIRECT3D;

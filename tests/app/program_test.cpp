@@ -113,3 +113,35 @@ TEST_F(ProgramTest, SettingsOfServicesThatDoNotRunSurviveARun)
         EXPECT_EQ(std::u16string(value->GetValue()), std::u16string(k.value)) << k.name;
     }
 }
+
+TEST_F(ProgramTest, UnusableStringTableEndsTheRunNamingTheFile)
+{
+    const fs::path table = m_folder / "bin" / "data" / "Orbitfall_Strings.tbl";
+    const std::string good = Read(table);
+    ASSERT_GT(good.size(), 64u);
+    const struct
+    {
+        const char* what;
+        std::string contents; // empty: no file at all
+        const char* why;
+    } kCases[] = {
+        {"missing", "", "missing"},
+        {"truncated", good.substr(0, good.size() / 2), "cannot be read as a string table"},
+        {"foreign", "{\n\tnot a string table\t1\n}\n", "cannot be read as a string table"},
+    };
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.what);
+        std::ofstream(m_folder / "bin" / "console.log") << "---- Console log ----\nan earlier good run\n";
+        fs::remove(table);
+        if (!c.contents.empty())
+            std::ofstream(table, std::ios::binary) << c.contents;
+        EXPECT_EQ(Run({}), 1);
+        const std::string line = std::string("Fatal data error: data/Orbitfall_Strings.tbl: ") + c.why + "\n";
+        const std::string err = Read(m_folder / "stderr.txt");
+        EXPECT_NE(err.find(line), std::string::npos) << err;
+        const std::string log = Read(m_folder / "bin" / "console.log");
+        EXPECT_EQ(log.find("an earlier good run"), std::string::npos) << log;
+        EXPECT_NE(log.find(line), std::string::npos) << log;
+    }
+}

@@ -296,7 +296,6 @@ TEST_F(StartupTest, EachFailingStepRecordsItsTextCleansUpAndShowsOneBox)
         std::vector<std::string> cleanup; // events after the last event of start-up itself
         const char* lastStartupEvent;
     } kCases[] = {
-        {"strings.Language", "Incompatible Data File Version - 0x80001002", false, {}, nullptr},
         {"make.d3d,make.ogl", "Error during startup - Renderer failed to initialise", false, {}, nullptr},
         {"make.input5,input8.Initialise", "Error during startup - code 0x80000006", false,
          {"d3d.Shutdown", "d3d.delete"}, "input8.delete"},
@@ -371,16 +370,32 @@ TEST_F(StartupTest, MissingProcessorCounterFailsAfterTheRenderer)
     EXPECT_EQ(m_script.m_events, (std::vector<std::string>{"d3d.Initialise", "d3d.Shutdown", "d3d.delete"}));
 }
 
-TEST_F(StartupTest, MissingStringTableShowsItsOwnBoxWithoutConsole)
+TEST_F(StartupTest, UnusableStringTableEndsTheProgramNamingTheFile)
 {
-    m_script.m_fail["strings.Load"] = true;
-    EXPECT_FALSE(AppStartup());
-    ASSERT_EQ(m_notifier.GetMessages().size(), 1u);
-    EXPECT_EQ(m_notifier.GetMessages()[0].m_title, "Error");
-    EXPECT_EQ(m_notifier.GetMessages()[0].m_text,
-              "Orbitfall hit a fatal error during startup\nApplication will now quit");
-    EXPECT_TRUE(ReadFile(kConsoleLogName).empty());
-    ExpectAllServicesGone();
+    // The log of an earlier good run must not stay behind looking like this run's.
+    {
+        std::ofstream old(kConsoleLogName);
+        old << "---- Console log ----\nan earlier run that went well\n";
+    }
+    const struct
+    {
+        const char* fail;
+        const char* why;
+    } kCases[] = {
+        {"strings.Load", "data/Orbitfall_Strings.tbl: cannot be read as a string table"},
+        {"strings.Language", "data/Orbitfall_Strings.tbl: the first language is \"English\", not \"Russian\""},
+    };
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.fail);
+        m_script = CServiceScript();
+        m_script.m_fail[c.fail] = true;
+        EXPECT_EXIT(AppStartup(), testing::ExitedWithCode(1), std::string("Fatal data error: ") + c.why);
+        const std::string log = ReadFile(kConsoleLogName);
+        EXPECT_EQ(log.rfind("---- Console log ----\n", 0), 0u) << log;
+        EXPECT_EQ(log.find("an earlier run"), std::string::npos) << log;
+        EXPECT_NE(log.find(std::string("\nFatal data error: ") + c.why + "\n"), std::string::npos) << log;
+    }
 }
 
 TEST_F(StartupTest, SecondInstanceEndsSilently)
