@@ -156,13 +156,15 @@ bool CFile::OpenDiskHandle(const std::string& target, uint32_t flags)
 {
     int fd = -1;
     std::string tempPath;
+    // Without waiting: a named pipe would hold the open until someone came to its other end.
+    // What is not a regular file is refused below.
     if ((flags & FILE_READ) != 0)
     {
-        fd = open(target.c_str(), O_RDONLY | O_CLOEXEC);
+        fd = open(target.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     }
     else
     {
-        int mode = O_WRONLY | O_CREAT | O_CLOEXEC;
+        int mode = O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK;
         if ((flags & FILE_KEEP_EXISTING) == 0)
             mode |= O_TRUNC;
         if ((flags & FILE_SAFE_REPLACE) != 0)
@@ -188,6 +190,8 @@ bool CFile::OpenDiskHandle(const std::string& target, uint32_t flags)
         errno = EISDIR;
         return false;
     }
+    // A regular file reads and writes the same either way; the flag goes for clarity.
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     m_handle = fd;
     m_size = static_cast<uint32_t>(info.st_size);
     m_bRead = (flags & FILE_READ) != 0;
