@@ -525,6 +525,12 @@ bool AppStartup()
     // The shell's own console entries; the renderer, user interface and game add theirs as they start.
     g_pConsole->RegisterFunction("/quit", QuitCommand, 0);
     g_pConsole->RegisterVariable("constrainmouse", &g_constrainMouse, CONSOLE_VAR_BOOL);
+    if (uint32_t* textureUsage = g_app.m_renderer->GetTextureUsageEstimate())
+    {
+        // It points into the renderer, so it goes with the renderer.
+        CRegistrationScope scope(OWNER_RENDERER);
+        g_pConsole->RegisterVariable("textureusage", textureUsage, CONSOLE_VAR_UINT);
+    }
     g_pConsole->SetRegistrationOwner(0);
 
     // Leave the cursor's show count at exactly 1.

@@ -57,6 +57,9 @@ public:
     virtual void DrawRectRGBA(float x, float y, float w, float h, float r, float g, float b, float a,
                               bool blend) = 0;
     virtual void SaveScreenshot(const char* path) = 0;
+    // The renderer's estimate of its texture memory in bytes, which the console variable
+    // "textureusage" shows; null for a renderer that keeps none.
+    virtual uint32_t* GetTextureUsageEstimate() { return nullptr; }
 };
 
 // Keyboard, mouse and joysticks.

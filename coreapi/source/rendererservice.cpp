@@ -117,3 +117,8 @@ void CRendererService::SaveScreenshot(const char* path)
 {
     m_renderer->SaveScreenshot(path);
 }
+
+uint32_t* CRendererService::GetTextureUsageEstimate()
+{
+    return &m_renderer->m_textureUsage;
+}

@@ -293,6 +293,15 @@ TEST_F(RendererWiringTest, NewWindowStartsActiveWithoutAFocusEvent)
     AppShutdown();
 }
 
+TEST_F(RendererWiringTest, TextureUsageVariableShowsTheRenderersEstimate)
+{
+    ASSERT_TRUE(AppStartup()) << (g_startupErrorText != nullptr ? g_startupErrorText : "");
+    g_pRenderer->m_textureUsage = 123456;
+    g_pConsole->RunLine("/show textureusage");
+    EXPECT_STREQ(g_pConsole->GetLine(g_pConsole->GetNumLines() - 1), "textureusage = <uint>123456");
+    AppShutdown();
+}
+
 namespace
 {
 // The memory this process holds, in bytes: its resident pages, or under AddressSanitizer,
