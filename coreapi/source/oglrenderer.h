@@ -150,7 +150,7 @@ public:
     void AddPolygons(uint32_t count) { m_polyCount += count; }
     uint32_t GetPolygonCount() const { return m_polyCount; }
 
-    // Screenshots (oglscreenshot.cpp).
+    // Screenshots (oglframe.cpp).
     void StampScreenshotOverlay(int32_t bufferWidth, int32_t bufferHeight, uint32_t* buffer, int32_t x, int32_t y,
                                 int32_t overlayWidth, int32_t overlayHeight);
     // Reads the back buffer now and writes it; SaveScreenshot defers to this at EndScene.

@@ -43,6 +43,7 @@ public:
     int32_t GetBackBufferHeight() override;
     void DrawRectRGBA(float x, float y, float w, float h, float r, float g, float b, float a, bool blend) override;
     void SaveScreenshot(const char* path) override;
+    CRenderer* GetCoreRenderer() override { return m_renderer.get(); }
     uint32_t* GetTextureUsageEstimate() override;
 
     CRenderer& GetRenderer() const { return *m_renderer; }

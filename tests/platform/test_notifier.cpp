@@ -1,5 +1,6 @@
 #include "debugoutput.h"
 #include "notifier.h"
+#include "platformdoubles.h"
 #include "scopedenv.h"
 
 #include <SDL.h>
