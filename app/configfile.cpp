@@ -118,12 +118,7 @@ bool KeepUnreadableConfig(const std::string& path)
     if (size == 0 || !original.Read(bytes.data(), size))
         return false;
     original.Close();
-    CFile copy;
-    if (!copy.OpenPath((path + ".bad").c_str(), FILE_WRITE | FILE_SAFE_REPLACE))
-        return false;
-    if (!copy.Write(bytes.data(), size))
-        copy.AbortWrite();
-    return copy.Close();
+    return WriteFileReplacing((path + ".bad").c_str(), bytes.data(), bytes.size());
 }
 
 std::unique_ptr<CBlock> BuildShutdownConfig(int32_t rendererChoice, bool forceDI5, CShellRenderer* renderer,
