@@ -1,8 +1,12 @@
 // Targa reading and writing with fixtures built byte by byte.
+#include "tgaimage.h"
 #include "tgaloader.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -259,4 +263,125 @@ TEST(TgaLoader, EncodedImageReadsBack)
     EXPECT_EQ(h, 2);
     EXPECT_EQ(back, std::vector<uint32_t>(std::begin(pixels), std::end(pixels)));
     EXPECT_FALSE(EncodeTGA(0, 2, pixels, file));
+}
+
+TEST(TgaLoader, SaveWritesAFileThatLoadsBackAndReportsFailure)
+{
+    char pattern[] = "/tmp/orbitfall-tga-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string folder = pattern;
+    const uint32_t pixels[] = {0xFF102030u, 0x80405060u, 0x00000000u, 0xFFFFFFFFu};
+    const std::string path = folder + "/shot.tga";
+    ASSERT_TRUE(SaveTGA(path.c_str(), 2, 2, pixels));
+    int32_t w = 0;
+    int32_t h = 0;
+    std::unique_ptr<uint32_t[]> back;
+    ASSERT_TRUE(LoadTGA(path.c_str(), w, h, back));
+    EXPECT_EQ(std::vector<uint32_t>(back.get(), back.get() + 4), std::vector<uint32_t>(pixels, pixels + 4));
+    // Nowhere to write, or nothing to write: false, and no file.
+    EXPECT_FALSE(SaveTGA((path + "/below a file.tga").c_str(), 2, 2, pixels));
+    EXPECT_FALSE(SaveTGA((folder + "/empty.tga").c_str(), 0, 2, pixels));
+    EXPECT_FALSE(SaveTGA(nullptr, 2, 2, pixels));
+    std::remove(path.c_str());
+    std::remove((folder + "/empty.tga").c_str());
+    rmdir(folder.c_str());
+}
+
+TEST(TgaImage, KeepsTheStoredFormat)
+{
+    // A colour map from entry 10 with 2 entries (24-bit), and 8-bit indices through it.
+    CTgaHeader mapped;
+    mapped.colorMapType = 1;
+    mapped.imageType = 1;
+    mapped.mapFirst = 10;
+    mapped.mapLength = 2;
+    mapped.mapEntryBits = 24;
+    mapped.width = 3;
+    mapped.bitsPerPixel = 8;
+    mapped.descriptor = 0x20;
+    CTGAImage image;
+    const std::vector<uint8_t> mappedFile = MakeTga(mapped, {0x10, 0x20, 0x30, 0x40, 0x50, 0x60, 10, 11, 3});
+    ASSERT_TRUE(image.LoadFromMemory(mappedFile.data(), mappedFile.size()));
+    EXPECT_EQ(image.GetFormat(), PIXELFORMAT_P8);
+    uint8_t* pixels = nullptr;
+    ASSERT_TRUE(image.GetPixels(pixels));
+    EXPECT_EQ(std::vector<uint8_t>(pixels, pixels + 3), (std::vector<uint8_t>{10, 11, 3}));
+    ASSERT_NE(image.GetPalette(), nullptr);
+    EXPECT_EQ(image.GetPalette()[10], 0xFF302010u);
+    EXPECT_EQ(image.GetPalette()[11], 0xFF605040u);
+    EXPECT_EQ(image.GetPalette()[3], 0u);
+
+    // 16-bit words as stored (read as R5G6B5), bottom-up rows turned top-down.
+    CTgaHeader words;
+    words.width = 1;
+    words.height = 2;
+    words.bitsPerPixel = 16;
+    const std::vector<uint8_t> wordsFile = MakeTga(words, {0x00, 0xF8, 0x1F, 0x00});
+    ASSERT_TRUE(image.LoadFromMemory(wordsFile.data(), wordsFile.size()));
+    EXPECT_EQ(image.GetFormat(), PIXELFORMAT_R5G6B5);
+    ASSERT_TRUE(image.GetPixels(pixels));
+    EXPECT_EQ(std::vector<uint8_t>(pixels, pixels + 4), (std::vector<uint8_t>{0x1F, 0x00, 0x00, 0xF8}));
+    EXPECT_EQ(image.GetPalette(), nullptr);
+
+    // 24 bits become A8R8G8B8; a refused file leaves the image empty.
+    const std::vector<uint8_t> trueColour = MakeTga(CTgaHeader(), {0x10, 0x20, 0x30});
+    ASSERT_TRUE(image.LoadFromMemory(trueColour.data(), trueColour.size()));
+    EXPECT_EQ(image.GetFormat(), PIXELFORMAT_A8R8G8B8);
+    ASSERT_TRUE(image.GetPixels(pixels));
+    EXPECT_EQ(std::vector<uint8_t>(pixels, pixels + 4), (std::vector<uint8_t>{0x10, 0x20, 0x30, 0xFF}));
+    CTgaHeader grey;
+    grey.imageType = 3;
+    const std::vector<uint8_t> greyFile = MakeTga(grey, {0x10, 0x20, 0x30});
+    EXPECT_FALSE(image.LoadFromMemory(greyFile.data(), greyFile.size()));
+    EXPECT_EQ(image.GetFormat(), PIXELFORMAT_NONE);
+    EXPECT_EQ(image.GetWidth(), 0);
+}
+
+TEST(TgaImage, SaveWritesWhatLoadTGAReadsBack)
+{
+    char pattern[] = "/tmp/orbitfall-tga-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string folder = pattern;
+    // An image of indices is written through its palette; a 16-bit one stays opaque.
+    CTgaHeader mapped;
+    mapped.colorMapType = 1;
+    mapped.imageType = 1;
+    mapped.mapLength = 2;
+    mapped.mapEntryBits = 32;
+    mapped.width = 2;
+    mapped.bitsPerPixel = 8;
+    const std::vector<uint8_t> mappedFile = MakeTga(mapped, {1, 2, 3, 4, 5, 6, 7, 8, 1, 0});
+    CTgaHeader words;
+    words.bitsPerPixel = 16;
+    const std::vector<uint8_t> wordsFile = MakeTga(words, {0x00, 0xF8});
+    const struct
+    {
+        const std::vector<uint8_t>* file;
+        std::vector<uint32_t> saved;
+    } kCases[] = {
+        {&mappedFile, {0x08070605u, 0x04030201u}},
+        {&wordsFile, {0xFFF80000u}},
+    };
+    const std::string path = folder + "/image.tga";
+    for (const auto& c : kCases)
+    {
+        CTGAImage image;
+        ASSERT_TRUE(image.LoadFromMemory(c.file->data(), c.file->size()));
+        ASSERT_TRUE(image.Save(path.c_str()));
+        int32_t w = 0;
+        int32_t h = 0;
+        std::unique_ptr<uint32_t[]> back;
+        ASSERT_TRUE(LoadTGA(path.c_str(), w, h, back));
+        EXPECT_EQ(std::vector<uint32_t>(back.get(), back.get() + c.saved.size()), c.saved);
+        // The same image through the UTF-16 path.
+        CTGAImage again;
+        const std::u16string widePath(path.begin(), path.end());
+        ASSERT_TRUE(again.Load(widePath.c_str()));
+        EXPECT_EQ(again.GetFormat(), PIXELFORMAT_A8R8G8B8);
+        EXPECT_TRUE(again.Save(widePath.c_str()));
+    }
+    CTGAImage empty;
+    EXPECT_FALSE(empty.Save(path.c_str()));
+    std::remove(path.c_str());
+    rmdir(folder.c_str());
 }
