@@ -1,12 +1,11 @@
 // Targa reading and writing with fixtures built byte by byte.
+#include "tempfolder.h"
 #include "tgaimage.h"
 #include "tgaloader.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace
@@ -48,6 +47,22 @@ std::vector<uint8_t> MakeTga(const CTgaHeader& h, const std::vector<uint8_t>& bo
     out.push_back(h.descriptor);
     out.insert(out.end(), body.begin(), body.end());
     return out;
+}
+
+// A colour-mapped, top-down image of one row of 8-bit indices.
+CTgaHeader MappedHeader(uint16_t first, uint16_t length, uint8_t entryBits, uint16_t width)
+{
+    CTgaHeader h;
+    h.colorMapType = 1;
+    h.imageType = 1;
+    h.mapFirst = first;
+    h.mapLength = length;
+    h.mapEntryBits = entryBits;
+    h.bitsPerPixel = 8;
+    h.width = width;
+    h.height = 1;
+    h.descriptor = 0x20;
+    return h;
 }
 
 bool Load(const std::vector<uint8_t>& file, std::vector<uint32_t>& pixels, int32_t& w, int32_t& h)
@@ -111,16 +126,7 @@ TEST(TgaLoader, RunLengthPacketsSpanRowsAndSurplusIsIgnored)
 
 TEST(TgaLoader, PaletteFromEntryTenLeavesOtherEntriesZero)
 {
-    CTgaHeader h;
-    h.colorMapType = 1;
-    h.imageType = 1;
-    h.mapFirst = 10;
-    h.mapLength = 20;
-    h.mapEntryBits = 24;
-    h.bitsPerPixel = 8;
-    h.width = 4;
-    h.height = 1;
-    h.descriptor = 0x20;
+    CTgaHeader h = MappedHeader(10, 20, 24, 4);
     std::vector<uint8_t> body;
     for (int i = 0; i < 20; ++i)
     {
@@ -267,11 +273,9 @@ TEST(TgaLoader, EncodedImageReadsBack)
 
 TEST(TgaLoader, SaveWritesAFileThatLoadsBackAndReportsFailure)
 {
-    char pattern[] = "/tmp/orbitfall-tga-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::string folder = pattern;
+    CTempFolder folder;
     const uint32_t pixels[] = {0xFF102030u, 0x80405060u, 0x00000000u, 0xFFFFFFFFu};
-    const std::string path = folder + "/shot.tga";
+    const std::string path = folder.File("shot.tga");
     ASSERT_TRUE(SaveTGA(path.c_str(), 2, 2, pixels));
     int32_t w = 0;
     int32_t h = 0;
@@ -280,27 +284,16 @@ TEST(TgaLoader, SaveWritesAFileThatLoadsBackAndReportsFailure)
     EXPECT_EQ(std::vector<uint32_t>(back.get(), back.get() + 4), std::vector<uint32_t>(pixels, pixels + 4));
     // Nowhere to write, or nothing to write: false, and no file.
     EXPECT_FALSE(SaveTGA((path + "/below a file.tga").c_str(), 2, 2, pixels));
-    EXPECT_FALSE(SaveTGA((folder + "/empty.tga").c_str(), 0, 2, pixels));
+    EXPECT_FALSE(SaveTGA(folder.File("empty.tga").c_str(), 0, 2, pixels));
     EXPECT_FALSE(SaveTGA(nullptr, 2, 2, pixels));
-    std::remove(path.c_str());
-    std::remove((folder + "/empty.tga").c_str());
-    rmdir(folder.c_str());
 }
 
 TEST(TgaImage, KeepsTheStoredFormat)
 {
     // A colour map from entry 10 with 2 entries (24-bit), and 8-bit indices through it.
-    CTgaHeader mapped;
-    mapped.colorMapType = 1;
-    mapped.imageType = 1;
-    mapped.mapFirst = 10;
-    mapped.mapLength = 2;
-    mapped.mapEntryBits = 24;
-    mapped.width = 3;
-    mapped.bitsPerPixel = 8;
-    mapped.descriptor = 0x20;
     CTGAImage image;
-    const std::vector<uint8_t> mappedFile = MakeTga(mapped, {0x10, 0x20, 0x30, 0x40, 0x50, 0x60, 10, 11, 3});
+    const std::vector<uint8_t> mappedFile =
+        MakeTga(MappedHeader(10, 2, 24, 3), {0x10, 0x20, 0x30, 0x40, 0x50, 0x60, 10, 11, 3});
     ASSERT_TRUE(image.LoadFromMemory(mappedFile.data(), mappedFile.size()));
     EXPECT_EQ(image.GetFormat(), PIXELFORMAT_P8);
     uint8_t* pixels = nullptr;
@@ -339,18 +332,9 @@ TEST(TgaImage, KeepsTheStoredFormat)
 
 TEST(TgaImage, SaveWritesWhatLoadTGAReadsBack)
 {
-    char pattern[] = "/tmp/orbitfall-tga-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::string folder = pattern;
+    CTempFolder folder;
     // An image of indices is written through its palette; a 16-bit one stays opaque.
-    CTgaHeader mapped;
-    mapped.colorMapType = 1;
-    mapped.imageType = 1;
-    mapped.mapLength = 2;
-    mapped.mapEntryBits = 32;
-    mapped.width = 2;
-    mapped.bitsPerPixel = 8;
-    const std::vector<uint8_t> mappedFile = MakeTga(mapped, {1, 2, 3, 4, 5, 6, 7, 8, 1, 0});
+    const std::vector<uint8_t> mappedFile = MakeTga(MappedHeader(0, 2, 32, 2), {1, 2, 3, 4, 5, 6, 7, 8, 1, 0});
     CTgaHeader words;
     words.bitsPerPixel = 16;
     const std::vector<uint8_t> wordsFile = MakeTga(words, {0x00, 0xF8});
@@ -362,7 +346,7 @@ TEST(TgaImage, SaveWritesWhatLoadTGAReadsBack)
         {&mappedFile, {0x08070605u, 0x04030201u}},
         {&wordsFile, {0xFFF80000u}},
     };
-    const std::string path = folder + "/image.tga";
+    const std::string path = folder.File("image.tga");
     for (const auto& c : kCases)
     {
         CTGAImage image;
@@ -382,6 +366,4 @@ TEST(TgaImage, SaveWritesWhatLoadTGAReadsBack)
     }
     CTGAImage empty;
     EXPECT_FALSE(empty.Save(path.c_str()));
-    std::remove(path.c_str());
-    rmdir(folder.c_str());
 }
