@@ -41,18 +41,6 @@ void BatchQuad(COGLRenderer& r, TextureHandle texture, float x, float y, float s
     r.FlushBatch(true);
 }
 
-bool Near(uint32_t actual, uint32_t expected, int tolerance = 2)
-{
-    for (int shift = 0; shift < 24; shift += 8)
-    {
-        const int a = static_cast<int>((actual >> shift) & 0xFF);
-        const int e = static_cast<int>((expected >> shift) & 0xFF);
-        if (std::abs(a - e) > tolerance)
-            return false;
-    }
-    return true;
-}
-
 // Whether the colour appears within one pixel of (x, y): lines may fall either side.
 bool FoundNear(CHeadlessRenderer& h, int32_t x, int32_t y, uint32_t colour)
 {
@@ -141,7 +129,7 @@ TEST(OGLDrawingHeadless, FramePassesPixelProbes)
     EXPECT_EQ(h.ReadPixel(20, 60), 0x0000FFu);
     EXPECT_EQ(h.ReadPixel(60, 60), 0xFFFFFFu);
     // Half-transparent red over a blue rectangle.
-    EXPECT_TRUE(Near(h.ReadPixel(130, 40), 0x80007F)) << std::hex << h.ReadPixel(130, 40);
+    EXPECT_TRUE(IsNearColour(h.ReadPixel(130, 40), 0x80007F)) << std::hex << h.ReadPixel(130, 40);
     // Alpha test: the transparent texel is not drawn, the opaque one is.
     EXPECT_EQ(h.ReadPixel(210, 40), 0x000000u);
     EXPECT_EQ(h.ReadPixel(250, 40), 0xFFFF00u);

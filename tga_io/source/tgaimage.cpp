@@ -21,8 +21,9 @@ std::string Narrow(const char16_t* path)
 bool CTGAImage::Load(const char* path)
 {
     Free();
-    std::vector<uint8_t> bytes;
-    return ReadTargaFile(path, bytes) && LoadFromMemory(bytes.data(), bytes.size());
+    std::unique_ptr<uint8_t[]> bytes;
+    uint32_t size = 0;
+    return ReadTargaFile(path, bytes, size) && LoadFromMemory(bytes.get(), size);
 }
 
 bool CTGAImage::Load(const char16_t* path)

@@ -257,29 +257,16 @@ bool LoadTGAFromMemory(const uint8_t* data, size_t size, int32_t& width, int32_t
     return true;
 }
 
-bool ReadTargaFile(const char* path, std::vector<uint8_t>& bytes)
+bool ReadTargaFile(const char* path, std::unique_ptr<uint8_t[]>& bytes, uint32_t& size)
 {
-    if (path == nullptr)
-        return false;
-    std::unique_ptr<CFile> file = CreateFileObject();
-    if (!file || !file->OpenPath(path, FILE_READ))
-        return false;
-    const uint32_t size = file->GetSize();
-    bool read = false;
-    if (size != 0 && size <= kMaxImageFileBytes)
-    {
-        bytes.resize(size);
-        uint32_t got = 0;
-        read = file->Read(bytes.data(), size, &got) && got == size;
-    }
-    file->Close();
-    return read;
+    return ReadWholeFileLimited(path, kMaxImageFileBytes, bytes, size);
 }
 
 bool LoadTGA(const char* path, int32_t& width, int32_t& height, std::unique_ptr<uint32_t[]>& pixels)
 {
-    std::vector<uint8_t> bytes;
-    return ReadTargaFile(path, bytes) && LoadTGAFromMemory(bytes.data(), bytes.size(), width, height, pixels);
+    std::unique_ptr<uint8_t[]> bytes;
+    uint32_t size = 0;
+    return ReadTargaFile(path, bytes, size) && LoadTGAFromMemory(bytes.get(), size, width, height, pixels);
 }
 
 bool SaveTGA(const char* path, int32_t width, int32_t height, const uint32_t* pixels)

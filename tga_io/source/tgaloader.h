@@ -41,4 +41,4 @@ struct CTargaImage
 bool ParseTargaImage(const uint8_t* data, size_t size, CTargaImage& out);
 
 // Reads a whole Targa file (disk or archives) of a size an image can have.
-bool ReadTargaFile(const char* path, std::vector<uint8_t>& bytes);
+bool ReadTargaFile(const char* path, std::unique_ptr<uint8_t[]>& bytes, uint32_t& size);
