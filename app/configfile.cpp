@@ -110,15 +110,11 @@ std::unique_ptr<CBlock> LoadConfig(const std::string& path, bool* unreadable)
 
 bool KeepUnreadableConfig(const std::string& path)
 {
-    CFile original;
-    if (!original.OpenPath(path.c_str(), FILE_READ) || original.IsInArchive())
-        return false;
-    const uint32_t size = original.GetSize();
-    std::vector<uint8_t> bytes(size);
-    if (size == 0 || !original.Read(bytes.data(), size))
-        return false;
-    original.Close();
-    return WriteFileReplacing((path + ".bad").c_str(), bytes.data(), bytes.size());
+    // Any size: start-up has just read the same file whole.
+    std::unique_ptr<uint8_t[]> bytes;
+    uint32_t size = 0;
+    return ReadWholeFileLimited(path.c_str(), UINT32_MAX, bytes, size) &&
+           WriteFileReplacing((path + ".bad").c_str(), bytes.get(), size);
 }
 
 std::unique_ptr<CBlock> BuildShutdownConfig(int32_t rendererChoice, bool forceDI5, CShellRenderer* renderer,

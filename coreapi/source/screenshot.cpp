@@ -1,11 +1,9 @@
 #include "screenshot.h"
 
-#include "file.h"
 #include "tgaloader.h"
 
 #include <algorithm>
 #include <new>
-#include <vector>
 
 const char* const kScreenshotOverlayPath = "data\\targas\\ShotAd.tga";
 
