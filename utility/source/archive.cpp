@@ -41,60 +41,89 @@ uint32_t GetDataOffset(const uint8_t* header)
 
 } // namespace
 
-size_t CArchiveIndex::CNameHash::operator()(const CName& name) const
+uint32_t CArchiveIndex::Hash(const char* name, int32_t length)
 {
     // FNV-1a over the lower-cased bytes, so names that differ only in case meet.
-    uint64_t hash = 14695981039346656037ull;
-    for (int32_t i = 0; i < name.m_length; ++i)
+    uint32_t hash = 2166136261u;
+    for (int32_t i = 0; i < length; ++i)
     {
-        hash ^= static_cast<unsigned char>(ToLowerAscii(name.m_pName[i]));
-        hash *= 1099511628211ull;
+        hash ^= static_cast<unsigned char>(ToLowerAscii(name[i]));
+        hash *= 16777619u;
     }
-    return static_cast<size_t>(hash);
+    return hash;
 }
 
-bool CArchiveIndex::CNameEqual::operator()(const CName& a, const CName& b) const
+size_t CArchiveIndex::FindSlot(const char* name, int32_t length, uint32_t hash) const
 {
-    return a.m_length == b.m_length && NamesEqualWithoutCase(a.m_pName, b.m_pName, a.m_length);
+    const size_t mask = m_slots.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask)
+    {
+        const CSlot& slot = m_slots[i];
+        if (slot.m_entry.m_pName == nullptr ||
+            (slot.m_hash == hash && slot.m_entry.m_nameLength == length &&
+             NamesEqualWithoutCase(slot.m_entry.m_pName, name, length)))
+            return i;
+    }
+}
+
+void CArchiveIndex::Grow()
+{
+    // A power of two, never more than three quarters full, so a probe ends soon.
+    std::vector<CSlot> old(m_slots.empty() ? 64 : m_slots.size() * 2);
+    old.swap(m_slots);
+    for (const CSlot& slot : old)
+        if (slot.m_entry.m_pName != nullptr)
+            m_slots[FindSlot(slot.m_entry.m_pName, slot.m_entry.m_nameLength, slot.m_hash)] = slot;
 }
 
 void CArchiveIndex::Add(const ArchiveEntry& entry)
 {
-    if (entry.m_nameLength < 0 || entry.m_nameLength > ArchiveLayout::kMaxEntryName)
+    if (entry.m_pName == nullptr || entry.m_nameLength < 0 || entry.m_nameLength > ArchiveLayout::kMaxEntryName)
         return;
+    if ((m_count + 1) * 4 > m_slots.size() * 3)
+        Grow();
+    const uint32_t hash = Hash(entry.m_pName, entry.m_nameLength);
+    CSlot& slot = m_slots[FindSlot(entry.m_pName, entry.m_nameLength, hash)];
+    if (slot.m_entry.m_pName == nullptr)
+        ++m_count;
     // Within one archive the later of two same-named entries is the one found.
-    m_entries[CName{entry.m_pName, entry.m_nameLength}] = entry;
+    slot.m_entry = entry;
+    slot.m_hash = hash;
 }
 
 void CArchiveIndex::Replace(const ArchiveEntry& entry)
 {
-    if (entry.m_nameLength < 0 || entry.m_nameLength > ArchiveLayout::kMaxEntryName)
+    if (entry.m_pName == nullptr || entry.m_nameLength < 0 || entry.m_nameLength > ArchiveLayout::kMaxEntryName)
         return;
-    const auto found = m_entries.find(CName{entry.m_pName, entry.m_nameLength});
-    if (found == m_entries.end())
+    if (!m_slots.empty())
     {
-        Add(entry);
-        return;
+        CSlot& slot = m_slots[FindSlot(entry.m_pName, entry.m_nameLength, Hash(entry.m_pName, entry.m_nameLength))];
+        // The entry keeps the name it was found under and takes the patch's data.
+        if (slot.m_entry.m_pName != nullptr)
+        {
+            slot.m_entry.m_pHeader = entry.m_pHeader;
+            return;
+        }
     }
-    // The entry keeps the name it was found under and takes the patch's data.
-    found->second.m_pHeader = entry.m_pHeader;
+    Add(entry);
 }
 
 bool CArchiveIndex::Find(const char* name, int32_t length, ArchiveEntry& out) const
 {
-    if (name == nullptr || length < 0 || length > ArchiveLayout::kMaxEntryName)
+    if (name == nullptr || length < 0 || length > ArchiveLayout::kMaxEntryName || m_slots.empty())
         return false;
     // A plain lookup that changes nothing: the streaming threads open archive entries too.
-    const auto found = m_entries.find(CName{name, length});
-    if (found == m_entries.end())
+    const CSlot& slot = m_slots[FindSlot(name, length, Hash(name, length))];
+    if (slot.m_entry.m_pName == nullptr)
         return false;
-    out = found->second;
+    out = slot.m_entry;
     return true;
 }
 
 void CArchiveIndex::RemoveAll()
 {
-    m_entries.clear();
+    m_slots.clear();
+    m_count = 0;
 }
 
 CArchiveSet::~CArchiveSet()

@@ -7,7 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
+#include <vector>
 
 class CMappedFile;
 
@@ -34,9 +34,9 @@ struct ArchiveEntry
     const uint8_t* m_pHeader = nullptr;
 };
 
-// The entries by name, without regard to letter case. Hashed on the whole name, so that
-// entering and finding cost the same however many names share a short hash: an archive
-// of thousands of names must not take minutes to mount.
+// The entries by name, without regard to letter case, in one open-addressing table hashed
+// on the whole name, so that entering and finding cost the same however many names share a
+// short hash: an archive of thousands of names must not take minutes to mount.
 class CArchiveIndex
 {
 public:
@@ -48,22 +48,22 @@ public:
     void RemoveAll();
 
 private:
-    // A name inside a mapped archive, which outlives the index's use of it.
-    struct CName
+    // One place of the open-addressing table; no name means free. Names point into the
+    // mapped archives, which outlive the index.
+    struct CSlot
     {
-        const char* m_pName;
-        int32_t m_length;
-    };
-    struct CNameHash
-    {
-        size_t operator()(const CName& name) const;
-    };
-    struct CNameEqual
-    {
-        bool operator()(const CName& a, const CName& b) const;
+        ArchiveEntry m_entry;
+        uint32_t m_hash = 0;
     };
 
-    std::unordered_map<CName, ArchiveEntry, CNameHash, CNameEqual> m_entries;
+    static uint32_t Hash(const char* name, int32_t length);
+    // The place of the slot holding the name, else of the free slot where it would go; the
+    // table must not be empty.
+    size_t FindSlot(const char* name, int32_t length, uint32_t hash) const;
+    void Grow();
+
+    std::vector<CSlot> m_slots;
+    size_t m_count = 0;
 };
 
 // The mounted archives and their index.
