@@ -47,6 +47,35 @@ TEST_F(ProgramTest, RunsUntilTerminatedAndASecondInstanceEndsSilently)
     EXPECT_EQ(Wait(first, 30), 0) << Read(m_folder / "first.txt");
 }
 
+TEST_F(ProgramTest, PlaysThroughTheAudioEngineOnSdlsDiskDriver)
+{
+    m_audioDriver = "disk";
+    m_diskAudioFile = (m_folder / "played.raw").string();
+    const pid_t pid = Start({}, "run.txt");
+    const std::string started = "Sound system started - dsound\n" + std::string(75, '-') + "\n";
+    ASSERT_TRUE(WaitForLog(started, 30)) << Read(m_folder / "run.txt");
+    // Let the output run for a few of its buffers.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_EQ(kill(pid, SIGTERM), 0);
+    EXPECT_EQ(Wait(pid, 30), 0) << Read(m_folder / "run.txt");
+
+    const std::string log = Read(m_folder / "bin" / "console.log");
+    for (const char* line : {"\nStarting audio subsystem\n", "\nCCoreAudio - Primary DSound buffer created\n",
+                             "\nShutting down DSound audio engine\n", "\nDSound audio engine is shut down\n"})
+        EXPECT_NE(log.find(line), std::string::npos) << line << log;
+    EXPECT_EQ(log.find("streaming"), std::string::npos) << "both streams started" << log;
+    const size_t standIns = log.find("Services running as stand-ins: ");
+    ASSERT_NE(standIns, std::string::npos) << log;
+    EXPECT_EQ(log.substr(standIns, log.find('\n', standIns) - standIns).find("audio"), std::string::npos)
+        << "the audio engine runs, not its stand-in";
+    // The output ran: 16-bit stereo frames. Nothing of the game plays sound at start-up yet,
+    // so what it wrote is silence.
+    const std::string played = Read(m_folder / "played.raw");
+    ASSERT_GT(played.size(), 4096u);
+    EXPECT_EQ(played.size() % 4, 0u);
+    EXPECT_EQ(played.find_first_not_of('\0'), std::string::npos);
+}
+
 TEST_F(ProgramTest, InterruptEndsTheLoopCleanly)
 {
     const pid_t pid = Start({"-u"}, "run.txt");
@@ -81,15 +110,17 @@ TEST_F(ProgramTest, UnfinishedInstallationIsRefusedAfterAFullStart)
     }
 }
 
-TEST_F(ProgramTest, SettingsOfServicesThatDoNotRunSurviveARun)
+TEST_F(ProgramTest, SettingsSurviveARunUnchanged)
 {
-    // Audio and input keys, a key added by hand and the language: nothing in this build
-    // writes them, and they must come back from exit as they went in.
+    // Audio and input keys, which their engines read and write back, the Direct3D renderer's
+    // key, a key added by hand and the language, which nothing running writes: all come back
+    // from exit as they went in.
     const fs::path user = m_folder / "home" / "Orbitfall";
     fs::create_directories(user);
     std::ofstream(user / "Orbitfall.cfg")
         << "{\n\tr_renderer\togl\n\tr_forcewindowed\ttrue\n\ta_disableAudio\ttrue\n\ta_masterfxvolume\t2\n"
-           "\ta_mastermusicvolume\t0\n\ti_fudgezrelative\ttrue\n\tg_language\t0\n\tmy_note\tkept // by hand\n}\n";
+           "\ta_mastermusicvolume\t0\n\ti_fudgezrelative\ttrue\n\tr_forcesinglestage\tfalse\n\tg_language\t0\n"
+           "\tmy_note\tkept // by hand\n}\n";
     // A full start, then the refusal of the unfinished installation ends the run through
     // the normal shutdown, which writes the configuration.
     std::ofstream(m_folder / "bin" / "setup.bat").put('x');
@@ -104,7 +135,7 @@ TEST_F(ProgramTest, SettingsOfServicesThatDoNotRunSurviveARun)
     } kKept[] = {
         {"r_renderer", u"ogl"},        {"r_forcewindowed", u"true"}, {"a_disableAudio", u"true"},
         {"a_masterfxvolume", u"2"},    {"a_mastermusicvolume", u"0"}, {"i_fudgezrelative", u"true"},
-        {"g_language", u"0"},          {"my_note", u"kept // by hand"},
+        {"r_forcesinglestage", u"false"}, {"g_language", u"0"}, {"my_note", u"kept // by hand"},
     };
     for (const auto& k : kKept)
     {

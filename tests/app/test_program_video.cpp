@@ -72,10 +72,18 @@ TEST_F(ProgramVideoTest, OpensItsWindowThroughOpenGLAndKeepsItsConfiguration)
     EXPECT_NE(notMade, std::string::npos) << log;
     EXPECT_LT(notMade, log.find("\n## Entered COGLRenderer::Initialise()\n")) << log;
     EXPECT_EQ(log.find("Error during startup", notMade + 2), std::string::npos) << log;
+    // The renderer and the input engine run as themselves.
+    const size_t standIns = log.find("\nServices running as stand-ins: ");
+    ASSERT_NE(standIns, std::string::npos) << log;
+    const std::string standInLine = log.substr(standIns + 1, log.find('\n', standIns + 1) - standIns - 1);
+    for (const char* engine : {"renderer", "input"})
+        EXPECT_EQ(standInLine.find(engine), std::string::npos) << standInLine;
 
     // Written back at shutdown: the renderer that ran first, then its keys in their order (the
-    // offscreen display cannot switch modes, so the game ran in a window), then the input key,
-    // then the first run's defaults that no running service wrote.
+    // offscreen display cannot switch modes, so the game ran in a window), the audio engine's
+    // keys (a first run's defaults), then the input keys: the shell's and the input engine's own,
+    // false on a first run; last the first run's defaults that no running service wrote (the
+    // Direct3D renderer's).
     EXPECT_EQ(ReadConfig(), "{\r\n"
                             "\tr_renderer\togl\r\n"
                             "\tr_fullscreen\tfalse\r\n"
@@ -87,9 +95,6 @@ TEST_F(ProgramVideoTest, OpensItsWindowThroughOpenGLAndKeepsItsConfiguration)
                             "\tr_ultraSafeRenderMethod\tfalse\r\n"
                             "\tr_safeRenderMethod\tfalse\r\n"
                             "\tr_forcewindowed\tfalse\r\n"
-                            "\ti_forcedi5\tfalse\r\n"
-                            "\tr_runOnce\tfalse\r\n"
-                            "\tr_forcesinglestage\ttrue\r\n"
                             "\ta_disableAudio\tfalse\r\n"
                             "\ta_force8bitSamples\tfalse\r\n"
                             "\ta_outputFrequencyId\t1\r\n"
@@ -97,7 +102,10 @@ TEST_F(ProgramVideoTest, OpensItsWindowThroughOpenGLAndKeepsItsConfiguration)
                             "\ta_masterfxvolume\t6\r\n"
                             "\ta_mastermusicvolume\t6\r\n"
                             "\ta_mastervoicevolume\t8\r\n"
+                            "\ti_forcedi5\tfalse\r\n"
                             "\ti_fudgezrelative\tfalse\r\n"
+                            "\tr_runOnce\tfalse\r\n"
+                            "\tr_forcesinglestage\ttrue\r\n"
                             "}\r\n");
 
     // The second start reads the file: a player's edits reach the renderer, and what ran is
@@ -114,5 +122,8 @@ TEST_F(ProgramVideoTest, OpensItsWindowThroughOpenGLAndKeepsItsConfiguration)
     const std::string config = ReadConfig();
     EXPECT_NE(config.find("\tr_renderer\togl\r\n"), std::string::npos) << config;
     EXPECT_NE(config.find("\tr_backBufferWidth\t640\r\n"), std::string::npos) << config;
+    // A key nobody writes stays as it was.
     EXPECT_NE(config.find("\tg_language\t3\r\n"), std::string::npos) << config;
+    // A file without the input engine's key leaves its own default, which it writes back.
+    EXPECT_NE(config.find("\ti_fudgezrelative\ttrue\r\n"), std::string::npos) << config;
 }
