@@ -11,8 +11,8 @@
 #include "clock.h"
 #include "configfile.h"
 #include "console.h"
+#include "dataerror.h"
 #include "effectsinterface.h"
-#include "fatalerror.h"
 #include "file.h"
 #include "filelog.h"
 #include "flowinterface.h"
@@ -262,6 +262,15 @@ bool FailStartup()
     return false;
 }
 
+// The string table is data the game cannot run without: a player at a window sees the box,
+// and the log and stderr name the file and what is wrong with it.
+[[noreturn]] void EndStartupWithDataError(const char* problem, const char* boxTitle, const char* boxText)
+{
+    GetNotifier().ShowMessageBox(boxTitle, boxText);
+    CDataFileScope file(kStringTablePath);
+    EndWithDataError(problem);
+}
+
 // Makes and starts an input object: the newer interface unless only the older one may be used, the
 // older one when the newer cannot be made or does not start. Each object takes its settings before
 // it starts, since it lays out the joysticks by them as it finds them. On failure the error text
@@ -462,9 +471,8 @@ bool AppStartup()
     g_services.m_stringTable = factory.CreateStringTable();
     if (!g_services.m_stringTable || !g_services.m_stringTable->Load(kStringTablePath))
     {
-        FatalDataError(kStringTablePath,
-                       FileExistsPath(kStringTablePath) ? "cannot be read as a string table" : "missing", "Error",
-                       "Orbitfall hit a fatal error during startup\nApplication will now quit");
+        EndStartupWithDataError(FileExistsPath(kStringTablePath) ? "cannot be read as a string table" : "missing",
+                                "Error", "Orbitfall hit a fatal error during startup\nApplication will now quit");
     }
 
     g_app.m_console.reset(new (std::nothrow) CConsole());
@@ -514,8 +522,7 @@ bool AppStartup()
             what += '"';
         }
         what += ", not \"Russian\"";
-        FatalDataError(kStringTablePath, what.c_str(), kStartupFailureTitle,
-                       "Incompatible Data File Version - 0x80001002");
+        EndStartupWithDataError(what.c_str(), kStartupFailureTitle, "Incompatible Data File Version - 0x80001002");
     }
 
     g_rendererChoice = RENDERER_DIRECT3D;

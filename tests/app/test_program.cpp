@@ -3,6 +3,7 @@
 
 #include "blocktree.h"
 #include "configfile.h"
+#include "dataerror.h"
 
 #include <csignal>
 #include <fstream>
@@ -167,8 +168,8 @@ TEST_F(ProgramTest, UnusableStringTableEndsTheRunNamingTheFile)
         fs::remove(table);
         if (!c.contents.empty())
             std::ofstream(table, std::ios::binary) << c.contents;
-        EXPECT_EQ(Run({}), 1);
-        const std::string line = std::string("Fatal data error: data/Orbitfall_Strings.tbl: ") + c.why + "\n";
+        EXPECT_EQ(Run({}), kDataErrorExitCode);
+        const std::string line = std::string("data/Orbitfall_Strings.tbl: ") + c.why + "\n";
         const std::string err = Read(m_folder / "stderr.txt");
         EXPECT_NE(err.find(line), std::string::npos) << err;
         const std::string log = Read(m_folder / "bin" / "console.log");

@@ -13,6 +13,7 @@
 #include "blocktree.h"
 #include "configfile.h"
 #include "console.h"
+#include "dataerror.h"
 #include "game.h"
 #include "gamecontext.h"
 #include "gametestdoubles.h"
@@ -412,11 +413,11 @@ TEST_F(StartupTest, UnusableStringTableEndsTheProgramNamingTheFile)
         SCOPED_TRACE(c.fail);
         m_script = CServiceScript();
         m_script.m_fail[c.fail] = true;
-        EXPECT_EXIT(AppStartup(), testing::ExitedWithCode(1), std::string("Fatal data error: ") + c.why);
+        EXPECT_EXIT(AppStartup(), testing::ExitedWithCode(kDataErrorExitCode), std::string(c.why) + "\n");
         const std::string log = ReadFile(kConsoleLogName);
         EXPECT_EQ(log.rfind("---- Console log ----\n", 0), 0u) << log;
         EXPECT_EQ(log.find("an earlier run"), std::string::npos) << log;
-        EXPECT_NE(log.find(std::string("\nFatal data error: ") + c.why + "\n"), std::string::npos) << log;
+        EXPECT_NE(log.find(std::string("\n") + c.why + "\n"), std::string::npos) << log;
     }
 }
 
