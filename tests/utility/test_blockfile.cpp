@@ -379,7 +379,7 @@ TEST_F(BlockFileTest, LongBlocksLoadCopyAndSaveInTimeLinearInTheirLength)
     // list to its end, or visiting the children by index, costs a walk per line and took
     // minutes. Eight times the lines must cost about eight times as much, not sixty-four;
     // a ratio, since the machine's speed and load set the times themselves.
-    const auto timeLines = [this](int lines) {
+    const auto timeLines = [](int lines) {
         std::string text = "{\n";
         for (int i = 0; i < lines; ++i)
             text += "\tsetting_" + std::to_string(i) + "\t" + std::to_string(i) + "\n";
