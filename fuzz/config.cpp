@@ -4,7 +4,7 @@
 // it is the block writer's, fuzzed with the block files.)
 #include "blocktree.h"
 #include "configfile.h"
-#include "debugoutput.h"
+#include "fuzzinput.h"
 #include "oglrenderer.h"
 
 #include <sys/stat.h>
@@ -16,12 +16,6 @@
 
 namespace
 {
-class CQuietOutput final : public CDebugOutputSink
-{
-public:
-    void Write(const char*) override {}
-};
-
 const char* const kPath = "fuzz_config_work/Orbitfall.cfg";
 } // namespace
 
@@ -35,11 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         SetDebugOutputSink(&quiet);
         ready = true;
     }
-    FILE* file = std::fopen(kPath, "wb");
-    if (file == nullptr)
-        return 0;
-    const bool written = std::fwrite(data, 1, size, file) == size;
-    if (std::fclose(file) != 0 || !written)
+    if (!WriteFuzzInput(kPath, data, size))
         return 0;
 
     bool unreadable = false;

@@ -1,7 +1,7 @@
 // Reads arbitrary bytes as a level file ("data\init1.txt") in both passes of the level
 // definition: the world values of the LEVEL block, then the asteroid definitions, the starfield
 // and the player's component and ship files, handed to the neighbour services' stand-ins.
-#include "debugoutput.h"
+#include "fuzzinput.h"
 #include "leveldef.h"
 
 #include <sys/stat.h>
@@ -9,15 +9,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-
-namespace
-{
-class CQuietOutput final : public CDebugOutputSink
-{
-public:
-    void Write(const char*) override {}
-};
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -30,11 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         SetDebugOutputSink(&quiet);
         ready = true;
     }
-    FILE* file = std::fopen("data/init1.txt", "wb");
-    if (file == nullptr)
-        return 0;
-    const bool written = std::fwrite(data, 1, size, file) == size;
-    if (std::fclose(file) != 0 || !written)
+    if (!WriteFuzzInput("data/init1.txt", data, size))
         return 0;
 
     CLevelDef level;
