@@ -11,8 +11,10 @@
 #include "clock.h"
 #include "configfile.h"
 #include "console.h"
+#include "dataerror.h"
 #include "debugcommands.h"
 #include "effectsinterface.h"
+#include "file.h"
 #include "filelog.h"
 #include "flowinterface.h"
 #include "game.h"
@@ -60,6 +62,8 @@ struct CAppState
     bool m_archivesMounted = false;
     std::unique_ptr<CConsole> m_console;
     std::unique_ptr<CBlock> m_config;
+    // A configuration file was there but could not be read: the defaults run instead.
+    bool m_configUnreadable = false;
     // The input object's own settings, kept for the object a video restart makes in its place.
     std::unique_ptr<CBlock> m_inputSettings;
 };
@@ -254,6 +258,15 @@ bool FailStartup()
     return false;
 }
 
+// The string table is data the game cannot run without: a player at a window sees the box,
+// and the log and stderr name the file and what is wrong with it.
+[[noreturn]] void EndStartupWithDataError(const char* problem, const char* boxTitle, const char* boxText)
+{
+    GetNotifier().ShowMessageBox(boxTitle, boxText);
+    CDataFileScope file(kStringTablePath);
+    EndWithDataError(problem);
+}
+
 // Makes and starts an input object: the newer interface unless only the older one may be used, the
 // older one when the newer cannot be made or does not start. Each object takes its settings before
 // it starts, since it lays out the joysticks by them as it finds them. On failure the error text
@@ -390,7 +403,9 @@ bool CheckSingleInstance()
 {
     if (g_app.m_instanceLock.IsHeld())
         return false;
-    return !g_app.m_instanceLock.Acquire(kSingleInstanceName);
+    // Only a lock held by a running copy means another copy runs. Without any usable lock
+    // file the game still starts; the log says why once it is open.
+    return !g_app.m_instanceLock.Acquire(kSingleInstanceName) && g_app.m_instanceLock.IsHeldElsewhere();
 }
 
 // The sticky-keys accessibility prompt is a desktop feature the game does not meet here.
@@ -440,6 +455,8 @@ bool AppStartup()
         g_app.m_foundOtherInstance = true;
         return false;
     }
+    // From here on this run owns the log; a run that fails must not leave the last one's.
+    CConsole::StartLogFile();
     SetFPUControl();
     InitInfinities();
     InitListNodePool();
@@ -450,10 +467,8 @@ bool AppStartup()
     g_services.m_stringTable = factory.CreateStringTable();
     if (!g_services.m_stringTable || !g_services.m_stringTable->Load(kStringTablePath))
     {
-        GetNotifier().ShowMessageBox("Error", "Orbitfall hit a fatal error during startup\nApplication will now quit");
-        ReleaseFoundations();
-        ReleaseInstanceLock();
-        return false;
+        EndStartupWithDataError(FileExistsPath(kStringTablePath) ? "cannot be read as a string table" : "missing",
+                                "Error", "Orbitfall hit a fatal error during startup\nApplication will now quit");
     }
 
     g_app.m_console.reset(new (std::nothrow) CConsole());
@@ -467,13 +482,18 @@ bool AppStartup()
     g_pConsole->SetRegistrationOwner(OWNER_SHELL);
     g_pConsole->OpenLog();
     g_pConsole->Print("%s", kOrbitfallVersion);
+    if (!g_app.m_instanceLock.IsHeld())
+        g_pConsole->Print("No single-instance lock (%s): starting anyway",
+                          g_app.m_instanceLock.GetFailure().c_str());
 
     DisableStickyKeys();
 
     std::string configPath;
     GetConfigPath(configPath);
-    g_app.m_config = LoadConfig(configPath);
+    g_app.m_config = LoadConfig(configPath, &g_app.m_configUnreadable);
     CBlock* config = g_app.m_config.get();
+    if (g_app.m_configUnreadable)
+        g_pConsole->Print("Could not read the configuration file %s: using the defaults", configPath.c_str());
 
     // The configuration may name a language, but the game always runs in the table's first one.
     int32_t configLanguage = -1;
@@ -486,8 +506,19 @@ bool AppStartup()
     const char16_t* languageName = g_services.m_stringTable->GetLanguageName(0);
     if (languageName == nullptr || WideStrICmp(languageName, u"Russian") != 0)
     {
-        RecordFailure("Incompatible Data File Version - 0x80001002", false);
-        return FailStartup();
+        std::string what = "the first language is ";
+        if (languageName == nullptr)
+            what += "missing";
+        else
+        {
+            // Narrowed as every text is; a foreign table's name is at most shown in part.
+            what += '"';
+            for (int32_t i = 0; languageName[i] != 0 && i < 64; ++i)
+                what += NarrowUnit(languageName[i]);
+            what += '"';
+        }
+        what += ", not \"Russian\"";
+        EndStartupWithDataError(what.c_str(), kStartupFailureTitle, "Incompatible Data File Version - 0x80001002");
     }
 
     g_rendererChoice = RENDERER_DIRECT3D;
@@ -608,7 +639,7 @@ bool AppStartup()
         game = CreateGame();
         game->InitGame(g_services.m_spriteManager.get());
     }
-    g_app.m_config.reset();
+    // The block read stays until shutdown, which writes back the settings no service owns.
 
     {
         CRegistrationScope scope(OWNER_CONVERSATIONS);
@@ -648,11 +679,17 @@ void AppShutdown()
         {
             std::unique_ptr<CBlock> config = BuildShutdownConfig(g_rendererChoice, g_forceDI5, g_services.m_renderer.get(),
                                                                  g_services.m_audio.get(), g_services.m_input.get());
+            if (config && g_app.m_config)
+                KeepUnownedSettings(*config, *g_app.m_config);
+            // The defaults are about to replace a file the game could not read: keep it beside.
+            if (g_app.m_configUnreadable && KeepUnreadableConfig(configPath) && g_pConsole != nullptr)
+                g_pConsole->Print("The unreadable configuration file is kept as %s.bad", kConfigFileName);
             // A failed write keeps the old file; the game has nobody to tell at this point.
             if (config && !SaveConfig(configPath, *config) && g_pConsole != nullptr)
                 g_pConsole->Print("Could not write the configuration file");
         }
     }
+    g_app.m_config.reset();
 
     DeleteSpriteManager();
     DeleteAudio();

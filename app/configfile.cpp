@@ -1,9 +1,12 @@
 #include "configfile.h"
 
+#include <vector>
+
 #include "appservices.h"
 #include "blockfile.h"
 #include "blocktree.h"
 #include "diskfile.h"
+#include "file.h"
 #include "paths.h"
 #include "textparse.h"
 #include "userfiles.h"
@@ -94,12 +97,24 @@ void MakeConfigWritable()
     AllowOwnerToWrite(path.c_str());
 }
 
-std::unique_ptr<CBlock> LoadConfig(const std::string& path)
+std::unique_ptr<CBlock> LoadConfig(const std::string& path, bool* unreadable)
 {
     CBlock* loaded = nullptr;
-    if (!path.empty() && LoadBlockFile(path.c_str(), loaded, kConfigMaxNestLevel) && loaded != nullptr)
+    const bool read = !path.empty() && LoadBlockFile(path.c_str(), loaded, kConfigMaxNestLevel) && loaded != nullptr;
+    if (unreadable != nullptr)
+        *unreadable = !read && !path.empty() && ResolvedPathExists(path.c_str());
+    if (read)
         return std::unique_ptr<CBlock>(loaded);
     return BuildDefaultConfig();
+}
+
+bool KeepUnreadableConfig(const std::string& path)
+{
+    // Any size: start-up has just read the same file whole.
+    std::unique_ptr<uint8_t[]> bytes;
+    uint32_t size = 0;
+    return ReadWholeFileLimited(path.c_str(), UINT32_MAX, bytes, size) &&
+           WriteFileReplacing((path + ".bad").c_str(), bytes.get(), size);
 }
 
 std::unique_ptr<CBlock> BuildShutdownConfig(int32_t rendererChoice, bool forceDI5, CShellRenderer* renderer,
@@ -118,6 +133,21 @@ std::unique_ptr<CBlock> BuildShutdownConfig(int32_t rendererChoice, bool forceDI
     if (input != nullptr)
         input->SaveSettings(*config);
     return config;
+}
+
+void KeepUnownedSettings(CBlock& written, const CBlock& read)
+{
+    // Gathered before any is appended, so that a name the file holds twice keeps both lines:
+    // only what the services wrote counts as owned.
+    std::vector<std::unique_ptr<CBlockNode>> kept;
+    read.ForEachChild([&](const CBlockNode& node) {
+        const CBlockNode* owned = nullptr;
+        if (!written.FindNode(node.GetName(), owned))
+            kept.push_back(node.Clone());
+        return true;
+    });
+    for (std::unique_ptr<CBlockNode>& node : kept)
+        written.AddChild(std::move(node));
 }
 
 bool SaveConfig(const std::string& path, CBlock& config)

@@ -23,11 +23,22 @@ void MakeConfigWritable();
 std::unique_ptr<CBlock> BuildDefaultConfig();
 
 // Reads the configuration file, or builds the defaults when there is no readable file.
-std::unique_ptr<CBlock> LoadConfig(const std::string& path);
+// When given, unreadable tells whether a file was there but could not be read.
+std::unique_ptr<CBlock> LoadConfig(const std::string& path, bool* unreadable = nullptr);
+
+// Copies a configuration file that could not be read to the same name with ".bad" added, so
+// that the defaults written over it at exit lose nothing the player may want back. False
+// when there is nothing to keep (an empty file) or the copy cannot be written.
+bool KeepUnreadableConfig(const std::string& path);
 
 // The block written back at shutdown: r_renderer first, then each running service's own keys.
 std::unique_ptr<CBlock> BuildShutdownConfig(int32_t rendererChoice, bool forceDI5, CShellRenderer* renderer,
                                             CShellAudio* audio, CShellInput* input);
+
+// Appends to the block written at shutdown every line and block of the block read at
+// start-up whose name no running service wrote: the settings of services that are not
+// running (or not built yet) and keys added by hand survive a run unchanged.
+void KeepUnownedSettings(CBlock& written, const CBlock& read);
 
 // Saves the block over the file through one temporary file beside it, so that a failed write leaves
 // the old file whole. False when the write or the rename fails.

@@ -46,15 +46,29 @@ const char* CConsole::GetBuildTime()
 void CConsole::OpenLog()
 {
     if (m_logOutput)
-    {
-        if (FILE* file = fopen(kConsoleLogName, "wb"))
-        {
-            fputs("---- Console log ----\n", file);
-            fprintf(file, "App build date/time = %s / %s\n", GetBuildDate(), GetBuildTime());
-            fclose(file);
-        }
-    }
+        StartLogFile();
     RegisterVariable("con_logoutput", &m_logOutput, CONSOLE_VAR_BOOL);
+}
+
+void CConsole::StartLogFile()
+{
+    if (FILE* file = fopen(kConsoleLogName, "wb"))
+    {
+        fputs("---- Console log ----\n", file);
+        fprintf(file, "App build date/time = %s / %s\n", GetBuildDate(), GetBuildTime());
+        fclose(file);
+    }
+}
+
+void CConsole::AppendLogLine(const char* text)
+{
+    // Opened and closed for every line, so the log is complete even when the process dies.
+    if (FILE* file = fopen(kConsoleLogName, "ab"))
+    {
+        fputs(text, file);
+        fputc('\n', file);
+        fclose(file);
+    }
 }
 
 void CConsole::AddLine(const char* text)
@@ -62,15 +76,7 @@ void CConsole::AddLine(const char* text)
     const int32_t slot = (m_ringStart + m_ringCount) % kNumLines;
     snprintf(m_lines[slot], kLineLength, "%s", text);
     if (m_logOutput)
-    {
-        // Opened and closed for every line, so the log is complete even when the process dies.
-        if (FILE* file = fopen(kConsoleLogName, "ab"))
-        {
-            fputs(m_lines[slot], file);
-            fputc('\n', file);
-            fclose(file);
-        }
-    }
+        AppendLogLine(m_lines[slot]);
     if (m_ringCount == kNumLines)
         m_ringStart = (m_ringStart + 1) % kNumLines;
     else

@@ -57,6 +57,11 @@ public:
 
     // Starts "console.log" afresh and registers con_logoutput.
     void OpenLog();
+    // Starts "console.log" afresh with its header; start-up does so before anything can fail,
+    // so that a failed run never leaves an earlier run's log behind.
+    static void StartLogFile();
+    // Appends one line to "console.log", also while no console exists.
+    static void AppendLogLine(const char* text);
 
     bool CreateWindow(CShellUIManager& ui);
     void DestroyWindow(CShellUIManager& ui);

@@ -29,8 +29,12 @@ const char* GetCurrentDataFile()
 void EndWithDataError(const char* problem)
 {
     const std::string line = std::string(GetCurrentDataFile()) + ": " + (problem != nullptr ? problem : "");
+    // Before the console exists (the string table comes first) the line goes straight into the
+    // log that start-up began afresh, so the player never reads an earlier run's log instead.
     if (g_pConsole != nullptr)
         g_pConsole->PrintText(line.c_str());
+    else
+        CConsole::AppendLogLine(line.c_str());
     std::fprintf(stderr, "%s\n", line.c_str());
     std::fflush(stderr);
     // No unwinding: the game cannot go on without its data, and the console has its line.

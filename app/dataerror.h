@@ -22,6 +22,7 @@ private:
 // The file named by the innermost scope, or a placeholder when no loader named one.
 const char* GetCurrentDataFile();
 
-// Reports "<file>: <problem>" and ends the program. The problem is the program's own text
+// Reports "<file>: <problem>" and ends the program (into "console.log" directly while there is
+// no console yet). The problem is the program's own text
 // (it names the key or keyword); it is printed as it stands, never read as a format.
 [[noreturn]] void EndWithDataError(const char* problem);

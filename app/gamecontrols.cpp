@@ -54,6 +54,7 @@ void CGameControls::ResetAll()
     for (CActionState& action : m_actions)
         action.Reset();
     m_ignoreUntil = 0;
+    m_holding = false;
     m_lastFrame = 0;
 }
 
@@ -65,7 +66,8 @@ void CGameControls::Resync()
     const uint32_t frame = game->GetFrameCount();
     if (m_lastFrame + 1 < frame)
     {
-        m_ignoreUntil = game->GetRealTime() + 250;
+        m_ignoreUntil = game->GetRealTime() + kResyncHold;
+        m_holding = true;
         for (CActionState& action : m_actions)
             action.Clear();
     }
@@ -118,9 +120,16 @@ void CGameControls::Update()
     CGame* game = GetGame();
     if (game == nullptr)
         return;
-    // Wrap-safe "real time is below ignore until".
-    if (static_cast<int32_t>(game->GetRealTime() - m_ignoreUntil) < 0)
-        return;
+    // "Real time is below ignore until", read as "a resync hold runs and ends later": the
+    // millisecond counter passes 2^31 after 25 days and wraps after 49, where neither a
+    // plain nor a signed comparison of the two values means that any more.
+    if (m_holding)
+    {
+        const uint32_t untilHoldEnds = m_ignoreUntil - game->GetRealTime();
+        if (untilHoldEnds != 0 && untilHoldEnds <= kResyncHold)
+            return;
+        m_holding = false;
+    }
 
     CInputInterface& input = GetInputInterface();
     // Without a keyboard the keys read as released; the joystick still plays.

@@ -73,9 +73,13 @@ public:
 
 private:
     static constexpr uint32_t kHoldTime = 250;
+    // Real time a resynchronised reader waits before input counts again.
+    static constexpr uint32_t kResyncHold = 250;
 
     CActionState m_actions[kNumActions];
     uint32_t m_ignoreUntil = 0;
+    // Set by a resync until its hold has ended.
+    bool m_holding = false;
     uint32_t m_lastFrame = 0;
     bool m_keysEnabled = true;
     // Set once the missing keyboard has been logged, so that the log shows it once.

@@ -10,6 +10,8 @@
 namespace
 {
 constexpr uint32_t kPathCapacity = 260;
+// Screenshots are numbered 00000 to 99999.
+constexpr uint32_t kScreenshotNumbers = 100000;
 } // namespace
 
 bool GetUserDocumentsFolder(std::string& out)
@@ -43,13 +45,16 @@ bool FindFreeScreenshotPath(std::string& out)
     std::string documents;
     if (!GetUserDocumentsFolder(documents))
         return false;
-    for (uint32_t n = 0;; ++n)
+    // Built without a fixed buffer, so a long documents folder cannot cut the name short.
+    const std::string folder = documents + "/orbitfall/screengrabs/";
+    // Every five-digit number taken: no free name, and the search ends.
+    for (uint32_t n = 0; n < kScreenshotNumbers; ++n)
     {
-        char name[kPathCapacity];
-        snprintf(name, sizeof(name), "%s/orbitfall/screengrabs/Orbitfall_%05u.tga", documents.c_str(), n);
-        if (!ResolvedPathExists(name))
-            return ResolvePath(name, out);
-        if (n == 0xFFFFFFFFu)
-            return false;
+        char name[32];
+        snprintf(name, sizeof(name), "Orbitfall_%05u.tga", n);
+        const std::string path = folder + name;
+        if (!ResolvedPathExists(path.c_str()))
+            return ResolvePath(path.c_str(), out);
     }
+    return false;
 }

@@ -7,7 +7,8 @@
 // Failures are left for the file that later cannot be written to show.
 void CreateUserFolders();
 
-// The first "Orbitfall_%05u.tga" in the screengrabs folder that does not exist yet.
+// The first "Orbitfall_%05u.tga" (00000 to 99999) in the screengrabs folder that does not exist
+// yet; false when all do.
 bool FindFreeScreenshotPath(std::string& out);
 
 // The user's documents folder; false when there is none.

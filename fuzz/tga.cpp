@@ -1,6 +1,8 @@
-// Feeds arbitrary bytes to the Targa reader: it must refuse or decode without reading out
-// of bounds or allocating more than the bytes can describe.
+// Feeds arbitrary bytes to the Targa readers (pixels for textures, and the image as stored):
+// they must refuse or decode without reading out of bounds or allocating more than the bytes
+// can describe.
 #include "debugoutput.h"
+#include "tgaimage.h"
 #include "tgaloader.h"
 
 #include <cstddef>
@@ -29,6 +31,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         // Touch the last pixel so a short array shows up under the address sanitiser.
         volatile uint32_t last = pixels[static_cast<size_t>(width) * static_cast<size_t>(height) - 1];
         (void)last;
+    }
+    CTGAImage image;
+    if (image.LoadFromMemory(data, size))
+    {
+        uint8_t* stored = nullptr;
+        image.GetPixels(stored);
+        const size_t bytes = static_cast<size_t>(image.GetWidth()) * static_cast<size_t>(image.GetHeight()) *
+                             static_cast<size_t>(GetBytesPerPixel(image.GetFormat()));
+        volatile uint8_t lastByte = stored[bytes - 1];
+        (void)lastByte;
+        // Every stored format converts to A8R8G8B8.
+        image.ConvertTo(PIXELFORMAT_A8R8G8B8);
     }
     return 0;
 }

@@ -20,20 +20,25 @@ DiskOpenResult CDiskFile::Open(const char* path, DiskOpenMode mode)
 {
     if (IsOpen() || path == nullptr)
         return DiskOpenResult::Failed;
-    int flags = O_CLOEXEC;
+    // Without waiting: a named pipe would hold the open until someone came to its other end.
+    // What is not a regular file is refused below.
+    int flags = O_CLOEXEC | O_NONBLOCK;
     if (mode == DiskOpenMode::Read)
         flags |= O_RDONLY;
     else
         flags |= O_WRONLY | O_CREAT | (mode == DiskOpenMode::WriteTruncate ? O_TRUNC : 0);
     const int fd = open(path, flags, 0666);
     if (fd < 0)
-        return errno == ENOENT ? DiskOpenResult::Missing : DiskOpenResult::Failed;
+        return errno == ENOENT ? DiskOpenResult::Missing : errno == ENXIO ? DiskOpenResult::NotRegular
+                                                                          : DiskOpenResult::Failed;
     struct stat info;
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > static_cast<off_t>(UINT32_MAX))
     {
         close(fd);
         return DiskOpenResult::NotRegular;
     }
+    // A regular file reads and writes the same either way; the flag goes for clarity.
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     m_fd = fd;
     return DiskOpenResult::Opened;
 }

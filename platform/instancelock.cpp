@@ -1,12 +1,11 @@
 #include "instancelock.h"
 
-#include "debugoutput.h"
-
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -36,31 +35,70 @@ CInstanceLock::~CInstanceLock()
 
 std::string CInstanceLock::GetLockPath(const char* name)
 {
+    const std::string runtime = GetRuntimeLockPath(name);
+    return runtime.empty() ? GetFallbackLockPath(name) : runtime;
+}
+
+std::string CInstanceLock::GetRuntimeLockPath(const char* name)
+{
+    // $XDG_RUNTIME_DIR is private to the user.
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (name == nullptr || name[0] == '\0' || runtime == nullptr || runtime[0] != '/')
+        return std::string();
+    return std::string(runtime) + "/" + SanitiseName(name) + ".lock";
+}
+
+std::string CInstanceLock::GetFallbackLockPath(const char* name)
+{
     if (name == nullptr || name[0] == '\0')
         return std::string();
-    const std::string safe = SanitiseName(name);
-    // $XDG_RUNTIME_DIR is private to the user. /tmp is shared by every user, so there the
-    // file carries the user id: one user's lock never shuts out another user's game.
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime != nullptr && runtime[0] == '/')
-        return std::string(runtime) + "/" + safe + ".lock";
-    return "/tmp/" + safe + "-" + std::to_string(static_cast<unsigned long>(getuid())) + ".lock";
+    const char* temporary = std::getenv("TMPDIR");
+    const std::string base = temporary != nullptr && temporary[0] == '/' ? temporary : "/tmp";
+    return base + "/orbitfall-" + std::to_string(static_cast<unsigned long>(getuid())) + "/" +
+           SanitiseName(name) + ".lock";
 }
 
 bool CInstanceLock::Acquire(const char* name)
 {
     Release();
     m_heldElsewhere = false;
-
-    const std::string path = GetLockPath(name);
-    if (path.empty())
+    m_failure.clear();
+    if (name == nullptr || name[0] == '\0')
         return false;
 
-    // O_NOFOLLOW: the file may sit in a shared folder where someone else planted a link.
+    const std::string runtime = GetRuntimeLockPath(name);
+    if (!runtime.empty() && TryLockFile(runtime))
+        return true;
+    if (m_heldElsewhere)
+        return false;
+
+    // No runtime folder, or one the player cannot use (su and sudo -u leave such behind): a
+    // folder of the player's own in the shared temporary folder holds the lock instead.
+    // Someone else may have made that folder first; then it is not used.
+    const std::string fallback = GetFallbackLockPath(name);
+    const std::string folder = fallback.substr(0, fallback.rfind('/'));
+    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+    {
+        AddFailure("cannot make " + folder + ": " + std::strerror(errno));
+        return false;
+    }
+    struct stat info = {};
+    if (lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != getuid() ||
+        (info.st_mode & 0077) != 0)
+    {
+        AddFailure(folder + " is not a private folder of this user");
+        return false;
+    }
+    return TryLockFile(fallback);
+}
+
+bool CInstanceLock::TryLockFile(const std::string& path)
+{
+    // O_NOFOLLOW: a link planted where the lock file should be is not followed.
     const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
     {
-        OutputDebugText(("Instance lock: cannot open " + path + ": " + std::strerror(errno) + "\n").c_str());
+        AddFailure("cannot open " + path + ": " + std::strerror(errno));
         return false;
     }
     int result;
@@ -71,12 +109,17 @@ bool CInstanceLock::Acquire(const char* name)
     {
         m_heldElsewhere = (errno == EWOULDBLOCK);
         if (!m_heldElsewhere)
-            OutputDebugText(("Instance lock: cannot lock " + path + ": " + std::strerror(errno) + "\n").c_str());
+            AddFailure("cannot lock " + path + ": " + std::strerror(errno));
         close(fd);
         return false;
     }
     m_fd = fd;
     return true;
+}
+
+void CInstanceLock::AddFailure(const std::string& reason)
+{
+    m_failure += (m_failure.empty() ? "" : "; ") + reason;
 }
 
 void CInstanceLock::Release()

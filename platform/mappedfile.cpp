@@ -14,7 +14,9 @@ bool CMappedFile::Map(const char* path)
 {
     if (m_pData != nullptr || path == nullptr)
         return false;
-    const int fd = open(path, O_RDONLY | O_CLOEXEC);
+    // Without waiting: a named pipe would hold the open until a writer came. Only a regular
+    // file is mapped.
+    const int fd = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return false;
     struct stat info;

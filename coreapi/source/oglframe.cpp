@@ -81,6 +81,9 @@ void COGLRenderer::EndScene()
         m_pendingScreenshot.clear();
         WriteScreenshot(path.c_str());
     }
+    // The frame's GL work goes to the driver now: a swap on the offscreen driver does not
+    // flush, and Mesa then keeps every frame's commands, growing without end.
+    g_pGL->glFlush();
     m_window->SwapBuffers();
 }
 

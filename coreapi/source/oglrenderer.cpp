@@ -376,9 +376,8 @@ bool COGLRenderer::VidRestart()
     init_gl();
     g_pGL->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     m_window->SwapBuffers();
-    m_texturing = false;
-    m_blending = false;
-    m_alphaTest = false;
+    // The reloaded textures need levels when the new settings filter through them.
+    UpdateTextureFilters();
 
     // File textures are reloaded into their slots, then the texture restart callbacks run.
     if (!ReloadTextures())
@@ -416,6 +415,9 @@ void COGLRenderer::LogGLInfo()
     }
     else
         m_clampToEdge = true;
+    int major = 0;
+    int minor = 0;
+    m_canGenerateMipmaps = std::sscanf(version, "%d.%d", &major, &minor) == 2 && (major > 1 || minor >= 4);
     CheckExtensions(extensions);
     RenderPrint("---------------------------------------------------------------------------");
 }
@@ -482,6 +484,14 @@ void COGLRenderer::CheckExtensions(const char* extensions)
 void COGLRenderer::init_gl()
 {
     CGLEntryPoints& gl = *g_pGL;
+    // Every new context starts with texturing, blending and the alpha test off and its
+    // texture unit in modulate mode: the cached flags say so, or the first state change
+    // after a start or a restart would be skipped.
+    m_texturing = false;
+    m_modulate = true;
+    m_alphaMask = false;
+    m_blending = false;
+    m_alphaTest = false;
     gl.glShadeModel(GL_SMOOTH);
     CHECK_GL();
     gl.glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
@@ -553,16 +563,25 @@ void COGLRenderer::SanitiseRenderVars()
 
 void COGLRenderer::UpdateTextureFilters()
 {
+    // Textures are uploaded with their first level only and GL builds the others; where it
+    // cannot, a mipmapped filter would leave every texture incomplete (drawn as plain vertex
+    // colour), so the plain filter stays.
+    const bool mipmapped = m_vars.mipFilterLinear && m_canGenerateMipmaps;
     if (m_vars.filterLinear)
     {
-        m_minFilter = m_vars.mipFilterLinear ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR;
+        m_minFilter = mipmapped ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR;
         m_magFilter = GL_LINEAR;
     }
     else
     {
-        m_minFilter = m_vars.mipFilterLinear ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST;
+        m_minFilter = mipmapped ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST;
         m_magFilter = GL_NEAREST;
     }
+}
+
+bool COGLRenderer::UsesMipmaps() const
+{
+    return m_minFilter == GL_LINEAR_MIPMAP_NEAREST || m_minFilter == GL_NEAREST_MIPMAP_NEAREST;
 }
 
 void COGLRenderer::SetDefaultSettings()

@@ -91,6 +91,8 @@ public:
 
     void SanitiseRenderVars();
     void UpdateTextureFilters();
+    // Whether the minification filter reads the smaller levels of a texture.
+    bool UsesMipmaps() const;
     // Logs the driver's identity and extensions and sets the capability flags.
     void LogGLInfo();
     void CheckExtensions(const char* extensions);
@@ -107,6 +109,8 @@ public:
     bool m_canStoreCompressed = false;  // no extension sets it: nothing is stored compressed
     int32_t m_textureUnits = 0;
     bool m_clampToEdge = false;
+    // GL 1.4 and later build a texture's smaller levels from its first (GL_GENERATE_MIPMAP).
+    bool m_canGenerateMipmaps = false;
     int32_t m_minFilter = 0;
     int32_t m_magFilter = 0;
 

@@ -4,6 +4,7 @@
 #include "oglrenderer.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <new>
 
 namespace
@@ -108,9 +109,32 @@ bool COGLVertexBuffer::Draw(int32_t primitive, uint32_t vertexCount)
     return true;
 }
 
+uint32_t COGLVertexBuffer::ReadIndex(int32_t indexSize, const void* indices, uint32_t i)
+{
+    switch (indexSize)
+    {
+    case INDEXSIZE_8: return static_cast<const uint8_t*>(indices)[i];
+    case INDEXSIZE_32: return static_cast<const uint32_t*>(indices)[i];
+    default: return static_cast<const uint16_t*>(indices)[i];
+    }
+}
+
+bool COGLVertexBuffer::IndicesFit(uint32_t indexCount, int32_t indexSize, const void* indices) const
+{
+    // GL reads the vertices the indices name: one past the buffer reads memory it does not
+    // own. The count is a GL count too.
+    if (indexCount > static_cast<uint32_t>(INT32_MAX))
+        return false;
+    const uint32_t vertices = m_size / sizeof(RenderVertex);
+    for (uint32_t i = 0; i < indexCount; ++i)
+        if (ReadIndex(indexSize, indices, i) >= vertices)
+            return false;
+    return true;
+}
+
 bool COGLVertexBuffer::DrawIndexed(int32_t primitive, uint32_t indexCount, int32_t indexSize, const void* indices)
 {
-    if (m_locked || indices == nullptr)
+    if (m_locked || indices == nullptr || !IndicesFit(indexCount, indexSize, indices))
         return false;
     m_renderer.AddPolygons(TriangleCount(primitive, indexCount));
     // The immediate-mode fallback has no indexed form: nothing is drawn.
@@ -127,14 +151,7 @@ bool COGLVertexBuffer::DrawIndexed(int32_t primitive, uint32_t indexCount, int32
         gl.glBegin(mode);
         for (uint32_t i = 0; i < indexCount; ++i)
         {
-            GLint index = 0;
-            switch (indexSize)
-            {
-            case INDEXSIZE_8: index = static_cast<const uint8_t*>(indices)[i]; break;
-            case INDEXSIZE_32: index = static_cast<GLint>(static_cast<const uint32_t*>(indices)[i]); break;
-            default: index = static_cast<const uint16_t*>(indices)[i]; break;
-            }
-            gl.glArrayElement(index);
+            gl.glArrayElement(static_cast<GLint>(ReadIndex(indexSize, indices, i)));
         }
         gl.glEnd();
     }

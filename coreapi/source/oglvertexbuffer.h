@@ -27,6 +27,10 @@ public:
     int32_t GetMode() const { return m_mode; }
 
 private:
+    // The index at a position, read at the index size (an unknown size code reads 16-bit).
+    static uint32_t ReadIndex(int32_t indexSize, const void* indices, uint32_t i);
+    // Whether every index names a vertex of the buffer.
+    bool IndicesFit(uint32_t indexCount, int32_t indexSize, const void* indices) const;
     const RenderVertex* Vertices() const;
     // Points the three client arrays at the memory (texture coordinates, positions, colours).
     void SetArrayPointers() const;

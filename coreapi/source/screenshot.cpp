@@ -1,11 +1,9 @@
 #include "screenshot.h"
 
-#include "file.h"
 #include "tgaloader.h"
 
 #include <algorithm>
 #include <new>
-#include <vector>
 
 const char* const kScreenshotOverlayPath = "data\\targas\\ShotAd.tga";
 
@@ -99,8 +97,5 @@ bool WriteScreenshotFile(const char* path, int32_t width, int32_t height, const 
     for (int32_t row = 0; row < height; ++row)
         std::copy_n(bottomUpPixels + static_cast<size_t>(height - 1 - row) * width, width,
                     topDown.get() + static_cast<size_t>(row) * width);
-    std::vector<uint8_t> file;
-    if (!EncodeTGA(width, height, topDown.get(), file))
-        return false;
-    return WriteFileReplacing(path, file.data(), file.size());
+    return SaveTGA(path, width, height, topDown.get());
 }

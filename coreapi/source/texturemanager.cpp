@@ -197,6 +197,11 @@ bool COGLRenderer::CreateSlotTexture(CTextureSlot& slot, bool noCompress, int32_
     gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linearFilter ? m_magFilter : GL_NEAREST);
     gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrapS);
     gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrapT);
+    // Every texture gets its smaller levels while the filters use them, also one made
+    // without linear filtering, which a later bind may ask for; GL keeps them in step with
+    // each upload of the first level.
+    if (UsesMipmaps())
+        gl.glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, GL_TRUE);
     if (!UploadTexture(0, noCompress, kind, width, height, sourceFormat, pixels, palette))
     {
         // The name would otherwise be lost with the failed slot.

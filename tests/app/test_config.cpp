@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -137,4 +138,69 @@ TEST_F(ConfigTest, ReadOnlyFileInTheUserFolderIsMadeWritableBeforeStartUp)
     struct stat info;
     ASSERT_EQ(stat(path.c_str(), &info), 0);
     EXPECT_NE(info.st_mode & S_IWUSR, 0u);
+}
+
+TEST_F(ConfigTest, SettingsNoRunningServiceWroteAreKeptFromTheFileRead)
+{
+    // What the file held: keys of services that wrote nothing this run, a key added by hand
+    // (its comment and spacing kept), a nested block, and keys the running services own.
+    const std::string path = m_folder + "/Orbitfall.cfg";
+    FILE* file = fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    fputs("{\n\tr_renderer\td3d\n\tr_fullscreen\ttrue\n\ta_masterfxvolume\t2\n\ti_fudgezrelative\ttrue\n"
+          "\tg_language\t3\n\tmy_note\t  hand  written // mine\n\ti_forcedi5\ttrue\n"
+          "\ta_masterfxvolume\t9\n\tpad\n\t{\n\t\tdeadZone\t4\n\t}\n}\n",
+          file);
+    fclose(file);
+    std::unique_ptr<CBlock> read = LoadConfig(path);
+    ASSERT_NE(read, nullptr);
+
+    // This run's renderer wrote r_fullscreen; the shell wrote r_renderer and i_forcedi5.
+    std::unique_ptr<CBlock> written = BuildShutdownConfig(1, false, nullptr, nullptr, nullptr);
+    written->AddBool("r_fullscreen", false);
+    KeepUnownedSettings(*written, *read);
+    EXPECT_EQ(Lines(*written), (std::vector<std::string>{
+                                   "r_renderer=ogl",
+                                   "i_forcedi5=false",
+                                   "r_fullscreen=false",
+                                   "a_masterfxvolume=2",
+                                   "i_fudgezrelative=true",
+                                   "g_language=3",
+                                   "my_note=hand  written // mine",
+                                   "a_masterfxvolume=9",
+                                   "<block>",
+                               }));
+    const CBlock* pad = nullptr;
+    ASSERT_TRUE(written->FindBlock("pad", pad));
+    int32_t deadZone = 0;
+    EXPECT_TRUE(pad->GetInt("deadZone", deadZone));
+    EXPECT_EQ(deadZone, 4);
+
+    // Through the file and back, unchanged.
+    ASSERT_TRUE(SaveConfig(path, *written));
+    std::unique_ptr<CBlock> again = LoadConfig(path);
+    EXPECT_EQ(Lines(*again), Lines(*written));
+}
+
+TEST_F(ConfigTest, ScreenshotNamesAreWholeInALongDocumentsFolder)
+{
+    // A documents folder of about 240 characters: with the user folder and the file name the
+    // path runs past 260 characters, and must not be cut.
+    std::string documents = m_folder;
+    while (documents.size() < 240)
+        documents += "/a_long_folder_name";
+    ASSERT_EQ(setenv("XDG_DATA_HOME", documents.c_str(), 1), 0);
+    CreateUserFolders();
+    for (uint32_t n = 0; n < 3; ++n)
+    {
+        std::string path;
+        ASSERT_TRUE(FindFreeScreenshotPath(path));
+        char expected[32];
+        snprintf(expected, sizeof expected, "/Orbitfall_%05u.tga", n);
+        ASSERT_GT(path.size(), 260u);
+        ASSERT_EQ(path.substr(path.size() - std::strlen(expected)), expected) << path;
+        FILE* file = fopen(path.c_str(), "wb");
+        ASSERT_NE(file, nullptr) << path;
+        fclose(file);
+    }
 }

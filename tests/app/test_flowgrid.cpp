@@ -84,8 +84,7 @@ TEST_F(FlowGridTest, ImprintRingsDecayAfterTheObjectsSize)
     Push(*pObject);
     EXPECT_FALSE(pObject->GetHeader().m_noFlowImprint);
     EXPECT_EQ(32.0f, pObject->GetBody().m_flowCell.x);
-    // The fast root leaves unit vectors a hair short of 1, so some rings truncate one lower.
-    const int16_t expected[] = {0, 999, 999, 600, 359, 210, 120, 69, 39, 20, 10, 0, 0};
+    const int16_t expected[] = {0, 1000, 1000, 600, 360, 210, 120, 70, 40, 20, 10, 0, 0};
     for (int32_t ring = 0; ring < 13; ++ring)
     {
         EXPECT_EQ(expected[ring], m_grid.GetCell(32 + ring, 32)->m_x) << ring;
@@ -101,7 +100,7 @@ TEST_F(FlowGridTest, ImprintRingsDecayAfterTheObjectsSize)
 
     CVector2 flow;
     m_grid.Sample(flow, CVector2(33 * 32 + 1, 32 * 32 + 31));
-    EXPECT_NEAR(99.9f, flow.x, 1e-4f);
+    EXPECT_FLOAT_EQ(100.0f, flow.x);
     EXPECT_FLOAT_EQ(0.0f, flow.y);
 }
 
@@ -160,10 +159,10 @@ TEST_F(FlowGridTest, FlatIndexingAndSampling)
     // Near the left edge the rings spill into the end of the row above.
     auto pObject = MakeBody({10, 10 * 32 + 16}, 10, 20);
     Push(*pObject);
-    EXPECT_EQ(-199, m_grid.GetCell(63, 9)->m_x); // cell (-1, 10)
+    EXPECT_EQ(-200, m_grid.GetCell(63, 9)->m_x); // cell (-1, 10)
     CVector2 flow;
     m_grid.Sample(flow, CVector2(-10, 10 * 32 + 5));
-    EXPECT_NEAR(-19.9f, flow.x, 1e-4f);
+    EXPECT_FLOAT_EQ(-20.0f, flow.x);
 
     // Outside the grid's flat range: nothing is written and samples read zero.
     m_grid.AddToCell(0, 64, CVector2(1, 1));

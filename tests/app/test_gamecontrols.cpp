@@ -279,4 +279,51 @@ TEST_F(GameControlsTest, ResyncAfterASkippedFrame)
         EXPECT_TRUE(m_controls->GetAction(0)->IsDown() || m_controls->GetAction(0)->IsHeld());
     }
 }
+TEST_F(GameControlsTest, KeysAreReadAtAnyUptime)
+{
+    // The millisecond counter runs past 2^31 after 25 days and wraps after 49: keys are read
+    // with no ignore time pending, and a resync's 250 ms hold ends on time, also across
+    // the wrap.
+    struct Case
+    {
+        const char* name;
+        uint32_t now;
+    };
+    const Case cases[] = {
+        {"just below 2^31", 0x7FFFFF00u},
+        {"at 2^31", 0x80000000u},
+        {"past 2^31", 0x80001000u},
+        {"near the wrap", 0xFFFFF000u},
+        // The resync comes two frames after "now": its hold ends just after the wrap, or
+        // the hold's end itself wraps.
+        {"hold ends after the wrap", 0xFFFFFEA0u},
+        {"hold's end wraps", 0xFFFFFF80u},
+        {"after the wrap", 0x00000100u},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_clock.SetMilliseconds(c.now);
+        m_controls->ResetAll();
+        m_controls->SetKey(0, kKeyQ);
+        EXPECT_EQ(Run("#"), "d");
+        EXPECT_EQ(Run("-"), ".");
+
+        // A reader that comes back after a pause waits 250 ms of real time, no longer.
+        m_controls->Resync();
+        const uint32_t resumed = m_clock.GetMilliseconds();
+        std::string shown;
+        while (m_clock.GetMilliseconds() - resumed < 400)
+        {
+            Frame([&] {
+                m_input.m_keys[kKeyQ] = true;
+                m_controls->Update();
+            });
+            shown += m_controls->GetAction(0)->IsDown() ? 'd' : '.';
+        }
+        EXPECT_EQ(shown, ".......ddd");
+        m_input.m_keys[kKeyQ] = false;
+        Run("-");
+    }
+}
 } // namespace

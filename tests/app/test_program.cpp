@@ -1,6 +1,10 @@
 // Runs the built program headless, the way a player starts it, in a temporary folder.
 #include "programfixture.h"
 
+#include "blocktree.h"
+#include "configfile.h"
+#include "dataerror.h"
+
 #include <csignal>
 #include <fstream>
 
@@ -111,5 +115,72 @@ TEST_F(ProgramTest, UnfinishedInstallationIsRefusedAfterAFullStart)
         EXPECT_NE(Read(m_folder / "bin" / "console.log").find("Multimedia :"), std::string::npos);
         for (const char* file : c.files)
             fs::remove(m_folder / "bin" / file);
+    }
+}
+
+TEST_F(ProgramTest, SettingsSurviveARunUnchanged)
+{
+    // Audio and input keys, which their engines read and write back, the Direct3D renderer's
+    // key, a key added by hand and the language, which nothing running writes: all come back
+    // from exit as they went in.
+    const fs::path user = m_folder / "home" / "Orbitfall";
+    fs::create_directories(user);
+    std::ofstream(user / "Orbitfall.cfg")
+        << "{\n\tr_renderer\togl\n\tr_forcewindowed\ttrue\n\ta_disableAudio\ttrue\n\ta_masterfxvolume\t2\n"
+           "\ta_mastermusicvolume\t0\n\ti_fudgezrelative\ttrue\n\tr_forcesinglestage\tfalse\n\tg_language\t0\n"
+           "\tmy_note\tkept // by hand\n}\n";
+    // A full start, then the refusal of the unfinished installation ends the run through
+    // the normal shutdown, which writes the configuration.
+    std::ofstream(m_folder / "bin" / "setup.bat").put('x');
+    EXPECT_EQ(Run({}), 1) << Read(m_folder / "stderr.txt");
+
+    std::unique_ptr<CBlock> written = LoadConfig((user / "Orbitfall.cfg").string());
+    ASSERT_NE(written, nullptr);
+    const struct
+    {
+        const char* name;
+        const char16_t* value;
+    } kKept[] = {
+        {"r_renderer", u"ogl"},        {"r_forcewindowed", u"true"}, {"a_disableAudio", u"true"},
+        {"a_masterfxvolume", u"2"},    {"a_mastermusicvolume", u"0"}, {"i_fudgezrelative", u"true"},
+        {"r_forcesinglestage", u"false"}, {"g_language", u"0"}, {"my_note", u"kept // by hand"},
+    };
+    for (const auto& k : kKept)
+    {
+        const CBlockValue* value = nullptr;
+        ASSERT_TRUE(written->FindValue(k.name, value)) << k.name;
+        EXPECT_EQ(std::u16string(value->GetValue()), std::u16string(k.value)) << k.name;
+    }
+}
+
+TEST_F(ProgramTest, UnusableStringTableEndsTheRunNamingTheFile)
+{
+    const fs::path table = m_folder / "bin" / "data" / "Orbitfall_Strings.tbl";
+    const std::string good = Read(table);
+    ASSERT_GT(good.size(), 64u);
+    const struct
+    {
+        const char* what;
+        std::string contents; // empty: no file at all
+        const char* why;
+    } kCases[] = {
+        {"missing", "", "missing"},
+        {"truncated", good.substr(0, good.size() / 2), "cannot be read as a string table"},
+        {"foreign", "{\n\tnot a string table\t1\n}\n", "cannot be read as a string table"},
+    };
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.what);
+        std::ofstream(m_folder / "bin" / "console.log") << "---- Console log ----\nan earlier good run\n";
+        fs::remove(table);
+        if (!c.contents.empty())
+            std::ofstream(table, std::ios::binary) << c.contents;
+        EXPECT_EQ(Run({}), kDataErrorExitCode);
+        const std::string line = std::string("data/Orbitfall_Strings.tbl: ") + c.why + "\n";
+        const std::string err = Read(m_folder / "stderr.txt");
+        EXPECT_NE(err.find(line), std::string::npos) << err;
+        const std::string log = Read(m_folder / "bin" / "console.log");
+        EXPECT_EQ(log.find("an earlier good run"), std::string::npos) << log;
+        EXPECT_NE(log.find(line), std::string::npos) << log;
     }
 }

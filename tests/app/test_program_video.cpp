@@ -82,7 +82,8 @@ TEST_F(ProgramVideoTest, OpensItsWindowThroughOpenGLAndKeepsItsConfiguration)
     // Written back at shutdown: the renderer that ran first, then its keys in their order (the
     // offscreen display cannot switch modes, so the game ran in a window), the audio engine's
     // keys (a first run's defaults), then the input keys: the shell's and the input engine's own,
-    // false on a first run.
+    // false on a first run; last the first run's defaults that no running service wrote (the
+    // Direct3D renderer's).
     EXPECT_EQ(ReadConfig(), "{\r\n"
                             "\tr_renderer\togl\r\n"
                             "\tr_fullscreen\tfalse\r\n"
@@ -103,10 +104,12 @@ TEST_F(ProgramVideoTest, OpensItsWindowThroughOpenGLAndKeepsItsConfiguration)
                             "\ta_mastervoicevolume\t8\r\n"
                             "\ti_forcedi5\tfalse\r\n"
                             "\ti_fudgezrelative\tfalse\r\n"
+                            "\tr_runOnce\tfalse\r\n"
+                            "\tr_forcesinglestage\ttrue\r\n"
                             "}\r\n");
 
     // The second start reads the file: a player's edits reach the renderer, and what ran is
-    // written back (a key nobody writes is dropped).
+    // written back (a key nobody writes is kept as it was).
     {
         std::ofstream file(m_dataHome / "Orbitfall" / "Orbitfall.cfg", std::ios::binary);
         file << "{\n\tr_renderer OGL\n\tr_backBufferWidth 640\n\tr_depthBits 16\n\tg_language 3\n}\n";
@@ -119,7 +122,8 @@ TEST_F(ProgramVideoTest, OpensItsWindowThroughOpenGLAndKeepsItsConfiguration)
     const std::string config = ReadConfig();
     EXPECT_NE(config.find("\tr_renderer\togl\r\n"), std::string::npos) << config;
     EXPECT_NE(config.find("\tr_backBufferWidth\t640\r\n"), std::string::npos) << config;
-    EXPECT_EQ(config.find("g_language"), std::string::npos) << config;
+    // A key nobody writes stays as it was.
+    EXPECT_NE(config.find("\tg_language\t3\r\n"), std::string::npos) << config;
     // A file without the input engine's key leaves its own default, which it writes back.
     EXPECT_NE(config.find("\ti_fudgezrelative\ttrue\r\n"), std::string::npos) << config;
 }

@@ -7,8 +7,24 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define ORBITFALL_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ORBITFALL_TEST_ASAN 1
+#endif
+#endif
+#if defined(ORBITFALL_TEST_ASAN)
+#include <sanitizer/allocator_interface.h>
+#endif
 
 #include "appfixture.h"
 #include "application.h"
@@ -253,3 +269,57 @@ TEST_F(RendererWiringTest, NewWindowStartsActiveWithoutAFocusEvent)
     EXPECT_NE(next.find("/Orbitfall_00001.tga"), std::string::npos) << next;
     AppShutdown();
 }
+
+TEST_F(RendererWiringTest, TextureUsageVariableShowsTheRenderersEstimate)
+{
+    ASSERT_TRUE(AppStartup()) << (g_startupErrorText != nullptr ? g_startupErrorText : "");
+    g_pRenderer->m_textureUsage = 123456;
+    g_pConsole->RunLine("/show textureusage");
+    EXPECT_STREQ(g_pConsole->GetLine(g_pConsole->GetNumLines() - 1), "textureusage = <uint>123456");
+    AppShutdown();
+}
+
+namespace
+{
+// The memory this process holds, in bytes: its resident pages, or under AddressSanitizer,
+// whose quarantine keeps freed memory resident for a while, the heap bytes still in use.
+size_t HeldBytes()
+{
+#if defined(ORBITFALL_TEST_ASAN)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    std::ifstream statm("/proc/self/statm");
+    size_t pages = 0;
+    size_t resident = 0;
+    statm >> pages >> resident;
+    return resident * static_cast<size_t>(sysconf(_SC_PAGESIZE));
+#endif
+}
+} // namespace
+
+TEST_F(RendererWiringTest, HeadlessFramesKeepResidentMemoryFlat)
+{
+    // Headless, the offscreen driver's swap does not finish the frame's GL work: unless the
+    // frame flushes it, Mesa keeps every frame's commands and memory grows by about 4.5 KB in
+    // every frame. The software renderer also takes working memory in a few steps over its
+    // first frames, so a leak shows as growth in every stretch of frames, not as growth at all.
+    // The injected clock lets the frames run unthrottled.
+    ASSERT_TRUE(AppStartup()) << (g_startupErrorText != nullptr ? g_startupErrorText : "");
+    constexpr int kStretches = 6;
+    constexpr int kFramesPerStretch = 200;
+    size_t least = SIZE_MAX;
+    size_t held = HeldBytes();
+    for (int stretch = 0; stretch < kStretches; ++stretch)
+    {
+        for (int i = 0; i < kFramesPerStretch; ++i)
+            ASSERT_TRUE(AppFrame());
+        const size_t now = HeldBytes();
+        least = std::min(least, now > held ? now - held : 0);
+        held = now;
+    }
+    AppShutdown();
+    EXPECT_LT(least, 384u * 1024u) << "every stretch of " << kFramesPerStretch << " frames grew, the least by "
+                                   << least / 1024 << " KB";
+}
+
+

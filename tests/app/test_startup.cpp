@@ -13,6 +13,7 @@
 #include "blocktree.h"
 #include "configfile.h"
 #include "console.h"
+#include "dataerror.h"
 #include "game.h"
 #include "gamecontext.h"
 #include "gametestdoubles.h"
@@ -318,7 +319,6 @@ TEST_F(StartupTest, EachFailingStepRecordsItsTextCleansUpAndShowsOneBox)
         std::vector<std::string> cleanup; // events after the last event of start-up itself
         const char* lastStartupEvent;
     } kCases[] = {
-        {"strings.Language", "Incompatible Data File Version - 0x80001002", false, {}, nullptr},
         {"make.d3d,make.ogl", "Error during startup - Renderer failed to initialise", false, {}, nullptr},
         {"make.input5,input8.Initialise", "Error during startup - code 0x80000006", false,
          {"d3d.Shutdown", "d3d.delete"}, "input8.delete"},
@@ -393,16 +393,32 @@ TEST_F(StartupTest, MissingProcessorCounterFailsAfterTheRenderer)
     EXPECT_EQ(m_script.m_events, (std::vector<std::string>{"d3d.Initialise", "d3d.Shutdown", "d3d.delete"}));
 }
 
-TEST_F(StartupTest, MissingStringTableShowsItsOwnBoxWithoutConsole)
+TEST_F(StartupTest, UnusableStringTableEndsTheProgramNamingTheFile)
 {
-    m_script.m_fail["strings.Load"] = true;
-    EXPECT_FALSE(AppStartup());
-    ASSERT_EQ(m_notifier.GetMessages().size(), 1u);
-    EXPECT_EQ(m_notifier.GetMessages()[0].m_title, "Error");
-    EXPECT_EQ(m_notifier.GetMessages()[0].m_text,
-              "Orbitfall hit a fatal error during startup\nApplication will now quit");
-    EXPECT_TRUE(ReadFile(kConsoleLogName).empty());
-    ExpectAllServicesGone();
+    // The log of an earlier good run must not stay behind looking like this run's.
+    {
+        std::ofstream old(kConsoleLogName);
+        old << "---- Console log ----\nan earlier run that went well\n";
+    }
+    const struct
+    {
+        const char* fail;
+        const char* why;
+    } kCases[] = {
+        {"strings.Load", "data/Orbitfall_Strings.tbl: cannot be read as a string table"},
+        {"strings.Language", "data/Orbitfall_Strings.tbl: the first language is \"English\", not \"Russian\""},
+    };
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.fail);
+        m_script = CServiceScript();
+        m_script.m_fail[c.fail] = true;
+        EXPECT_EXIT(AppStartup(), testing::ExitedWithCode(kDataErrorExitCode), std::string(c.why) + "\n");
+        const std::string log = ReadFile(kConsoleLogName);
+        EXPECT_EQ(log.rfind("---- Console log ----\n", 0), 0u) << log;
+        EXPECT_EQ(log.find("an earlier run"), std::string::npos) << log;
+        EXPECT_NE(log.find(std::string("\n") + c.why + "\n"), std::string::npos) << log;
+    }
 }
 
 TEST_F(StartupTest, SecondInstanceEndsSilently)
@@ -414,6 +430,26 @@ TEST_F(StartupTest, SecondInstanceEndsSilently)
     EXPECT_TRUE(m_notifier.GetMessages().empty());
     EXPECT_TRUE(m_script.m_events.empty());
     EXPECT_TRUE(ReadFile(kConsoleLogName).empty());
+}
+
+TEST_F(StartupTest, StartsWithoutALockWhenNoLockFileCanBeMade)
+{
+    // No runtime folder (as su leaves behind), and the fallback folder in the shared
+    // temporary folder open to others (as if another account had made it first).
+    const std::string temporary = m_folder + "/tmp";
+    const std::string fallback = temporary + "/orbitfall-" + std::to_string(getuid());
+    ASSERT_TRUE(std::filesystem::create_directories(fallback));
+    std::filesystem::permissions(fallback, std::filesystem::perms::all);
+    ASSERT_EQ(setenv("XDG_RUNTIME_DIR", (m_folder + "/missing").c_str(), 1), 0);
+    ASSERT_EQ(setenv("TMPDIR", temporary.c_str(), 1), 0);
+    const bool started = AppStartup();
+    unsetenv("TMPDIR");
+    ASSERT_TRUE(started);
+    EXPECT_FALSE(AppStartupFoundOtherInstance());
+    const std::string log = ReadFile(kConsoleLogName);
+    EXPECT_NE(log.find("No single-instance lock ("), std::string::npos) << log;
+    EXPECT_NE(log.find(fallback + " is not a private folder"), std::string::npos) << log;
+    AppShutdown();
 }
 
 TEST_F(StartupTest, StartsRunsAndShutsDownInReverseOrder)
@@ -666,4 +702,29 @@ TEST_F(StartupTest, InactiveWindowReadsNeitherGameKeysNorTheScreenshotKey)
     }
     AppShutdown();
     SetInputInterface(nullptr);
+}
+
+TEST_F(StartupTest, UnreadableConfigurationIsKeptBesideBeforeTheDefaultsReplaceIt)
+{
+    // A player's windowed 640 x 480 file with one stray line: the parser refuses all of it.
+    std::filesystem::create_directories(m_folder + "/Orbitfall");
+    const std::string damaged = "{\n\tr_backBufferWidth\t640\n\tr_forcewindowed\ttrue\n\t-- 640 x 480 windowed\n}\n";
+    {
+        std::ofstream file(ConfigPath(), std::ios::binary);
+        file << damaged;
+    }
+    ASSERT_TRUE(AppStartup());
+    AppShutdown();
+    EXPECT_EQ(ReadFile(ConfigPath() + ".bad"), damaged);
+    EXPECT_NE(ReadFile(kConsoleLogName).find("Orbitfall.cfg.bad"), std::string::npos) << ReadFile(kConsoleLogName);
+    std::unique_ptr<CBlock> written = LoadConfig(ConfigPath());
+    ASSERT_NE(written, nullptr);
+    std::u16string renderer;
+    EXPECT_TRUE(GetConfigString(*written, "r_renderer", renderer));
+
+    // A file that reads well keeps no copy (the old copy stays as it was).
+    std::filesystem::remove(ConfigPath() + ".bad");
+    ASSERT_TRUE(AppStartup());
+    AppShutdown();
+    EXPECT_FALSE(std::filesystem::exists(ConfigPath() + ".bad"));
 }

@@ -12,6 +12,7 @@
 #include "userfiles.h"
 #include "vector2.h"
 #include "vector3.h"
+#include "vertexbuffer.h"
 
 #include <gtest/gtest.h>
 
@@ -363,4 +364,56 @@ TEST(OGLDrawingHeadless, OverlaysTimingBarAndTexts)
     EXPECT_EQ(font.m_lines,
               (std::vector<std::string>{"10,10,0.000000,4294967295,-1:Num polys renderered = 0",
                                         "10,30,0.000000,4294967295,-1:Best guess total texture usage = 3.000000.2 Mb"}));
+}
+
+TEST(OGLDrawingHeadless, TextureModesHoldOnAFreshAndOnARestartedContext)
+{
+    // A green texture on red vertices: decal shows the texture, modulate their product
+    // (black), the alpha mask the vertex colour with the texture's alpha.
+    CTempFolder folder;
+    const std::string path = folder.File("green.tga");
+    ASSERT_TRUE(WriteTargaFixture(path, 2, 2, std::vector<uint32_t>(4, 0xFF00FF00u)));
+    CHeadlessRenderer h;
+    ASSERT_TRUE(h.IsStarted());
+    COGLRenderer& r = h.Get();
+    ASSERT_TRUE(r.m_hasCombine) << "Mesa offers texture-environment combine";
+    TextureHandle green = -1;
+    ASSERT_TRUE(r.LoadTexture(path.c_str(), false, 0, 0, TEXTUREKIND_OPAQUE, false, green, nullptr, nullptr));
+    CVertexBuffer* quad = nullptr;
+    ASSERT_TRUE(r.CreateVertexBuffer(4 * sizeof(RenderVertex), quad));
+
+    const auto draw = [&](void (COGLRenderer::*mode)()) {
+        RenderVertex* v = nullptr;
+        EXPECT_TRUE(quad->Lock(v));
+        const uint32_t red = Rgba(255, 0, 0, 255);
+        v[0] = RenderVertex{10, 10, 0, 1, red, 0, 0};
+        v[1] = RenderVertex{60, 10, 0, 1, red, 1, 0};
+        v[2] = RenderVertex{10, 60, 0, 1, red, 0, 1};
+        v[3] = RenderVertex{60, 60, 0, 1, red, 1, 1};
+        quad->Unlock();
+        r.StartFrame();
+        r.BeginScene();
+        r.DisableBlending();
+        r.DisableAlphaTest();
+        r.EnableTexturing();
+        r.SetTexture(green, false);
+        (r.*mode)();
+        EXPECT_TRUE(quad->Draw(PRIMITIVE_TRIANGLE_STRIP, 4));
+        const uint32_t pixel = h.ReadPixel(30, 30);
+        r.EndScene();
+        return pixel;
+    };
+
+    // A fresh context is in modulate mode: the first decal draw must say so to GL.
+    EXPECT_EQ(draw(&COGLRenderer::SetTextureDecal), 0x00FF00u);
+    EXPECT_EQ(draw(&COGLRenderer::SetTextureAlphaMask), 0xFF0000u);
+    EXPECT_EQ(draw(&COGLRenderer::SetTextureModulate), 0x000000u);
+
+    // Alpha mask last before a restart: the new context is back in modulate, so the first
+    // flash after it must set the mask again.
+    EXPECT_EQ(draw(&COGLRenderer::SetTextureAlphaMask), 0xFF0000u);
+    ASSERT_TRUE(r.VidRestart());
+    EXPECT_EQ(draw(&COGLRenderer::SetTextureAlphaMask), 0xFF0000u);
+    EXPECT_EQ(draw(&COGLRenderer::SetTextureDecal), 0x00FF00u);
+    r.ReleaseVertexBuffer(quad);
 }

@@ -217,6 +217,9 @@ TEST(OGLRendererInfo, VersionAndExtensionFlags)
         EXPECT_EQ(r.m_hasCombine, c.combine) << c.extensions;
         EXPECT_EQ(r.m_textureUnits, c.multitexture ? 4 : 0);
         EXPECT_FALSE(r.m_canStoreCompressed);
+        // GL builds mipmap levels itself from version 1.4 on.
+        const bool from14 = c.version[0] > '1' || c.version[2] >= '4';
+        EXPECT_EQ(r.m_canGenerateMipmaps, from14) << c.version;
     }
     SetGLEntryPoints(nullptr);
 }

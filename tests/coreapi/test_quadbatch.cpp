@@ -244,6 +244,56 @@ TEST(OGLVertexBuffer, LockDrawAndCount)
     r.ReleaseVertexBuffer(nullptr);
 }
 
+TEST(OGLVertexBuffer, IndexedDrawsRefuseIndicesPastTheBuffer)
+{
+    // Four vertices: an index of 4 or more would have GL read past the buffer's memory.
+    CGLRecorder gl;
+    COGLRenderer r;
+    CVertexBuffer* buffer = nullptr;
+    ASSERT_TRUE(r.CreateVertexBuffer(4 * sizeof(RenderVertex), buffer));
+    RenderVertex* v = nullptr;
+    ASSERT_TRUE(buffer->Lock(v));
+    FillQuad(v, 4, 1.0f);
+    buffer->Unlock();
+
+    const uint8_t bytes[] = {0, 1, 2, 2, 1, 3};
+    const uint8_t bytesPast[] = {0, 1, 2, 2, 1, 4};
+    const uint16_t shorts[] = {3, 2, 1};
+    const uint16_t shortsPast[] = {3, 2, 0xFFFF};
+    const uint32_t words[] = {0, 1, 2};
+    const uint32_t wordsPast[] = {0, 0x80000000u, 2};
+    const struct
+    {
+        const char* what;
+        int32_t size;
+        const void* indices;
+        uint32_t count;
+        bool drawn;
+    } kCases[] = {
+        {"8-bit", INDEXSIZE_8, bytes, 6, true},
+        {"8-bit past the end", INDEXSIZE_8, bytesPast, 6, false},
+        {"16-bit", INDEXSIZE_16, shorts, 3, true},
+        {"16-bit past the end", INDEXSIZE_16, shortsPast, 3, false},
+        {"unknown size read as 16-bit", 7, shortsPast, 3, false},
+        {"32-bit", INDEXSIZE_32, words, 3, true},
+        {"32-bit past the end", INDEXSIZE_32, wordsPast, 3, false},
+    };
+    for (bool safe : {false, true})
+    {
+        r.m_vars.safeRenderMethod = safe;
+        for (const auto& c : kCases)
+        {
+            SCOPED_TRACE(std::string(c.what) + (safe ? ", safe mode" : ""));
+            gl.Clear();
+            const uint32_t polygons = r.GetPolygonCount();
+            buffer->DrawIndexed(PRIMITIVE_TRIANGLE_LIST, c.count, c.size, c.indices);
+            EXPECT_EQ(gl.Draws().size() + static_cast<size_t>(gl.Count("glArrayElement")) > 0, c.drawn);
+            EXPECT_EQ(r.GetPolygonCount() - polygons, c.drawn ? c.count / 3 : 0u);
+        }
+    }
+    r.ReleaseVertexBuffer(buffer);
+}
+
 TEST(OGLVertexBuffer, CompiledArraysFollowTheFlag)
 {
     CGLRecorder gl;

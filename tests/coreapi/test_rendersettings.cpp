@@ -120,16 +120,21 @@ TEST(RenderSettings, TextureFiltersFollowTheActiveCopy)
 {
     struct Case
     {
-        bool linear, mipLinear;
+        bool linear, mipLinear, canGenerateMipmaps;
         int32_t min, mag;
     };
-    const Case cases[] = {{true, true, GL_LINEAR_MIPMAP_NEAREST, GL_LINEAR},
-                          {true, false, GL_LINEAR, GL_LINEAR},
-                          {false, true, GL_NEAREST_MIPMAP_NEAREST, GL_NEAREST},
-                          {false, false, GL_NEAREST, GL_NEAREST}};
+    // Without GL building the smaller levels the mip filters would leave textures
+    // incomplete: the plain filters stay.
+    const Case cases[] = {{true, true, true, GL_LINEAR_MIPMAP_NEAREST, GL_LINEAR},
+                          {true, false, true, GL_LINEAR, GL_LINEAR},
+                          {false, true, true, GL_NEAREST_MIPMAP_NEAREST, GL_NEAREST},
+                          {false, false, true, GL_NEAREST, GL_NEAREST},
+                          {true, true, false, GL_LINEAR, GL_LINEAR},
+                          {false, true, false, GL_NEAREST, GL_NEAREST}};
     for (const Case& c : cases)
     {
         COGLRenderer r;
+        r.m_canGenerateMipmaps = c.canGenerateMipmaps;
         r.m_vars.filterLinear = c.linear;
         r.m_vars.mipFilterLinear = c.mipLinear;
         r.m_pendingVars.filterLinear = !c.linear;  // pending changes wait for a restart

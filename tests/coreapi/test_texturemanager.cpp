@@ -301,3 +301,66 @@ TEST(OGLTextureTableHeadless, FileTexturesKeepTheirHandlesAcrossARestart)
     ASSERT_TRUE(r.RemoveTextureRestartCallback(NoteB));
     EXPECT_FALSE(r.RemoveTextureRestartCallback(NoteB));
 }
+
+TEST(OGLTextureTableHeadless, EveryFilterSettingDrawsTheTexture)
+{
+    // A mipmapped minification filter on a texture with only its first level leaves the
+    // texture incomplete, and GL then draws the plain vertex colour (white here).
+    CHeadlessRenderer headless;
+    ASSERT_TRUE(headless.IsStarted());
+    COGLRenderer& r = headless.Get();
+    const auto drawAt = [&](TextureHandle texture, float size) {
+        r.BeginBatch(&texture, false, false, false);
+        RenderVertex* v = nullptr;
+        EXPECT_TRUE(r.ReserveBatchVertices(4, v));
+        const float corners[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+        for (int i = 0; i < 4; ++i)
+            v[i] = RenderVertex{10 + corners[i][0] * size, 10 + corners[i][1] * size, 0.0f, 1.0f, 0xFFFFFFFFu,
+                                corners[i][0], corners[i][1]};
+        r.FlushBatch(true);
+        return headless.ReadPixel(11, 11);
+    };
+    struct Case
+    {
+        bool filterLinear;
+        bool mipFilterLinear;
+    };
+    const Case cases[] = {{true, false}, {true, true}, {false, true}, {false, false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "filter linear " << c.filterLinear << ", mip " << c.mipFilterLinear);
+        r.m_vars.filterLinear = c.filterLinear;
+        r.m_vars.mipFilterLinear = c.mipFilterLinear;
+        r.StartFrame();
+        r.BeginScene();
+        const std::vector<uint32_t> green(32 * 32, 0xFF00FF00u);
+        TextureHandle texture = -1;
+        ASSERT_TRUE(r.CreateTexture(false, 0, 0, TEXTUREKIND_OPAQUE, true, 32, 32, PIXELFORMAT_A8R8G8B8,
+                                    green.data(), nullptr, texture));
+        // Drawn larger and smaller than the texture, through both filter choices.
+        EXPECT_EQ(drawAt(texture, 64.0f), 0x00FF00u);
+        EXPECT_EQ(drawAt(texture, 4.0f), 0x00FF00u);
+        // A new image reaches every size it is drawn at.
+        const std::vector<uint32_t> blue(32 * 32, 0xFF0000FFu);
+        r.UpdateTexture(texture, 32, 32, PIXELFORMAT_A8R8G8B8, blue.data(), nullptr);
+        EXPECT_EQ(drawAt(texture, 4.0f), 0x0000FFu);
+        EXPECT_EQ(drawAt(texture, 64.0f), 0x0000FFu);
+        r.ReleaseTexture(texture);
+        r.EndScene();
+    }
+
+    // Turned on by a restart: the file textures reloaded by it get their levels too.
+    CTempFolder folder;
+    const std::string path = folder.File("green.tga");
+    ASSERT_TRUE(WriteTargaFixture(path, 32, 32, std::vector<uint32_t>(32 * 32, 0xFF00FF00u)));
+    TextureHandle file = -1;
+    ASSERT_TRUE(r.LoadTexture(path.c_str(), false, 0, 0, TEXTUREKIND_OPAQUE, true, file, nullptr, nullptr));
+    r.m_pendingVars.filterLinear = true;
+    r.m_pendingVars.mipFilterLinear = true;
+    ASSERT_TRUE(r.VidRestart());
+    r.StartFrame();
+    r.BeginScene();
+    EXPECT_EQ(r.m_minFilter, GL_LINEAR_MIPMAP_NEAREST);
+    EXPECT_EQ(drawAt(file, 4.0f), 0x00FF00u);
+    r.EndScene();
+}

@@ -167,10 +167,10 @@ TEST(ImageTool, CommandLineWritesTheNamedDrawingOnly)
     EXPECT_NE(std::system((tool + " 2>/dev/null").c_str()), 0);
     EXPECT_TRUE(std::filesystem::exists(good));
     EXPECT_FALSE(std::filesystem::exists(bad));
-    // A folder that cannot be written to: failure, and no temporary file either.
-    EXPECT_NE(std::system((tool + " shotad " + folder.File("missing/badge.tga") + " 2>/dev/null").c_str()),
-              0);
-    EXPECT_FALSE(std::filesystem::exists(folder.File("missing")));
+    // A folder that cannot be written to (below a file): failure, and no temporary file either.
+    EXPECT_NE(std::system((tool + " shotad " + good + "/badge.tga 2>/dev/null").c_str()), 0);
+    EXPECT_FALSE(std::filesystem::exists(good + ".tmp"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(good));
 }
 
 TEST(ShotAdBadge, BuiltFileIsTheBadge)

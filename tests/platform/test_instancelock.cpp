@@ -14,6 +14,8 @@ class InstanceLockTest : public testing::Test
 protected:
     CTempFolder m_folder;
     CScopedEnv m_runtime{"XDG_RUNTIME_DIR", m_folder.Path().c_str()};
+    // The shared temporary folder the fallback lock lives under.
+    CScopedEnv m_temporary{"TMPDIR", m_folder.Path().c_str()};
 };
 
 // Runs body in a child process and returns its exit code (-1 when it did not exit).
@@ -53,16 +55,27 @@ TEST(InstanceLockPath, NameCannotSteerThePath)
               std::string("/run/user/1000/").size() + 128 + std::string(".lock").size());
 }
 
-TEST(InstanceLockPath, SharedFolderFallbackCarriesTheUserId)
+TEST(InstanceLockPath, FallbackIsAPrivateFolderOfTheUserInTheTemporaryFolder)
 {
-    const std::string expected = "/tmp/Game-" + std::to_string(getuid()) + ".lock";
+    const std::string user = std::to_string(getuid());
+    struct SCase
     {
-        CScopedEnv runtime("XDG_RUNTIME_DIR", nullptr);
-        EXPECT_EQ(CInstanceLock::GetLockPath("Game"), expected);
-    }
+        const char* m_runtime;
+        const char* m_temporary;
+        std::string m_path;
+    };
+    const SCase cases[] = {
+        {nullptr, nullptr, "/tmp/orbitfall-" + user + "/Game.lock"},
+        {"relative/dir", nullptr, "/tmp/orbitfall-" + user + "/Game.lock"},
+        {nullptr, "/var/tmp", "/var/tmp/orbitfall-" + user + "/Game.lock"},
+        {nullptr, "relative", "/tmp/orbitfall-" + user + "/Game.lock"},
+    };
+    for (const SCase& c : cases)
     {
-        CScopedEnv runtime("XDG_RUNTIME_DIR", "relative/dir");
-        EXPECT_EQ(CInstanceLock::GetLockPath("Game"), expected);
+        CScopedEnv runtime("XDG_RUNTIME_DIR", c.m_runtime);
+        CScopedEnv temporary("TMPDIR", c.m_temporary);
+        EXPECT_EQ(CInstanceLock::GetFallbackLockPath("Game"), c.m_path);
+        EXPECT_EQ(CInstanceLock::GetLockPath("Game"), c.m_path);
     }
 }
 
@@ -113,13 +126,67 @@ TEST_F(InstanceLockTest, AnotherProcessIsRefusedAndTheLockDiesWithItsProcess)
     EXPECT_TRUE(after.Acquire("Orbitfall_Test"));
 }
 
-TEST_F(InstanceLockTest, MissingFolderFailsWithoutClaimingAnotherHolder)
+TEST_F(InstanceLockTest, UnusableRuntimeFolderFallsBackToAPrivateFolder)
+{
+    // What su and sudo -u often leave behind: a runtime folder that is missing, or that the
+    // player cannot write.
+    const std::string unwritable = m_folder.Path() + "/unwritable";
+    ASSERT_EQ(mkdir(unwritable.c_str(), 0500), 0);
+    for (const std::string& runtime : {m_folder.Path() + "/missing", unwritable})
+    {
+        SCOPED_TRACE(runtime);
+        CScopedEnv env("XDG_RUNTIME_DIR", runtime.c_str());
+        CInstanceLock lock;
+        if (getuid() != 0 || runtime != unwritable)
+        {
+            ASSERT_TRUE(lock.Acquire("Orbitfall_Test")) << lock.GetFailure();
+            struct stat info = {};
+            const std::string folder = m_folder.Path() + "/orbitfall-" + std::to_string(getuid());
+            ASSERT_EQ(lstat(folder.c_str(), &info), 0);
+            EXPECT_TRUE(S_ISDIR(info.st_mode));
+            EXPECT_EQ(info.st_mode & 0077, 0u);
+            // A second copy started the same way finds the first.
+            CInstanceLock second;
+            EXPECT_FALSE(second.Acquire("Orbitfall_Test"));
+            EXPECT_TRUE(second.IsHeldElsewhere());
+        }
+    }
+    CInstanceLock unnamed;
+    EXPECT_FALSE(unnamed.Acquire(""));
+    EXPECT_FALSE(unnamed.IsHeldElsewhere());
+}
+
+TEST_F(InstanceLockTest, NoUsableFolderFailsWithoutClaimingAnotherHolder)
 {
     CScopedEnv runtime("XDG_RUNTIME_DIR", (m_folder.Path() + "/missing").c_str());
-    CInstanceLock lock;
-    EXPECT_FALSE(lock.Acquire("Orbitfall_Test"));
-    EXPECT_FALSE(lock.IsHeldElsewhere());
-    EXPECT_FALSE(lock.Acquire(""));
+    struct SCase
+    {
+        const char* m_what;
+        bool m_link;
+        mode_t m_mode;
+    };
+    // The fallback folder as someone else could have prepared it: open to others, or a link
+    // to a folder of theirs.
+    const SCase cases[] = {{"writable by others", false, 0777}, {"a link", true, 0700}};
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.m_what);
+        const std::string folder = m_folder.Path() + "/orbitfall-" + std::to_string(getuid());
+        const std::string elsewhere = m_folder.Path() + "/elsewhere";
+        ASSERT_EQ(mkdir(c.m_link ? elsewhere.c_str() : folder.c_str(), 0700), 0);
+        ASSERT_EQ(chmod(c.m_link ? elsewhere.c_str() : folder.c_str(), c.m_mode), 0);
+        if (c.m_link)
+        {
+            ASSERT_EQ(symlink(elsewhere.c_str(), folder.c_str()), 0);
+        }
+        CInstanceLock lock;
+        EXPECT_FALSE(lock.Acquire("Orbitfall_Test"));
+        EXPECT_FALSE(lock.IsHeldElsewhere());
+        EXPECT_NE(lock.GetFailure().find(folder), std::string::npos) << lock.GetFailure();
+        unlink(folder.c_str());
+        rmdir(folder.c_str());
+        rmdir(elsewhere.c_str());
+    }
 }
 
 TEST_F(InstanceLockTest, LockFileIsPrivateToTheUser)

@@ -10,14 +10,10 @@
 
 bool WriteTargaFixture(const std::string& path, int32_t width, int32_t height, const std::vector<uint32_t>& pixels)
 {
-    std::vector<uint8_t> bytes;
-    if (!EncodeTGA(width, height, pixels.data(), bytes))
-        return false;
     std::error_code error;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
-    std::ofstream file(path, std::ios::binary);
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(file);
+    return static_cast<size_t>(width) * static_cast<size_t>(height) == pixels.size() &&
+           SaveTGA(path.c_str(), width, height, pixels.data());
 }
 
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes)

@@ -1,8 +1,11 @@
 // Targa reading and writing with fixtures built byte by byte.
+#include "tempfolder.h"
+#include "tgaimage.h"
 #include "tgaloader.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace
@@ -44,6 +47,22 @@ std::vector<uint8_t> MakeTga(const CTgaHeader& h, const std::vector<uint8_t>& bo
     out.push_back(h.descriptor);
     out.insert(out.end(), body.begin(), body.end());
     return out;
+}
+
+// A colour-mapped, top-down image of one row of 8-bit indices.
+CTgaHeader MappedHeader(uint16_t first, uint16_t length, uint8_t entryBits, uint16_t width)
+{
+    CTgaHeader h;
+    h.colorMapType = 1;
+    h.imageType = 1;
+    h.mapFirst = first;
+    h.mapLength = length;
+    h.mapEntryBits = entryBits;
+    h.bitsPerPixel = 8;
+    h.width = width;
+    h.height = 1;
+    h.descriptor = 0x20;
+    return h;
 }
 
 bool Load(const std::vector<uint8_t>& file, std::vector<uint32_t>& pixels, int32_t& w, int32_t& h)
@@ -107,16 +126,7 @@ TEST(TgaLoader, RunLengthPacketsSpanRowsAndSurplusIsIgnored)
 
 TEST(TgaLoader, PaletteFromEntryTenLeavesOtherEntriesZero)
 {
-    CTgaHeader h;
-    h.colorMapType = 1;
-    h.imageType = 1;
-    h.mapFirst = 10;
-    h.mapLength = 20;
-    h.mapEntryBits = 24;
-    h.bitsPerPixel = 8;
-    h.width = 4;
-    h.height = 1;
-    h.descriptor = 0x20;
+    CTgaHeader h = MappedHeader(10, 20, 24, 4);
     std::vector<uint8_t> body;
     for (int i = 0; i < 20; ++i)
     {
@@ -259,4 +269,101 @@ TEST(TgaLoader, EncodedImageReadsBack)
     EXPECT_EQ(h, 2);
     EXPECT_EQ(back, std::vector<uint32_t>(std::begin(pixels), std::end(pixels)));
     EXPECT_FALSE(EncodeTGA(0, 2, pixels, file));
+}
+
+TEST(TgaLoader, SaveWritesAFileThatLoadsBackAndReportsFailure)
+{
+    CTempFolder folder;
+    const uint32_t pixels[] = {0xFF102030u, 0x80405060u, 0x00000000u, 0xFFFFFFFFu};
+    const std::string path = folder.File("shot.tga");
+    ASSERT_TRUE(SaveTGA(path.c_str(), 2, 2, pixels));
+    int32_t w = 0;
+    int32_t h = 0;
+    std::unique_ptr<uint32_t[]> back;
+    ASSERT_TRUE(LoadTGA(path.c_str(), w, h, back));
+    EXPECT_EQ(std::vector<uint32_t>(back.get(), back.get() + 4), std::vector<uint32_t>(pixels, pixels + 4));
+    // Nowhere to write, or nothing to write: false, and no file.
+    EXPECT_FALSE(SaveTGA((path + "/below a file.tga").c_str(), 2, 2, pixels));
+    EXPECT_FALSE(SaveTGA(folder.File("empty.tga").c_str(), 0, 2, pixels));
+    EXPECT_FALSE(SaveTGA(nullptr, 2, 2, pixels));
+}
+
+TEST(TgaImage, KeepsTheStoredFormat)
+{
+    // A colour map from entry 10 with 2 entries (24-bit), and 8-bit indices through it.
+    CTGAImage image;
+    const std::vector<uint8_t> mappedFile =
+        MakeTga(MappedHeader(10, 2, 24, 3), {0x10, 0x20, 0x30, 0x40, 0x50, 0x60, 10, 11, 3});
+    ASSERT_TRUE(image.LoadFromMemory(mappedFile.data(), mappedFile.size()));
+    EXPECT_EQ(image.GetFormat(), PIXELFORMAT_P8);
+    uint8_t* pixels = nullptr;
+    ASSERT_TRUE(image.GetPixels(pixels));
+    EXPECT_EQ(std::vector<uint8_t>(pixels, pixels + 3), (std::vector<uint8_t>{10, 11, 3}));
+    ASSERT_NE(image.GetPalette(), nullptr);
+    EXPECT_EQ(image.GetPalette()[10], 0xFF302010u);
+    EXPECT_EQ(image.GetPalette()[11], 0xFF605040u);
+    EXPECT_EQ(image.GetPalette()[3], 0u);
+
+    // 16-bit words as stored (read as R5G6B5), bottom-up rows turned top-down.
+    CTgaHeader words;
+    words.width = 1;
+    words.height = 2;
+    words.bitsPerPixel = 16;
+    const std::vector<uint8_t> wordsFile = MakeTga(words, {0x00, 0xF8, 0x1F, 0x00});
+    ASSERT_TRUE(image.LoadFromMemory(wordsFile.data(), wordsFile.size()));
+    EXPECT_EQ(image.GetFormat(), PIXELFORMAT_R5G6B5);
+    ASSERT_TRUE(image.GetPixels(pixels));
+    EXPECT_EQ(std::vector<uint8_t>(pixels, pixels + 4), (std::vector<uint8_t>{0x1F, 0x00, 0x00, 0xF8}));
+    EXPECT_EQ(image.GetPalette(), nullptr);
+
+    // 24 bits become A8R8G8B8; a refused file leaves the image empty.
+    const std::vector<uint8_t> trueColour = MakeTga(CTgaHeader(), {0x10, 0x20, 0x30});
+    ASSERT_TRUE(image.LoadFromMemory(trueColour.data(), trueColour.size()));
+    EXPECT_EQ(image.GetFormat(), PIXELFORMAT_A8R8G8B8);
+    ASSERT_TRUE(image.GetPixels(pixels));
+    EXPECT_EQ(std::vector<uint8_t>(pixels, pixels + 4), (std::vector<uint8_t>{0x10, 0x20, 0x30, 0xFF}));
+    CTgaHeader grey;
+    grey.imageType = 3;
+    const std::vector<uint8_t> greyFile = MakeTga(grey, {0x10, 0x20, 0x30});
+    EXPECT_FALSE(image.LoadFromMemory(greyFile.data(), greyFile.size()));
+    EXPECT_EQ(image.GetFormat(), PIXELFORMAT_NONE);
+    EXPECT_EQ(image.GetWidth(), 0);
+}
+
+TEST(TgaImage, SaveWritesWhatLoadTGAReadsBack)
+{
+    CTempFolder folder;
+    // An image of indices is written through its palette; a 16-bit one stays opaque.
+    const std::vector<uint8_t> mappedFile = MakeTga(MappedHeader(0, 2, 32, 2), {1, 2, 3, 4, 5, 6, 7, 8, 1, 0});
+    CTgaHeader words;
+    words.bitsPerPixel = 16;
+    const std::vector<uint8_t> wordsFile = MakeTga(words, {0x00, 0xF8});
+    const struct
+    {
+        const std::vector<uint8_t>* file;
+        std::vector<uint32_t> saved;
+    } kCases[] = {
+        {&mappedFile, {0x08070605u, 0x04030201u}},
+        {&wordsFile, {0xFFF80000u}},
+    };
+    const std::string path = folder.File("image.tga");
+    for (const auto& c : kCases)
+    {
+        CTGAImage image;
+        ASSERT_TRUE(image.LoadFromMemory(c.file->data(), c.file->size()));
+        ASSERT_TRUE(image.Save(path.c_str()));
+        int32_t w = 0;
+        int32_t h = 0;
+        std::unique_ptr<uint32_t[]> back;
+        ASSERT_TRUE(LoadTGA(path.c_str(), w, h, back));
+        EXPECT_EQ(std::vector<uint32_t>(back.get(), back.get() + c.saved.size()), c.saved);
+        // The same image through the UTF-16 path.
+        CTGAImage again;
+        const std::u16string widePath(path.begin(), path.end());
+        ASSERT_TRUE(again.Load(widePath.c_str()));
+        EXPECT_EQ(again.GetFormat(), PIXELFORMAT_A8R8G8B8);
+        EXPECT_TRUE(again.Save(widePath.c_str()));
+    }
+    CTGAImage empty;
+    EXPECT_FALSE(empty.Save(path.c_str()));
 }

@@ -5,7 +5,12 @@
 #include "file.h"
 #include "filetestutil.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -114,6 +119,52 @@ TEST_F(ArchiveTest, PatchesReplaceAndLooseFilesWin)
     ASSERT_TRUE(file.Open("", "data/loose.txt", FILE_READ));
     EXPECT_FALSE(file.IsInArchive());
     EXPECT_TRUE(file.Close());
+}
+
+TEST_F(ArchiveTest, ManyNamesOfOneShortHashIndexQuickly)
+{
+    // Names whose 8-bit hashes are equal, in the game's archive and again in a patch: walking
+    // one bucket by index for each entry took most of a minute for two thousand. Four times
+    // the names must cost far less than sixteen times as much (the old index cost about 64
+    // times); a ratio, since the machine's speed and load set the times themselves.
+    std::vector<ArchiveRecord> all;
+    char name[64];
+    for (uint32_t n = 0; all.size() < 1000; ++n)
+    {
+        const int length = std::snprintf(name, sizeof name, "data/levels/zone_%u.txt", n);
+        if (CalcCRC8(name, length) == 0)
+            all.push_back({name, std::to_string(n)});
+    }
+    const auto timeNames = [&all](size_t count) {
+        const std::vector<ArchiveRecord> records(all.begin(), all.begin() + count);
+        const Bytes archive = MakeArchive(records);
+        std::vector<ArchiveRecord> patched = records;
+        for (ArchiveRecord& record : patched)
+            record.m_data += "+";
+        const Bytes patch = MakeArchive(patched);
+        auto best = std::chrono::steady_clock::duration::max();
+        // The best of a few runs, so that a moment of load elsewhere counts less; a slow index
+        // is measured once.
+        for (int run = 0; run < 5 && (run == 0 || best < std::chrono::milliseconds(500)); ++run)
+        {
+            const auto started = std::chrono::steady_clock::now();
+            CArchiveSet set;
+            set.IndexEntries(archive.data(), archive.size());
+            set.IndexPatchEntries(patch.data(), patch.size());
+            for (const ArchiveRecord& record : records)
+            {
+                uint32_t size = 0;
+                const uint8_t* data = set.GetEntryData(record.m_name.c_str(), size);
+                const std::string read = data != nullptr ? std::string(reinterpret_cast<const char*>(data), size) : "";
+                EXPECT_EQ(read, record.m_data + "+") << record.m_name;
+            }
+            best = std::min(best, std::chrono::steady_clock::now() - started);
+        }
+        return std::chrono::duration<double>(best).count();
+    };
+    const double small = timeNames(250);
+    const double large = timeNames(1000);
+    EXPECT_LT(large, 16.0 * small) << "250 names " << small << " s, 1,000 names " << large << " s";
 }
 
 TEST_F(ArchiveTest, WithoutTheFirstArchiveNoneIsUsed)

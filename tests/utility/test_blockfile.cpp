@@ -6,6 +6,7 @@
 #include "blocktree.h"
 #include "filetestutil.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 
@@ -370,6 +371,46 @@ TEST_F(BlockFileTest, UnclosedBlocksDoNotMakeLoadingSlow)
     // "B {" as a value line and the unnamed block becomes A's child.
     WriteFile("retried.txt", "A {\nB {\n{\n}\n}\n");
     EXPECT_EQ(LoadAndDump("retried.txt", 1), "A[1,1]{B={;[0,0]{}}");
+}
+
+TEST_F(BlockFileTest, LongBlocksLoadCopyAndSaveInTimeLinearInTheirLength)
+{
+    // A configuration grown to a hundred thousand lines: appending each child by walking the
+    // list to its end, or visiting the children by index, costs a walk per line and took
+    // minutes. Eight times the lines must cost about eight times as much, not sixty-four;
+    // a ratio, since the machine's speed and load set the times themselves.
+    const auto timeLines = [](int lines) {
+        std::string text = "{\n";
+        for (int i = 0; i < lines; ++i)
+            text += "\tsetting_" + std::to_string(i) + "\t" + std::to_string(i) + "\n";
+        text += "}\n";
+        WriteFile("long.cfg", text);
+        const std::string last = "setting_" + std::to_string(lines - 1);
+        auto best = std::chrono::steady_clock::duration::max();
+        // The better of two runs, so that a moment of load elsewhere counts less.
+        for (int run = 0; run < 2; ++run)
+        {
+            const auto started = std::chrono::steady_clock::now();
+            CBlock* loaded = nullptr;
+            EXPECT_TRUE(LoadBlockFile("long.cfg", loaded, kBlockFileMaxNestLevel));
+            std::unique_ptr<CBlock> block(loaded);
+            if (!block)
+                break;
+            EXPECT_EQ(block->GetNumChildren(), lines);
+            std::unique_ptr<CBlockNode> copy = block->Clone();
+            EXPECT_NE(copy, nullptr);
+            EXPECT_TRUE(copy != nullptr && SaveBlock("copy.cfg", static_cast<CBlock*>(copy.get()), true));
+            int32_t value = 0;
+            EXPECT_TRUE(block->GetInt(last.c_str(), value));
+            EXPECT_EQ(value, lines - 1);
+            EXPECT_TRUE(block->RemoveNode(last.c_str()));
+            best = std::min(best, std::chrono::steady_clock::now() - started);
+        }
+        return std::chrono::duration<double>(best).count();
+    };
+    const double small = timeLines(3000);
+    const double large = timeLines(24000);
+    EXPECT_LT(large, 20.0 * small) << "3,000 lines " << small << " s, 24,000 lines " << large << " s";
 }
 
 TEST_F(BlockFileTest, SyntaxErrorsAreReported)

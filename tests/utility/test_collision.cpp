@@ -39,6 +39,7 @@ TEST(Collision, Circles)
     };
     const Case cases[] = {
         {"touching meet at the midpoint", {0, 0}, 10, {20, 0}, 10, true, {-1, 0}, {10, 0}},
+        {"touching on a diagonal", {0, 0}, 10, {12, 16}, 10, true, {-0.6f, -0.8f}, {6, 8}},
         {"overlap middle", {0, 0}, 10, {15, 0}, 10, true, {-1, 0}, {7.5f, 0}},
         {"unequal radii", {0, 30}, 4, {0, 0}, 28, true, {0, 1}, {0, 27}},
         {"diagonal", {3, 4}, 3, {0, 0}, 3, true, {0.6f, 0.8f}, {1.5f, 2.0f}},

@@ -1,10 +1,16 @@
 // The file object over the disk: open modes, typed reads and writes, paths, safe replace,
 // time stamps and the folder helpers.
+#include "blockfile.h"
+#include "blocktree.h"
 #include "file.h"
 #include "filetestutil.h"
+#include "mappedfile.h"
 #include "widestring.h"
 
 #include <dirent.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <sys/time.h>
 
 #include <cstring>
@@ -71,6 +77,55 @@ TEST_F(FileTest, OpenModes)
     mkdir("folder", 0777);
     EXPECT_FALSE(file.Open("", "folder", FILE_READ));
     EXPECT_FALSE(FileExists("", "folder"));
+}
+
+TEST_F(FileTest, PipesAtDataPathsAreRefusedWithoutWaiting)
+{
+    // A named pipe where a data file, an archive or a file being written should be: opening
+    // it the ordinary way waits for a writer or reader that never comes. Each case runs in a
+    // child process that an alarm ends if it waits.
+    ASSERT_EQ(mkfifo("pipe.txt", 0600), 0);
+    ASSERT_EQ(mkfifo("Orbitfall.000", 0600), 0);
+    ASSERT_EQ(mkfifo("safe.txt.tmp", 0600), 0);
+    const struct
+    {
+        const char* what;
+        bool (*refused)();
+    } kCases[] = {
+        {"read", [] {
+             CFile file;
+             return !file.Open("", "pipe.txt", FILE_READ);
+         }},
+        {"write", [] {
+             CFile file;
+             return !file.Open("", "pipe.txt", FILE_WRITE);
+         }},
+        {"write through a temporary file", [] {
+             CFile file;
+             return !file.Open("", "safe.txt", FILE_WRITE | FILE_SAFE_REPLACE);
+         }},
+        {"block file", [] {
+             CBlock* block = nullptr;
+             return !LoadBlockFile("pipe.txt", block, kBlockFileMaxNestLevel);
+         }},
+        {"archive", [] {
+             CMappedFile mapped;
+             return !mapped.Map("Orbitfall.000");
+         }},
+    };
+    for (const auto& c : kCases)
+    {
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0)
+        {
+            alarm(5);
+            _exit(c.refused() ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.what << " (status " << status << ")";
+    }
 }
 
 TEST_F(FileTest, WriteCreatesOneMissingFolderOnly)

@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "mathutil.h"
+#include "vector2.h"
 
 namespace
 {
@@ -61,6 +62,29 @@ TEST(MathUtil, FastRootsReachFullFloatPrecision)
         EXPECT_EQ(FastSqrt(&value), FastSqrt(value));
     }
     EXPECT_FLOAT_EQ(FastSqrt(25.0f), 5.0f);
+}
+
+TEST(MathUtil, FastRootsOfExactSquaresAreExact)
+{
+    // Each Newton step is rounded to float once, at its end; rounding inside the step too
+    // leaves these an ulp off (the root of 400 came out as 20.000002).
+    struct Case
+    {
+        float value;
+        float inverseRoot;
+        float root;
+    };
+    const Case cases[] = {
+        {1.0f, 1.0f, 1.0f},     {25.0f, 0.2f, 5.0f},          {100.0f, 0.1f, 10.0f},
+        {400.0f, 0.05f, 20.0f}, {1e-6f, 1000.0f, 0.001f},     {0.25f, 2.0f, 0.5f},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(InvSqrt(c.value), c.inverseRoot) << c.value;
+        EXPECT_EQ(FastSqrt(c.value), c.root) << c.value;
+    }
+    EXPECT_EQ(CVector2(3.0f, 4.0f).Length(), 5.0f);
+    EXPECT_EQ(CVector2(12.0f, 16.0f).Length(), 20.0f);
 }
 
 TEST(MathUtil, FastRootOfZeroIsZero)

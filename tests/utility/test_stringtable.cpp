@@ -510,6 +510,9 @@ TEST(StringTableText, ExportThenImportLeavesALanguageUnchanged)
         lines += unit == u'\n';
     EXPECT_EQ(lines, 3 + 5 * ids.size());
     EXPECT_EQ(file.substr(0, 1), u"\xFEFF");
+    // Backslashes are written as they stand.
+    EXPECT_NE(file.find(u"\r\nSPCH=speech\\linealpha.ogg\r\n"), std::u16string::npos);
+    EXPECT_NE(file.find(u"=back\\slash and \\n as typed\r\n"), std::u16string::npos);
 
     // Into a set with the same ids and empty texts.
     CStringTableSet target;
@@ -587,6 +590,10 @@ TEST(StringTableText, ReaderCases)
         {"unknown language", u"1\r\nBase\r\nKlingon\r\n#\r\nID=ONE\r\nBAS=\r\nSEC=1\r\n", false, false,
          {{u"ONE", u"-"}}},
         {"empty file", u"", false, false, {}},
+        {"backslashes are read as they stand",
+         u"1\r\nBase\r\nSecond\r\n#dir\\new\r\nID=ONE\r\nBAS=\r\nSEC=C:\\new\\rules \\\\ here\r\n"
+         u"SPCH=speech\\radio_01.ogg\r\n",
+         false, true, {{u"ONE", u"C:\\new\\rules \\\\ here|speech\\radio_01.ogg|dir\\new"}}},
     };
     CTempFolder folder;
     for (const auto& c : cases)
@@ -663,7 +670,7 @@ TEST(StringTableText, TextListAndDefinitionsHeader)
     const std::string list = folder.File("texts.txt");
     ASSERT_TRUE(set.ExportTexts(list.c_str(), 0));
     // The id with a non-ASCII unit sorts last; its empty text gives an empty line.
-    EXPECT_EQ(ReadUtf16(list), u"\xFEFF" u"one\\ntwo\r\nbee\r\n\r\n");
+    EXPECT_EQ(ReadUtf16(list), u"\xFEFF" u"one\u2028two\r\nbee\r\n\r\n");
     EXPECT_FALSE(set.ExportTexts(list.c_str(), 1));
 }
 

@@ -6,6 +6,7 @@
 #include "widestring.h"
 
 #include <sstream>
+#include <string>
 
 namespace
 {
@@ -89,6 +90,14 @@ TEST(WideString, Narrowing)
     char16_t wide[4];
     ASSERT_TRUE(s.CopyTo(wide));
     EXPECT_EQ(std::u16string(wide), std::u16string(units, 3));
+
+    // Every unit is written, an inner zero included: a text with an embedded zero keeps
+    // what follows it.
+    const char16_t withZero[] = {u'x', 0, 0x20AC, u'y'};
+    s.Assign(withZero, 4);
+    char all[6] = "#####";
+    ASSERT_TRUE(s.ToAscii(all));
+    EXPECT_EQ(std::string(all, 6), std::string("x\0 y\0\0", 6));
 
     CWideString empty;
     char untouched[2] = "u";

@@ -110,8 +110,7 @@ private:
 };
 } // namespace
 
-bool LoadTGAFromMemory(const uint8_t* data, size_t size, int32_t& width, int32_t& height,
-                       std::unique_ptr<uint32_t[]>& pixels)
+bool ParseTargaImage(const uint8_t* data, size_t size, CTargaImage& out)
 {
     if (data == nullptr)
         return false;
@@ -184,10 +183,19 @@ bool LoadTGAFromMemory(const uint8_t* data, size_t size, int32_t& width, int32_t
     if (count == 0 || count > capacity)
         return Fail("TGA loader, image size does not fit the file\n");
 
-    std::unique_ptr<uint32_t[]> image(new (std::nothrow) uint32_t[count]);
-    if (!image)
+    std::unique_ptr<uint32_t[]> values(new (std::nothrow) uint32_t[count]);
+    if (!values)
         return false;
-    CPixelSink sink(image.get(), imageWidth, imageHeight, (descriptor & 0x20) != 0);
+    // Indices and 16-bit words are kept as stored; 24 and 32 bits are decoded at once.
+    const auto stored = [&](const uint8_t* value) -> uint32_t {
+        switch (valueBytes)
+        {
+        case 1: return value[0];
+        case 2: return Word(value);
+        default: return DecodeValue(value, static_cast<int>(valueBytes), false);
+        }
+    };
+    CPixelSink sink(values.get(), imageWidth, imageHeight, (descriptor & 0x20) != 0);
     uint8_t value[4];
     if (!runLength)
     {
@@ -195,7 +203,7 @@ bool LoadTGAFromMemory(const uint8_t* data, size_t size, int32_t& width, int32_t
         {
             if (!reader.Read(value, valueBytes))
                 return Fail("TGA loader, File read failed\n");
-            sink.Put(bitsPerPixel == 8 ? palette[value[0]] : DecodeValue(value, static_cast<int>(valueBytes), false));
+            sink.Put(stored(value));
         }
     }
     else
@@ -214,24 +222,58 @@ bool LoadTGAFromMemory(const uint8_t* data, size_t size, int32_t& width, int32_t
                 {
                     if (!reader.Read(value, valueBytes))
                         return false;
-                    decoded = bitsPerPixel == 8 ? palette[value[0]] : DecodeValue(value, static_cast<int>(valueBytes), false);
+                    decoded = stored(value);
                 }
                 sink.Put(decoded);
             }
         }
     }
-    width = imageWidth;
-    height = imageHeight;
-    pixels = std::move(image);
+    out.m_width = imageWidth;
+    out.m_height = imageHeight;
+    out.m_bitsPerPixel = bitsPerPixel;
+    std::memcpy(out.m_palette, palette, sizeof palette);
+    out.m_values = std::move(values);
     return true;
+}
+
+bool LoadTGAFromMemory(const uint8_t* data, size_t size, int32_t& width, int32_t& height,
+                       std::unique_ptr<uint32_t[]>& pixels)
+{
+    CTargaImage image;
+    if (!ParseTargaImage(data, size, image))
+        return false;
+    // Indices and 16-bit words become 0xAARRGGBB in place.
+    const size_t count = static_cast<size_t>(image.m_width) * static_cast<size_t>(image.m_height);
+    uint32_t* values = image.m_values.get();
+    if (image.m_bitsPerPixel == 8)
+        for (size_t i = 0; i < count; ++i)
+            values[i] = image.m_palette[values[i]];
+    else if (image.m_bitsPerPixel == 16)
+        for (size_t i = 0; i < count; ++i)
+            values[i] = Decode16(static_cast<uint16_t>(values[i]));
+    width = image.m_width;
+    height = image.m_height;
+    pixels = std::move(image.m_values);
+    return true;
+}
+
+bool ReadTargaFile(const char* path, std::unique_ptr<uint8_t[]>& bytes, uint32_t& size)
+{
+    return ReadWholeFileLimited(path, kMaxImageFileBytes, bytes, size);
 }
 
 bool LoadTGA(const char* path, int32_t& width, int32_t& height, std::unique_ptr<uint32_t[]>& pixels)
 {
     std::unique_ptr<uint8_t[]> bytes;
     uint32_t size = 0;
-    return ReadWholeFileLimited(path, kMaxImageFileBytes, bytes, size) &&
-           LoadTGAFromMemory(bytes.get(), size, width, height, pixels);
+    return ReadTargaFile(path, bytes, size) && LoadTGAFromMemory(bytes.get(), size, width, height, pixels);
+}
+
+bool SaveTGA(const char* path, int32_t width, int32_t height, const uint32_t* pixels)
+{
+    std::vector<uint8_t> file;
+    return path != nullptr && EncodeTGA(width, height, pixels, file) &&
+           WriteFileReplacing(path, file.data(), file.size());
 }
 
 bool EncodeTGA(int32_t width, int32_t height, const uint32_t* pixels, std::vector<uint8_t>& out)

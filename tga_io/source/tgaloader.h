@@ -19,3 +19,26 @@ bool LoadTGAFromMemory(const uint8_t* data, size_t size, int32_t& width, int32_t
 // Encodes width x height 0xAARRGGBB pixels (top row first) as an uncompressed 32-bit
 // top-down Targa image.
 bool EncodeTGA(int32_t width, int32_t height, const uint32_t* pixels, std::vector<uint8_t>& out);
+
+// Writes width x height 0xAARRGGBB pixels (top row first) as an uncompressed 32-bit Targa
+// file, through a temporary file beside it: a failed write keeps the old file, and the
+// result says so.
+bool SaveTGA(const char* path, int32_t width, int32_t height, const uint32_t* pixels);
+
+// A Targa image as stored: each pixel's colour-map index (8 bits), its word (16 bits) or its
+// decoded 0xAARRGGBB value (24 and 32 bits), top row first, with the decoded colour map
+// (entries the file does not cover are 0).
+struct CTargaImage
+{
+    int32_t m_width = 0;
+    int32_t m_height = 0;
+    uint8_t m_bitsPerPixel = 0;
+    uint32_t m_palette[256] = {};
+    std::unique_ptr<uint32_t[]> m_values;
+};
+
+// The checks and decoding of LoadTGAFromMemory, keeping indices and 16-bit words as stored.
+bool ParseTargaImage(const uint8_t* data, size_t size, CTargaImage& out);
+
+// Reads a whole Targa file (disk or archives) of a size an image can have.
+bool ReadTargaFile(const char* path, std::unique_ptr<uint8_t[]>& bytes, uint32_t& size);

@@ -8,10 +8,6 @@
 #include "tgaloader.h"
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <string>
-#include <system_error>
 #include <vector>
 
 namespace
@@ -22,30 +18,6 @@ void PrintUsage()
     for (const CDrawing& drawing : GetDrawings())
         std::fprintf(stderr, " %s", drawing.m_name);
     std::fprintf(stderr, "\n");
-}
-
-bool WriteReplacing(const std::string& path, const std::vector<uint8_t>& bytes)
-{
-    const std::string temporary = path + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out)
-        {
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            return false;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, path, error);
-    if (error)
-    {
-        std::filesystem::remove(temporary, error);
-        return false;
-    }
-    return true;
 }
 } // namespace
 
@@ -69,9 +41,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "imagetool: drawing %s failed\n", drawing->m_name);
         return 1;
     }
-    std::vector<uint8_t> file;
-    if (!EncodeTGA(drawing->m_width, drawing->m_height, pixels.data(), file) ||
-        !WriteReplacing(argv[2], file))
+    if (!SaveTGA(argv[2], drawing->m_width, drawing->m_height, pixels.data()))
     {
         std::fprintf(stderr, "imagetool: cannot write %s\n", argv[2]);
         return 1;

@@ -190,8 +190,8 @@ bool ParseHandleLine(const std::string& line, CPlacedText& out)
     if (open == std::string::npos || close == open)
         return false;
     out.text = line.substr(open + 1, close - open - 1);
-    // The text goes into the import file as it stands, so it must hold no escape.
-    return out.text.find('\\') == std::string::npos && out.text.find('"') == std::string::npos;
+    // The text goes into the import file as it stands; a quote inside it would end it early.
+    return out.text.find('"') == std::string::npos;
 }
 
 int Place(int argc, char** argv)

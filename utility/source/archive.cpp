@@ -1,6 +1,5 @@
 #include "archive.h"
 
-#include "crc.h"
 #include "mappedfile.h"
 
 #include <cstdio>
@@ -42,71 +41,89 @@ uint32_t GetDataOffset(const uint8_t* header)
 
 } // namespace
 
-int CArchiveIndex::GetBucket(const char* name, int32_t length)
+uint32_t CArchiveIndex::Hash(const char* name, int32_t length)
 {
-    char lowered[ArchiveLayout::kMaxEntryName];
+    // FNV-1a over the lower-cased bytes, so names that differ only in case meet.
+    uint32_t hash = 2166136261u;
     for (int32_t i = 0; i < length; ++i)
-        lowered[i] = ToLowerAscii(name[i]);
-    return CalcCRC8(lowered, length);
+    {
+        hash ^= static_cast<unsigned char>(ToLowerAscii(name[i]));
+        hash *= 16777619u;
+    }
+    return hash;
+}
+
+size_t CArchiveIndex::FindSlot(const char* name, int32_t length, uint32_t hash) const
+{
+    const size_t mask = m_slots.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask)
+    {
+        const CSlot& slot = m_slots[i];
+        if (slot.m_entry.m_pName == nullptr ||
+            (slot.m_hash == hash && slot.m_entry.m_nameLength == length &&
+             NamesEqualWithoutCase(slot.m_entry.m_pName, name, length)))
+            return i;
+    }
+}
+
+void CArchiveIndex::Grow()
+{
+    // A power of two, never more than three quarters full, so a probe ends soon.
+    std::vector<CSlot> old(m_slots.empty() ? 64 : m_slots.size() * 2);
+    old.swap(m_slots);
+    for (const CSlot& slot : old)
+        if (slot.m_entry.m_pName != nullptr)
+            m_slots[FindSlot(slot.m_entry.m_pName, slot.m_entry.m_nameLength, slot.m_hash)] = slot;
 }
 
 void CArchiveIndex::Add(const ArchiveEntry& entry)
 {
-    if (entry.m_nameLength < 0 || entry.m_nameLength > ArchiveLayout::kMaxEntryName)
+    if (entry.m_pName == nullptr || entry.m_nameLength < 0 || entry.m_nameLength > ArchiveLayout::kMaxEntryName)
         return;
-    m_buckets[GetBucket(entry.m_pName, entry.m_nameLength)].AddHead(entry);
+    if ((m_count + 1) * 4 > m_slots.size() * 3)
+        Grow();
+    const uint32_t hash = Hash(entry.m_pName, entry.m_nameLength);
+    CSlot& slot = m_slots[FindSlot(entry.m_pName, entry.m_nameLength, hash)];
+    if (slot.m_entry.m_pName == nullptr)
+        ++m_count;
+    // Within one archive the later of two same-named entries is the one found.
+    slot.m_entry = entry;
+    slot.m_hash = hash;
 }
 
 void CArchiveIndex::Replace(const ArchiveEntry& entry)
 {
-    if (entry.m_nameLength < 0 || entry.m_nameLength > ArchiveLayout::kMaxEntryName)
+    if (entry.m_pName == nullptr || entry.m_nameLength < 0 || entry.m_nameLength > ArchiveLayout::kMaxEntryName)
         return;
-    CLinkedList<ArchiveEntry>& bucket = m_buckets[GetBucket(entry.m_pName, entry.m_nameLength)];
-    const int32_t count = bucket.GetCount();
-    for (int32_t i = 0; i < count; ++i)
+    if (!m_slots.empty())
     {
-        ArchiveEntry existing;
-        if (!bucket.GetAt(i, existing))
-            break;
-        if (existing.m_nameLength == entry.m_nameLength &&
-            NamesEqualWithoutCase(existing.m_pName, entry.m_pName, entry.m_nameLength))
+        CSlot& slot = m_slots[FindSlot(entry.m_pName, entry.m_nameLength, Hash(entry.m_pName, entry.m_nameLength))];
+        // The entry keeps the name it was found under and takes the patch's data.
+        if (slot.m_entry.m_pName != nullptr)
         {
-            bucket.RemoveAt(i);
-            ArchiveEntry replacement = existing;
-            replacement.m_pHeader = entry.m_pHeader;
-            bucket.AddHead(replacement);
+            slot.m_entry.m_pHeader = entry.m_pHeader;
             return;
         }
     }
-    bucket.AddHead(entry);
+    Add(entry);
 }
 
 bool CArchiveIndex::Find(const char* name, int32_t length, ArchiveEntry& out) const
 {
-    if (name == nullptr || length < 0 || length > ArchiveLayout::kMaxEntryName)
+    if (name == nullptr || length < 0 || length > ArchiveLayout::kMaxEntryName || m_slots.empty())
         return false;
-    const CLinkedList<ArchiveEntry>& bucket = m_buckets[GetBucket(name, length)];
-    // Walked by index, not with the list's cursor: lookups must not change the index, since
-    // the streaming threads open archive entries too.
-    const int32_t count = bucket.GetCount();
-    for (int32_t i = 0; i < count; ++i)
-    {
-        ArchiveEntry entry;
-        if (!bucket.GetAt(i, entry))
-            break;
-        if (entry.m_nameLength == length && NamesEqualWithoutCase(entry.m_pName, name, length))
-        {
-            out = entry;
-            return true;
-        }
-    }
-    return false;
+    // A plain lookup that changes nothing: the streaming threads open archive entries too.
+    const CSlot& slot = m_slots[FindSlot(name, length, Hash(name, length))];
+    if (slot.m_entry.m_pName == nullptr)
+        return false;
+    out = slot.m_entry;
+    return true;
 }
 
 void CArchiveIndex::RemoveAll()
 {
-    for (CLinkedList<ArchiveEntry>& bucket : m_buckets)
-        bucket.RemoveAll();
+    m_slots.clear();
+    m_count = 0;
 }
 
 CArchiveSet::~CArchiveSet()

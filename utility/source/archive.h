@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 class CMappedFile;
 
@@ -33,22 +34,36 @@ struct ArchiveEntry
     const uint8_t* m_pHeader = nullptr;
 };
 
-// Entry names hashed into 256 buckets without regard to letter case.
+// The entries by name, without regard to letter case, in one open-addressing table hashed
+// on the whole name, so that entering and finding cost the same however many names share a
+// short hash: an archive of thousands of names must not take minutes to mount.
 class CArchiveIndex
 {
 public:
-    static constexpr int kNumBuckets = 256;
-
+    // Enters the entry; a later entry of the same name hides an earlier one.
     void Add(const ArchiveEntry& entry);
-    // Replaces the first entry of the same name (its header), else adds.
+    // Gives the entry of the same name the patch's header (keeping its name), else adds.
     void Replace(const ArchiveEntry& entry);
     bool Find(const char* name, int32_t length, ArchiveEntry& out) const;
     void RemoveAll();
 
 private:
-    static int GetBucket(const char* name, int32_t length);
+    // One place of the open-addressing table; no name means free. Names point into the
+    // mapped archives, which outlive the index.
+    struct CSlot
+    {
+        ArchiveEntry m_entry;
+        uint32_t m_hash = 0;
+    };
 
-    CLinkedList<ArchiveEntry> m_buckets[kNumBuckets];
+    static uint32_t Hash(const char* name, int32_t length);
+    // The place of the slot holding the name, else of the free slot where it would go; the
+    // table must not be empty.
+    size_t FindSlot(const char* name, int32_t length, uint32_t hash) const;
+    void Grow();
+
+    std::vector<CSlot> m_slots;
+    size_t m_count = 0;
 };
 
 // The mounted archives and their index.

@@ -394,7 +394,9 @@ bool ParseValueLine(const char16_t* position, CBlockValue*& value)
 namespace
 {
 
-bool ParseBlockBody(const char16_t*& position, CBlock*& block, const char* folder, int nestLevel, int maxNestLevel);
+// Sets opened once the block's "{" has been read.
+bool ParseBlockBody(const char16_t*& position, CBlock*& block, const char* folder, int nestLevel, int maxNestLevel,
+                    bool& opened);
 
 bool ParseBlockAt(const char16_t*& position, CBlock*& block, const char* folder, int nestLevel, int maxNestLevel)
 {
@@ -409,15 +411,21 @@ bool ParseBlockAt(const char16_t*& position, CBlock*& block, const char* folder,
         return false;
     }
     const int capHitsBefore = memo.m_capHits;
-    if (ParseBlockBody(position, block, folder, nestLevel, maxNestLevel))
+    bool opened = false;
+    if (ParseBlockBody(position, block, folder, nestLevel, maxNestLevel, opened))
         return true;
+    // Only a block that failed past its "{" is worth remembering; every value line fails
+    // as a block at once, and remembering those would cost more than trying them again.
+    if (!opened)
+        return false;
     CParseMemo::SFailure& failure = memo.m_failures[start];
     failure.m_nestLevel = nestLevel;
     failure.m_bCapped = memo.m_capHits != capHitsBefore;
     return false;
 }
 
-bool ParseBlockBody(const char16_t*& position, CBlock*& block, const char* folder, int nestLevel, int maxNestLevel)
+bool ParseBlockBody(const char16_t*& position, CBlock*& block, const char* folder, int nestLevel, int maxNestLevel,
+                    bool& opened)
 {
     const char16_t* p = SkipWhitespaceW(position);
     // Without a cap, a file of nothing but "{" would recurse until the stack ran out.
@@ -427,21 +435,19 @@ bool ParseBlockBody(const char16_t*& position, CBlock*& block, const char* folde
         NoteParseFailure(p);
         return false;
     }
-    std::unique_ptr<CBlock> newBlock(new (std::nothrow) CBlock());
-    if (!newBlock)
-        return false;
 
     if (p[0] == u'/' && p[1] == u'*')
         p = SkipWhitespaceW(SkipBlockComment(p));
+    const char16_t* name = p;
+    int32_t nameLength = 0;
     if (IsNameStart(*p))
     {
-        const int32_t nameLength = GetTokenLengthW(p);
+        nameLength = GetTokenLengthW(p);
         if (nameLength > CBlockNode::kMaxName)
         {
             NoteParseFailure(p);
             return false;
         }
-        newBlock->SetName(p, nameLength);
         p += nameLength;
     }
     p = SkipWhitespaceW(p);
@@ -451,6 +457,13 @@ bool ParseBlockBody(const char16_t*& position, CBlock*& block, const char* folde
         return false;
     }
     ++p;
+    opened = true;
+    // Made only now: most lines tried as a block are value lines and fail above.
+    std::unique_ptr<CBlock> newBlock(new (std::nothrow) CBlock());
+    if (!newBlock)
+        return false;
+    if (nameLength > 0)
+        newBlock->SetName(name, nameLength);
 
     for (;;)
     {
@@ -699,16 +712,8 @@ bool SaveBlocks(const char* path, bool useTabs, ForEachBlock forEachBlock)
 
 bool SaveBlockFile(const char* path, CLinkedList<CBlock*>& blocks, bool useTabs)
 {
-    return SaveBlocks(path, useTabs, [&](auto writeBlock) {
-        const int32_t count = blocks.GetCount();
-        for (int32_t i = 0; i < count; ++i)
-        {
-            CBlock* block = nullptr;
-            if (!blocks.GetAt(i, block) || !writeBlock(block))
-                return false;
-        }
-        return true;
-    });
+    return SaveBlocks(path, useTabs,
+                      [&](auto writeBlock) { return blocks.ForEach([&](CBlock* block) { return writeBlock(block); }); });
 }
 
 bool SaveBlock(const char* path, const CBlock* block, bool useTabs)

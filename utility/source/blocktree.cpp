@@ -85,9 +85,21 @@ void CBlockNode::GetNameAscii(char* buffer) const
 // ---------------------------------------------------------------------------------------
 // CBlockValue
 
-CBlockValue::CBlockValue()
+CBlockValue::CBlockValue() = default;
+
+void CBlockValue::AssignUnits(const char16_t* units, int32_t count)
 {
-    std::memset(m_value, 0, sizeof(m_value));
+    // Up to the first zero unit, as the value reads back.
+    m_value.clear();
+    for (int32_t i = 0; units != nullptr && i < count && i < kMaxValue && units[i] != 0; ++i)
+        m_value += units[i];
+}
+
+void CBlockValue::AssignNarrow(const char* text, size_t count)
+{
+    m_value.clear();
+    for (size_t i = 0; text != nullptr && i < count && i < static_cast<size_t>(kMaxValue) && text[i] != 0; ++i)
+        m_value += WidenChar(text[i]);
 }
 
 std::unique_ptr<CBlockNode> CBlockValue::Clone() const
@@ -96,7 +108,7 @@ std::unique_ptr<CBlockNode> CBlockValue::Clone() const
     if (!copy)
         return nullptr;
     std::memcpy(copy->m_name, m_name, sizeof(m_name));
-    std::memcpy(copy->m_value, m_value, sizeof(m_value));
+    copy->m_value = m_value;
     return copy;
 }
 
@@ -113,11 +125,7 @@ bool CBlockValue::Write(CFileBase* file, int depth, bool useTabs) const
 
 void CBlockValue::SetValue(const char16_t* units, int32_t count)
 {
-    std::memset(m_value, 0, sizeof(m_value));
-    if (units == nullptr)
-        return;
-    for (int32_t i = 0; i < count && i < kMaxValue; ++i)
-        m_value[i] = units[i];
+    AssignUnits(units, count);
 }
 
 bool CBlockValue::SetFormatted(const char* text)
@@ -125,8 +133,7 @@ bool CBlockValue::SetFormatted(const char* text)
     const size_t length = std::strlen(text);
     if (length > static_cast<size_t>(kMaxValue))
         return false;
-    std::memset(m_value, 0, sizeof(m_value));
-    AnsiToWide(text, m_value, static_cast<int32_t>(length));
+    AssignNarrow(text, length);
     return true;
 }
 
@@ -157,17 +164,13 @@ bool CBlockValue::SetUInt(uint32_t value)
 
 bool CBlockValue::SetString(const char* text)
 {
-    std::memset(m_value, 0, sizeof(m_value));
-    if (text != nullptr)
-        AnsiToWide(text, m_value, kMaxValue);
+    AssignNarrow(text, static_cast<size_t>(kMaxValue));
     return true;
 }
 
 bool CBlockValue::SetString(const char16_t* text)
 {
-    std::memset(m_value, 0, sizeof(m_value));
-    if (text != nullptr)
-        WideStrNCopy(m_value, text, kMaxValue);
+    AssignUnits(text, kMaxValue);
     return true;
 }
 
@@ -238,16 +241,12 @@ std::unique_ptr<CBlockNode> CBlock::Clone() const
     if (!copy)
         return nullptr;
     std::memcpy(copy->m_name, m_name, sizeof(m_name));
-    const int32_t count = m_children.GetCount();
-    for (int32_t i = 0; i < count; ++i)
-    {
-        CBlockNode* child = nullptr;
-        if (!m_children.GetAt(i, child))
-            return nullptr;
+    const bool copied = m_children.ForEach([&copy](const CBlockNode* child) {
         std::unique_ptr<CBlockNode> childCopy = child->Clone();
-        if (!childCopy || !copy->AddChild(std::move(childCopy)))
-            return nullptr;
-    }
+        return childCopy && copy->AddChild(std::move(childCopy));
+    });
+    if (!copied)
+        return nullptr;
     return copy;
 }
 
@@ -266,13 +265,9 @@ bool CBlock::Write(CFileBase* file, int depth, bool useTabs) const
     if (!WriteBlockFileLine(file, opening.data(), static_cast<int32_t>(opening.size())))
         return false;
 
-    const int32_t count = m_children.GetCount();
-    for (int32_t i = 0; i < count; ++i)
-    {
-        CBlockNode* child = nullptr;
-        if (!m_children.GetAt(i, child) || !child->Write(file, depth + 1, useTabs))
-            return false;
-    }
+    if (!m_children.ForEach(
+            [&](const CBlockNode* child) { return child->Write(file, depth + 1, useTabs); }))
+        return false;
 
     std::u16string closing;
     AppendTabs(closing, depth, useTabs);
@@ -299,18 +294,22 @@ bool CBlock::AddChild(std::unique_ptr<CBlockNode> node)
 bool CBlock::RemoveNode(const char* name)
 {
     const CNameKey key(name);
-    const int32_t count = m_children.GetCount();
-    for (int32_t i = 0; i < count; ++i)
-    {
-        CBlockNode* child = nullptr;
-        if (m_children.GetAt(i, child) && NameMatches(key.m_units, child))
+    int32_t index = 0;
+    CBlockNode* found = nullptr;
+    m_children.ForEach([&](CBlockNode* child) {
+        if (NameMatches(key.m_units, child))
         {
-            m_children.RemoveAt(i);
-            delete child;
-            return true;
+            found = child;
+            return false;
         }
-    }
-    return false;
+        ++index;
+        return true;
+    });
+    if (found == nullptr)
+        return false;
+    m_children.RemoveAt(index);
+    delete found;
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -351,14 +350,13 @@ CBlockNode* CBlock::FindNodeIn(const char16_t* name) const
 
 CBlockNode* CBlock::FindChildOfType(const char16_t* name, int type) const
 {
-    const int32_t count = m_children.GetCount();
-    for (int32_t i = 0; i < count; ++i)
-    {
-        CBlockNode* child = nullptr;
-        if (m_children.GetAt(i, child) && child->GetType() == type && NameMatches(name, child))
-            return child;
-    }
-    return nullptr;
+    CBlockNode* found = nullptr;
+    m_children.ForEach([&](CBlockNode* child) {
+        if (child->GetType() == type && NameMatches(name, child))
+            found = child;
+        return found == nullptr;
+    });
+    return found;
 }
 
 bool CBlock::GetChild(int32_t index, CBlockNode*& node)

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class CFileBase;
 class CWideString;
@@ -70,7 +71,7 @@ public:
     std::unique_ptr<CBlockNode> Clone() const override;
     bool Write(CFileBase* file, int depth, bool useTabs) const override;
 
-    const char16_t* GetValue() const { return m_value; }
+    const char16_t* GetValue() const { return m_value.c_str(); }
     // Sets the value to at most 256 units of the given text.
     void SetValue(const char16_t* units, int32_t count);
 
@@ -92,8 +93,12 @@ public:
 private:
     bool SetFloats(const float* values, int count);
     bool SetFormatted(const char* text);
+    // Take at most 256 units, up to the first zero.
+    void AssignUnits(const char16_t* units, int32_t count);
+    void AssignNarrow(const char* text, size_t count);
 
-    char16_t m_value[kMaxValue + 1];
+    // Sized to the value rather than to the longest one: a long file holds many short values.
+    std::u16string m_value;
 };
 
 // A named block owning its children in file or insertion order.
@@ -122,6 +127,14 @@ public:
     // its children as const.
     bool GetChild(int32_t index, CBlockNode*& node);
     bool GetChild(int32_t index, const CBlockNode*& node) const;
+    // Hands every child in order to visit(const CBlockNode&) while that returns true; true
+    // when all were visited. A walk by GetChild costs a walk per child, which long blocks
+    // (a configuration grown to megabytes) cannot afford.
+    template <class Visit>
+    bool ForEachChild(Visit visit) const
+    {
+        return m_children.ForEach([&visit](const CBlockNode* child) { return visit(*child); });
+    }
     bool GetBlock(int32_t index, CBlock*& block);
     bool GetBlock(int32_t index, const CBlock*& block) const;
     bool FindNode(const char* name, CBlockNode*& node);

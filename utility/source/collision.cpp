@@ -53,14 +53,12 @@ bool IntersectCircles(const CVector2& centre1, float radius1, const CVector2& ce
                       CVector2& normal, CVector2& point)
 {
     const CVector2 d = centre1 - centre2;
-    // Touching counts as meeting. Compared as squares: the fast root can come out an ulp
-    // long (20 comes back as 20.000002), which would part circles that just touch.
-    const float reach = radius1 + radius2;
-    if (reach < 0.0f || reach * reach < d.LengthSquared())
+    const float length = d.Length();
+    // Touching counts as meeting.
+    if (radius1 + radius2 < length)
     {
         return false;
     }
-    const float length = d.Length();
     if (length > kCoincident)
     {
         normal = d / length;

@@ -7,8 +7,9 @@
 #include <new>
 
 // Singly linked list of items held by value. It owns its nodes, never what pointer items
-// point to: owners free those first (RemoveHead and delete in a loop). There is no tail
-// pointer, so AddTail walks the list.
+// point to: owners free those first (RemoveHead and delete in a loop). It keeps its last
+// node, so appending costs the same however long the list is: a block file of a hundred
+// thousand lines builds its lists by appending.
 template <class T>
 class CLinkedList
 {
@@ -24,17 +25,11 @@ public:
         CNode* node = new (std::nothrow) CNode{item, nullptr};
         if (node == nullptr)
             return false;
-        if (m_pHead == nullptr)
-        {
+        if (m_pTail == nullptr)
             m_pHead = node;
-        }
         else
-        {
-            CNode* last = m_pHead;
-            while (last->m_pNext != nullptr)
-                last = last->m_pNext;
-            last->m_pNext = node;
-        }
+            m_pTail->m_pNext = node;
+        m_pTail = node;
         ++m_count;
         return true;
     }
@@ -46,6 +41,8 @@ public:
         if (node == nullptr)
             return false;
         m_pHead = node;
+        if (m_pTail == nullptr)
+            m_pTail = node;
         ++m_count;
         return true;
     }
@@ -93,6 +90,18 @@ public:
         return true;
     }
 
+    // Hands each item, from the head on, to visit(item) while that returns true; true when
+    // the walk reached the end. The cursor is not touched, so const readers may walk too.
+    // Walking by GetAt would cost a walk per item.
+    template <class Visit>
+    bool ForEach(Visit visit) const
+    {
+        for (const CNode* node = m_pHead; node != nullptr; node = node->m_pNext)
+            if (!visit(node->m_item))
+                return false;
+        return true;
+    }
+
     void ResetCursor() { m_pCursor = m_pHead; }
 
     // Copies the item under the cursor; false once the cursor has run off the end.
@@ -121,6 +130,7 @@ public:
             node = next;
         }
         m_pHead = nullptr;
+        m_pTail = nullptr;
         m_pCursor = nullptr;
         m_count = 0;
     }
@@ -139,6 +149,8 @@ private:
             m_pHead = node->m_pNext;
         else
             previous->m_pNext = node->m_pNext;
+        if (m_pTail == node)
+            m_pTail = previous;
         if (m_pCursor == node)
             m_pCursor = node->m_pNext;
         delete node;
@@ -147,6 +159,7 @@ private:
 
     int32_t m_count = 0;
     CNode* m_pHead = nullptr;
+    CNode* m_pTail = nullptr;
     CNode* m_pCursor = nullptr;
 };
 

@@ -31,12 +31,13 @@ float FastInvSqrt(const float* x)
 {
     // Unsigned arithmetic: a negative input's bits wrap instead of overflowing.
     float y = BitsToFloat(0x5F3759DFu - (FloatBits(*x) >> 1));
-    const float h = *x * 0.5f;
+    const double h = static_cast<double>(*x) * 0.5;
     for (int step = 0; step < 4; ++step)
     {
-        // Each step is rounded to float, exactly as the game has always done it.
-        const float hyy = h * y * y;
-        y = y * (1.5f - hyy);
+        // A step is worked out wider and rounded to float once, at its end. Rounding after
+        // every operation inside it leaves exact roots an ulp off (400 gives 20.000002).
+        const double wide = y;
+        y = static_cast<float>(wide * (1.5 - h * wide * wide));
     }
     return y;
 }

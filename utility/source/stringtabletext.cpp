@@ -1,9 +1,10 @@
 // Text import and export of the string tables, for translators and for building the game's
 // own table from its text source. The files are UTF-16 little-endian with CR LF line ends.
 //
-// Line breaks inside a text, a speech name or a remark are written as the escapes \n and \r
-// (and a backslash as \\), so every field stays on its own line; the reader turns them back.
-// Any other backslash is read as it stands, so hand-written files need no escaping.
+// Line breaks inside a text, a speech name or a remark are written as the Unicode line and
+// paragraph separators (U+2028 for LF, U+2029 for CR), so every field stays on its own line;
+// the reader turns them back. Every other unit, backslashes included (speech names are
+// backslash paths), is written and read as it stands, so hand-written files need no escaping.
 #include "stringtable.h"
 
 #include "textparse.h"
@@ -42,41 +43,32 @@ CWideString FromU16(const std::u16string& text)
     return out;
 }
 
-std::u16string Escape(const CWideString& text)
+const char16_t kWrittenLineFeed = 0x2028;
+const char16_t kWrittenCarriageReturn = 0x2029;
+
+std::u16string WriteLineBreaks(const CWideString& text)
 {
-    std::u16string out;
-    for (char16_t unit : ToU16(text))
+    std::u16string out = ToU16(text);
+    for (char16_t& unit : out)
     {
-        if (unit == u'\\')
-            out += u"\\\\";
-        else if (unit == u'\n')
-            out += u"\\n";
+        if (unit == u'\n')
+            unit = kWrittenLineFeed;
         else if (unit == u'\r')
-            out += u"\\r";
-        else
-            out += unit;
+            unit = kWrittenCarriageReturn;
     }
     return out;
 }
 
-std::u16string Unescape(const std::u16string& text)
+std::u16string ReadLineBreaks(std::u16string text)
 {
-    std::u16string out;
-    for (size_t i = 0; i < text.size(); ++i)
+    for (char16_t& unit : text)
     {
-        if (text[i] == u'\\' && i + 1 < text.size())
-        {
-            const char16_t next = text[i + 1];
-            if (next == u'n' || next == u'r' || next == u'\\')
-            {
-                out += next == u'n' ? u'\n' : next == u'r' ? u'\r' : u'\\';
-                ++i;
-                continue;
-            }
-        }
-        out += text[i];
+        if (unit == kWrittenLineFeed)
+            unit = u'\n';
+        else if (unit == kWrittenCarriageReturn)
+            unit = u'\r';
     }
-    return out;
+    return text;
 }
 
 // The first three characters of a language's name with a-z raised, which starts its text
@@ -308,11 +300,11 @@ bool CStringTableSet::ExportEntries(const char* path, int32_t firstLanguage, int
         const CStringTableEntry* a = first->GetEntry(item.handle);
         // A second language that lacks the place exports empty texts there.
         const CStringTableEntry* b = second->GetEntry(item.handle);
-        out.Line(u"#" + Escape(a->stringAdditional));
+        out.Line(u"#" + WriteLineBreaks(a->stringAdditional));
         out.Line(u"ID=" + item.id);
-        out.Line(firstPrefix + u"=" + Escape(a->string));
-        out.Line(secondPrefix + u"=" + Escape(b != nullptr ? b->string : empty));
-        out.Line(u"SPCH=" + Escape(b != nullptr ? b->audioFile : empty));
+        out.Line(firstPrefix + u"=" + WriteLineBreaks(a->string));
+        out.Line(secondPrefix + u"=" + WriteLineBreaks(b != nullptr ? b->string : empty));
+        out.Line(u"SPCH=" + WriteLineBreaks(b != nullptr ? b->audioFile : empty));
     }
     return out.Save(path);
 }
@@ -350,7 +342,7 @@ bool CStringTableSet::ExportTexts(const char* path, int32_t language) const
     CUtf16Output out;
     out.Put(u"\xFEFF");
     for (const CExportItem& item : SortById(*table, handles))
-        out.Line(Escape(table->GetEntry(item.handle)->string));
+        out.Line(WriteLineBreaks(table->GetEntry(item.handle)->string));
     return out.Save(path);
 }
 
@@ -433,7 +425,7 @@ bool CStringTableSet::Import(const char* path, bool local)
             return true;
         if (parser.Peek() != u'#')
             return false;
-        const std::u16string remark = Unescape(parser.TakeLine().substr(1));
+        const std::u16string remark = ReadLineBreaks(parser.TakeLine().substr(1));
 
         // The id, the first language's text (not used) and the target language's text. A
         // line starting with '#' begins the next entry: this one is dropped unfinished.
@@ -458,10 +450,10 @@ bool CStringTableSet::Import(const char* path, bool local)
         std::u16string speech;
         parser.SkipBlankLines();
         if (!parser.AtEnd() && parser.Peek() != u'#')
-            speech = Unescape(AfterEquals(parser.TakeLine()));
+            speech = ReadLineBreaks(AfterEquals(parser.TakeLine()));
 
         const CWideString id = FromU16(FirstWord(AfterEquals(lines[0])));
-        const CWideString text = FromU16(Unescape(AfterEquals(lines[2])));
+        const CWideString text = FromU16(ReadLineBreaks(AfterEquals(lines[2])));
         const CWideString audio = FromU16(speech);
         const CWideString additional = FromU16(remark);
 

@@ -243,7 +243,10 @@ bool CWideString::ToAscii(char* buffer) const
 {
     if (m_length == 0 || buffer == nullptr)
         return false;
-    WideToAscii(m_pBuffer.get(), buffer, static_cast<int32_t>(m_length));
+    // All m_length units, terminator included: a stored text may hold a zero before its end,
+    // and what follows it is written too.
+    for (uint32_t i = 0; i < m_length; ++i)
+        buffer[i] = NarrowUnit(m_pBuffer[i]);
     return true;
 }
 

@@ -46,7 +46,8 @@ public:
     // Case-sensitive comparison with 8-bit text; bytes of 0x80 and above never match.
     bool Equals(const char* text) const;
 
-    // Narrow into a buffer of GetLength() bytes (units above 127 become blanks).
+    // Narrows every unit, an inner zero and the terminator included, into a buffer of
+    // GetLength() bytes (units above 127 become blanks).
     bool ToAscii(char* buffer) const;
     // Copy into a buffer of GetLength() units.
     bool CopyTo(char16_t* buffer) const;
