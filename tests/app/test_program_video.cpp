@@ -72,10 +72,17 @@ TEST_F(ProgramVideoTest, OpensItsWindowThroughOpenGLAndKeepsItsConfiguration)
     EXPECT_NE(notMade, std::string::npos) << log;
     EXPECT_LT(notMade, log.find("\n## Entered COGLRenderer::Initialise()\n")) << log;
     EXPECT_EQ(log.find("Error during startup", notMade + 2), std::string::npos) << log;
+    // The renderer and the input engine run as themselves.
+    const size_t standIns = log.find("\nServices running as stand-ins: ");
+    ASSERT_NE(standIns, std::string::npos) << log;
+    const std::string standInLine = log.substr(standIns + 1, log.find('\n', standIns + 1) - standIns - 1);
+    for (const char* engine : {"renderer", "input"})
+        EXPECT_EQ(standInLine.find(engine), std::string::npos) << standInLine;
 
     // Written back at shutdown: the renderer that ran first, then its keys in their order (the
     // offscreen display cannot switch modes, so the game ran in a window), the audio engine's
-    // keys (a first run's defaults), then the input key.
+    // keys (a first run's defaults), then the input keys: the shell's and the input engine's own,
+    // false on a first run.
     EXPECT_EQ(ReadConfig(), "{\r\n"
                             "\tr_renderer\togl\r\n"
                             "\tr_fullscreen\tfalse\r\n"
@@ -95,6 +102,7 @@ TEST_F(ProgramVideoTest, OpensItsWindowThroughOpenGLAndKeepsItsConfiguration)
                             "\ta_mastermusicvolume\t6\r\n"
                             "\ta_mastervoicevolume\t8\r\n"
                             "\ti_forcedi5\tfalse\r\n"
+                            "\ti_fudgezrelative\tfalse\r\n"
                             "}\r\n");
 
     // The second start reads the file: a player's edits reach the renderer, and what ran is
@@ -112,4 +120,6 @@ TEST_F(ProgramVideoTest, OpensItsWindowThroughOpenGLAndKeepsItsConfiguration)
     EXPECT_NE(config.find("\tr_renderer\togl\r\n"), std::string::npos) << config;
     EXPECT_NE(config.find("\tr_backBufferWidth\t640\r\n"), std::string::npos) << config;
     EXPECT_EQ(config.find("g_language"), std::string::npos) << config;
+    // A file without the input engine's key leaves its own default, which it writes back.
+    EXPECT_NE(config.find("\ti_fudgezrelative\ttrue\r\n"), std::string::npos) << config;
 }
