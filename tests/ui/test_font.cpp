@@ -1,7 +1,7 @@
 // The bitmap font on a recording renderer: the glyph file reader, page discovery, lookup and
 // measuring, the golden vertices of drawn and clipped lines at both screen scales and under both
 // renderers' conventions, page changes and refused batches, and formatted text.
-#include "batchrecorder.h"
+#include "batchrenderer.h"
 #include "console.h"
 #include "font.h"
 #include "spritemanager.h"
@@ -98,8 +98,8 @@ protected:
     // The test font "test" with pages 000 and 001.
     void LoadTestFont(int32_t numberSpaceFixup = 0, int32_t verticalSpaceFixup = 0, int32_t fudge = 0)
     {
-        m_renderer.m_files["data/gui/test000.tga"] = {128, 64};
-        m_renderer.m_files["data/gui/test001.tga"] = {64, 64};
+        m_renderer.AddTexture("data/gui/test000.tga", 128, 64);
+        m_renderer.AddTexture("data/gui/test001.tga", 64, 64);
         WriteGlyphFile("test", kTestGlyphs);
         ASSERT_TRUE(m_font.Load("test", numberSpaceFixup, verticalSpaceFixup, fudge));
         m_renderer.m_loads.clear();
@@ -117,7 +117,7 @@ protected:
     std::filesystem::path m_oldFolder;
     CConsole m_console;
     CConsole* m_oldConsole = nullptr;
-    CBatchRecorder m_renderer;
+    CBatchRenderer m_renderer;
     CFont m_font;
 };
 } // namespace
@@ -210,10 +210,10 @@ TEST(GlyphFile, TokensAndTheirFailures)
 
 TEST_F(FontTest, PagesAreFoundUpToTheFirstMissingNumber)
 {
-    m_renderer.m_files["data/gui/test000.tga"] = {128, 64};
-    m_renderer.m_files["data/gui/test001.tga"] = {64, 64};
-    m_renderer.m_files["data/gui/test003.tga"] = {64, 64};
-    m_renderer.m_files["data/gui/test.tga"] = {64, 64};
+    m_renderer.AddTexture("data/gui/test000.tga", 128, 64);
+    m_renderer.AddTexture("data/gui/test001.tga", 64, 64);
+    m_renderer.AddTexture("data/gui/test003.tga", 64, 64);
+    m_renderer.AddTexture("data/gui/test.tga", 64, 64);
     WriteGlyphFile("test", kTestGlyphs);
     ASSERT_TRUE(m_font.Load("test", 0, 3, 0));
     EXPECT_TRUE(m_font.IsLoaded());
@@ -227,7 +227,7 @@ TEST_F(FontTest, PagesAreFoundUpToTheFirstMissingNumber)
     ASSERT_EQ(m_renderer.m_loads.size(), 3u);
     EXPECT_EQ(m_renderer.m_loads[2].m_path, "data/gui/test002.tga");
     // Compression allowed, clamped, alpha, filtered.
-    const CBatchRecorder::CTextureLoad& load = m_renderer.m_loads[0];
+    const CBatchRenderer::CTextureLoad& load = m_renderer.m_loads[0];
     EXPECT_EQ(load.m_path, "data/gui/test000.tga");
     EXPECT_FALSE(load.m_noCompress);
     EXPECT_EQ(load.m_wrapS, 0);
@@ -237,13 +237,13 @@ TEST_F(FontTest, PagesAreFoundUpToTheFirstMissingNumber)
 
     m_font.Free();
     EXPECT_FALSE(m_font.IsLoaded());
-    EXPECT_EQ(m_renderer.m_released, (std::vector<TextureHandle>{0, 1}));
+    EXPECT_EQ(m_renderer.m_released, (std::vector<TextureHandle>{1, 2}));
     EXPECT_EQ(m_font.GetGlyph(u'A'), nullptr);
 }
 
 TEST_F(FontTest, TheUnnumberedPageServesWhenPageZeroIsMissing)
 {
-    m_renderer.m_files["data/gui/single.tga"] = {128, 64};
+    m_renderer.AddTexture("data/gui/single.tga", 128, 64);
     WriteGlyphFile("single", "1 32 0 0 0 4 10 5");
     ASSERT_TRUE(m_font.Load("single", 0, 0, 0));
     EXPECT_EQ(m_font.GetPages().size(), 1u);
@@ -260,20 +260,20 @@ TEST_F(FontTest, AFailedLoadKeepsNothingAndReportsOnlyAMissingGlyphFile)
     EXPECT_TRUE(ConsoleLines().empty());
 
     // Pages without their glyph file.
-    m_renderer.m_files["data/gui/noglyphs000.tga"] = {128, 64};
+    m_renderer.AddTexture("data/gui/noglyphs000.tga", 128, 64);
     EXPECT_FALSE(m_font.Load("noglyphs", 0, 0, 0));
     EXPECT_EQ(ConsoleLines(), (std::vector<std::string>{"Failed to open texture definition file"}));
-    EXPECT_EQ(m_renderer.m_released, (std::vector<TextureHandle>{0}));
+    EXPECT_EQ(m_renderer.m_released, (std::vector<TextureHandle>{1}));
 
     // A glyph file naming a page the font does not have, and an empty one: refused quietly.
-    m_renderer.m_files["data/gui/onepage000.tga"] = {128, 64};
+    m_renderer.AddTexture("data/gui/onepage000.tga", 128, 64);
     WriteGlyphFile("onepage", kTestGlyphs);
     EXPECT_FALSE(m_font.Load("onepage", 0, 0, 0));
-    m_renderer.m_files["data/gui/empty000.tga"] = {128, 64};
+    m_renderer.AddTexture("data/gui/empty000.tga", 128, 64);
     WriteGlyphFile("empty", "");
     EXPECT_FALSE(m_font.Load("empty", 0, 0, 0));
     EXPECT_EQ(ConsoleLines().size(), 1u);
-    EXPECT_EQ(m_renderer.m_released, (std::vector<TextureHandle>{0, 1, 2}));
+    EXPECT_EQ(m_renderer.m_released, (std::vector<TextureHandle>{1, 2, 3}));
     EXPECT_FALSE(m_font.IsLoaded());
     EXPECT_TRUE(m_font.GetName().empty());
     // An empty font draws nothing.
@@ -291,8 +291,8 @@ TEST_F(FontTest, NamesOfTwoHundredFiftySixCharactersMakeWholePaths)
         name += "fontfolder_" + std::to_string(name.size() / 16 % 10) + "abc/";
     name += std::string(256 - name.size(), 'n');
     ASSERT_EQ(name.size(), 256u);
-    m_renderer.m_files["data/gui/" + name + "000.tga"] = {128, 64};
-    m_renderer.m_files["data/gui/" + name + "001.tga"] = {64, 64};
+    m_renderer.AddTexture("data/gui/" + name + "000.tga", 128, 64);
+    m_renderer.AddTexture("data/gui/" + name + "001.tga", 64, 64);
     WriteGlyphFile(name, kTestGlyphs);
     ASSERT_TRUE(m_font.Load(name.c_str(), 0, 0, 0));
     EXPECT_EQ(m_font.GetName(), name);
@@ -345,8 +345,8 @@ TEST_F(FontTest, ALineIsOneBatchOfGoldenQuadsInOpenGLOrder)
     LoadTestFont();
     m_font.DrawStringW(10, 20, 0.5f, u"Ab", 0xFF112233u, -1);
     ASSERT_EQ(m_renderer.m_batches.size(), 1u);
-    const CBatchRecorder::CBatch& batch = m_renderer.m_batches[0];
-    EXPECT_EQ(batch.m_texture, 0);
+    const CRecordedBatch& batch = m_renderer.m_batches[0];
+    EXPECT_EQ(batch.m_texture, 1);
     EXPECT_TRUE(batch.m_alphaBlend);
     EXPECT_TRUE(batch.m_alphaTest);
     EXPECT_FALSE(batch.m_additive);
@@ -410,19 +410,19 @@ TEST_F(FontTest, LimitsPageChangesAndRefusedBatches)
     // A page change flushes what was batched and begins on the new page.
     m_font.DrawStringW(0, 0, 0.0f, u"A\u00e9b", 0xFFFFFFFFu, -1);
     ASSERT_EQ(m_renderer.m_batches.size(), 3u);
-    EXPECT_EQ(m_renderer.m_batches[0].m_texture, 0);
-    EXPECT_EQ(m_renderer.m_batches[1].m_texture, 1);
-    EXPECT_EQ(m_renderer.m_batches[2].m_texture, 0);
+    EXPECT_EQ(m_renderer.m_batches[0].m_texture, 1);
+    EXPECT_EQ(m_renderer.m_batches[1].m_texture, 2);
+    EXPECT_EQ(m_renderer.m_batches[2].m_texture, 1);
     m_renderer.m_batches.clear();
 
     // A first page that cannot be bound draws nothing at all.
-    m_renderer.m_refusedTexture = 0;
+    m_renderer.m_refusedTexture = 1;
     const int32_t flushes = m_renderer.m_flushes;
     m_font.DrawStringW(0, 0, 0.0f, u"Ab", 0xFFFFFFFFu, -1);
     EXPECT_TRUE(m_renderer.m_batches.empty());
     EXPECT_EQ(m_renderer.m_flushes, flushes);
     // A refused page in mid-line stops the line after flushing what came before it.
-    m_renderer.m_refusedTexture = 1;
+    m_renderer.m_refusedTexture = 2;
     m_font.DrawStringW(0, 0, 0.0f, u"A\u00e9b", 0xFFFFFFFFu, -1);
     ASSERT_EQ(m_renderer.m_batches.size(), 1u);
     EXPECT_EQ(m_renderer.m_batches[0].m_vertices.size(), 6u);
@@ -435,7 +435,7 @@ TEST_F(FontTest, EightBitBytesAboveOneTwentySevenDrawTheirOwnGlyphs)
     // Byte 0xE9 is e-acute on page 1, not a code of 0xFFE9 drawn as a space.
     m_font.DrawString(0, 0, 0.0f, "A\xE9", 0xFFFFFFFFu, -1);
     ASSERT_EQ(m_renderer.m_batches.size(), 2u);
-    EXPECT_EQ(m_renderer.m_batches[1].m_texture, 1);
+    EXPECT_EQ(m_renderer.m_batches[1].m_texture, 2);
     ExpectQuad(m_renderer.m_batches[1].m_vertices.data(), 7, 0, 13, 12, 0, 16 / 64.0f, 6 / 64.0f, 28 / 64.0f);
     // CR and LF draw as the space and move the pen by its advance.
     m_renderer.m_batches.clear();

@@ -1,20 +1,17 @@
 // The fonts the build made, drawn by the OpenGL renderer headless at 640 x 480 (screen scale 1) and
-// read back through a screenshot of the frame. At scale 1 every glyph pixel samples one texel of
-// its page exactly, so the frame must show each glyph's coverage where its text is, blended white
-// over black and cut by the alpha test, and black everywhere else: text that is there, in the
-// right place, and legible. The console's lines and the renderer's text overlays are checked the
-// same way.
+// read back through a screenshot of the frame: each glyph's coverage where its text is, blended
+// white over black and cut by the alpha test, and black everywhere else. The console's lines and
+// the renderer's text overlays are checked the same way.
 #include "console.h"
 #include "drawharness.h"
 #include "font.h"
 #include "spritemanager.h"
+#include "textcoverage.h"
 #include "tgaloader.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 
@@ -29,99 +26,6 @@ public:
 
     CFont m_system;
     CFont m_font0;
-};
-
-// What the frame must hold: the coverage of every text drawn, composed as the renderer blends it.
-class CExpectedFrame
-{
-public:
-    CExpectedFrame(int32_t width, int32_t height)
-        : m_width(width), m_height(height), m_alpha(static_cast<size_t>(width) * static_cast<size_t>(height), 0.0f),
-          m_uncertain(m_alpha.size(), false)
-    {
-    }
-
-    // Lays the text over the frame as a line drawn at (x, y) with the font; false when the font's
-    // page cannot be read.
-    bool AddText(const CFont& font, const std::string& text, int32_t x, int32_t y)
-    {
-        const CPage* page = GetPage(font);
-        if (page == nullptr)
-            return false;
-        int32_t penX = x;
-        for (const char c : text)
-        {
-            const CFontGlyph& glyph = *font.GetGlyph(static_cast<unsigned char>(c));
-            const auto left = static_cast<int32_t>(std::lround(glyph.m_uLeft * static_cast<float>(page->m_width)));
-            const auto top = static_cast<int32_t>(std::lround(glyph.m_vTop * static_cast<float>(page->m_height)));
-            for (int32_t j = 0; j < glyph.m_height; ++j)
-                for (int32_t i = 0; i < glyph.m_width; ++i)
-                {
-                    const uint32_t texel = page->m_pixels[static_cast<size_t>(top + j) * page->m_width + left + i] >> 24;
-                    const size_t at = static_cast<size_t>(y + j) * m_width + penX + i;
-                    // The alpha test lets through alpha above 0.1 only; a texel right at the limit
-                    // may fall either way.
-                    if (texel >= 25 && texel <= 26)
-                        m_uncertain[at] = true;
-                    if (texel <= 25)
-                        continue;
-                    float& alpha = m_alpha[at];
-                    const float a = static_cast<float>(texel) / 255.0f;
-                    alpha = a + alpha * (1.0f - a);
-                }
-            penX += glyph.m_advance;
-        }
-        return true;
-    }
-
-    // Compares every pixel outside the skipped rectangle (the screenshot's badge); counts the
-    // pixels that show text.
-    void Compare(const uint32_t* frame, int32_t skipWidth, int32_t skipHeight, int32_t& inked) const
-    {
-        inked = 0;
-        int32_t wrong = 0;
-        for (int32_t y = 0; y < m_height; ++y)
-            for (int32_t x = 0; x < m_width; ++x)
-            {
-                if ((x < skipWidth && y >= m_height - skipHeight) ||
-                    m_uncertain[static_cast<size_t>(y) * m_width + x])
-                    continue;
-                const auto grey = static_cast<uint32_t>(std::lround(m_alpha[static_cast<size_t>(y) * m_width + x] * 255.0f));
-                const uint32_t expected = grey << 16 | grey << 8 | grey;
-                const uint32_t actual = frame[static_cast<size_t>(y) * m_width + x] & 0xFFFFFFu;
-                inked += grey > 128 ? 1 : 0;
-                if (!IsNearColour(actual, expected, 3) && ++wrong <= 10)
-                    ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << std::hex << actual << ", expected "
-                                  << expected;
-            }
-        EXPECT_EQ(wrong, 0);
-    }
-
-private:
-    struct CPage
-    {
-        int32_t m_width = 0;
-        int32_t m_height = 0;
-        std::unique_ptr<uint32_t[]> m_pixels;
-    };
-
-    const CPage* GetPage(const CFont& font)
-    {
-        CPage& page = m_pages[font.GetName()];
-        if (!page.m_pixels)
-        {
-            const std::string path = "data/gui/" + font.GetName() + "000.tga";
-            if (!LoadTGA(path.c_str(), page.m_width, page.m_height, page.m_pixels))
-                return nullptr;
-        }
-        return &page;
-    }
-
-    int32_t m_width;
-    int32_t m_height;
-    std::vector<float> m_alpha;
-    std::vector<bool> m_uncertain;
-    std::map<std::string, CPage> m_pages;
 };
 
 class FontHeadless : public ::testing::Test
@@ -166,7 +70,7 @@ protected:
     CTempFolder m_folder;
     CLoadedFonts m_fonts;
     CFont m_font3;
-    CExpectedFrame m_expected{640, 480};
+    CTextCoverage m_expected{640, 480};
     std::unique_ptr<uint32_t[]> m_frame;
     int32_t m_badgeWidth = 0;
     int32_t m_badgeHeight = 0;
@@ -187,7 +91,7 @@ TEST_F(FontHeadless, LinesShowTheirGlyphsTexelForTexelOnABlackFrame)
     ASSERT_TRUE(m_expected.AddText(m_fonts.m_font0, small, 20, 100));
     ASSERT_TRUE(m_expected.AddText(m_font3, title, 40, 200));
     int32_t inked = 0;
-    m_expected.Compare(m_frame.get(), m_badgeWidth, m_badgeHeight, inked);
+    m_expected.CompareOnBlack(m_frame.get(), m_badgeWidth, m_badgeHeight, inked);
     EXPECT_GT(inked, 300);
 }
 
@@ -224,6 +128,6 @@ TEST_F(FontHeadless, TheConsoleAndTheTextOverlaysDrawRealText)
     ASSERT_TRUE(m_expected.AddText(m_fonts.m_font0, polys, 10, 10));
     ASSERT_TRUE(m_expected.AddText(m_fonts.m_font0, usage, 10, 30));
     int32_t inked = 0;
-    m_expected.Compare(m_frame.get(), m_badgeWidth, m_badgeHeight, inked);
+    m_expected.CompareOnBlack(m_frame.get(), m_badgeWidth, m_badgeHeight, inked);
     EXPECT_GT(inked, 500);
 }
