@@ -11,7 +11,7 @@ class CTextFont
 public:
     virtual ~CTextFont() = default;
 
-    // 8-bit text; each byte is a signed 8-bit value widened to a code. maxChars -1 draws it all.
+    // 8-bit text; each byte is a code 0-255 (Latin-1). maxChars -1 draws it all.
     virtual void DrawString(int32_t x, int32_t y, float depth, const char* text, uint32_t colour,
                             int32_t maxChars) = 0;
     virtual void DrawStringW(int32_t x, int32_t y, float depth, const char16_t* text, uint32_t colour,

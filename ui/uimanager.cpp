@@ -11,7 +11,6 @@
 #include "gamecontrols.h"
 #include "mathutil.h"
 #include "spritemanager.h"
-#include "standins.h"
 #include "ui3dwindow.h"
 #include "uiwindow.h"
 #include "window.h"
@@ -35,9 +34,6 @@ constexpr CActionSource kActionSources[] = {
     {UI_ACTION_UP, 4, -1},      {UI_ACTION_DOWN, 5, -1},    {UI_ACTION_LEFT, 6, -1},
     {UI_ACTION_RIGHT, 7, -1},   {UI_ACTION_SELECT, 0, 8},   {UI_ACTION_BACK, 1, -1},
 };
-
-// The system font while none is loaded: it draws nothing.
-CStandInFont s_emptyFont;
 
 template <int32_t Layer> void DrawUILayer(int32_t, float depth)
 {
@@ -95,6 +91,10 @@ void CUIManager::Shutdown()
     if (m_skinTexture != -1 && g_pRenderer != nullptr)
         g_pRenderer->ReleaseTexture(m_skinTexture);
     m_skinTexture = -1;
+    // The pages go back to the renderer while it is still there.
+    m_systemFont.Free();
+    for (CFont& font : m_fonts)
+        font.Free();
 }
 
 bool CUIManager::SetSkin(const char* name)
@@ -608,16 +608,11 @@ void CUIManager::ReloadSounds()
     }
 }
 
-CTextFont& CUIManager::GetSystemFont()
+CFont* CUIManager::GetFont(int32_t index)
 {
-    return m_systemFont ? *m_systemFont : s_emptyFont;
-}
-
-CTextFont* CUIManager::GetFont(int32_t index)
-{
-    if (index < 0 || index >= kNumFonts)
+    if (index < 0 || index >= kNumFonts || !m_fonts[index].IsLoaded())
         return nullptr;
-    return m_fonts[index].get();
+    return &m_fonts[index];
 }
 
 bool CUIManager::AddConsoleWindow(CConsole& console, int32_t& handle)

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "appservices.h"
+#include "font.h"
 #include "renderer.h"
 #include "uicontrol.h"
 #include "uiquads.h"
@@ -168,8 +169,8 @@ public:
 
     // Fonts: UI font 0 to 3 when the skin loaded it, else null; the system font always (it draws
     // nothing while not loaded).
-    CTextFont& GetSystemFont() override;
-    CTextFont* GetFont(int32_t index) override;
+    CFont& GetSystemFont() override { return m_systemFont; }
+    CFont* GetFont(int32_t index) override;
 
     // The skin, as the controls draw with it.
     const TextureHandle* GetSkinTexture() const { return &m_skinTexture; }
@@ -238,9 +239,6 @@ private:
     };
     void RunMouseWalk(CWalk walk);
 
-    // One of the skin's fonts into its slot; false (slot empty) when it does not load.
-    bool LoadFont(std::unique_ptr<CTextFont>& slot, const char* name, int32_t numberSpaceFixup,
-                  int32_t verticalSpaceFixup, int32_t defaultVerticalFudge);
     bool ReadRects(const CBlock& block, const char* const* keys, int32_t count, int32_t firstEntry, float width,
                    float height);
     bool ReadRect(const CBlock& block, const char* key, int32_t entry, float width, float height);
@@ -258,8 +256,8 @@ private:
     CUISkinMetrics m_metrics;
     std::vector<CUIWindow*> m_layers[kNumLayers];
     CUIControl* m_focusedControl = nullptr;
-    std::unique_ptr<CTextFont> m_systemFont;
-    std::unique_ptr<CTextFont> m_fonts[kNumFonts];
+    CFont m_systemFont;
+    CFont m_fonts[kNumFonts];
     uint32_t m_pulse = 255;
     uint32_t m_highlightColour = 0xFFFFFFFFu;
     bool m_pulseRising = false;

@@ -122,13 +122,6 @@ bool CUIManager::ReadConversationSkin(float width, float height, const CBlock& b
     return ReadRects(block, kConversationPieces, CountOf(kConversationPieces), UV_CONVERSATION, width, height);
 }
 
-bool CUIManager::LoadFont(std::unique_ptr<CTextFont>& slot, const char*, int32_t, int32_t, int32_t)
-{
-    // The bitmap font reader is not built yet: no font loads, and every slot stays empty.
-    slot.reset();
-    return false;
-}
-
 bool CUIManager::FailSkin()
 {
     Print("Entered generic fail block, parse error or failed to load .skin file");
@@ -244,11 +237,11 @@ bool CUIManager::ReadSkin(const CBlock& skin, float width, float height)
     std::string systemFont;
     if (!ReadName(skin, "systemfont", systemFont, kMaxFontName))
         systemFont = kDefaultSystemFont;
-    if (!LoadFont(m_systemFont, systemFont.c_str(), 0, 0, 0))
+    // Every window caption and the console draw with the system font: a skin without it fails.
+    if (!m_systemFont.Load(systemFont.c_str(), 0, 0, 0))
     {
-        // Until the bitmap font reader exists no font loads at all; the skin goes on without its
-        // system font, and the user interface draws no text.
         Print("Failed to load system font!!");
+        return false;
     }
     for (int32_t index = 0; index < kNumFonts; ++index)
     {
@@ -256,6 +249,8 @@ bool CUIManager::ReadSkin(const CBlock& skin, float width, float height)
         std::string fontName;
         if (!ReadName(skin, ("font" + number).c_str(), fontName, kMaxFontName))
         {
+            // A font the skin does not name is not kept from an earlier skin.
+            m_fonts[index].Free();
             if (g_pConsole != nullptr)
                 g_pConsole->Print("Failed to find font %d", index);
             continue;
@@ -266,7 +261,7 @@ bool CUIManager::ReadSkin(const CBlock& skin, float width, float height)
         skin.GetInt(("numberspacefixup" + number).c_str(), numberSpaceFixup);
         skin.GetInt(("verticalspacefixup" + number).c_str(), verticalSpaceFixup);
         skin.GetInt(("defaultverticalfudge" + number).c_str(), defaultVerticalFudge);
-        if (!LoadFont(m_fonts[index], fontName.c_str(), numberSpaceFixup, verticalSpaceFixup, defaultVerticalFudge) &&
+        if (!m_fonts[index].Load(fontName.c_str(), numberSpaceFixup, verticalSpaceFixup, defaultVerticalFudge) &&
             g_pConsole != nullptr)
             g_pConsole->Print("Failed to load font - %s", fontName.c_str());
     }

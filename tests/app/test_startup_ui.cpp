@@ -1,7 +1,7 @@
 // Start-up and a frame with the real renderer, sprite manager and user interface: the default
 // skin loads, the console's window is made hidden in the top layer, and once the console opens
-// the frame shows it drawn in the skin's frame, with the mouse cursor on top. A screenshot taken
-// from the front sprite layer is checked by pixels.
+// the frame shows it drawn in the skin's frame, with the mouse cursor on top and its text in the
+// skin's system font. Screenshots taken from the front sprite layer are checked by pixels.
 #include "appfixture.h"
 #include "application.h"
 #include "console.h"
@@ -10,6 +10,7 @@
 #include "rendererservice.h"
 #include "spritemanager.h"
 #include "standins.h"
+#include "textcoverage.h"
 #include "tgaloader.h"
 #include "uimanager.h"
 #include "uiwindow.h"
@@ -17,7 +18,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -135,4 +139,59 @@ TEST_F(StartupUITest, TheOpenConsoleShowsInTheDefaultSkin)
     EXPECT_GT(Channel(arrow, 0), 0xD0u) << std::hex << arrow;
     EXPECT_GT(Channel(arrow, 8), 0xD0u) << std::hex << arrow;
     EXPECT_GT(Channel(arrow, 16), 0xD0u) << std::hex << arrow;
+}
+
+// At 640 x 480 the skin's system font draws the console's caption and lines texel for texel: each
+// glyph's solid pixels are white, and round them the window's dark plate shows through untouched.
+// The console and the renderer's text overlays reach the skin's fonts through the font interface.
+TEST_F(StartupUITest, TheSkinsFontsDrawTheConsoleLegibly)
+{
+    std::filesystem::create_directories(m_folder + "/Orbitfall");
+    std::ofstream(m_folder + "/Orbitfall/Orbitfall.cfg", std::ios::binary)
+        << "{\n\tr_renderer OGL\n\tr_backBufferWidth 640\n}\n";
+    ASSERT_TRUE(AppStartup()) << (g_startupErrorText != nullptr ? g_startupErrorText : "");
+    CFont& system = g_pUIManager->GetSystemFont();
+    ASSERT_TRUE(system.IsLoaded());
+    EXPECT_EQ(system.GetName(), "system_font");
+    EXPECT_EQ(&GetFontInterface().GetSystemFont(), &system);
+    for (int32_t font = 0; font < CUIManager::kNumFonts; ++font)
+    {
+        ASSERT_NE(g_pUIManager->GetFont(font), nullptr) << font;
+        EXPECT_EQ(GetFontInterface().GetFont(font), g_pUIManager->GetFont(font)) << font;
+        EXPECT_EQ(g_pUIManager->GetFont(font)->GetName(), "uifont" + std::to_string(font));
+    }
+
+    g_pConsole->PrintText("Fonts: caf\xE9, \xC5ngstr\xF6m and 0123456789 (%d)");
+    g_pConsole->Toggle(*GetUIManager());
+    // The lines as the frame draws them (the screenshot adds its own line once it is written).
+    std::vector<std::string> shown;
+    for (int32_t i = 0; i < g_pConsole->GetNumLines(); ++i)
+        shown.emplace_back(g_pConsole->GetLine(i));
+    // The pointer well below the window.
+    g_pRenderer->m_mouseEvents.Push(CMouseEvent{600, 450, MOUSEEVENT_MOVE});
+    g_shotPath = m_folder + "/console.tga";
+    ASSERT_TRUE(AppFrame());
+
+    // What the frame must show, laid out as the window and the console draw it.
+    const int32_t handle = g_pConsole->GetWindowHandle();
+    auto* window = static_cast<CUIWindow*>(g_pUIManager->GetControl(handle));
+    ASSERT_NE(window, nullptr);
+    CUIRect client;
+    window->GetClientRect(client);
+    const int32_t border = g_pUIManager->GetMetrics().windowBorderWidth;
+    CTextCoverage caption(640, 480);
+    ASSERT_TRUE(caption.AddText(system, "Console", border + 1, border + 1));
+    CTextCoverage lines(640, 480);
+    for (size_t i = 0; i < shown.size(); ++i)
+        ASSERT_TRUE(lines.AddText(system, shown[i], client.x, client.y + 15 * static_cast<int32_t>(i)));
+    ASSERT_TRUE(lines.AddText(system, " ", client.x, client.y + client.h - 15));
+    AppShutdown();
+
+    const std::unique_ptr<uint32_t[]> pixels = ReadScreenshot(m_folder + "/console.tga", 640, 480);
+    ASSERT_NE(pixels, nullptr);
+    int32_t inked = 0;
+    caption.CompareOverDark(pixels.get(), border, border, 640 - border, client.y, 0xC0, inked);
+    EXPECT_GT(inked, 20);
+    lines.CompareOverDark(pixels.get(), client.x, client.y, client.x + client.w, client.y + client.h, 0x40, inked);
+    EXPECT_GT(inked, 1000);
 }

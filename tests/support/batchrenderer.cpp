@@ -10,10 +10,12 @@ CBatchRenderer::CBatchRenderer(int32_t width, int32_t height)
 
 bool CBatchRenderer::BeginBatch(const TextureHandle* texture, bool alphaBlend, bool alphaTest, bool additive)
 {
-    if (m_refuseBegin)
+    ++m_batchesBegun;
+    const TextureHandle handle = texture != nullptr ? *texture : -1;
+    if (m_refuseBegin || handle == m_refusedTexture)
         return false;
     m_open = CRecordedBatch();
-    m_open.m_texture = texture != nullptr ? *texture : -1;
+    m_open.m_texture = handle;
     m_open.m_alphaBlend = alphaBlend;
     m_open.m_alphaTest = alphaTest;
     m_open.m_additive = additive;
@@ -36,6 +38,7 @@ bool CBatchRenderer::ReserveBatchVertices(uint32_t count, RenderVertex*& vertice
 
 bool CBatchRenderer::FlushBatch(bool strip)
 {
+    ++m_flushes;
     if (m_refuseFlush)
         return false;
     if (m_used == 0)
@@ -48,9 +51,10 @@ bool CBatchRenderer::FlushBatch(bool strip)
     return true;
 }
 
-bool CBatchRenderer::LoadTexture(const char* path, bool, int32_t, int32_t, TextureKind, bool, TextureHandle& texture,
-                                 int32_t* width, int32_t* height)
+bool CBatchRenderer::LoadTexture(const char* path, bool noCompress, int32_t wrapS, int32_t wrapT, TextureKind kind,
+                                 bool linearFilter, TextureHandle& texture, int32_t* width, int32_t* height)
 {
+    m_loads.push_back({path, noCompress, wrapS, wrapT, kind, linearFilter});
     const auto file = m_files.find(path);
     if (file == m_files.end())
     {

@@ -1,8 +1,9 @@
 // A renderer that records what the user interface and the fonts draw through its vertex batch:
 // each flushed batch with its texture, its blend settings and its vertices as written, and the
 // other calls they make as short texts. Its key and mouse queues exist, so a test can queue input
-// the way the window procedure does. Textures "load" by name from a list the test gives, and
-// batches, reservations and flushes can be refused.
+// the way the window procedure does. Textures "load" by name from a list the test gives, each
+// load asked for is kept with its settings, and batches (all, or those of one texture),
+// reservations and flushes can be refused.
 #pragma once
 
 #include "nullrenderer.h"
@@ -26,6 +27,17 @@ class CBatchRenderer : public CNullRenderer
 {
 public:
     static constexpr uint32_t kBatchVertices = 1020;
+
+    // One LoadTexture call as asked.
+    struct CTextureLoad
+    {
+        std::string m_path;
+        bool m_noCompress = false;
+        int32_t m_wrapS = 0;
+        int32_t m_wrapT = 0;
+        TextureKind m_kind = TEXTUREKIND_OPAQUE;
+        bool m_linear = false;
+    };
 
     // A back buffer of the given size, its queues made.
     CBatchRenderer(int32_t width = 640, int32_t height = 480);
@@ -56,7 +68,13 @@ public:
     // Textures as LoadTexture handed them out, and those released, in order.
     std::map<TextureHandle, std::string> m_loaded;
     std::vector<TextureHandle> m_released;
+    // Every LoadTexture call, whether the texture loaded or not.
+    std::vector<CTextureLoad> m_loads;
+    int32_t m_batchesBegun = 0;
+    int32_t m_flushes = 0;
     bool m_refuseBegin = false;
+    // BeginBatch refuses this one texture; -2 refuses none.
+    TextureHandle m_refusedTexture = -2;
     bool m_refuseReserve = false;
     bool m_refuseFlush = false;
 

@@ -144,11 +144,13 @@ void CUITest::SetUp()
     m_previousConsole = g_pConsole;
     g_pConsole = &m_console;
     g_pRenderer = &m_renderer;
-    g_uiScaleX = g_uiScaleY = 1.0f;
+    g_screenScaleX = g_screenScaleY = g_uiScaleX = g_uiScaleY = 1.0f;
     // Start-up leaves the cursor free; the tests that confine it say so.
     m_oldConstrainMouse = g_constrainMouse;
     g_constrainMouse = false;
     m_renderer.AddTexture("data/gui/test.tga", 256, 256);
+    for (const char* font : {"system_font", "uifont0", "uifont1", "uifont2", "uifont3"})
+        AddTestFont(font);
     WriteSkin("test", MakeTestSkin());
     m_ui = std::make_unique<CUIManager>();
     ASSERT_TRUE(m_ui->SetSkin("test"));
@@ -162,7 +164,7 @@ void CUITest::TearDown()
         m_ui->Shutdown();
         m_ui.reset();
     }
-    g_uiScaleX = g_uiScaleY = 1.0f;
+    g_screenScaleX = g_screenScaleY = g_uiScaleX = g_uiScaleY = 1.0f;
     g_constrainMouse = m_oldConstrainMouse;
     g_pRenderer = nullptr;
     g_pConsole = m_previousConsole;
@@ -173,6 +175,17 @@ void CUITest::WriteSkin(const std::string& name, const std::string& text)
 {
     std::filesystem::create_directories("data/gui");
     std::ofstream("data/gui/" + name + ".skin", std::ios::binary) << text;
+}
+
+void CUITest::AddTestFont(const std::string& name)
+{
+    m_renderer.AddTexture("data/gui/" + name + "000.tga", 128, 64);
+    std::string glyphs = "95\n";
+    for (int32_t code = 32; code < 127; ++code)
+        glyphs += std::to_string(code) + " 0 " + std::to_string((code - 32) % 16 * 8) + " " +
+                  std::to_string((code - 32) / 16 * 10) + " 6 8 7\n";
+    std::filesystem::create_directories("data/gui");
+    std::ofstream("data/gui/" + name + ".txt", std::ios::binary) << glyphs;
 }
 
 UIHandle CUITest::AddShownWindow(int32_t layer, const CUIRect& rect, bool bordered)

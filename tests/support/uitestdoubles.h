@@ -124,6 +124,9 @@ protected:
 
     // Writes the skin file data/gui/<name>.skin in the working folder.
     void WriteSkin(const std::string& name, const std::string& text);
+    // Makes the font "data/gui/<name>" loadable: the printable ASCII codes on one 128 x 64 page,
+    // each glyph 6 x 8 with an advance of 7.
+    void AddTestFont(const std::string& name);
     // A window of the manager's, placed in a layer and shown.
     UIHandle AddShownWindow(int32_t layer, const CUIRect& rect, bool bordered = true);
     // A logging control put into the manager's table (and into a window when one is given).

@@ -140,27 +140,63 @@ TEST_F(UISkinTest, AMissingTextureOrSkinFileFailsTheSkin)
     EXPECT_EQ(m_renderer.m_released.back(), m_renderer.m_loaded.rbegin()->first);
 }
 
-// A missing UI font is reported and is not fatal; until the bitmap font reader exists no font
-// loads, the system font included, and the skin still loads.
-TEST_F(UISkinTest, FontsThatDoNotLoadAreReported)
+// The skin's fonts load with their fix-ups. A missing
+// or failing UI font is reported and is not fatal, and its slot answers null; a system font that
+// does not load fails the skin.
+TEST_F(UISkinTest, FontsLoadAndThoseThatDoNotAreReported)
 {
-    EXPECT_TRUE(Load(MakeTestSkin({"font2"})));
+    ASSERT_NE(m_ui->GetFont(1), nullptr);
+    EXPECT_EQ(m_ui->GetFont(1)->GetName(), "uifont1");
+    EXPECT_EQ(m_ui->GetFont(1)->GetNumberSpaceFixup(), 2);
+    EXPECT_EQ(m_ui->GetFont(1)->GetVerticalSpaceFixup(), 3);
+    EXPECT_EQ(m_ui->GetFont(0)->GetNumberSpaceFixup(), 0);
+    EXPECT_TRUE(m_ui->GetSystemFont().IsLoaded());
+
+    // No font 2, and a font 1 whose files are not there.
+    std::string skin = MakeTestSkin({"font2", "font1"});
+    skin.insert(skin.rfind('}'), "font1 nofont\n");
+    EXPECT_TRUE(Load(skin));
     EXPECT_TRUE(Printed("Failed to find font 2"));
     EXPECT_FALSE(Printed("Failed to find font 1"));
-    EXPECT_TRUE(Printed("Failed to load font - uifont1"));
-    EXPECT_TRUE(Printed("Failed to load system font!!"));
-    for (int32_t font = 0; font < 4; ++font)
-        EXPECT_EQ(m_ui->GetFont(font), nullptr) << font;
-    // The system font is always there to draw with; it draws nothing while not loaded.
-    m_ui->GetSystemFont().DrawString(0, 0, 1.0f, "text", 0xFFFFFFFFu, -1);
-    EXPECT_TRUE(m_renderer.m_batches.empty());
+    EXPECT_TRUE(Printed("Failed to load font - nofont"));
+    EXPECT_EQ(m_ui->GetFont(2), nullptr);
+    EXPECT_EQ(m_ui->GetFont(1), nullptr);
+    EXPECT_NE(m_ui->GetFont(0), nullptr);
+    EXPECT_NE(m_ui->GetFont(3), nullptr);
 
     // Names of 256 characters are handed on whole.
-    std::string skin = MakeTestSkin({"font3"});
+    skin = MakeTestSkin({"font3"});
     const std::string longName(256, 'n');
     skin.insert(skin.rfind('}'), "font3 " + longName + "\n");
     EXPECT_TRUE(Load(skin));
     EXPECT_TRUE(Printed(("Failed to load font - " + longName).substr(0, CConsole::kLineLength - 1)));
+
+    // A system font that does not load fails the skin; the font draws nothing then.
+    skin = MakeTestSkin({"systemfont"});
+    skin.insert(skin.rfind('}'), "systemfont nofont\n");
+    EXPECT_FALSE(Load(skin));
+    EXPECT_TRUE(Printed("Failed to load system font!!"));
+    EXPECT_TRUE(Printed(kFailure));
+    EXPECT_EQ(*m_ui->GetSkinTexture(), -1);
+    m_renderer.m_batches.clear();
+    m_ui->GetSystemFont().DrawString(0, 0, 1.0f, "text", 0xFFFFFFFFu, -1);
+    EXPECT_TRUE(m_renderer.m_batches.empty());
+}
+
+// Shutdown gives every font page back to the renderer.
+TEST_F(UISkinTest, ShutdownReleasesTheFontPages)
+{
+    std::vector<TextureHandle> pages;
+    pages.push_back(m_ui->GetSystemFont().GetPages()[0].m_texture);
+    for (int32_t font = 0; font < CUIManager::kNumFonts; ++font)
+        pages.push_back(m_ui->GetFont(font)->GetPages()[0].m_texture);
+    m_ui->Shutdown();
+    for (const TextureHandle page : pages)
+        EXPECT_NE(std::find(m_renderer.m_released.begin(), m_renderer.m_released.end(), page),
+                  m_renderer.m_released.end())
+            << page;
+    EXPECT_FALSE(m_ui->GetSystemFont().IsLoaded());
+    EXPECT_EQ(m_ui->GetFont(0), nullptr);
 }
 
 // The five default sounds load in order; a sample that does not load leaves its id at -1 and no

@@ -77,10 +77,12 @@ TEST_F(UIWindowTest, AWindowDrawsTheGoldenQuadsAtScaleOne)
 {
     AddGoldenWindow(0);
     m_ui->DrawLayer(0, 17.0f);
-    // The caption's text goes between two batches (the system font draws nothing yet).
-    ASSERT_EQ(m_renderer.m_batches.size(), 2u);
-    for (const CRecordedBatch& batch : m_renderer.m_batches)
+    // The caption's text, in the system font, goes between two batches of the skin: "Test" one
+    // border width and a pixel in, in the window's colour.
+    ASSERT_EQ(m_renderer.m_batches.size(), 3u);
+    for (const size_t skin : {0u, 2u})
     {
+        const CRecordedBatch& batch = m_renderer.m_batches[skin];
         EXPECT_EQ(batch.m_texture, *m_ui->GetSkinTexture());
         EXPECT_TRUE(batch.m_alphaBlend);
         EXPECT_FALSE(batch.m_alphaTest);
@@ -88,6 +90,14 @@ TEST_F(UIWindowTest, AWindowDrawsTheGoldenQuadsAtScaleOne)
         EXPECT_FALSE(batch.m_strip);
     }
     EXPECT_EQ(m_renderer.m_batches[0].m_vertices.size(), 60u);
+    const CRecordedBatch& caption = m_renderer.m_batches[1];
+    EXPECT_EQ(caption.m_texture, m_ui->GetSystemFont().GetPages()[0].m_texture);
+    ASSERT_EQ(caption.m_vertices.size(), 24u);
+    EXPECT_FLOAT_EQ(caption.m_vertices[0].x, 105.0f);
+    EXPECT_FLOAT_EQ(caption.m_vertices[0].y, 55.0f);
+    EXPECT_FLOAT_EQ(caption.m_vertices[6].x, 112.0f);
+    EXPECT_EQ(caption.m_vertices[0].z, 17.0f);
+    m_renderer.m_batches.erase(m_renderer.m_batches.begin() + 1);
     const std::vector<CGoldenQuad> golden = {
         {104, 55, 296, 165, kStyle + 4, 5, 8, 6},   // the cleared area
         {100, 50, 104, 55, kStyle + 0, 0, 4, 5},    // top-left corner
@@ -108,9 +118,14 @@ TEST_F(UIWindowTest, AWindowDrawsTheGoldenQuadsAtScaleOnePointTwoFive)
 {
     m_renderer.m_vars.width = 800;
     m_renderer.m_vars.height = 600;
-    g_uiScaleX = g_uiScaleY = 1.25f;
+    g_screenScaleX = g_screenScaleY = g_uiScaleX = g_uiScaleY = 1.25f;
     AddGoldenWindow(0);
     m_ui->DrawLayer(0, 17.0f);
+    // The caption's text scales with the window.
+    ASSERT_EQ(m_renderer.m_batches.size(), 3u);
+    EXPECT_FLOAT_EQ(m_renderer.m_batches[1].m_vertices[0].x, 131.25f);
+    EXPECT_FLOAT_EQ(m_renderer.m_batches[1].m_vertices[0].y, 68.75f);
+    m_renderer.m_batches.erase(m_renderer.m_batches.begin() + 1);
     const std::vector<CGoldenQuad> golden = {
         {130, 68.75f, 370, 206.25f, kStyle + 4, 5, 8, 6},
         {125, 62.5f, 130, 68.75f, kStyle + 0, 0, 4, 5},

@@ -58,7 +58,7 @@ bool CTextRenderer::SetPixelHeight(int32_t pixelHeight)
     return true;
 }
 
-template <typename Visitor> bool CTextRenderer::ForEachGlyph(const std::string& text, Visitor&& visit)
+template <typename Visitor> bool CTextRenderer::ForEachGlyph(const std::string& text, Visitor&& visit, long* endPen)
 {
     if (!m_freeType)
         return false;
@@ -87,6 +87,28 @@ template <typename Visitor> bool CTextRenderer::ForEachGlyph(const std::string& 
         pen += glyph->advance.x;
         previous = index;
     }
+    if (endPen != nullptr)
+        *endPen = static_cast<long>(pen);
+    return true;
+}
+
+bool CTextRenderer::Advance(const std::string& text, int32_t& advance)
+{
+    long pen = 0;
+    if (!ForEachGlyph(text, [](const FT_Bitmap&, int32_t, int32_t) {}, &pen))
+        return false;
+    advance = static_cast<int32_t>((pen + 32) >> 6);
+    return true;
+}
+
+bool CTextRenderer::GetLineMetrics(int32_t& ascent, int32_t& descent)
+{
+    if (!m_freeType)
+        return false;
+    // Rounded outwards, so the line holds the whole of both.
+    const FT_Size_Metrics& metrics = m_freeType->m_face->size->metrics;
+    ascent = static_cast<int32_t>((metrics.ascender + 63) >> 6);
+    descent = static_cast<int32_t>((-metrics.descender + 63) >> 6);
     return true;
 }
 
