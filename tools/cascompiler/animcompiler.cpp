@@ -32,6 +32,8 @@ struct CCursor
     const char* m_text;
     const char* m_at;
     CCompileError& m_error;
+    // The name of the track being read.
+    const char* m_track = nullptr;
 
     bool Fail(const std::string& message) const { return FailAt(m_at, message); }
     bool FailAt(const char* at, const std::string& message) const
@@ -206,7 +208,8 @@ bool ParseTrackKeys(CCursor& cursor, const char* name, const CTrackForm<Value, K
     keys.clear();
     Value last = form.m_unset;
     uint32_t frame = 0;
-    const char* start = cursor.m_at;
+    // Failures are reported at the track's name.
+    const char* start = cursor.m_track;
     for (;; ++frame)
     {
         const char* at = SkipWhitespace(cursor.m_at);
@@ -352,6 +355,7 @@ bool TakeTrackName(CCursor& cursor, std::string& name, const char*& at)
         return false;
     }
     at = cursor.m_at;
+    cursor.m_track = at;
     name.clear();
     for (int i = 0; i < 3 && cursor.m_at[i] != 0; ++i)
         name.push_back(static_cast<char>(cursor.m_at[i] >= 'a' && cursor.m_at[i] <= 'z' ? cursor.m_at[i] - 32
@@ -716,7 +720,7 @@ bool CompileAnimationText(const char* baseFolder, const std::vector<std::string>
                           CAnimation& animation, CCompileError& error)
 {
     error = CCompileError();
-    CCursor cursor{text, text, error};
+    CCursor cursor{text, text, error, nullptr};
     const CItemContext context{baseFolder, folders};
     bool ended = false;
     while (ParseItem(cursor, context, animation, ended))
