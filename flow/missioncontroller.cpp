@@ -56,7 +56,9 @@ CMissionController* GetMissionController()
     return game != nullptr ? dynamic_cast<CMissionController*>(game->GetMissionController()) : nullptr;
 }
 
-CMissionController::CMissionController() : m_pScenePlayer(std::make_unique<CAnimationManager>()) {}
+CMissionController::CMissionController() : m_pScenePlayer(std::make_unique<CAnimationManager>())
+{
+}
 
 CMissionController::~CMissionController() = default;
 
@@ -72,8 +74,9 @@ bool CMissionController::IsBlockingScene() const
 
 int32_t CMissionController::GetSceneFrame() const
 {
-    return m_sceneSlot != -1 ? static_cast<int32_t>(m_pScenePlayer->GetCurrentFrame(static_cast<uint32_t>(m_sceneSlot)))
-                             : -1;
+    return m_sceneSlot != -1
+               ? static_cast<int32_t>(m_pScenePlayer->GetCurrentFrame(static_cast<uint32_t>(m_sceneSlot)))
+               : -1;
 }
 
 void CMissionController::PlayScene(int32_t index, bool offsetLayers, int32_t startFrame)

@@ -17,7 +17,8 @@ constexpr uint64_t kMinSpriteBytes = 12 + (4 + CAnimPosKey::kBytes) + (4 + CAnim
 constexpr uint64_t kMinTextBytes = 12 + (4 + CAnimPosKey::kBytes) + (4 + CAnimColourKey::kBytes);
 constexpr uint64_t kMinSoundBytes = 9 + 2 * (4 + CAnimFloatKey::kBytes) + (4 + CAnimUIntKey::kBytes);
 
-template <class Item> bool ReadItems(CByteReader& reader, uint32_t count, std::vector<std::unique_ptr<Item>>& items)
+template <class Item>
+bool ReadItems(CByteReader& reader, uint32_t count, std::vector<std::unique_ptr<Item>>& items)
 {
     items.reserve(count);
     for (uint32_t i = 0; i < count; ++i)
@@ -68,7 +69,8 @@ bool CAnimation::ReadCasFromMemory(const uint8_t* data, size_t size)
     if (!reader.ReadUInt(timeStamp) || !reader.ReadUInt(spriteCount) || !reader.ReadUInt(textCount) ||
         !reader.ReadUInt(soundCount))
         return false;
-    const uint64_t least = spriteCount * kMinSpriteBytes + textCount * kMinTextBytes + soundCount * kMinSoundBytes;
+    const uint64_t least =
+        spriteCount * kMinSpriteBytes + textCount * kMinTextBytes + soundCount * kMinSoundBytes;
     if (least > reader.Remaining())
         return false;
     // Read whole before anything is kept, so a damaged file leaves the cinematic as it was.

@@ -111,8 +111,8 @@ void CAnimSound::ApplyKeys(bool stepping)
     else if (!m_playing && on)
     {
         int32_t channel = -1;
-        if (m_sample != -1 && audio.PlaySample(m_sample, kPriority, 0, volume, pan, false, m_looped, OnChannelEnd,
-                                               this, channel))
+        if (m_sample != -1 && audio.PlaySample(m_sample, kPriority, 0, volume, pan, false, m_looped,
+                                               OnChannelEnd, this, channel))
             m_channel = channel;
         // Without a channel the sound stays off until SET switches it on again.
         m_playing = true;

@@ -12,8 +12,8 @@
 bool CAnimSprite::Read(CByteReader& reader)
 {
     return reader.ReadWideString(m_name) && reader.ReadInt(m_group) && reader.ReadUInt(m_frameCount) &&
-           m_positions.Read(reader) && m_angles.Read(reader) && m_scales.Read(reader) && m_colours.Read(reader) &&
-           m_frames.Read(reader) && m_visibility.Read(reader);
+           m_positions.Read(reader) && m_angles.Read(reader) && m_scales.Read(reader) &&
+           m_colours.Read(reader) && m_frames.Read(reader) && m_visibility.Read(reader);
 }
 
 bool CAnimSprite::Write(CFileBase& file) const
@@ -118,6 +118,6 @@ void CAnimSprite::AdvanceTracks(uint32_t frame)
 
 bool CAnimSprite::AreTracksAtLastKeys() const
 {
-    return m_positions.IsAtLastKey() && m_angles.IsAtLastKey() && m_scales.IsAtLastKey() && m_colours.IsAtLastKey() &&
-           m_frames.IsAtLastKey() && m_visibility.IsAtLastKey();
+    return m_positions.IsAtLastKey() && m_angles.IsAtLastKey() && m_scales.IsAtLastKey() &&
+           m_colours.IsAtLastKey() && m_frames.IsAtLastKey() && m_visibility.IsAtLastKey();
 }

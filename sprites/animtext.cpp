@@ -66,7 +66,8 @@ bool CAnimText::Write(CFileBase& file) const
     for (const CAnimTextLine& line : m_lines)
         if (!line.m_stored.Write(&file))
             return false;
-    return file.WriteUInt(m_frameCount) && file.WriteInt(m_font) && m_positions.Write(file) && m_colours.Write(file);
+    return file.WriteUInt(m_frameCount) && file.WriteInt(m_font) && m_positions.Write(file) &&
+           m_colours.Write(file);
 }
 
 void CAnimText::Draw() const

@@ -24,8 +24,14 @@ struct CAnimPosKey
     float m_y = 0.0f;
     float m_z = 0.0f;
 
-    bool ReadValues(CByteReader& reader) { return reader.ReadFloat(m_x) && reader.ReadFloat(m_y) && reader.ReadFloat(m_z); }
-    bool WriteValues(CFileBase& file) const { return file.WriteFloat(m_x) && file.WriteFloat(m_y) && file.WriteFloat(m_z); }
+    bool ReadValues(CByteReader& reader)
+    {
+        return reader.ReadFloat(m_x) && reader.ReadFloat(m_y) && reader.ReadFloat(m_z);
+    }
+    bool WriteValues(CFileBase& file) const
+    {
+        return file.WriteFloat(m_x) && file.WriteFloat(m_y) && file.WriteFloat(m_z);
+    }
 };
 
 // ROT: the render sprite's angle in radians.

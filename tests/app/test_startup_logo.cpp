@@ -33,7 +33,10 @@ void CountFrame(int32_t, float)
 class CLogoFactory final : public CStandInServiceFactory
 {
 public:
-    std::unique_ptr<CShellRenderer> CreateRenderer(int32_t choice) override { return MakeRendererService(choice); }
+    std::unique_ptr<CShellRenderer> CreateRenderer(int32_t choice) override
+    {
+        return MakeRendererService(choice);
+    }
     std::unique_ptr<CShellSpriteManager> CreateSpriteManager() override
     {
         auto sprites = std::make_unique<CSpriteManager>();
@@ -53,7 +56,8 @@ struct CShot
     int32_t G(int32_t x, int32_t y) const { return static_cast<int32_t>((At(x, y) >> 8) & 0xFF); }
     int32_t B(int32_t x, int32_t y) const { return static_cast<int32_t>(At(x, y) & 0xFF); }
     // Pixels of a box (on 800 x 600) that pass the test.
-    template <class Test> int32_t Count(int32_t left, int32_t top, int32_t right, int32_t bottom, Test test) const
+    template <class Test>
+    int32_t Count(int32_t left, int32_t top, int32_t right, int32_t bottom, Test test) const
     {
         int32_t count = 0;
         for (int32_t y = top; y < bottom; ++y)
@@ -71,7 +75,8 @@ protected:
         CShellTest::SetUp();
         SetServiceFactory(&m_factory);
         g_drawnFrames = 0;
-        g_shots = {{31, m_folder + "/studio.tga"}, {106, m_folder + "/game.tga"}, {140, m_folder + "/after.tga"}};
+        g_shots = {
+            {31, m_folder + "/studio.tga"}, {106, m_folder + "/game.tga"}, {140, m_folder + "/after.tga"}};
     }
     void TearDown() override
     {
@@ -112,9 +117,12 @@ TEST_F(StartupLogoTest, TheLogoPlaysAtStartUpAndGivesTheGameBackWhenItEnds)
     // The ember's yellow heart glows on (320, 196), amid its orange flame and warm light.
     EXPECT_GT(studio.R(400, 245), 200);
     EXPECT_GT(studio.R(400, 245), studio.B(400, 245) + 100);
-    EXPECT_GT(studio.Count(360, 180, 440, 320, [](int r, int g, int b) { return r > 200 && g < 170 && b < 90; }), 400);
+    EXPECT_GT(
+        studio.Count(360, 180, 440, 320, [](int r, int g, int b) { return r > 200 && g < 170 && b < 90; }),
+        400);
     // The studio's name in warm letters under it, around (320, 292).
-    EXPECT_GT(studio.Count(220, 345, 580, 385, [](int r, int g, int b) { return r > 200 && g > 150 && b < r - 40; }),
+    EXPECT_GT(studio.Count(220, 345, 580, 385,
+                           [](int r, int g, int b) { return r > 200 && g > 150 && b < r - 40; }),
               800);
     // No blue planet yet.
     EXPECT_EQ(studio.Count(340, 180, 460, 300, [](int r, int, int b) { return b > r + 60; }), 0);
@@ -125,9 +133,13 @@ TEST_F(StartupLogoTest, TheLogoPlaysAtStartUpAndGivesTheGameBackWhenItEnds)
     // The planet: a blue ball on (320, 190), lit within a cool glow.
     EXPECT_GT(game.Count(360, 200, 440, 280, [](int r, int, int b) { return b > r + 60; }), 4000);
     // The game's name in near-white letters around (320, 300).
-    EXPECT_GT(game.Count(220, 355, 580, 395, [](int r, int g, int b) { return r > 200 && g > 200 && b > 200; }), 800);
+    EXPECT_GT(
+        game.Count(220, 355, 580, 395, [](int r, int g, int b) { return r > 200 && g > 200 && b > 200; }),
+        800);
     // The studio has gone.
-    EXPECT_EQ(game.Count(220, 330, 580, 400, [](int r, int g, int b) { return r > 200 && g > 150 && b < r - 60; }), 0);
+    EXPECT_EQ(
+        game.Count(220, 330, 580, 400, [](int r, int g, int b) { return r > 200 && g > 150 && b < r - 60; }),
+        0);
 
     // Once the logo has faded out and ended, the screen is black but for the badge that every
     // screenshot carries in its bottom left corner.

@@ -53,11 +53,12 @@ protected:
         SetNotifier(&m_notifier);
         std::filesystem::create_directories(m_folder.File("data/test"));
         std::filesystem::create_directories(m_folder.File("data/other"));
-        for (const char* file : {"data/test/sheet.spr", "data/test/beep.wav", "data/other/sheet.spr",
-                                 "data/other/extra.spr"})
+        for (const char* file :
+             {"data/test/sheet.spr", "data/test/beep.wav", "data/other/sheet.spr", "data/other/extra.spr"})
             WriteText(m_folder.File(file), "x");
         WriteText(m_folder.File("data/test/lines.txt"), "first line\r\n\r\n__LOGO_LINE\r\nlast");
-        WriteText(m_folder.File("folders.txt"), "FOLDERS\n{\n\tone\tdata\\test\\\n\ttwo\tdata\\other\\ // a remark\n}\n");
+        WriteText(m_folder.File("folders.txt"),
+                  "FOLDERS\n{\n\tone\tdata\\test\\\n\ttwo\tdata\\other\\ // a remark\n}\n");
     }
     void TearDown() override
     {
@@ -68,8 +69,8 @@ protected:
     // Compiles a text with the fixture's search folders.
     bool Compile(const std::string& text, CAnimation& animation)
     {
-        return CompileAnimationText(m_folder.Path().c_str(), {"data\\test\\", "data\\other\\"}, text.c_str(), animation,
-                                    m_error);
+        return CompileAnimationText(m_folder.Path().c_str(), {"data\\test\\", "data\\other\\"}, text.c_str(),
+                                    animation, m_error);
     }
 
     CTempFolder m_folder;
@@ -78,25 +79,28 @@ protected:
     CCompileError m_error;
 };
 
-const char* const kSpriteTracks = "#TRACK:ROT\n[0]\n#TRACK:SCA\n[1, 1]\n#TRACK:COL\n[255, 255, 255, 255]\n#TRACK:FRA\n[0]\n";
+const char* const kSpriteTracks =
+    "#TRACK:ROT\n[0]\n#TRACK:SCA\n[1, 1]\n#TRACK:COL\n[255, 255, 255, 255]\n#TRACK:FRA\n[0]\n";
 } // namespace
 
 TEST_F(CasCompilerTest, EachTrackStoresItsKeysAsTheGameReadsThem)
 {
-    const std::string text = "// positions are authored with y upwards\n"
-                             "#FILENAME:\"anything\\sheet.tga\"\n"
-                             "#TRACK:POS the rest of the line is a remark\n"
-                             "[10, 0, 3][10, 0, 3]\n// a comment between values\n[20, 0, 3]\n"
-                             "#track:rot\n[7.5][7.5][-2]\n"
-                             "#TRACK:SCA\n[1, 2][1, 2.0005]\n"
-                             "#TRACK:COL\n[255, 10, 20, 30][255, 10, 20, 31][255, 10, 20, 31]\n"
-                             "#TRACK:FRA\n[4][4][0][4294967295]\n"
-                             "#FILENAME:\"beep.ogg\"\n#LOOPED: true\n"
-                             "#TRACK:VOL\n[1.5][0.2]\n#TRACK:PAN\n[-3][0.5]\n#TRACK:SET\n[false][true][true][false]\n"
-                             "#FILENAME:\"lines.txt\"\n#FONT:\"-1\"\n"
-                             "#TRACK:POS\n[5, 479, 0]\n#TRACK:COL\n[255, 10, 20, 30]\n";
+    const std::string text =
+        "// positions are authored with y upwards\n"
+        "#FILENAME:\"anything\\sheet.tga\"\n"
+        "#TRACK:POS the rest of the line is a remark\n"
+        "[10, 0, 3][10, 0, 3]\n// a comment between values\n[20, 0, 3]\n"
+        "#track:rot\n[7.5][7.5][-2]\n"
+        "#TRACK:SCA\n[1, 2][1, 2.0005]\n"
+        "#TRACK:COL\n[255, 10, 20, 30][255, 10, 20, 31][255, 10, 20, 31]\n"
+        "#TRACK:FRA\n[4][4][0][4294967295]\n"
+        "#FILENAME:\"beep.ogg\"\n#LOOPED: true\n"
+        "#TRACK:VOL\n[1.5][0.2]\n#TRACK:PAN\n[-3][0.5]\n#TRACK:SET\n[false][true][true][false]\n"
+        "#FILENAME:\"lines.txt\"\n#FONT:\"-1\"\n"
+        "#TRACK:POS\n[5, 479, 0]\n#TRACK:COL\n[255, 10, 20, 30]\n";
     CAnimation animation;
-    ASSERT_TRUE(Compile(text, animation)) << m_error.m_line << ":" << m_error.m_column << " " << m_error.m_message;
+    ASSERT_TRUE(Compile(text, animation))
+        << m_error.m_line << ":" << m_error.m_column << " " << m_error.m_message;
     ASSERT_EQ(animation.GetSprites().size(), 1u);
     CAnimSprite& sprite = *animation.GetSprites()[0];
     // The first folder that holds the file, with the sheet's own extension.
@@ -178,16 +182,17 @@ TEST_F(CasCompilerTest, GroupsAreQuotedNumbersAndABadOneIsNoGroup)
     {
         m_debug.Clear();
         CAnimation animation;
-        const std::string text = std::string("#FILENAME:\"sheet.spr\"\n") + c.m_directive + "#TRACK:POS\n[0, 0, 1]\n" +
-                                 kSpriteTracks;
+        const std::string text = std::string("#FILENAME:\"sheet.spr\"\n") + c.m_directive +
+                                 "#TRACK:POS\n[0, 0, 1]\n" + kSpriteTracks;
         ASSERT_TRUE(Compile(text, animation)) << c.m_directive << m_error.m_message;
         EXPECT_EQ(animation.GetSprites()[0]->GetGroup(), c.m_group) << c.m_directive;
         EXPECT_EQ(m_debug.GetText(), c.m_debug) << c.m_directive;
     }
     m_debug.Clear();
     CAnimation animation;
-    EXPECT_FALSE(Compile(std::string("#FILENAME:\"sheet.spr\"\n#GROUP:\"4\n#TRACK:POS\n[0, 0, 1]\n") + kSpriteTracks,
-                         animation));
+    EXPECT_FALSE(
+        Compile(std::string("#FILENAME:\"sheet.spr\"\n#GROUP:\"4\n#TRACK:POS\n[0, 0, 1]\n") + kSpriteTracks,
+                animation));
     EXPECT_EQ(m_debug.GetText(), "Mismatched quotes in #GROUP directive\n");
     EXPECT_EQ(m_error.m_line, 2);
 }
@@ -205,7 +210,8 @@ TEST_F(CasCompilerTest, AnItemThatDoesNotCompileFailsTheCompileWithItsPlace)
     const CCase cases[] = {
         {"a blank before the quote", "#FILENAME: \"sheet.spr\"\n", 1, 11},
         {"no directive", "\n\n  [1, 2, 3]\n", 3, 3},
-        {"a second item with a track sprites lack", good + "#FILENAME:\"sheet.spr\"\n#TRACK:VOL\n[1]\n", 13, 8},
+        {"a second item with a track sprites lack", good + "#FILENAME:\"sheet.spr\"\n#TRACK:VOL\n[1]\n", 13,
+         8},
         {"a value that ends the track before the next item", good + "#TRACK:POS\n[1, 2, 3][1, 2]\n", 13, 10},
         {"a track without values", "#FILENAME:\"sheet.spr\"\n#TRACK:POS\n#TRACK:ROT\n[0]\n", 2, 8},
         {"a track that misses", std::string("#FILENAME:\"sheet.spr\"\n") + kSpriteTracks, 1, 1},
@@ -273,7 +279,8 @@ TEST_F(CasCompilerTest, TheManifestCompilesBelowItsBaseFolderAndWritesAFileTheGa
     char before[1024] = {};
     ASSERT_TRUE(GetCurrentDir(sizeof before, before));
     CAnimation animation;
-    ASSERT_TRUE(CompileAnimationManifest(m_folder.Path().c_str(), "folders.txt", "manifest.txt", animation, m_error))
+    ASSERT_TRUE(
+        CompileAnimationManifest(m_folder.Path().c_str(), "folders.txt", "manifest.txt", animation, m_error))
         << m_error.m_message;
     char after[1024] = {};
     ASSERT_TRUE(GetCurrentDir(sizeof after, after));
@@ -297,8 +304,10 @@ TEST_F(CasCompilerTest, TheManifestCompilesBelowItsBaseFolderAndWritesAFileTheGa
     EXPECT_EQ(folders, (std::vector<std::string>{"data\\test\\", "data\\other\\"}));
     WriteText(m_folder.File("empty.txt"), "FOLDERS\n{\n}\n");
     EXPECT_FALSE(ReadSearchFolders(m_folder.File("empty.txt").c_str(), folders));
-    EXPECT_FALSE(CompileAnimationManifest(m_folder.Path().c_str(), "empty.txt", "manifest.txt", animation, m_error));
-    EXPECT_FALSE(CompileAnimationManifest(m_folder.Path().c_str(), "folders.txt", "absent.txt", animation, m_error));
+    EXPECT_FALSE(
+        CompileAnimationManifest(m_folder.Path().c_str(), "empty.txt", "manifest.txt", animation, m_error));
+    EXPECT_FALSE(
+        CompileAnimationManifest(m_folder.Path().c_str(), "folders.txt", "absent.txt", animation, m_error));
 }
 
 TEST_F(CasCompilerTest, ACinematicIsUpToDateWhenItsStampIsNoOlderThanItsSource)
@@ -316,9 +325,9 @@ TEST_F(CasCompilerTest, ACinematicIsUpToDateWhenItsStampIsNoOlderThanItsSource)
     };
     // The source was written just now. The stamp counts seconds since 1970 as a signed number.
     const CCase cases[] = {
-        {1000000000u, source, false},       // 2001
-        {2000000000u, source, true},        // 2033
-        {0x90000000u, source, false},       // before 1970, read signed
+        {1000000000u, source, false}, // 2001
+        {2000000000u, source, true},  // 2033
+        {0x90000000u, source, false}, // before 1970, read signed
         {1000000000u, m_folder.File("absent.txt"), true},
     };
     for (const CCase& c : cases)
@@ -338,8 +347,8 @@ TEST_F(CasCompilerTest, TheToolWritesNothingAndNamesThePlaceWhenAnItemFails)
     const std::string errors = m_folder.File("errors.txt");
     WriteText(m_folder.File("manifest.txt"), std::string("#FILENAME:\"sheet.spr\"\n#TRACK:POS\n[0, 0, 1]\n") +
                                                  kSpriteTracks + "#FILENAME:\"sheet.spr\"\n#TRACK:XYZ\n");
-    const std::string command = "'" + tool + "' '" + m_folder.Path() + "' folders.txt manifest.txt '" + output +
-                                "' 2> '" + errors + "'";
+    const std::string command = "'" + tool + "' '" + m_folder.Path() + "' folders.txt manifest.txt '" +
+                                output + "' 2> '" + errors + "'";
     EXPECT_NE(std::system(command.c_str()), 0);
     EXPECT_EQ(ReadText(errors), "manifest.txt:13:8: a sprite item has no track XYZ\n");
     EXPECT_FALSE(std::ifstream(output).good());

@@ -91,8 +91,9 @@ protected:
         sheet.m_pages.push_back(CSheetPage{16, 16, std::vector<uint32_t>(256, 0xFFFFFFFFu)});
         sheet.m_frames.push_back(CSheetFramePlace{0, 0.0f, 0.0f});
         ASSERT_TRUE(WriteSheetFile("data/animations/scene.spr", sheet));
-        for (const char* path : {"data\\animations\\logo\\logo.cas", "data\\animations\\outro\\outro.cas",
-                                 "data\\frontend\\bridge\\bridge.cas", "data\\animations\\drivesections\\fame_0.cas"})
+        for (const char* path :
+             {"data\\animations\\logo\\logo.cas", "data\\animations\\outro\\outro.cas",
+              "data\\frontend\\bridge\\bridge.cas", "data\\animations\\drivesections\\fame_0.cas"})
             WriteScene(path, kSheet);
     }
     void TearDown() override
@@ -280,8 +281,10 @@ TEST_F(MissionScenesTest, AStillShowsItsFrameUntilStoppedAndLeavesTheWorldAlone)
     }
     ASSERT_TRUE(m_pMissions->IsScenePlaying());
     // The last frame shows.
-    const int32_t slot = m_pMissions->GetScenePlayer().FindAnimation("data\\animations\\drivesections\\fame_0.cas");
-    const CRenderSprite* sprite = m_pMissions->GetScenePlayer().GetAnimation(static_cast<uint32_t>(slot))
+    const int32_t slot =
+        m_pMissions->GetScenePlayer().FindAnimation("data\\animations\\drivesections\\fame_0.cas");
+    const CRenderSprite* sprite = m_pMissions->GetScenePlayer()
+                                      .GetAnimation(static_cast<uint32_t>(slot))
                                       ->GetSprites()[0]
                                       ->GetRenderSprite();
     ASSERT_NE(sprite, nullptr);
@@ -300,9 +303,11 @@ TEST_F(MissionScenesTest, TheOutroIsOffsetTenLayersOnceHoweverOftenItPlays)
     for (int run = 0; run < 2; ++run)
     {
         m_pMissions->PlayScene(kOutro, true, -1);
-        const int32_t slot = m_pMissions->GetScenePlayer().FindAnimation("data\\animations\\outro\\outro.cas");
+        const int32_t slot =
+            m_pMissions->GetScenePlayer().FindAnimation("data\\animations\\outro\\outro.cas");
         ASSERT_NE(slot, -1);
-        const CRenderSprite* sprite = m_pMissions->GetScenePlayer().GetAnimation(static_cast<uint32_t>(slot))
+        const CRenderSprite* sprite = m_pMissions->GetScenePlayer()
+                                          .GetAnimation(static_cast<uint32_t>(slot))
                                           ->GetSprites()[0]
                                           ->GetRenderSprite();
         ASSERT_NE(sprite, nullptr);

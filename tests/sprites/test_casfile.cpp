@@ -49,7 +49,8 @@ public:
         m_table.SetLanguage(0);
         StringHandle handle = 0;
         m_table.AddStringId(CWideString("__LOGO_LINE"), handle);
-        m_table.SetStringAndSpeech(handle, CWideString("Mine. Build. Defend."), CWideString("data\\speech\\logo.ogg"));
+        m_table.SetStringAndSpeech(handle, CWideString("Mine. Build. Defend."),
+                                   CWideString("data\\speech\\logo.ogg"));
         m_previous = g_pStringTable;
         g_pStringTable = &m_table;
     }

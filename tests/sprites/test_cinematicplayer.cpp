@@ -99,7 +99,9 @@ CSpriteItemKeys MovingKeys()
     keys.m_angles = {{0, 0.0f}, {2, 1.5f}};
     keys.m_scales = {{0, 1.0f, 1.0f}, {4, 2.0f, 0.5f}};
     // Alpha, red, green, blue; 127.5 rounds to even.
-    keys.m_colours = {{0, {0.0f, 255.0f, 0.0f, 0.0f}}, {1, {127.5f, 255.0f, 0.0f, 0.0f}}, {5, {255.0f, 0.0f, 300.0f, -4.0f}}};
+    keys.m_colours = {{0, {0.0f, 255.0f, 0.0f, 0.0f}},
+                      {1, {127.5f, 255.0f, 0.0f, 0.0f}},
+                      {5, {255.0f, 0.0f, 300.0f, -4.0f}}};
     keys.m_frames = {{0, 0}, {1, 1}, {2, 3}};
     keys.m_visibility = {{0, 0}, {1, 1}, {5, 0}};
     return keys;
@@ -272,7 +274,8 @@ TEST_F(CinematicPlayerTest, TextsDrawInTheirFontLineUnderLineAndOnlyInALoadedFon
         bool m_drawn;
     };
     // The recording font is the system font and font 0; fonts 1 to 3 are not loaded.
-    for (const CCase& c : {CCase{-1, true}, CCase{0, true}, CCase{1, false}, CCase{4, false}, CCase{-2, false}})
+    for (const CCase& c :
+         {CCase{-1, true}, CCase{0, true}, CCase{1, false}, CCase{4, false}, CCase{-2, false}})
     {
         m_font.m_lines.clear();
         CAnimation animation;
@@ -287,9 +290,8 @@ TEST_F(CinematicPlayerTest, TextsDrawInTheirFontLineUnderLineAndOnlyInALoadedFon
         }
         // Rounded to even; the empty line still takes its height (12 pixels).
         const std::string colour = std::to_string(0xFF102030u);
-        EXPECT_EQ(m_font.m_lines,
-                  (std::vector<std::string>{"100,50,0.000000," + colour + ",-1:Mine.",
-                                            "100,74,0.000000," + colour + ",-1:two"}))
+        EXPECT_EQ(m_font.m_lines, (std::vector<std::string>{"100,50,0.000000," + colour + ",-1:Mine.",
+                                                            "100,74,0.000000," + colour + ",-1:two"}))
             << c.m_font;
     }
     // Centred lines are centred on x = 320, their width halved rounding down.
@@ -388,7 +390,8 @@ TEST_F(CinematicPlayerTest, ASoundThatEndsOrLosesItsChannelStartsAgainOnAChannel
     m_audio.EndChannel(0);
     animation.Step();
     ASSERT_EQ(m_audio.m_plays.size(), 2u);
-    EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"play 1 on 0 volume 1.00 pan 0.00", "pan 0 0.00", "volume 0 1.00"}));
+    EXPECT_EQ(TakeCalls(),
+              (std::vector<std::string>{"play 1 on 0 volume 1.00 pan 0.00", "pan 0 0.00", "volume 0 1.00"}));
 
     // Another sound takes the channel: the item lets it be and plays on a channel of its own.
     m_audio.EndChannel(0);
@@ -398,8 +401,8 @@ TEST_F(CinematicPlayerTest, ASoundThatEndsOrLosesItsChannelStartsAgainOnAChannel
     TakeCalls();
     animation.Step();
     animation.Step();
-    EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"play 1 on 1 volume 1.00 pan 0.00", "pan 1 0.00", "volume 1 1.00",
-                                                     "pan 1 0.00", "volume 1 1.00"}));
+    EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"play 1 on 1 volume 1.00 pan 0.00", "pan 1 0.00",
+                                                     "volume 1 1.00", "pan 1 0.00", "volume 1 1.00"}));
     EXPECT_FLOAT_EQ(m_audio.m_channels[0].m_volume, 0.9f);
 }
 

@@ -32,7 +32,8 @@ struct CSoundItemKeys
 };
 
 inline std::unique_ptr<CAnimSprite> MakeSpriteItem(const std::string& sheet, uint32_t frameCount,
-                                                   const CSpriteItemKeys& keys = CSpriteItemKeys(), int32_t group = -1)
+                                                   const CSpriteItemKeys& keys = CSpriteItemKeys(),
+                                                   int32_t group = -1)
 {
     auto sprite = std::make_unique<CAnimSprite>();
     sprite->SetName(CWideString(sheet.c_str()));

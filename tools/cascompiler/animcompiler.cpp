@@ -201,8 +201,8 @@ template <class Value, class Key> struct CTrackForm
 // value unlike the one before it becomes a key. The frame count is the number of values plus
 // one, as the authoring tool counted it.
 template <class Value, class Key>
-bool ParseTrackKeys(CCursor& cursor, const char* name, const CTrackForm<Value, Key>& form, CCasTrack<Key>& track,
-                    uint32_t& frameCount)
+bool ParseTrackKeys(CCursor& cursor, const char* name, const CTrackForm<Value, Key>& form,
+                    CCasTrack<Key>& track, uint32_t& frameCount)
 {
     std::vector<Key>& keys = track.GetKeys();
     keys.clear();
@@ -337,7 +337,8 @@ const CTrackForm<CFloat1, CAnimAngleKey> kAngleForm{ParseFloatsValue, SameFloats
 const CTrackForm<CFloat2, CAnimScaleKey> kScaleForm{ParseFloatsValue, SameFloats, StoreScale, kUnset2};
 const CTrackForm<CFloat4, CAnimColourKey> kSpriteColourForm{ParseFloatsValue, SameFloats, StoreSpriteColour,
                                                             kUnset4};
-const CTrackForm<CFloat4, CAnimColourKey> kTextColourForm{ParseFloatsValue, SameFloats, StoreTextColour, kUnset4};
+const CTrackForm<CFloat4, CAnimColourKey> kTextColourForm{ParseFloatsValue, SameFloats, StoreTextColour,
+                                                          kUnset4};
 const CTrackForm<uint32_t, CAnimUIntKey> kUnsignedForm{ParseUnsigned, SameUnsigned, StoreUnsigned,
                                                        std::numeric_limits<uint32_t>::max()};
 const CTrackForm<CFloat1, CAnimFloatKey> kVolumeForm{ParseFloatsValue, SameFloats, StoreVolume, kUnset1};
@@ -359,7 +360,7 @@ bool TakeTrackName(CCursor& cursor, std::string& name, const char*& at)
     name.clear();
     for (int i = 0; i < 3 && cursor.m_at[i] != 0; ++i)
         name.push_back(static_cast<char>(cursor.m_at[i] >= 'a' && cursor.m_at[i] <= 'z' ? cursor.m_at[i] - 32
-                                                                                         : cursor.m_at[i]));
+                                                                                        : cursor.m_at[i]));
     cursor.m_at = SkipLine(cursor.m_at);
     return true;
 }
@@ -442,8 +443,8 @@ template <size_t N> int FindTrack(const std::string& name, const char* const (&n
     return -1;
 }
 
-bool ParseSpriteItem(CCursor& cursor, const CItemContext& context, const char* item, const std::string& written,
-                     CAnimation& animation)
+bool ParseSpriteItem(CCursor& cursor, const CItemContext& context, const char* item,
+                     const std::string& written, CAnimation& animation)
 {
     auto sprite = std::make_unique<CAnimSprite>();
     std::string path;
@@ -470,13 +471,26 @@ bool ParseSpriteItem(CCursor& cursor, const CItemContext& context, const char* i
         bool parsed = false;
         switch (track)
         {
-        case 0: parsed = ParseTrackKeys(cursor, "POS", kPositionForm, sprite->GetPositions(), count); break;
-        case 1: parsed = ParseTrackKeys(cursor, "ROT", kAngleForm, sprite->GetAngles(), count); break;
-        case 2: parsed = ParseTrackKeys(cursor, "SCA", kScaleForm, sprite->GetScales(), count); break;
-        case 3: parsed = ParseTrackKeys(cursor, "COL", kSpriteColourForm, sprite->GetColours(), count); break;
-        case 4: parsed = ParseTrackKeys(cursor, "FRA", kUnsignedForm, sprite->GetFrames(), count); break;
-        case 5: parsed = ParseTrackKeys(cursor, "VIS", kUnsignedForm, sprite->GetVisibility(), count); break;
-        default: return cursor.FailAt(at, "a sprite item has no track " + name);
+        case 0:
+            parsed = ParseTrackKeys(cursor, "POS", kPositionForm, sprite->GetPositions(), count);
+            break;
+        case 1:
+            parsed = ParseTrackKeys(cursor, "ROT", kAngleForm, sprite->GetAngles(), count);
+            break;
+        case 2:
+            parsed = ParseTrackKeys(cursor, "SCA", kScaleForm, sprite->GetScales(), count);
+            break;
+        case 3:
+            parsed = ParseTrackKeys(cursor, "COL", kSpriteColourForm, sprite->GetColours(), count);
+            break;
+        case 4:
+            parsed = ParseTrackKeys(cursor, "FRA", kUnsignedForm, sprite->GetFrames(), count);
+            break;
+        case 5:
+            parsed = ParseTrackKeys(cursor, "VIS", kUnsignedForm, sprite->GetVisibility(), count);
+            break;
+        default:
+            return cursor.FailAt(at, "a sprite item has no track " + name);
         }
         if (!parsed)
             return false;
@@ -486,16 +500,17 @@ bool ParseSpriteItem(CCursor& cursor, const CItemContext& context, const char* i
     // Shown from the start unless the item says otherwise.
     if (!seen[5])
         sprite->GetVisibility().GetKeys().assign(1, CAnimUIntKey{0, 1});
-    if (!RequireTracks(cursor, item, "a sprite",
-                       {{"POS", seen[0]}, {"ROT", seen[1]}, {"SCA", seen[2]}, {"COL", seen[3]}, {"FRA", seen[4]}}))
+    if (!RequireTracks(
+            cursor, item, "a sprite",
+            {{"POS", seen[0]}, {"ROT", seen[1]}, {"SCA", seen[2]}, {"COL", seen[3]}, {"FRA", seen[4]}}))
         return false;
     sprite->SetFrameCount(frames);
     animation.AddSprite(std::move(sprite));
     return true;
 }
 
-bool ParseSoundItem(CCursor& cursor, const CItemContext& context, const char* item, const std::string& written,
-                    CAnimation& animation)
+bool ParseSoundItem(CCursor& cursor, const CItemContext& context, const char* item,
+                    const std::string& written, CAnimation& animation)
 {
     auto sound = std::make_unique<CAnimSound>();
     std::string path;
@@ -524,10 +539,17 @@ bool ParseSoundItem(CCursor& cursor, const CItemContext& context, const char* it
         bool parsed = false;
         switch (track)
         {
-        case 0: parsed = ParseTrackKeys(cursor, "VOL", kVolumeForm, sound->GetVolumes(), count); break;
-        case 1: parsed = ParseTrackKeys(cursor, "PAN", kPanForm, sound->GetPans(), count); break;
-        case 2: parsed = ParseTrackKeys(cursor, "SET", kSwitchForm, sound->GetSwitches(), count); break;
-        default: return cursor.FailAt(at, "a sound item has no track " + name);
+        case 0:
+            parsed = ParseTrackKeys(cursor, "VOL", kVolumeForm, sound->GetVolumes(), count);
+            break;
+        case 1:
+            parsed = ParseTrackKeys(cursor, "PAN", kPanForm, sound->GetPans(), count);
+            break;
+        case 2:
+            parsed = ParseTrackKeys(cursor, "SET", kSwitchForm, sound->GetSwitches(), count);
+            break;
+        default:
+            return cursor.FailAt(at, "a sound item has no track " + name);
         }
         if (!parsed)
             return false;
@@ -583,8 +605,10 @@ bool ParseTextItem(CCursor& cursor, const CItemContext& context, const char* ite
     std::unique_ptr<uint8_t[]> bytes;
     uint32_t size = 0;
     if (!FindInSearchFolders(context.m_baseFolder, FileNameOf(written, ".txt"), context.m_folders, path) ||
-        !ReadWholeFileLimited(JoinBaseFolder(context.m_baseFolder, path).c_str(), kMaxLineFileBytes, bytes, size))
-        return cursor.FailAt(item, "text file \"" + written + "\" is not in the search folders or cannot be read");
+        !ReadWholeFileLimited(JoinBaseFolder(context.m_baseFolder, path).c_str(), kMaxLineFileBytes, bytes,
+                              size))
+        return cursor.FailAt(item,
+                             "text file \"" + written + "\" is not in the search folders or cannot be read");
     for (const CWideString& line : SplitLines(bytes.get(), size))
         text->AddLine(line);
     if (!cursor.TakeDirective("#FONT:"))
@@ -606,9 +630,14 @@ bool ParseTextItem(CCursor& cursor, const CItemContext& context, const char* ite
         bool parsed = false;
         switch (track)
         {
-        case 0: parsed = ParseTrackKeys(cursor, "POS", kPositionForm, text->GetPositions(), count); break;
-        case 1: parsed = ParseTrackKeys(cursor, "COL", kTextColourForm, text->GetColours(), count); break;
-        default: return cursor.FailAt(at, "a text item has no track " + name);
+        case 0:
+            parsed = ParseTrackKeys(cursor, "POS", kPositionForm, text->GetPositions(), count);
+            break;
+        case 1:
+            parsed = ParseTrackKeys(cursor, "COL", kTextColourForm, text->GetColours(), count);
+            break;
+        default:
+            return cursor.FailAt(at, "a text item has no track " + name);
         }
         if (!parsed)
             return false;
@@ -686,8 +715,8 @@ bool ReadSearchFolders(const char* path, std::vector<std::string>& folders)
     return !folders.empty();
 }
 
-bool FindInSearchFolders(const char* baseFolder, const std::string& name, const std::vector<std::string>& folders,
-                         std::string& out)
+bool FindInSearchFolders(const char* baseFolder, const std::string& name,
+                         const std::vector<std::string>& folders, std::string& out)
 {
     for (const std::string& folder : folders)
     {
@@ -739,14 +768,15 @@ bool CompileAnimationManifest(const char* baseFolder, const char* searchFolderFi
     error = CCompileError();
     std::unique_ptr<uint8_t[]> bytes;
     uint32_t size = 0;
-    if (authoringFile == nullptr ||
-        !ReadWholeFileLimited(JoinBaseFolder(baseFolder, authoringFile).c_str(), kMaxAuthoringBytes, bytes, size))
+    if (authoringFile == nullptr || !ReadWholeFileLimited(JoinBaseFolder(baseFolder, authoringFile).c_str(),
+                                                          kMaxAuthoringBytes, bytes, size))
     {
         error.m_message = "the authoring text is empty or cannot be read";
         return false;
     }
     std::vector<std::string> folders;
-    if (searchFolderFile == nullptr || !ReadSearchFolders(JoinBaseFolder(baseFolder, searchFolderFile).c_str(), folders))
+    if (searchFolderFile == nullptr ||
+        !ReadSearchFolders(JoinBaseFolder(baseFolder, searchFolderFile).c_str(), folders))
     {
         error.m_message = "the search-folder file names no folder";
         return false;

@@ -52,8 +52,8 @@ bool CompileAnimationText(const char* baseFolder, const std::vector<std::string>
 bool ReadSearchFolders(const char* path, std::vector<std::string>& folders);
 // The first folder + name that opens for reading below the base folder; out is that folder +
 // name, as the game will open it.
-bool FindInSearchFolders(const char* baseFolder, const std::string& name, const std::vector<std::string>& folders,
-                         std::string& out);
+bool FindInSearchFolders(const char* baseFolder, const std::string& name,
+                         const std::vector<std::string>& folders, std::string& out);
 // True when the source is missing or older than the time stamp of the ".cas" file; the file is
 // rewound afterwards.
 bool CasIsUpToDate(CFileBase& cas, const char* sourcePath);

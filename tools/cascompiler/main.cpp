@@ -31,7 +31,9 @@ public:
 
 int Usage()
 {
-    std::fputs("usage: cascompiler [-if-stale] <base folder> <search folders> <authoring text> <output.cas>\n", stderr);
+    std::fputs(
+        "usage: cascompiler [-if-stale] <base folder> <search folders> <authoring text> <output.cas>\n",
+        stderr);
     return 2;
 }
 } // namespace

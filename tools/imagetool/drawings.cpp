@@ -171,23 +171,24 @@ const CColour kEmberCore = FromRGB(0xFFF6D8);
 // A flame standing on its base at (x, bottom): round below, drawn to a point at the top.
 CContour MakeFlame(float x, float bottom, float width, float height)
 {
-    CContour flame;
     const int segments = 48;
+    const float radius = width / 2.0f;
+    CContour flame;
+    // The round bottom, from the left edge through the lowest point to the right edge.
     for (int i = 0; i <= segments; ++i)
     {
-        // Round the bottom half-turn, then two curves meeting at the tip.
-        const float t = static_cast<float>(i) / segments;
-        const float angle = kPi * t;
-        flame.push_back({x - width / 2.0f * std::cos(angle), bottom - width / 2.0f + width / 2.0f * std::sin(angle)});
+        const float angle = kPi * static_cast<float>(i) / segments;
+        flame.push_back({x - radius * std::cos(angle), bottom - radius + radius * std::sin(angle)});
     }
+    // Up the right side to the tip and down the left, narrowing ever faster: u runs from 0 at
+    // the edge of the round part to 1 at the tip.
     for (int i = 1; i < segments; ++i)
     {
         const float t = static_cast<float>(i) / segments;
         const float side = t < 0.5f ? 1.0f : -1.0f;
         const float u = t < 0.5f ? t * 2.0f : (1.0f - t) * 2.0f;
-        // u runs 0 at the base's edge to 1 at the tip on each side.
-        const float half = width / 2.0f * (1.0f - u) * (1.0f - u * 0.35f);
-        flame.push_back({x + side * half, bottom - width / 2.0f - (height - width / 2.0f) * u});
+        const float half = radius * (1.0f - u) * (1.0f - u * 0.35f);
+        flame.push_back({x + side * half, bottom - radius - (height - radius) * u});
     }
     return flame;
 }
@@ -198,7 +199,8 @@ bool DrawLogoEmber(CCanvas& canvas)
     const float bottom = canvas.GetHeight() * 0.86f;
     CCoverageMask outer(canvas.GetWidth(), canvas.GetHeight());
     outer.AddPolygon({MakeFlame(x, bottom, 70.0f, 104.0f)});
-    canvas.Fill(outer, WithNoise(VerticalGradient(bottom - 104.0f, kEmberOrange, bottom, kEmberRed), 0.08f, 4.0f, 21));
+    canvas.Fill(outer,
+                WithNoise(VerticalGradient(bottom - 104.0f, kEmberOrange, bottom, kEmberRed), 0.08f, 4.0f, 21));
     CCoverageMask middle(canvas.GetWidth(), canvas.GetHeight());
     middle.AddPolygon({MakeFlame(x, bottom - 4.0f, 46.0f, 74.0f)});
     canvas.Fill(middle, VerticalGradient(bottom - 78.0f, kEmberYellow, bottom, kEmberOrange));

@@ -105,7 +105,8 @@ bool MakeLogoChime(std::vector<uint8_t>& file)
     {
         const float at = static_cast<float>(i) * 0.16f;
         const float length = 1.85f - at;
-        track.AddTone(at, length, kNotes[i], kNotes[i], Waveform::Sine, 0.28f, CEnvelope{0.005f, length - 0.05f});
+        track.AddTone(at, length, kNotes[i], kNotes[i], Waveform::Sine, 0.28f,
+                      CEnvelope{0.005f, length - 0.05f});
         track.AddTone(at, length * 0.6f, kNotes[i] * 2.0f, kNotes[i] * 2.0f, Waveform::Sine, 0.06f,
                       CEnvelope{0.005f, length * 0.6f - 0.05f});
     }
