@@ -11,6 +11,7 @@
 
 #include <climits>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <new>
@@ -365,13 +366,51 @@ bool TakeTrackName(CCursor& cursor, std::string& name, const char*& at)
     return true;
 }
 
-// Every track an item needs must be there: a ".cas" reader refuses an empty track.
-bool RequireTracks(CCursor& cursor, const char* item, const char* kind,
-                   const std::vector<std::pair<const char*, bool>>& tracks)
+// One track an item may have: its name and how it is read into the item (the count is the
+// track's frame count).
+struct CTrackEntry
 {
-    for (const auto& track : tracks)
-        if (!track.second)
-            return cursor.FailAt(item, std::string(kind) + " item has no " + track.first + " track");
+    const char* m_name;
+    std::function<bool(CCursor& cursor, uint32_t& count)> m_read;
+    // The ".cas" reader refuses an empty track: a required track must be there.
+    bool m_required;
+};
+
+template <class Value, class Key>
+CTrackEntry Track(const char* name, const CTrackForm<Value, Key>& form, CCasTrack<Key>& track,
+                  bool required = true)
+{
+    return {name,
+            [name, &form, &track](CCursor& cursor, uint32_t& count)
+            { return ParseTrackKeys(cursor, name, form, track, count); },
+            required};
+}
+
+// Reads the item's "#TRACK:" sections until no track follows; the item's frame count is its
+// longest track's.
+bool ParseTracks(CCursor& cursor, const char* item, const char* kind, const std::vector<CTrackEntry>& tracks,
+                 uint32_t& frames)
+{
+    std::vector<bool> seen(tracks.size(), false);
+    std::string name;
+    const char* at = nullptr;
+    frames = 0;
+    while (TakeTrackName(cursor, name, at))
+    {
+        size_t track = 0;
+        while (track < tracks.size() && name != tracks[track].m_name)
+            ++track;
+        if (track == tracks.size())
+            return cursor.FailAt(at, std::string(kind) + " item has no track " + name);
+        uint32_t count = 0;
+        if (!tracks[track].m_read(cursor, count))
+            return false;
+        seen[track] = true;
+        frames = count > frames ? count : frames;
+    }
+    for (size_t track = 0; track < tracks.size(); ++track)
+        if (tracks[track].m_required && !seen[track])
+            return cursor.FailAt(item, std::string(kind) + " item has no " + tracks[track].m_name + " track");
     return true;
 }
 
@@ -434,15 +473,6 @@ bool ParseGroup(CCursor& cursor, int32_t& group)
     return true;
 }
 
-// The index of a track's name in the item's list of tracks, or -1.
-template <size_t N> int FindTrack(const std::string& name, const char* const (&names)[N])
-{
-    for (size_t i = 0; i < N; ++i)
-        if (name == names[i])
-            return static_cast<int>(i);
-    return -1;
-}
-
 bool ParseSpriteItem(CCursor& cursor, const CItemContext& context, const char* item,
                      const std::string& written, CAnimation& animation)
 {
@@ -459,51 +489,19 @@ bool ParseSpriteItem(CCursor& cursor, const CItemContext& context, const char* i
     if (!ParseGroup(cursor, group))
         return false;
     sprite->SetGroup(group);
-    static const char* const kTracks[] = {"POS", "ROT", "SCA", "COL", "FRA", "VIS"};
-    bool seen[6] = {};
     uint32_t frames = 0;
-    std::string name;
-    const char* at = nullptr;
-    while (TakeTrackName(cursor, name, at))
-    {
-        const int track = FindTrack(name, kTracks);
-        uint32_t count = 0;
-        bool parsed = false;
-        switch (track)
-        {
-        case 0:
-            parsed = ParseTrackKeys(cursor, "POS", kPositionForm, sprite->GetPositions(), count);
-            break;
-        case 1:
-            parsed = ParseTrackKeys(cursor, "ROT", kAngleForm, sprite->GetAngles(), count);
-            break;
-        case 2:
-            parsed = ParseTrackKeys(cursor, "SCA", kScaleForm, sprite->GetScales(), count);
-            break;
-        case 3:
-            parsed = ParseTrackKeys(cursor, "COL", kSpriteColourForm, sprite->GetColours(), count);
-            break;
-        case 4:
-            parsed = ParseTrackKeys(cursor, "FRA", kUnsignedForm, sprite->GetFrames(), count);
-            break;
-        case 5:
-            parsed = ParseTrackKeys(cursor, "VIS", kUnsignedForm, sprite->GetVisibility(), count);
-            break;
-        default:
-            return cursor.FailAt(at, "a sprite item has no track " + name);
-        }
-        if (!parsed)
-            return false;
-        seen[track] = true;
-        frames = count > frames ? count : frames;
-    }
-    // Shown from the start unless the item says otherwise.
-    if (!seen[5])
-        sprite->GetVisibility().GetKeys().assign(1, CAnimUIntKey{0, 1});
-    if (!RequireTracks(
-            cursor, item, "a sprite",
-            {{"POS", seen[0]}, {"ROT", seen[1]}, {"SCA", seen[2]}, {"COL", seen[3]}, {"FRA", seen[4]}}))
+    if (!ParseTracks(cursor, item, "a sprite",
+                     {Track("POS", kPositionForm, sprite->GetPositions()),
+                      Track("ROT", kAngleForm, sprite->GetAngles()),
+                      Track("SCA", kScaleForm, sprite->GetScales()),
+                      Track("COL", kSpriteColourForm, sprite->GetColours()),
+                      Track("FRA", kUnsignedForm, sprite->GetFrames()),
+                      Track("VIS", kUnsignedForm, sprite->GetVisibility(), false)},
+                     frames))
         return false;
+    // Shown from the start unless the item says otherwise.
+    if (sprite->GetVisibility().GetKeys().empty())
+        sprite->GetVisibility().GetKeys().assign(1, CAnimUIntKey{0, 1});
     sprite->SetFrameCount(frames);
     animation.AddSprite(std::move(sprite));
     return true;
@@ -527,36 +525,12 @@ bool ParseSoundItem(CCursor& cursor, const CItemContext& context, const char* it
     else
         return cursor.FailAt(value, "#LOOPED: takes true or false");
     sound->SetLooped(*value == 't' || *value == 'T');
-    static const char* const kTracks[] = {"VOL", "PAN", "SET"};
-    bool seen[3] = {};
     uint32_t frames = 0;
-    std::string name;
-    const char* at = nullptr;
-    while (TakeTrackName(cursor, name, at))
-    {
-        const int track = FindTrack(name, kTracks);
-        uint32_t count = 0;
-        bool parsed = false;
-        switch (track)
-        {
-        case 0:
-            parsed = ParseTrackKeys(cursor, "VOL", kVolumeForm, sound->GetVolumes(), count);
-            break;
-        case 1:
-            parsed = ParseTrackKeys(cursor, "PAN", kPanForm, sound->GetPans(), count);
-            break;
-        case 2:
-            parsed = ParseTrackKeys(cursor, "SET", kSwitchForm, sound->GetSwitches(), count);
-            break;
-        default:
-            return cursor.FailAt(at, "a sound item has no track " + name);
-        }
-        if (!parsed)
-            return false;
-        seen[track] = true;
-        frames = count > frames ? count : frames;
-    }
-    if (!RequireTracks(cursor, item, "a sound", {{"VOL", seen[0]}, {"PAN", seen[1]}, {"SET", seen[2]}}))
+    if (!ParseTracks(cursor, item, "a sound",
+                     {Track("VOL", kVolumeForm, sound->GetVolumes()),
+                      Track("PAN", kPanForm, sound->GetPans()),
+                      Track("SET", kSwitchForm, sound->GetSwitches())},
+                     frames))
         return false;
     sound->SetFrameCount(frames);
     animation.AddSound(std::move(sound));
@@ -619,32 +593,11 @@ bool ParseTextItem(CCursor& cursor, const CItemContext& context, const char* ite
     if (!cursor.TakeQuoted(font) || !ParseInt(number, font.c_str()))
         return cursor.FailAt(at, "#FONT: takes a quoted font number");
     text->SetFont(number);
-    static const char* const kTracks[] = {"POS", "COL"};
-    bool seen[2] = {};
     uint32_t frames = 0;
-    std::string name;
-    while (TakeTrackName(cursor, name, at))
-    {
-        const int track = FindTrack(name, kTracks);
-        uint32_t count = 0;
-        bool parsed = false;
-        switch (track)
-        {
-        case 0:
-            parsed = ParseTrackKeys(cursor, "POS", kPositionForm, text->GetPositions(), count);
-            break;
-        case 1:
-            parsed = ParseTrackKeys(cursor, "COL", kTextColourForm, text->GetColours(), count);
-            break;
-        default:
-            return cursor.FailAt(at, "a text item has no track " + name);
-        }
-        if (!parsed)
-            return false;
-        seen[track] = true;
-        frames = count > frames ? count : frames;
-    }
-    if (!RequireTracks(cursor, item, "a text", {{"POS", seen[0]}, {"COL", seen[1]}}))
+    if (!ParseTracks(cursor, item, "a text",
+                     {Track("POS", kPositionForm, text->GetPositions()),
+                      Track("COL", kTextColourForm, text->GetColours())},
+                     frames))
         return false;
     text->SetFrameCount(frames);
     animation.AddText(std::move(text));

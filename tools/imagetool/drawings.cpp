@@ -255,7 +255,7 @@ bool DrawLogoGlow(CCanvas& canvas)
     return true;
 }
 
-// A four-pointed twinkle, additive, growing over the frames: frame selects its size.
+// A four-pointed twinkle for an additive sheet: rays reaching out to the given distance.
 bool DrawLogoSpark(CCanvas& canvas, float reach)
 {
     const float centre = canvas.GetWidth() / 2.0f;
@@ -272,23 +272,6 @@ bool DrawLogoSpark(CCanvas& canvas, float reach)
         return CColour{v, v, v, 1.0f};
     });
     return true;
-}
-
-bool DrawLogoSpark0(CCanvas& canvas)
-{
-    return DrawLogoSpark(canvas, 5.0f);
-}
-bool DrawLogoSpark1(CCanvas& canvas)
-{
-    return DrawLogoSpark(canvas, 9.0f);
-}
-bool DrawLogoSpark2(CCanvas& canvas)
-{
-    return DrawLogoSpark(canvas, 15.0f);
-}
-bool DrawLogoSpark3(CCanvas& canvas)
-{
-    return DrawLogoSpark(canvas, 11.0f);
 }
 
 // The loading picture, shown while the game starts and between screens: the mark and the
@@ -326,10 +309,10 @@ const std::vector<CDrawing> s_drawings = {
     {"LogoTitle", 320, 64, DrawLogoTitle},
     {"LogoMoon", 32, 32, DrawLogoMoon},
     {"LogoGlow", 128, 128, DrawLogoGlow},
-    {"LogoSpark0", 32, 32, DrawLogoSpark0},
-    {"LogoSpark1", 32, 32, DrawLogoSpark1},
-    {"LogoSpark2", 32, 32, DrawLogoSpark2},
-    {"LogoSpark3", 32, 32, DrawLogoSpark3},
+    {"LogoSpark0", 32, 32, [](CCanvas& canvas) { return DrawLogoSpark(canvas, 5.0f); }},
+    {"LogoSpark1", 32, 32, [](CCanvas& canvas) { return DrawLogoSpark(canvas, 9.0f); }},
+    {"LogoSpark2", 32, 32, [](CCanvas& canvas) { return DrawLogoSpark(canvas, 15.0f); }},
+    {"LogoSpark3", 32, 32, [](CCanvas& canvas) { return DrawLogoSpark(canvas, 11.0f); }},
 };
 } // namespace
 
