@@ -6,6 +6,7 @@
 set(cinematic_outputs)
 function(orbitfall_cinematic file folder)
   set(output ${ORBITFALL_DATA_DIR}/${file})
+  get_filename_component(output_folder ${output} DIRECTORY)
   set(source ${CMAKE_CURRENT_SOURCE_DIR}/${folder})
   set(items)
   foreach(item ${ARGN})
@@ -13,6 +14,7 @@ function(orbitfall_cinematic file folder)
   endforeach()
   add_custom_command(
     OUTPUT ${output}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${output_folder}
     COMMAND cascompiler ${CMAKE_RUNTIME_OUTPUT_DIRECTORY} ${source}/folders.txt ${source}/manifest.txt ${output}
     DEPENDS cascompiler ${source}/folders.txt ${source}/manifest.txt ${items}
     COMMENT "Compiling ${file}"

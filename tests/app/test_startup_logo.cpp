@@ -4,6 +4,7 @@
 // logo has ended and given the world and the keys back.
 #include "appfixture.h"
 #include "application.h"
+#include "audioservice.h"
 #include "flowengine.h"
 #include "game.h"
 #include "renderer.h"
@@ -14,8 +15,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <map>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace
 {
@@ -30,7 +35,7 @@ void CountFrame(int32_t, float)
         g_pRenderer->SaveScreenshot(shot->second.c_str());
 }
 
-class CLogoFactory final : public CStandInServiceFactory
+class CLogoFactory : public CStandInServiceFactory
 {
 public:
     std::unique_ptr<CShellRenderer> CreateRenderer(int32_t choice) override
@@ -44,6 +49,13 @@ public:
         return sprites;
     }
     std::unique_ptr<CFlowInterface> CreateFlow() override { return std::make_unique<CFlowEngine>(); }
+};
+
+// The same with the real audio engine.
+class CLogoSoundFactory final : public CLogoFactory
+{
+public:
+    std::unique_ptr<CShellAudio> CreateAudio() override { return MakeAudioService(); }
 };
 
 struct CShot
@@ -147,4 +159,53 @@ TEST_F(StartupLogoTest, TheLogoPlaysAtStartUpAndGivesTheGameBackWhenItEnds)
     ASSERT_NO_FATAL_FAILURE(Load(m_folder + "/after.tga", after));
     const auto lit = [](int r, int g, int b) { return r + g + b > 0; };
     EXPECT_EQ(after.Count(0, 0, 800, 560, lit) + after.Count(130, 560, 800, 600, lit), 0);
+}
+
+// The logo's sounds through the real audio engine on SDL's "disk" driver, which writes what it
+// played to a file, with the frames paced in real time as the game paces them: first the
+// studio's ember in the middle, then the title's chime following the moon across the speakers.
+TEST_F(StartupLogoTest, TheLogoIsHeardWithItsSoundsPannedAsTheyAreAuthored)
+{
+    const std::string capture = m_folder + "/played.raw";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", capture.c_str(), 1);
+    CLogoSoundFactory factory;
+    SetServiceFactory(&factory);
+    ASSERT_TRUE(AppStartup()) << (g_startupErrorText != nullptr ? g_startupErrorText : "");
+    auto next = std::chrono::steady_clock::now();
+    while (g_drawnFrames <= 80)
+    {
+        ASSERT_TRUE(AppFrame());
+        next += std::chrono::milliseconds(40);
+        std::this_thread::sleep_until(next);
+    }
+    AppShutdown();
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    unsetenv("SDL_DISKAUDIOFILE");
+
+    // 16-bit stereo frames; what played is sorted into frames where both sides sound alike (the
+    // ember, panned to the middle) and frames where one side is clearly louder (the chime).
+    const std::string played = ReadFile(capture);
+    ASSERT_GT(played.size(), 4u * 22050u) << "at least a second was captured";
+    int32_t middle = 0;
+    int32_t leftLouder = 0;
+    int32_t rightLouder = 0;
+    for (size_t i = 0; i + 3 < played.size(); i += 4)
+    {
+        const int left = std::abs(static_cast<int16_t>(static_cast<uint8_t>(played[i]) |
+                                                       (static_cast<uint8_t>(played[i + 1]) << 8)));
+        const int right = std::abs(static_cast<int16_t>(static_cast<uint8_t>(played[i + 2]) |
+                                                        (static_cast<uint8_t>(played[i + 3]) << 8)));
+        if (left < 1000 && right < 1000)
+            continue;
+        if (left == right)
+            ++middle;
+        else if (left > right * 3 / 2)
+            ++leftLouder;
+        else if (right > left * 3 / 2)
+            ++rightLouder;
+    }
+    EXPECT_GT(middle, 5000);
+    EXPECT_GT(leftLouder, 2000);
+    EXPECT_GT(rightLouder, 2000);
 }
