@@ -190,7 +190,8 @@ bool CAnimation::Bind()
                 return false;
     }
     for (const auto& sound : m_sounds)
-        sound->Bind();
+        if (!sound->Bind())
+            return false;
     return true;
 }
 

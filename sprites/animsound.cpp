@@ -43,15 +43,18 @@ bool CAnimSound::Write(CFileBase& file) const
            m_pans.Write(file) && m_volumes.Write(file) && m_switches.Write(file);
 }
 
-void CAnimSound::Bind()
+bool CAnimSound::Bind()
 {
-    if (m_sample != -1 || m_name.GetLength() == 0)
-        return;
+    if (m_sample != -1)
+        return true;
     char path[kMaxSamplePath + 1] = {};
-    WideToAscii(m_name.GetBuffer(), path, static_cast<int32_t>(kMaxSamplePath));
+    if (m_name.GetBuffer() != nullptr)
+        WideToAscii(m_name.GetBuffer(), path, static_cast<int32_t>(kMaxSamplePath));
     int32_t sample = -1;
-    if (GetAudioInterface().LoadSample(path, sample))
-        m_sample = sample;
+    if (!GetAudioInterface().LoadSample(path, sample))
+        return false;
+    m_sample = sample;
+    return true;
 }
 
 void CAnimSound::Unbind()

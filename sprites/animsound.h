@@ -34,9 +34,10 @@ public:
     bool Read(CByteReader& reader);
     bool Write(CFileBase& file) const;
 
-    // Loads the sample. A sample that cannot be loaded (audio switched off, or a file that is
-    // missing) leaves the item silent; the cinematic still plays.
-    void Bind();
+    // Loads the sample; false when the audio engine cannot load it (a missing or damaged file),
+    // which fails the cinematic's bind. With the sound switched off the engine hands out no
+    // sample and the item stays silent.
+    bool Bind();
     // Stops the sound, lets go of the channel and releases the sample.
     void Unbind();
 

@@ -7,6 +7,7 @@
 #include "gametestdoubles.h"
 #include "recordingfont.h"
 #include "spritefixture.h"
+#include "standins.h"
 #include "stringtable.h"
 
 #include <gtest/gtest.h>
@@ -406,19 +407,32 @@ TEST_F(CinematicPlayerTest, ASoundThatEndsOrLosesItsChannelStartsAgainOnAChannel
     EXPECT_FLOAT_EQ(m_audio.m_channels[0].m_volume, 0.9f);
 }
 
-TEST_F(CinematicPlayerTest, WithoutItsSampleACinematicStillBindsAndPlaysSilently)
+// A sample the engine cannot load fails the bind, after the sprites were made; with the sound
+// switched off the engine hands out no sample without failing, and the cinematic plays silently.
+TEST_F(CinematicPlayerTest, ASampleThatCannotLoadFailsTheBindAndNoSoundPlaysSilently)
 {
     m_audio.m_failLoad = true;
-    CAnimation animation;
-    animation.AddSprite(MakeSpriteItem(m_sheet, 3));
-    animation.AddSound(MakeSoundItem("missing.wav", 3, false));
-    ASSERT_TRUE(animation.Bind());
-    animation.Play(false);
-    animation.Step();
-    EXPECT_TRUE(animation.GetSprites()[0]->GetRenderSprite()->IsVisible());
-    EXPECT_TRUE(m_audio.m_plays.empty());
-    animation.Unbind();
+    CAnimation failing;
+    failing.AddSprite(MakeSpriteItem(m_sheet, 3));
+    failing.AddSound(MakeSoundItem("missing.wav", 3, false));
+    EXPECT_FALSE(failing.Bind());
+    EXPECT_EQ(m_manager.GetLiveSpriteCount(), 1);
+    failing.Unbind();
+    EXPECT_EQ(m_manager.GetLiveSpriteCount(), 0);
     EXPECT_TRUE(m_audio.m_released.empty());
+
+    CStandInAudio soundOff;
+    SetAudioInterface(&soundOff);
+    CAnimation silent;
+    silent.AddSprite(MakeSpriteItem(m_sheet, 3));
+    silent.AddSound(MakeSoundItem("chime.wav", 3, false));
+    ASSERT_TRUE(silent.Bind());
+    silent.Play(false);
+    silent.Step();
+    EXPECT_TRUE(silent.GetSprites()[0]->GetRenderSprite()->IsVisible());
+    EXPECT_EQ(silent.GetSounds()[0]->GetChannel(), -1);
+    silent.Unbind();
+    SetAudioInterface(&m_audio);
 }
 
 TEST_F(CinematicPlayerTest, TheManagerLoadsEachFileOnceAndFreesTheSlotOfAFailedLoad)
