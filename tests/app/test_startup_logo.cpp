@@ -9,17 +9,16 @@
 #include "game.h"
 #include "renderer.h"
 #include "rendererservice.h"
+#include "sounddevice.h"
 #include "spritemanager.h"
 #include "standins.h"
 #include "tgaloader.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <map>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace
@@ -51,7 +50,16 @@ public:
     std::unique_ptr<CFlowInterface> CreateFlow() override { return std::make_unique<CFlowEngine>(); }
 };
 
-// The same with the real audio engine.
+// The same with the real audio engine, on a device the test mixes itself.
+CSoundDevice* g_pManualDevice = nullptr;
+
+std::unique_ptr<CSoundDevice> MakeManualDevice()
+{
+    auto device = std::make_unique<CSoundDevice>();
+    g_pManualDevice = device.get();
+    return device;
+}
+
 class CLogoSoundFactory final : public CLogoFactory
 {
 public:
@@ -161,41 +169,39 @@ TEST_F(StartupLogoTest, TheLogoPlaysAtStartUpAndGivesTheGameBackWhenItEnds)
     EXPECT_EQ(after.Count(0, 0, 800, 560, lit) + after.Count(130, 560, 800, 600, lit), 0);
 }
 
-// The logo's sounds through the real audio engine on SDL's "disk" driver, which writes what it
-// played to a file, with the frames paced in real time as the game paces them: first the
-// studio's ember in the middle, then the title's chime following the moon across the speakers.
+// The logo's sounds through the real audio engine, mixed by hand 40 ms per frame as the game
+// paces its frames: first the studio's ember in the middle, then the title's chime following
+// the moon across the speakers.
 TEST_F(StartupLogoTest, TheLogoIsHeardWithItsSoundsPannedAsTheyAreAuthored)
 {
-    const std::string capture = m_folder + "/played.raw";
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", capture.c_str(), 1);
+    SetSoundDeviceMaker(MakeManualDevice);
     CLogoSoundFactory factory;
     SetServiceFactory(&factory);
     ASSERT_TRUE(AppStartup()) << (g_startupErrorText != nullptr ? g_startupErrorText : "");
-    auto next = std::chrono::steady_clock::now();
+    ASSERT_NE(g_pManualDevice, nullptr);
+    const uint32_t framesPerStep = static_cast<uint32_t>(g_pManualDevice->GetOutputRate()) / 25;
+    std::vector<int16_t> played;
     while (g_drawnFrames <= 80)
     {
         ASSERT_TRUE(AppFrame());
-        next += std::chrono::milliseconds(40);
-        std::this_thread::sleep_until(next);
+        const size_t at = played.size();
+        played.resize(at + 2 * framesPerStep);
+        g_pManualDevice->Mix(played.data() + at, framesPerStep);
     }
     AppShutdown();
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    unsetenv("SDL_DISKAUDIOFILE");
+    SetSoundDeviceMaker(nullptr);
+    g_pManualDevice = nullptr;
 
-    // 16-bit stereo frames; what played is sorted into frames where both sides sound alike (the
-    // ember, panned to the middle) and frames where one side is clearly louder (the chime).
-    const std::string played = ReadFile(capture);
-    ASSERT_GT(played.size(), 4u * 22050u) << "at least a second was captured";
+    // Stereo frames; what played is sorted into frames where both sides sound alike (the ember,
+    // panned to the middle) and frames where one side is clearly louder (the chime).
+    ASSERT_GT(played.size(), 2u * 22050u) << "at least a second was mixed";
     int32_t middle = 0;
     int32_t leftLouder = 0;
     int32_t rightLouder = 0;
-    for (size_t i = 0; i + 3 < played.size(); i += 4)
+    for (size_t i = 0; i + 1 < played.size(); i += 2)
     {
-        const int left = std::abs(static_cast<int16_t>(static_cast<uint8_t>(played[i]) |
-                                                       (static_cast<uint8_t>(played[i + 1]) << 8)));
-        const int right = std::abs(static_cast<int16_t>(static_cast<uint8_t>(played[i + 2]) |
-                                                        (static_cast<uint8_t>(played[i + 3]) << 8)));
+        const int left = std::abs(static_cast<int>(played[i]));
+        const int right = std::abs(static_cast<int>(played[i + 1]));
         if (left < 1000 && right < 1000)
             continue;
         if (left == right)
