@@ -1,5 +1,7 @@
 #include "animitem.h"
 
+#include <algorithm>
+
 void CAnimItem::Play(bool loop)
 {
     OnPlay();
@@ -51,17 +53,13 @@ void CAnimItem::Restart(uint32_t start, uint32_t end, bool loop)
 
 void CAnimItem::SeekForward(uint32_t frame)
 {
-    // Once the last keys have been applied, applying them again changes nothing: the rest of
-    // the way is only counted, so a far frame costs no more than the keys before it.
-    bool lastKeysApplied = false;
+    // Between keys the values hold, so applying them again frame by frame changes nothing: the
+    // way is taken from key to key, and a far frame, or keys far apart, cost no more than the
+    // keys themselves.
     while (m_currentFrame < frame)
     {
-        if (lastKeysApplied)
-        {
-            m_currentFrame = frame;
-            break;
-        }
-        lastKeysApplied = AreTracksAtLastKeys();
-        ApplyAndAdvance();
+        ApplyKeys(false);
+        m_currentFrame = std::min(GetNextKeyFrame(m_currentFrame), frame);
+        AdvanceTracks(m_currentFrame);
     }
 }

@@ -36,7 +36,9 @@ protected:
     virtual void ApplyKeys(bool stepping) = 0;
     virtual void RewindTracks() = 0;
     virtual void AdvanceTracks(uint32_t frame) = 0;
-    virtual bool AreTracksAtLastKeys() const = 0;
+    // The first frame after the given one at which a track's next key starts; the largest
+    // frame when no key is to come.
+    virtual uint32_t GetNextKeyFrame(uint32_t after) const = 0;
 
     uint32_t m_frameCount = 0;
 

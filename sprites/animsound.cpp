@@ -4,6 +4,7 @@
 #include "bytereader.h"
 #include "textparse.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -141,7 +142,10 @@ void CAnimSound::AdvanceTracks(uint32_t frame)
     m_switches.Advance(frame);
 }
 
-bool CAnimSound::AreTracksAtLastKeys() const
+uint32_t CAnimSound::GetNextKeyFrame(uint32_t after) const
 {
-    return m_pans.IsAtLastKey() && m_volumes.IsAtLastKey() && m_switches.IsAtLastKey();
+    uint32_t next = m_pans.GetNextKeyFrame(after);
+    next = std::min(next, m_volumes.GetNextKeyFrame(after));
+    next = std::min(next, m_switches.GetNextKeyFrame(after));
+    return next;
 }

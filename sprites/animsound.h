@@ -61,7 +61,7 @@ private:
     void ApplyKeys(bool stepping) override;
     void RewindTracks() override;
     void AdvanceTracks(uint32_t frame) override;
-    bool AreTracksAtLastKeys() const override;
+    uint32_t GetNextKeyFrame(uint32_t after) const override;
     // Detaches the item from its channel; with stop the sound stops too, otherwise (a one-shot
     // left to itself) it plays out.
     void ReleaseChannel(bool stop);

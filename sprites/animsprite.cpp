@@ -6,6 +6,7 @@
 #include "rendersprite.h"
 #include "spritemanager.h"
 
+#include <algorithm>
 #include <memory>
 #include <new>
 
@@ -116,8 +117,13 @@ void CAnimSprite::AdvanceTracks(uint32_t frame)
     m_visibility.Advance(frame);
 }
 
-bool CAnimSprite::AreTracksAtLastKeys() const
+uint32_t CAnimSprite::GetNextKeyFrame(uint32_t after) const
 {
-    return m_positions.IsAtLastKey() && m_angles.IsAtLastKey() && m_scales.IsAtLastKey() &&
-           m_colours.IsAtLastKey() && m_frames.IsAtLastKey() && m_visibility.IsAtLastKey();
+    uint32_t next = m_positions.GetNextKeyFrame(after);
+    next = std::min(next, m_angles.GetNextKeyFrame(after));
+    next = std::min(next, m_scales.GetNextKeyFrame(after));
+    next = std::min(next, m_colours.GetNextKeyFrame(after));
+    next = std::min(next, m_frames.GetNextKeyFrame(after));
+    next = std::min(next, m_visibility.GetNextKeyFrame(after));
+    return next;
 }

@@ -54,7 +54,7 @@ private:
     void ApplyKeys(bool stepping) override;
     void RewindTracks() override;
     void AdvanceTracks(uint32_t frame) override;
-    bool AreTracksAtLastKeys() const override;
+    uint32_t GetNextKeyFrame(uint32_t after) const override;
 
     int32_t m_sheet = -1;
     int32_t m_group = -1;

@@ -6,6 +6,8 @@
 #include "mathutil.h"
 #include "textparse.h"
 
+#include <algorithm>
+
 namespace
 {
 // Smallest stored line: a count of 0.
@@ -136,7 +138,9 @@ void CAnimText::AdvanceTracks(uint32_t frame)
     m_colours.Advance(frame);
 }
 
-bool CAnimText::AreTracksAtLastKeys() const
+uint32_t CAnimText::GetNextKeyFrame(uint32_t after) const
 {
-    return m_positions.IsAtLastKey() && m_colours.IsAtLastKey();
+    uint32_t next = m_positions.GetNextKeyFrame(after);
+    next = std::min(next, m_colours.GetNextKeyFrame(after));
+    return next;
 }

@@ -69,7 +69,7 @@ private:
     void ApplyKeys(bool stepping) override;
     void RewindTracks() override;
     void AdvanceTracks(uint32_t frame) override;
-    bool AreTracksAtLastKeys() const override;
+    uint32_t GetNextKeyFrame(uint32_t after) const override;
 
     CCasTrack<CAnimPosKey> m_positions;
     CCasTrack<CAnimColourKey> m_colours;

@@ -159,7 +159,14 @@ public:
         if (m_cursor + 1 < m_keys.size() && m_keys[m_cursor + 1].m_frame == frame)
             ++m_cursor;
     }
-    bool IsAtLastKey() const { return m_cursor + 1 >= m_keys.size(); }
+    // The frame the next key starts at, when that lies after the given frame; otherwise the
+    // largest frame: the last key is in force, or the item has played past the end of its range
+    // and its cursors no longer move.
+    uint32_t GetNextKeyFrame(uint32_t after) const
+    {
+        return m_cursor + 1 < m_keys.size() && m_keys[m_cursor + 1].m_frame > after ? m_keys[m_cursor + 1].m_frame
+                                                                                    : UINT32_MAX;
+    }
 
     std::vector<Key>& GetKeys() { return m_keys; }
     const std::vector<Key>& GetKeys() const { return m_keys; }

@@ -178,6 +178,28 @@ TEST_F(CinematicPlayerTest, RangesSeeksAndLoopsStepTheItems)
     animation.Seek(4000000000u);
     ExpectState(sprite, kMovingStates[5], "far seek");
     EXPECT_EQ(animation.GetCurrentFrame(), 4000000000u);
+
+    // Played past the end of its range the keys hold, and a seek on from there keeps them.
+    animation.PlayRange(0, 2, false);
+    for (int i = 0; i < 6; ++i)
+        animation.Step();
+    animation.Seek(7);
+    ExpectState(sprite, kMovingStates[1], "seek on past the range");
+
+    // Keys billions of frames apart: a seek goes from key to key, not frame by frame.
+    CSpriteItemKeys far;
+    far.m_positions = {{0, 10.0f, 20.0f, kLayer}, {3000000000u, 30.0f, 40.0f, kLayer}};
+    CAnimation sparse;
+    sparse.AddSprite(MakeSpriteItem(m_sheet, 4000000000u, far));
+    ASSERT_TRUE(sparse.Bind());
+    const CRenderSprite& moved = *sparse.GetSprites()[0]->GetRenderSprite();
+    sparse.Play(false);
+    sparse.Seek(3000000000u);
+    EXPECT_FLOAT_EQ(moved.m_x, 10.0f);
+    sparse.Step();
+    EXPECT_FLOAT_EQ(moved.m_x, 30.0f);
+    sparse.PlayRange(3999999999u, 3999999999u, false);
+    EXPECT_FLOAT_EQ(moved.m_y, 40.0f);
 }
 
 TEST_F(CinematicPlayerTest, ALoopedCinematicRestartsEachItemAtItsOwnEnd)
