@@ -79,11 +79,12 @@ public:
     void Update() override {}
     void ApplyVolumes() override {}
 
-    // No samples load, nothing plays.
+    // As an engine with its sound switched off: no sample is handed out, yet asking is no
+    // failure (a cinematic binds and plays silently), and nothing plays.
     bool LoadSample(const char*, int32_t& outSample) override
     {
         outSample = -1;
-        return false;
+        return true;
     }
     void ReleaseSample(int32_t) override {}
     bool PlaySample(int32_t, int32_t, uint32_t, float, float, bool, bool, ChannelEndCallback, void*,

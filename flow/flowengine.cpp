@@ -1,10 +1,24 @@
 #include "flowengine.h"
 
+#include "frontend.h"
 #include "loadingscreen.h"
+#include "missioncontroller.h"
+
+#include <new>
 
 CFlowEngine::~CFlowEngine()
 {
     ReleaseLoadingScreen();
+}
+
+std::unique_ptr<CGameFlow> CFlowEngine::CreateFrontEnd()
+{
+    return std::unique_ptr<CGameFlow>(new (std::nothrow) CFrontEnd());
+}
+
+std::unique_ptr<CGameMissions> CFlowEngine::CreateMissionController()
+{
+    return std::unique_ptr<CGameMissions>(new (std::nothrow) CMissionController());
 }
 
 void CFlowEngine::ShowLoadingScreen(bool firstTime)

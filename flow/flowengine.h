@@ -1,7 +1,8 @@
-// The game flow as the layers below reach it, as far as it is built: the loading screen. The
-// front end, the missions and the heads-up display still come from the stand-ins. The shell
-// makes it through the service factory and deletes it after the game and before the sprite
-// manager, so the loading picture goes with it.
+// The game flow as the layers below reach it, as far as it is built: the loading screen, the
+// mission controller with its scenes and the front end's per-frame run of it. The rest of the
+// front end and the heads-up display still come from the stand-ins. The shell makes it through
+// the service factory and deletes it after the game and before the sprite manager, so the
+// loading picture goes with it.
 #pragma once
 
 #include "standins.h"
@@ -14,6 +15,8 @@ public:
     CFlowEngine(const CFlowEngine&) = delete;
     CFlowEngine& operator=(const CFlowEngine&) = delete;
 
+    std::unique_ptr<CGameFlow> CreateFrontEnd() override;
+    std::unique_ptr<CGameMissions> CreateMissionController() override;
     void ShowLoadingScreen(bool firstTime) override;
     void HideLoadingScreen() override;
 };

@@ -1,64 +1,15 @@
 #include "spritesheet.h"
 
+#include "bytereader.h"
 #include "file.h"
 #include "jpeg2000.h"
 #include "mathutil.h"
 
 #include <algorithm>
-#include <cstring>
 #include <new>
 
 namespace
 {
-// A bounded little-endian cursor over the file's bytes: every read checks what is left.
-class CSheetBytes
-{
-public:
-    CSheetBytes(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
-
-    size_t Remaining() const { return m_size - m_position; }
-
-    bool Take(size_t count, const uint8_t*& out)
-    {
-        if (count > Remaining())
-            return false;
-        out = m_data + m_position;
-        m_position += count;
-        return true;
-    }
-    bool ReadUInt(uint32_t& value)
-    {
-        const uint8_t* p = nullptr;
-        if (!Take(4, p))
-            return false;
-        value = static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-                static_cast<uint32_t>(p[3]) << 24;
-        return true;
-    }
-    bool ReadInt(int32_t& value)
-    {
-        uint32_t bits = 0;
-        if (!ReadUInt(bits))
-            return false;
-        value = static_cast<int32_t>(bits);
-        return true;
-    }
-    bool ReadFloat(float& value)
-    {
-        uint32_t bits = 0;
-        if (!ReadUInt(bits))
-            return false;
-        static_assert(sizeof(float) == sizeof(uint32_t), "32-bit floats");
-        std::memcpy(&value, &bits, sizeof value);
-        return true;
-    }
-
-private:
-    const uint8_t* m_data;
-    size_t m_size;
-    size_t m_position = 0;
-};
-
 // Three header words per page, then its pixels or its stream.
 constexpr size_t kPageHeaderBytes = 12;
 // Page index, top edge, left edge.
@@ -70,7 +21,7 @@ bool CarriesAlpha(uint32_t blendMode)
     return blendMode != SPRITEBLEND_OPAQUE && blendMode != SPRITEBLEND_ADDITIVE;
 }
 
-bool ReadPage(CSheetBytes& bytes, uint32_t blendMode, CSpritePage& page)
+bool ReadPage(CByteReader& bytes, uint32_t blendMode, CSpritePage& page)
 {
     uint32_t width = 0;
     uint32_t height = 0;
@@ -128,7 +79,7 @@ bool CSpriteSheet::ReadSprFromMemory(const uint8_t* data, size_t size)
 {
     if (data == nullptr)
         return false;
-    CSheetBytes bytes(data, size);
+    CByteReader bytes(data, size);
     const uint8_t* magic = nullptr;
     if (!bytes.Take(4, magic) || magic[0] != 'S' || magic[1] != 'P' || magic[2] != 'R' || magic[3] != 5)
         return false;

@@ -136,8 +136,9 @@ TEST(Seams, StandInsAnswerAsAnIdleGame)
     EXPECT_EQ(width, 0);
     EXPECT_EQ(GetFontInterface().GetSystemFont().GetCharHeight(u'A'), 0);
 
+    // Like an engine with its sound off: no sample, and no failure for its owner to act on.
     int32_t sample = 5;
-    EXPECT_FALSE(GetAudioInterface().LoadSample("beep.wav", sample));
+    EXPECT_TRUE(GetAudioInterface().LoadSample("beep.wav", sample));
     EXPECT_EQ(sample, -1);
     EXPECT_TRUE(GetAudioInterface().Restart());
 }

@@ -4,6 +4,7 @@
 // in which the game creates and frees them.
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
@@ -52,7 +53,7 @@ public:
         return !fails;
     }
     void ReleaseSample(int32_t sample) override { m_released.push_back(sample); }
-    bool PlaySample(int32_t sample, int32_t, uint32_t, float volume, float, bool paused, bool looped,
+    bool PlaySample(int32_t sample, int32_t, uint32_t, float volume, float pan, bool paused, bool looped,
                     ChannelEndCallback callback, void* userData, int32_t& outChannel) override
     {
         if (m_failPlay || sample < 0)
@@ -66,19 +67,24 @@ public:
         ++c.m_serial;
         c.m_callback = callback;
         c.m_userData = userData;
+        c.m_pan = pan;
         outChannel = channel;
         m_plays.push_back(CPlay{sample, volume, paused, looped, channel});
+        Call("play " + std::to_string(sample) + " on " + std::to_string(channel) + " volume " + Number(volume) +
+             " pan " + Number(pan) + (looped ? " looped" : ""));
         return true;
     }
     void SetChannelEndCallback(int32_t channel, ChannelEndCallback callback, void* userData) override
     {
         m_channels[channel].m_callback = callback;
         m_channels[channel].m_userData = userData;
+        Call((callback != nullptr ? "attach " : "detach ") + std::to_string(channel));
     }
     void StopChannel(int32_t channel) override
     {
         m_stopped.push_back(channel);
         m_channels[channel].m_busy = false;
+        Call("stop " + std::to_string(channel));
     }
     void StopAllChannels() override
     {
@@ -93,6 +99,7 @@ public:
     }
     bool SetChannelVolume(int32_t channel, float volume) override
     {
+        Call("volume " + std::to_string(channel) + " " + Number(volume));
         if (!m_channels[channel].m_busy || m_failSetVolume)
             return false;
         m_channels[channel].m_volume = volume;
@@ -100,7 +107,11 @@ public:
     }
     float GetChannelVolume(int32_t channel) override { return m_channels[channel].m_volume; }
     uint32_t GetChannelSerial(int32_t channel) override { return m_channels[channel].m_serial; }
-    void SetChannelPan(int32_t channel, float pan) override { m_channels[channel].m_pan = pan; }
+    void SetChannelPan(int32_t channel, float pan) override
+    {
+        m_channels[channel].m_pan = pan;
+        Call("pan " + std::to_string(channel) + " " + Number(pan));
+    }
     void PlayVoice(const char* name) override { m_voices.push_back(name); }
     void StopVoice() override { m_voices.push_back("stop"); }
     bool Restart() override
@@ -108,6 +119,15 @@ public:
         ++m_restarts;
         return true;
     }
+
+    // Numbers in the call log: two decimals, as the tests write them.
+    static std::string Number(float value)
+    {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.2f", static_cast<double>(value));
+        return text;
+    }
+    void Call(const std::string& call) { m_calls.push_back(call); }
 
     // The sound on a channel ends by itself.
     void EndChannel(int32_t channel)
@@ -124,6 +144,9 @@ public:
     std::vector<int32_t> m_stopped;
     std::vector<int32_t> m_restarted;
     std::vector<std::string> m_voices; // every voice played, "stop" for each stop
+    // The channel calls in order ("play 1 on 0 volume 0.5 pan 0", "pan 0 0.25", "volume 0 1",
+    // "stop 0", "attach 0", "detach 0"), for tests that follow what a sound owner does.
+    std::vector<std::string> m_calls;
     int32_t m_stopAlls = 0;
     int32_t m_restarts = 0;
     std::map<int32_t, CChannel> m_channels;

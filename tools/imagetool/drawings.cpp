@@ -5,6 +5,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -75,8 +76,9 @@ void DrawPlate(CCanvas& canvas, float radius, const CPlateOpacity& opacity)
 }
 
 // The game's mark: a planet with a tilted orbit and a small moon on it, the orbit passing
-// behind the planet and then in front of it. size is the height the mark is drawn for.
-void DrawPlanetMark(CCanvas& canvas, float markX, float markY, float size)
+// behind the planet and then in front of it. size is the height the mark is drawn for. The
+// logo cinematic draws its moon as a sprite of its own, travelling round the orbit.
+void DrawPlanetMark(CCanvas& canvas, float markX, float markY, float size, bool withMoon = true)
 {
     const float planet = size * 0.26f;
     const float orbitX = size * 0.44f;
@@ -93,6 +95,8 @@ void DrawPlanetMark(CCanvas& canvas, float markX, float markY, float size)
     CCoverageMask orbitFront(canvas.GetWidth(), canvas.GetHeight());
     orbitFront.AddPolygon({MakeBandArc(markX, markY, orbitX, orbitY, band, tilt, 0.0f, kPi)});
     canvas.Fill(orbitFront, SolidPaint(kIceBlue));
+    if (!withMoon)
+        return;
     const CPoint moonAt = PointOnEllipse(markX, markY, orbitX, orbitY, tilt, 0.35f * kPi);
     CCoverageMask moon(canvas.GetWidth(), canvas.GetHeight());
     moon.AddCircle(moonAt.m_x, moonAt.m_y, size * 0.075f);
@@ -102,7 +106,7 @@ void DrawPlanetMark(CCanvas& canvas, float markX, float markY, float size)
 // A text in the light lettering with a dark drop shadow, as large as fits the room (at most
 // maxSize pixels), centred on its capitals in the box from (left, top) of the given size.
 bool DrawTitle(CCanvas& canvas, const std::string& text, float left, float top, float room, float boxHeight,
-               int32_t maxSize)
+               int32_t maxSize, const CColour& topColour = kWhite, const CColour& bottomColour = kIceBlue)
 {
     CTextRenderer renderer;
     CTextBounds bounds;
@@ -131,8 +135,8 @@ bool DrawTitle(CCanvas& canvas, const std::string& text, float left, float top, 
     if (!renderer.Draw(shadow, x + 1, baseline + 1, text) || !renderer.Draw(letters, x, baseline, text))
         return false;
     canvas.Fill(shadow, SolidPaint(FromRGB(0x000814, 0.8f)));
-    canvas.Fill(letters, VerticalGradient(static_cast<float>(baseline + bounds.m_top), kWhite,
-                                          static_cast<float>(baseline + bounds.m_bottom), kIceBlue));
+    canvas.Fill(letters, VerticalGradient(static_cast<float>(baseline + bounds.m_top), topColour,
+                                          static_cast<float>(baseline + bounds.m_bottom), bottomColour));
     return true;
 }
 
@@ -148,6 +152,119 @@ bool DrawShotAd(CCanvas& canvas)
     const float textLeft = markX + height * 0.44f + 4.0f;
     return DrawTitle(canvas, "ORBITFALL", textLeft, 0.0f, width - textLeft - 6.0f, height,
                      static_cast<int32_t>(height * 0.6f));
+}
+
+// The start-up logo's pieces, each a sprite of its own that the cinematic moves and fades.
+// The studio's mark is an ember: a flame in warm reds and yellows with a white-hot heart.
+const CColour kEmberRed = FromRGB(0xB8321A);
+const CColour kEmberOrange = FromRGB(0xFF7A1A);
+const CColour kEmberYellow = FromRGB(0xFFD24A);
+const CColour kEmberCore = FromRGB(0xFFF6D8);
+
+// A flame standing on its base at (x, bottom): round below, drawn to a point at the top.
+CContour MakeFlame(float x, float bottom, float width, float height)
+{
+    const int segments = 48;
+    const float radius = width / 2.0f;
+    CContour flame;
+    // The round bottom, from the left edge through the lowest point to the right edge.
+    for (int i = 0; i <= segments; ++i)
+    {
+        const float angle = kPi * static_cast<float>(i) / segments;
+        flame.push_back({x - radius * std::cos(angle), bottom - radius + radius * std::sin(angle)});
+    }
+    // Up the right side to the tip and down the left, narrowing ever faster: u runs from 0 at
+    // the edge of the round part to 1 at the tip.
+    for (int i = 1; i < segments; ++i)
+    {
+        const float t = static_cast<float>(i) / segments;
+        const float side = t < 0.5f ? 1.0f : -1.0f;
+        const float u = t < 0.5f ? t * 2.0f : (1.0f - t) * 2.0f;
+        const float half = radius * (1.0f - u) * (1.0f - u * 0.35f);
+        flame.push_back({x + side * half, bottom - radius - (height - radius) * u});
+    }
+    return flame;
+}
+
+bool DrawLogoEmber(CCanvas& canvas)
+{
+    const float x = canvas.GetWidth() / 2.0f;
+    const float bottom = canvas.GetHeight() * 0.86f;
+    CCoverageMask outer(canvas.GetWidth(), canvas.GetHeight());
+    outer.AddPolygon({MakeFlame(x, bottom, 70.0f, 104.0f)});
+    canvas.Fill(outer,
+                WithNoise(VerticalGradient(bottom - 104.0f, kEmberOrange, bottom, kEmberRed), 0.08f, 4.0f, 21));
+    CCoverageMask middle(canvas.GetWidth(), canvas.GetHeight());
+    middle.AddPolygon({MakeFlame(x, bottom - 4.0f, 46.0f, 74.0f)});
+    canvas.Fill(middle, VerticalGradient(bottom - 78.0f, kEmberYellow, bottom, kEmberOrange));
+    CCoverageMask core(canvas.GetWidth(), canvas.GetHeight());
+    core.AddPolygon({MakeFlame(x, bottom - 8.0f, 22.0f, 40.0f)});
+    canvas.Fill(core, SolidPaint(kEmberCore));
+    return true;
+}
+
+// The studio's name in warm lettering.
+bool DrawLogoStudio(CCanvas& canvas)
+{
+    return DrawTitle(canvas, "EMBERWRIGHT", 4.0f, 0.0f, static_cast<float>(canvas.GetWidth()) - 8.0f,
+                     static_cast<float>(canvas.GetHeight()), 40, kEmberCore, kEmberYellow);
+}
+
+bool DrawLogoPlanet(CCanvas& canvas)
+{
+    const float size = static_cast<float>(canvas.GetHeight());
+    DrawPlanetMark(canvas, size / 2.0f, size / 2.0f, size, false);
+    return true;
+}
+
+bool DrawLogoMoon(CCanvas& canvas)
+{
+    const float centre = canvas.GetWidth() / 2.0f;
+    CCoverageMask moon(canvas.GetWidth(), canvas.GetHeight());
+    moon.AddCircle(centre, centre, centre - 3.0f);
+    canvas.Fill(moon, LitSphere(centre, centre, centre - 3.0f, FromRGB(0x7FA8D0), kWhite));
+    return true;
+}
+
+bool DrawLogoTitle(CCanvas& canvas)
+{
+    return DrawTitle(canvas, "ORBITFALL", 4.0f, 0.0f, static_cast<float>(canvas.GetWidth()) - 8.0f,
+                     static_cast<float>(canvas.GetHeight()), 52);
+}
+
+// Light for additive sheets: white, brightest in the middle and falling smoothly to black at
+// the edge, so the cinematic tints and fades it through its colour.
+bool DrawLogoGlow(CCanvas& canvas)
+{
+    const float centre = canvas.GetWidth() / 2.0f;
+    CCoverageMask all(canvas.GetWidth(), canvas.GetHeight());
+    all.AddPolygon({MakeRoundedRect(0.0f, 0.0f, static_cast<float>(canvas.GetWidth()),
+                                    static_cast<float>(canvas.GetHeight()), 0.0f)});
+    canvas.Fill(all, [centre](float x, float y) {
+        const float d = std::sqrt((x - centre) * (x - centre) + (y - centre) * (y - centre)) / centre;
+        const float v = d >= 1.0f ? 0.0f : (1.0f - d) * (1.0f - d);
+        return CColour{v, v, v, 1.0f};
+    });
+    return true;
+}
+
+// A four-pointed twinkle for an additive sheet: rays reaching out to the given distance.
+bool DrawLogoSpark(CCanvas& canvas, float reach)
+{
+    const float centre = canvas.GetWidth() / 2.0f;
+    CCoverageMask all(canvas.GetWidth(), canvas.GetHeight());
+    all.AddPolygon({MakeRoundedRect(0.0f, 0.0f, static_cast<float>(canvas.GetWidth()),
+                                    static_cast<float>(canvas.GetHeight()), 0.0f)});
+    canvas.Fill(all, [centre, reach](float x, float y) {
+        const float dx = std::fabs(x - centre) / reach;
+        const float dy = std::fabs(y - centre) / reach;
+        // Two thin crossing rays and a soft round heart.
+        const float rays = std::max(0.0f, 1.0f - dx - 6.0f * dy) + std::max(0.0f, 1.0f - dy - 6.0f * dx);
+        const float heart = std::max(0.0f, 1.0f - 2.5f * std::sqrt(dx * dx + dy * dy));
+        const float v = std::min(1.0f, rays + heart);
+        return CColour{v, v, v, 1.0f};
+    });
+    return true;
 }
 
 // The loading picture, shown while the game starts and between screens: the mark and the
@@ -291,6 +408,16 @@ const std::vector<CDrawing> s_drawings = {
     {"QuoteEngineer", 128, 128, DrawQuoteEngineer},
     {"QuoteAlien", 128, 128, DrawQuoteAlien},
     {"BlackSquare", 16, 16, DrawBlackSquare},
+    {"LogoEmber", 128, 128, DrawLogoEmber},
+    {"LogoPlanet", 128, 128, DrawLogoPlanet},
+    {"LogoStudio", 320, 64, DrawLogoStudio},
+    {"LogoTitle", 320, 64, DrawLogoTitle},
+    {"LogoMoon", 32, 32, DrawLogoMoon},
+    {"LogoGlow", 128, 128, DrawLogoGlow},
+    {"LogoSpark0", 32, 32, [](CCanvas& canvas) { return DrawLogoSpark(canvas, 5.0f); }},
+    {"LogoSpark1", 32, 32, [](CCanvas& canvas) { return DrawLogoSpark(canvas, 9.0f); }},
+    {"LogoSpark2", 32, 32, [](CCanvas& canvas) { return DrawLogoSpark(canvas, 15.0f); }},
+    {"LogoSpark3", 32, 32, [](CCanvas& canvas) { return DrawLogoSpark(canvas, 11.0f); }},
 };
 } // namespace
 

@@ -85,6 +85,34 @@ bool MakeEngineBoost(std::vector<uint8_t>& file)
     return Wave(track, file);
 }
 
+// The start-up logo's sounds. The studio's ember: a warm swell over a soft crackle, silent
+// again by 1.1 s so the cinematic can let it go at that frame.
+bool MakeLogoEmber(std::vector<uint8_t>& file)
+{
+    CTrack track(kEffectRate, 1.2f);
+    track.AddTone(0.0f, 1.1f, 110.0f, 165.0f, Waveform::Triangle, 0.35f, CEnvelope{0.35f, 0.5f});
+    track.AddTone(0.0f, 1.1f, 220.0f, 330.0f, Waveform::Sine, 0.15f, CEnvelope{0.4f, 0.5f});
+    track.AddNoise(0.05f, 1.0f, 0.12f, 0.5f, CEnvelope{0.3f, 0.4f}, 23);
+    return Wave(track, file);
+}
+
+// The game's title: a rising chime of three bell notes that rings out by 1.85 s.
+bool MakeLogoChime(std::vector<uint8_t>& file)
+{
+    CTrack track(kEffectRate, 1.95f);
+    static const float kNotes[] = {523.25f, 783.99f, 1046.5f};
+    for (int i = 0; i < 3; ++i)
+    {
+        const float at = static_cast<float>(i) * 0.16f;
+        const float length = 1.85f - at;
+        track.AddTone(at, length, kNotes[i], kNotes[i], Waveform::Sine, 0.28f,
+                      CEnvelope{0.005f, length - 0.05f});
+        track.AddTone(at, length * 0.6f, kNotes[i] * 2.0f, kNotes[i] * 2.0f, Waveform::Sine, 0.06f,
+                      CEnvelope{0.005f, length * 0.6f - 0.05f});
+    }
+    return Wave(track, file);
+}
+
 // The user interface's default sounds: short, soft blips that sit under the game's own sounds.
 // Selecting: two quick notes, the second a fifth higher.
 bool MakeUISelect(std::vector<uint8_t>& file)
@@ -206,6 +234,8 @@ const std::vector<CSoundDesign>& GetSoundDesigns()
         {"suckOk", MakeSuckOk},
         {"nosuck", MakeNoSuck},
         {"engineBoost", MakeEngineBoost},
+        {"logoEmber", MakeLogoEmber},
+        {"logoChime", MakeLogoChime},
         {"uiSelect", MakeUISelect},
         {"uiBackout", MakeUIBackout},
         {"uiIncDec", MakeUIIncDec},

@@ -1,0 +1,9 @@
+#include "frontend.h"
+
+#include "missioncontroller.h"
+
+void CFrontEnd::UpdateFlow()
+{
+    if (CMissionController* missions = GetMissionController())
+        missions->Update();
+}

@@ -1,0 +1,340 @@
+// The mission controller's scenes, on a game with the game flow's front end and mission
+// controller, the real sprite manager on a recording renderer, scripted keys, a counting mouse
+// cursor and a manual clock: what a scene holds up while it plays, how it ends, what skips it
+// and what does not, stills, layer offsets and scenes that cannot load or bind.
+#include "animation.h"
+#include "animationmanager.h"
+#include "cinematicbuilder.h"
+#include "frontend.h"
+#include "game.h"
+#include "gametestdoubles.h"
+#include "missioncontroller.h"
+#include "recordingrenderer.h"
+#include "runningservices.h"
+#include "spritefixture.h"
+#include "standins.h"
+#include "tempfolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr const char* kSheet = "data\\animations\\scene.spr";
+constexpr int32_t kLogo = 0;
+constexpr int32_t kOutro = 3;
+constexpr int32_t kBridge = 10;
+constexpr int32_t kFame = 12;
+
+// A user interface whose mouse the test holds down.
+class CMouseUI final : public CStandInUIManager
+{
+public:
+    bool IsLeftMouseHeld() override { return m_held; }
+    bool m_held = false;
+};
+
+// The front end as built, remembering the music hold-off it is given.
+class CRecordingFrontEnd final : public CFrontEnd
+{
+public:
+    void SetMusicHoldOff(uint32_t realTime) override { m_holdOffs.push_back(realTime); }
+    std::vector<uint32_t> m_holdOffs;
+};
+
+class CSceneFlow final : public CStandInFlow
+{
+public:
+    std::unique_ptr<CGameFlow> CreateFrontEnd() override { return std::make_unique<CRecordingFrontEnd>(); }
+    std::unique_ptr<CGameMissions> CreateMissionController() override
+    {
+        return std::make_unique<CMissionController>();
+    }
+};
+
+class MissionScenesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_oldFolder = std::filesystem::current_path().string();
+        std::filesystem::current_path(m_folder.Path());
+        SetClock(&m_clock);
+        m_renderer.m_vars.width = 800;
+        m_renderer.m_vars.height = 600;
+        m_renderer.m_keyQueue.Create(16);
+        ASSERT_TRUE(m_sprites.Initialise(&m_renderer));
+        g_pRenderer = &m_renderer;
+        SetAudioInterface(&m_audio);
+        SetInputInterface(&m_input);
+        auto ui = std::make_unique<CMouseUI>();
+        m_pUI = ui.get();
+        m_pUI->ShowMouseCursor(true);
+        GetRunningServices().m_uiManager = std::move(ui);
+        SetFlowInterface(&m_flow);
+        m_pGame = CreateGame();
+        m_pGame->InitGame(nullptr);
+        m_pMissions = GetMissionController();
+        ASSERT_NE(m_pMissions, nullptr);
+
+        // A sheet, and a cinematic of five frames at each scene the tests play.
+        std::filesystem::create_directories("data/animations/logo");
+        std::filesystem::create_directories("data/animations/outro");
+        std::filesystem::create_directories("data/animations/drivesections");
+        std::filesystem::create_directories("data/frontend/bridge");
+        CSpriteSheetSource sheet;
+        sheet.m_frameWidth = 16;
+        sheet.m_frameHeight = 16;
+        sheet.m_pages.push_back(CSheetPage{16, 16, std::vector<uint32_t>(256, 0xFFFFFFFFu)});
+        sheet.m_frames.push_back(CSheetFramePlace{0, 0.0f, 0.0f});
+        ASSERT_TRUE(WriteSheetFile("data/animations/scene.spr", sheet));
+        for (const char* path :
+             {"data\\animations\\logo\\logo.cas", "data\\animations\\outro\\outro.cas",
+              "data\\frontend\\bridge\\bridge.cas", "data\\animations\\drivesections\\fame_0.cas"})
+            WriteScene(path, kSheet);
+    }
+    void TearDown() override
+    {
+        DestroyGame();
+        SetFlowInterface(nullptr);
+        GetRunningServices().m_uiManager.reset();
+        SetInputInterface(nullptr);
+        SetAudioInterface(nullptr);
+        g_pRenderer = nullptr;
+        m_sprites.Shutdown();
+        SetClock(nullptr);
+        std::filesystem::current_path(m_oldFolder);
+    }
+
+    // Five frames: the sprite moves right by 10 pixels a frame in layer 5.
+    static void WriteScene(const char* path, const char* sheet)
+    {
+        CSpriteItemKeys keys;
+        keys.m_positions.clear();
+        for (uint32_t frame = 0; frame < 5; ++frame)
+            keys.m_positions.push_back({frame, 100.0f + 10.0f * static_cast<float>(frame), 100.0f, 5.0f});
+        CAnimation animation;
+        animation.AddSprite(MakeSpriteItem(sheet, 5, keys));
+        ASSERT_TRUE(animation.WriteCas(path, 1));
+    }
+
+    const CAnimation* Scene() const
+    {
+        const int32_t slot = m_pMissions->GetScenePlayer().FindAnimation("data\\animations\\logo\\logo.cas");
+        return slot == -1 ? nullptr : m_pMissions->GetScenePlayer().GetAnimation(static_cast<uint32_t>(slot));
+    }
+    // The cursor's show count, left as it was.
+    int32_t CursorCount()
+    {
+        const int32_t raised = m_pUI->ShowMouseCursor(true);
+        m_pUI->ShowMouseCursor(false);
+        return raised - 1;
+    }
+    CCamera& Camera() { return *m_pGame->GetCamera(); }
+    CRecordingFrontEnd& FrontEnd() { return static_cast<CRecordingFrontEnd&>(*m_pGame->GetFrontEnd()); }
+
+    CTempFolder m_folder;
+    std::string m_oldFolder;
+    CManualClock m_clock{50000};
+    CRecordingRenderer m_renderer;
+    CSpriteManager m_sprites;
+    CRecordingAudio m_audio;
+    CScriptedInput m_input;
+    CMouseUI* m_pUI = nullptr;
+    CSceneFlow m_flow;
+    CGame* m_pGame = nullptr;
+    CMissionController* m_pMissions = nullptr;
+};
+} // namespace
+
+TEST_F(MissionScenesTest, TheLogoHoldsTheWorldUntilItsLastFrameAndThenGivesEverythingBack)
+{
+    Camera().SetPosition(100.0f, 200.0f);
+    m_renderer.m_keyQueue.Push(65);
+    m_pMissions->PlayScene(kLogo, true, -1);
+    EXPECT_TRUE(m_pMissions->IsScenePlaying());
+    EXPECT_TRUE(m_pMissions->IsBlockingScene());
+    EXPECT_FALSE(m_pMissions->IsWorldRunning());
+    EXPECT_FALSE(m_pMissions->IsUIInputEnabled());
+    EXPECT_EQ(CursorCount(), 0);
+    EXPECT_TRUE(m_renderer.m_keyQueue.IsEmpty());
+    EXPECT_FLOAT_EQ(Camera().GetView().x, 0.0f);
+    EXPECT_EQ(m_pMissions->GetSceneIndex(), kLogo);
+
+    // One frame of the cinematic per update; every frame is shown once, then it ends.
+    for (int32_t frame = 1; frame < 5; ++frame)
+    {
+        m_pMissions->UpdateScene();
+        ASSERT_TRUE(m_pMissions->IsScenePlaying()) << frame;
+        EXPECT_EQ(m_pMissions->GetSceneFrame(), frame);
+        EXPECT_EQ(m_sprites.GetLiveSpriteCount(), 1);
+    }
+    m_pMissions->UpdateScene();
+    EXPECT_FALSE(m_pMissions->IsScenePlaying());
+    EXPECT_EQ(m_pMissions->GetSceneFrame(), -1);
+    EXPECT_TRUE(m_pMissions->IsWorldRunning());
+    EXPECT_TRUE(m_pMissions->IsUIInputEnabled());
+    EXPECT_EQ(CursorCount(), 1);
+    EXPECT_FLOAT_EQ(Camera().GetView().x, 100.0f);
+    EXPECT_FLOAT_EQ(Camera().GetView().y, 200.0f);
+    // Unbound but still loaded.
+    EXPECT_EQ(m_sprites.GetLiveSpriteCount(), 0);
+    EXPECT_NE(Scene(), nullptr);
+    // A natural end holds no music back.
+    EXPECT_TRUE(FrontEnd().m_holdOffs.empty());
+}
+
+TEST_F(MissionScenesTest, TheFrontEndRunsThePlayingSceneOnceAFrame)
+{
+    m_pMissions->PlayScene(kLogo, true, -1);
+    for (int32_t frame = 0; frame < 5; ++frame)
+        m_pGame->GetFrontEnd()->UpdateFlow();
+    EXPECT_FALSE(m_pMissions->IsScenePlaying());
+}
+
+TEST_F(MissionScenesTest, ASceneAskedForWhileAnotherPlaysIsDropped)
+{
+    m_pMissions->PlayScene(kLogo, true, -1);
+    m_pMissions->PlayScene(kBridge, true, -1);
+    EXPECT_EQ(m_pMissions->GetSceneIndex(), kLogo);
+    EXPECT_EQ(m_pMissions->GetScenePlayer().FindAnimation("data\\frontend\\bridge\\bridge.cas"), -1);
+    // Reserved entries and indices outside the table play nothing.
+    m_pMissions->StopScene();
+    for (int32_t index : {1, 9, -1, 27})
+    {
+        m_pMissions->PlayScene(index, true, -1);
+        EXPECT_FALSE(m_pMissions->IsScenePlaying()) << index;
+    }
+}
+
+TEST_F(MissionScenesTest, EnterEscapeSpaceAndTheMouseSkipAfterHalfASecond)
+{
+    struct CCase
+    {
+        const char* m_what;
+        int32_t m_key;
+        bool m_mouse;
+    };
+    for (const CCase& c : {CCase{"Enter", 28, false}, CCase{"Escape", 1, false}, CCase{"Space", 57, false},
+                           CCase{"the mouse", -1, true}})
+    {
+        m_pMissions->PlayScene(kLogo, true, -1);
+        if (c.m_key != -1)
+            m_input.m_keys[c.m_key] = true;
+        m_pUI->m_held = c.m_mouse;
+        // 400 ms after the start the key is still taken for one held from before.
+        m_clock.Advance(400);
+        m_pMissions->UpdateScene();
+        EXPECT_TRUE(m_pMissions->IsScenePlaying()) << c.m_what;
+        m_clock.Advance(200);
+        m_pMissions->UpdateScene();
+        EXPECT_FALSE(m_pMissions->IsScenePlaying()) << c.m_what;
+        EXPECT_TRUE(m_pMissions->IsWorldRunning()) << c.m_what;
+        // Music held back while the logo played starts at once.
+        EXPECT_EQ(FrontEnd().m_holdOffs, std::vector<uint32_t>{0}) << c.m_what;
+        FrontEnd().m_holdOffs.clear();
+        if (c.m_key != -1)
+            m_input.m_keys[c.m_key] = false;
+        m_pUI->m_held = false;
+    }
+}
+
+TEST_F(MissionScenesTest, ALoopingBackdropNeitherEndsNorSkipsButStops)
+{
+    m_pMissions->PlayScene(kBridge, false, -1);
+    EXPECT_FALSE(m_pMissions->IsBlockingScene());
+    // It holds neither the world nor the keys, and leaves the cursor alone.
+    EXPECT_TRUE(m_pMissions->IsWorldRunning());
+    EXPECT_TRUE(m_pMissions->IsUIInputEnabled());
+    EXPECT_EQ(CursorCount(), 1);
+    m_input.m_keys[57] = true;
+    m_input.m_keys[28] = true;
+    m_pUI->m_held = true;
+    for (int i = 0; i < 12; ++i)
+    {
+        m_clock.Advance(100);
+        m_pMissions->UpdateScene();
+    }
+    EXPECT_TRUE(m_pMissions->IsScenePlaying());
+    m_pMissions->StopScene();
+    EXPECT_FALSE(m_pMissions->IsScenePlaying());
+    EXPECT_EQ(CursorCount(), 2);
+    EXPECT_EQ(m_sprites.GetLiveSpriteCount(), 0);
+}
+
+TEST_F(MissionScenesTest, AStillShowsItsFrameUntilStoppedAndLeavesTheWorldAlone)
+{
+    Camera().SetPosition(30.0f, 40.0f);
+    m_pMissions->PlayScene(kFame, false, 9999);
+    ASSERT_TRUE(m_pMissions->IsScenePlaying());
+    // It stops the world when it plays, but not as a still.
+    EXPECT_TRUE(m_pMissions->IsWorldRunning());
+    EXPECT_TRUE(m_pMissions->IsUIInputEnabled());
+    m_input.m_keys[57] = true;
+    for (int i = 0; i < 10; ++i)
+    {
+        m_clock.Advance(100);
+        m_pMissions->UpdateScene();
+    }
+    ASSERT_TRUE(m_pMissions->IsScenePlaying());
+    // The last frame shows.
+    const int32_t slot =
+        m_pMissions->GetScenePlayer().FindAnimation("data\\animations\\drivesections\\fame_0.cas");
+    const CRenderSprite* sprite = m_pMissions->GetScenePlayer()
+                                      .GetAnimation(static_cast<uint32_t>(slot))
+                                      ->GetSprites()[0]
+                                      ->GetRenderSprite();
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_FLOAT_EQ(sprite->m_x, 140.0f);
+    EXPECT_TRUE(sprite->IsVisible());
+
+    m_pMissions->StopScene();
+    EXPECT_FALSE(m_pMissions->IsScenePlaying());
+    EXPECT_TRUE(m_pMissions->IsWorldRunning());
+    EXPECT_FLOAT_EQ(Camera().GetView().x, 30.0f);
+    EXPECT_FLOAT_EQ(Camera().GetView().y, 40.0f);
+}
+
+TEST_F(MissionScenesTest, TheOutroIsOffsetTenLayersOnceHoweverOftenItPlays)
+{
+    for (int run = 0; run < 2; ++run)
+    {
+        m_pMissions->PlayScene(kOutro, true, -1);
+        const int32_t slot =
+            m_pMissions->GetScenePlayer().FindAnimation("data\\animations\\outro\\outro.cas");
+        ASSERT_NE(slot, -1);
+        const CRenderSprite* sprite = m_pMissions->GetScenePlayer()
+                                          .GetAnimation(static_cast<uint32_t>(slot))
+                                          ->GetSprites()[0]
+                                          ->GetRenderSprite();
+        ASSERT_NE(sprite, nullptr);
+        EXPECT_EQ(sprite->m_layer, 15) << run;
+        m_pMissions->StopScene();
+    }
+}
+
+TEST_F(MissionScenesTest, AFileThatCannotLoadPlaysNothingAndOneThatCannotBindWaitsForASkip)
+{
+    std::filesystem::remove("data/animations/logo/logo.cas");
+    m_pMissions->PlayScene(kLogo, true, -1);
+    EXPECT_FALSE(m_pMissions->IsScenePlaying());
+    EXPECT_TRUE(m_pMissions->IsWorldRunning());
+    EXPECT_TRUE(m_pMissions->IsUIInputEnabled());
+
+    // Its sheet is missing: the scene holds the world, never ends by itself, and is skipped.
+    WriteScene("data\\animations\\logo\\logo.cas", "data\\animations\\missing.spr");
+    m_pMissions->PlayScene(kLogo, true, -1);
+    ASSERT_TRUE(m_pMissions->IsScenePlaying());
+    EXPECT_FALSE(m_pMissions->IsWorldRunning());
+    for (int i = 0; i < 20; ++i)
+        m_pMissions->UpdateScene();
+    EXPECT_TRUE(m_pMissions->IsScenePlaying());
+    m_clock.Advance(500);
+    m_input.m_keys[1] = true;
+    m_pMissions->UpdateScene();
+    EXPECT_FALSE(m_pMissions->IsScenePlaying());
+    EXPECT_TRUE(m_pMissions->IsWorldRunning());
+}
