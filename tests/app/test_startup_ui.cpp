@@ -6,6 +6,8 @@
 #include "application.h"
 #include "console.h"
 #include "flowengine.h"
+#include "game.h"
+#include "missioncontroller.h"
 #include "renderer.h"
 #include "rendererservice.h"
 #include "spritemanager.h"
@@ -89,6 +91,10 @@ TEST_F(StartupUITest, TheOpenConsoleShowsInTheDefaultSkin)
     ASSERT_NE(standIns, std::string::npos);
     EXPECT_EQ(log.substr(standIns, log.find('\n', standIns) - standIns).find("user interface"), std::string::npos);
 
+    // The start-up logo holds the keys and hides the cursor while it plays: end it first.
+    auto* mission = dynamic_cast<CMissionController*>(GetGame()->GetMissionController());
+    ASSERT_NE(mission, nullptr);
+    mission->StopScene();
     g_pConsole->Toggle(*GetUIManager());
     // The pointer at (400, 450) on the 800 x 600 back buffer.
     g_pRenderer->m_mouseEvents.Push(CMouseEvent{400, 450, MOUSEEVENT_MOVE});
