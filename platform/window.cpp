@@ -306,6 +306,15 @@ void CPlatformWindow::ReleaseGLContext()
     m_context = nullptr;
 }
 
+bool CPlatformWindow::SetFullscreen(bool fullscreen)
+{
+    if (m_window == nullptr)
+        return false;
+    if (fullscreen && (!s_haveFullscreenMode || SDL_SetWindowDisplayMode(m_window, &s_fullscreenMode) != 0))
+        return false;
+    return SDL_SetWindowFullscreen(m_window, fullscreen ? SDL_WINDOW_FULLSCREEN : 0) == 0;
+}
+
 void CPlatformWindow::Show()
 {
     if (m_window != nullptr)
@@ -406,6 +415,15 @@ void TranslateWindowEvent(const SDL_Event& event, CWindowMessageHandler* handler
     default:
         break;
     }
+}
+
+void PostQuitRequest()
+{
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_WasInit(SDL_INIT_EVENTS) == 0)
+        return;
+    SDL_Event event{};
+    event.type = SDL_QUIT;
+    SDL_PushEvent(&event);
 }
 
 bool PumpWindowEvent(bool& quit)
