@@ -1,6 +1,5 @@
-// The batch of pretransformed textured vertices that fonts, UI windows and simple trails
-// draw through, and the untextured filled rectangles. One texture bind and one state
-// set-up per batch; up to 1,020 vertices go to GL in one draw.
+// Drawing the batch store (one texture bind and one state set-up per batch, up to 1,020
+// vertices in one GL draw), and the untextured filled rectangles.
 #include "oglrenderer.h"
 
 #include "glentrypoints.h"
@@ -15,52 +14,7 @@ const char* const kSource = "oglrenderer";
 
 #define CHECK_GL() CheckGLError(g_pGL->glGetError(), kSource, __LINE__)
 
-bool COGLRenderer::BeginBatch(const TextureHandle* texture, bool alphaBlend, bool alphaTest, bool additive)
-{
-    EnableTexturing();
-    SetTextureModulate();
-    const TextureHandle handle = texture != nullptr ? *texture : -1;
-    const bool linear = IsTextureInUse(handle) && m_textureSlots[handle].m_linearFilter;
-    SetTexture(handle, linear);
-    m_batchAlphaBlend = alphaBlend;
-    m_batchAlphaTest = alphaTest;
-    m_batchAdditive = additive;
-    m_batchUsed = 0;
-    return true;
-}
-
-bool COGLRenderer::ReserveBatchVertices(uint32_t count, RenderVertex*& vertices)
-{
-    if (count > kBatchVertices)
-        return false;
-    if (kBatchVertices - m_batchUsed < count && !FlushBatch(false))
-        return false;
-    vertices = m_batchStore.data() + m_batchUsed;
-    m_batchUsed += count;
-    return true;
-}
-
-bool COGLRenderer::FlushBatch(bool strip)
-{
-    if (m_batchUsed == 0)
-        return true;
-    if (m_batchAlphaBlend)
-        EnableBlending(BLEND_SRC_ALPHA, BLEND_INV_SRC_ALPHA);
-    else if (m_batchAdditive)
-        EnableBlending(BLEND_ONE, BLEND_ONE);
-    else
-        DisableBlending();
-    if (m_batchAlphaTest)
-        EnableAlphaTest(ALPHATEST_GREATER, 0.1f);
-    else
-        DisableAlphaTest();
-    AddPolygons(strip ? (m_batchUsed >= 2 ? m_batchUsed - 2 : 0) : m_batchUsed / 3);
-    DrawBatchArrays(strip);
-    m_batchUsed = 0;
-    return true;
-}
-
-void COGLRenderer::DrawBatchArrays(bool strip)
+void COGLRenderer::DrawBatchStore(bool strip, uint32_t count)
 {
     CGLEntryPoints& gl = *g_pGL;
     const GLenum mode = strip ? GL_TRIANGLE_STRIP : GL_TRIANGLES;
@@ -68,7 +22,7 @@ void COGLRenderer::DrawBatchArrays(bool strip)
     if (m_vars.ultraSafeRenderMethod)
     {
         gl.glBegin(mode);
-        for (uint32_t i = 0; i < m_batchUsed; ++i)
+        for (uint32_t i = 0; i < count; ++i)
         {
             const RenderVertex& v = store[i];
             const auto* c = reinterpret_cast<const GLubyte*>(&v.colour);
@@ -94,20 +48,20 @@ void COGLRenderer::DrawBatchArrays(bool strip)
     const bool lockArrays = UseCompiledArrays();
     if (lockArrays)
     {
-        gl.glLockArraysEXT(0, static_cast<GLsizei>(m_batchUsed));
+        gl.glLockArraysEXT(0, static_cast<GLsizei>(count));
         CHECK_GL();
     }
     if (m_vars.safeRenderMethod)
     {
         gl.glBegin(mode);
-        for (uint32_t i = 0; i < m_batchUsed; ++i)
+        for (uint32_t i = 0; i < count; ++i)
             gl.glArrayElement(static_cast<GLint>(i));
         gl.glEnd();
         CHECK_GL();
     }
     else
     {
-        gl.glDrawArrays(mode, 0, static_cast<GLsizei>(m_batchUsed));
+        gl.glDrawArrays(mode, 0, static_cast<GLsizei>(count));
         CHECK_GL();
     }
     if (lockArrays)
