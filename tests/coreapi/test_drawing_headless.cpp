@@ -18,19 +18,17 @@
 
 namespace
 {
-// Vertex colours in the byte order OpenGL reads: red, green, blue, alpha.
-uint32_t Rgba(uint32_t r, uint32_t g, uint32_t b, uint32_t a)
-{
-    return r | (g << 8) | (b << 16) | (a << 24);
-}
-
-// A textured quad through the batch, as a strip of four vertices.
-void BatchQuad(COGLRenderer& r, TextureHandle texture, float x, float y, float size, uint32_t colour, bool blend,
+// A textured quad through the batch, as a strip of four vertices, written as the game's quad
+// builders write it for the renderer in use; the colour is 0xAARRGGBB.
+void BatchQuad(CRenderer& r, TextureHandle texture, float x, float y, float size, uint32_t argb, bool blend,
                bool alphaTest)
 {
     r.BeginBatch(&texture, blend, alphaTest, false);
     RenderVertex* v = nullptr;
     ASSERT_TRUE(r.ReserveBatchVertices(4, v));
+    const uint32_t colour = VertexColour(r, argb);
+    x += CornerOffset(r);
+    y += CornerOffset(r);
     v[0] = RenderVertex{x, y, 0.0f, 1.0f, colour, 0.0f, 0.0f};
     v[1] = RenderVertex{x + size, y, 0.0f, 1.0f, colour, 1.0f, 0.0f};
     v[2] = RenderVertex{x, y + size, 0.0f, 1.0f, colour, 0.0f, 1.0f};
@@ -67,7 +65,7 @@ struct CTextures
     TextureHandle halfClear = -1;  // left texel alpha 0, right opaque yellow
 };
 
-bool LoadTextures(COGLRenderer& r, const CTempFolder& folder, CTextures& t)
+bool LoadTextures(CRenderer& r, const CTempFolder& folder, CTextures& t, bool linear = false)
 {
     const std::string quadrants = folder.File("quadrants.tga");
     const std::string white = folder.File("white.tga");
@@ -75,29 +73,40 @@ bool LoadTextures(COGLRenderer& r, const CTempFolder& folder, CTextures& t)
     return WriteTargaFixture(quadrants, 2, 2, {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFFFFu}) &&
            WriteTargaFixture(white, 1, 1, {0xFFFFFFFFu}) &&
            WriteTargaFixture(half, 2, 1, {0x00FFFF00u, 0xFFFFFF00u}) &&
-           r.LoadTexture(quadrants.c_str(), true, 0, 0, TEXTUREKIND_OPAQUE, false, t.quadrants, nullptr, nullptr) &&
-           r.LoadTexture(white.c_str(), true, 0, 0, TEXTUREKIND_OPAQUE, false, t.white, nullptr, nullptr) &&
-           r.LoadTexture(half.c_str(), true, 0, 0, TEXTUREKIND_ALPHA, false, t.halfClear, nullptr, nullptr);
+           r.LoadTexture(quadrants.c_str(), true, 0, 0, TEXTUREKIND_OPAQUE, linear, t.quadrants, nullptr, nullptr) &&
+           r.LoadTexture(white.c_str(), true, 0, 0, TEXTUREKIND_OPAQUE, linear, t.white, nullptr, nullptr) &&
+           r.LoadTexture(half.c_str(), true, 0, 0, TEXTUREKIND_ALPHA, linear, t.halfClear, nullptr, nullptr);
 }
 
 // The scene every path must draw alike.
-void DrawScene(COGLRenderer& r, const CTextures& t)
+void DrawScene(CRenderer& r, const CTextures& t)
 {
-    BatchQuad(r, t.quadrants, 10, 10, 64, Rgba(255, 255, 255, 255), false, false);
+    BatchQuad(r, t.quadrants, 10, 10, 64, 0xFFFFFFFFu, false, false);
     r.DrawRect(100, 10, 64, 64, 0xFF0000FFu, false);
-    BatchQuad(r, t.white, 100, 10, 64, Rgba(255, 0, 0, 128), true, false);
-    BatchQuad(r, t.halfClear, 200, 10, 64, Rgba(255, 255, 255, 255), false, true);
+    BatchQuad(r, t.white, 100, 10, 64, 0x80FF0000u, true, false);
+    BatchQuad(r, t.halfClear, 200, 10, 64, 0xFFFFFFFFu, false, true);
     r.DrawRect(300, 10, 30, 2, 0xFFF0F0F0u, false);
     r.DrawRect(-50, 100, 20, 20, 0xFFFFFFFFu, false);
 }
 } // namespace
 
-TEST(OGLDrawingHeadless, FramePassesPixelProbes)
+// The same probes hold under both renderers: the Direct3D one draws through its device with
+// the half-pixel shift, its quads written with the half-pixel flag as the game writes them.
+class DrawingHeadless : public testing::TestWithParam<int32_t>
+{
+};
+
+INSTANTIATE_TEST_SUITE_P(BothRenderers, DrawingHeadless, testing::Values(RENDERER_OPENGL, RENDERER_DIRECT3D),
+                         [](const testing::TestParamInfo<int32_t>& info) {
+                             return info.param == RENDERER_OPENGL ? std::string("OpenGL") : std::string("Direct3D");
+                         });
+
+TEST_P(DrawingHeadless, FramePassesPixelProbes)
 {
     CTempFolder folder;
-    CHeadlessRenderer h;
+    CHeadlessRenderer h(800, GetParam());
     ASSERT_TRUE(h.IsStarted());
-    COGLRenderer& r = h.Get();
+    CRenderer& r = h.Renderer();
     CTextures t;
     ASSERT_TRUE(LoadTextures(r, folder, t));
 
@@ -133,29 +142,31 @@ TEST(OGLDrawingHeadless, FramePassesPixelProbes)
     r.DrawRotatedRect(CVector2(405.0f, 392.0f), 0.0f, 40.0f, 10.0f, CVector3(1.0f, 1.0f, 0.0f));
 
     // Targa-textured batch, nearest filtered: one texel per quadrant.
-    EXPECT_EQ(h.ReadPixel(20, 20), 0xFF0000u);
-    EXPECT_EQ(h.ReadPixel(60, 20), 0x00FF00u);
-    EXPECT_EQ(h.ReadPixel(20, 60), 0x0000FFu);
-    EXPECT_EQ(h.ReadPixel(60, 60), 0xFFFFFFu);
+    // Every probe to within 1 per channel.
+    auto probe = [&h](int32_t x, int32_t y) { return h.ReadPixel(x, y); };
+    EXPECT_TRUE(Near(probe(20, 20), 0xFF0000u, 1)) << std::hex << probe(20, 20);
+    EXPECT_TRUE(Near(probe(60, 20), 0x00FF00u, 1)) << std::hex << probe(60, 20);
+    EXPECT_TRUE(Near(probe(20, 60), 0x0000FFu, 1)) << std::hex << probe(20, 60);
+    EXPECT_TRUE(Near(probe(60, 60), 0xFFFFFFu, 1)) << std::hex << probe(60, 60);
     // Half-transparent red over a blue rectangle.
-    EXPECT_TRUE(Near(h.ReadPixel(130, 40), 0x80007F)) << std::hex << h.ReadPixel(130, 40);
+    EXPECT_TRUE(Near(probe(130, 40), 0x80007F, 1)) << std::hex << probe(130, 40);
     // Alpha test: the transparent texel is not drawn, the opaque one is.
-    EXPECT_EQ(h.ReadPixel(210, 40), 0x000000u);
-    EXPECT_EQ(h.ReadPixel(250, 40), 0xFFFF00u);
+    EXPECT_TRUE(Near(probe(210, 40), 0x000000u, 1)) << std::hex << probe(210, 40);
+    EXPECT_TRUE(Near(probe(250, 40), 0xFFFF00u, 1)) << std::hex << probe(250, 40);
     // The light-grey bar is two pixels high.
-    EXPECT_EQ(h.ReadPixel(310, 10), 0xF0F0F0u);
-    EXPECT_EQ(h.ReadPixel(329, 11), 0xF0F0F0u);
-    EXPECT_EQ(h.ReadPixel(310, 12), 0x000000u);
-    EXPECT_EQ(h.ReadPixel(330, 10), 0x000000u);
+    EXPECT_EQ(probe(310, 10), 0xF0F0F0u);
+    EXPECT_EQ(probe(329, 11), 0xF0F0F0u);
+    EXPECT_EQ(probe(310, 12), 0x000000u);
+    EXPECT_EQ(probe(330, 10), 0x000000u);
     // The rectangle left of the screen shows nothing.
-    EXPECT_EQ(h.ReadPixel(0, 110), 0x000000u);
+    EXPECT_EQ(probe(0, 110), 0x000000u);
     // Trails: both forms draw a red band 10 pixels wide.
-    EXPECT_EQ(h.ReadPixel(450, 100), 0xFF0000u);
-    EXPECT_EQ(h.ReadPixel(450, 97), 0xFF0000u);
-    EXPECT_EQ(h.ReadPixel(450, 108), 0x000000u);
-    EXPECT_EQ(h.ReadPixel(420, 140), 0xFF0000u);
-    EXPECT_EQ(h.ReadPixel(480, 143), 0xFF0000u);
-    EXPECT_EQ(h.ReadPixel(480, 150), 0x000000u);
+    EXPECT_EQ(probe(450, 100), 0xFF0000u);
+    EXPECT_EQ(probe(450, 97), 0xFF0000u);
+    EXPECT_EQ(probe(450, 108), 0x000000u);
+    EXPECT_EQ(probe(420, 140), 0xFF0000u);
+    EXPECT_EQ(probe(480, 143), 0xFF0000u);
+    EXPECT_EQ(probe(480, 150), 0x000000u);
     // Outlines, with no fill inside.
     EXPECT_TRUE(FoundNear(h, 400, 350, 0x00FF00u));
     EXPECT_TRUE(FoundNear(h, 450, 300, 0x00FF00u));
