@@ -8,6 +8,7 @@
 #include "timestamp.h"
 #include "trailparams.h"
 #include "userfiles.h"
+#include "vertexbuffer.h"
 #include "vector2.h"
 #include "vector3.h"
 
@@ -78,6 +79,34 @@ bool LoadTextures(CRenderer& r, const CTempFolder& folder, CTextures& t, bool li
            r.LoadTexture(half.c_str(), true, 0, 0, TEXTUREKIND_ALPHA, linear, t.halfClear, nullptr, nullptr);
 }
 
+// A quad through a vertex buffer in the alpha-mask mode: colour from the vertices, alpha
+// from the texture (how flashing sprites draw).
+void MaskedQuad(CRenderer& r, TextureHandle texture, float x, float y, float size, uint32_t argb)
+{
+    CVertexBuffer* buffer = nullptr;
+    ASSERT_TRUE(r.CreateVertexBuffer(4 * sizeof(RenderVertex), buffer));
+    RenderVertex* v = nullptr;
+    ASSERT_TRUE(buffer->Lock(v));
+    const uint32_t colour = VertexColour(r, argb);
+    x += CornerOffset(r);
+    y += CornerOffset(r);
+    v[0] = RenderVertex{x, y, 0.0f, 1.0f, colour, 0.0f, 0.0f};
+    v[1] = RenderVertex{x + size, y, 0.0f, 1.0f, colour, 1.0f, 0.0f};
+    v[2] = RenderVertex{x, y + size, 0.0f, 1.0f, colour, 0.0f, 1.0f};
+    v[3] = RenderVertex{x + size, y + size, 0.0f, 1.0f, colour, 1.0f, 1.0f};
+    buffer->Unlock();
+    r.EnableTexturing();
+    r.SetTextureAlphaMask();
+    r.SetTexture(texture, true);
+    r.EnableBlending(BLEND_SRC_ALPHA, BLEND_INV_SRC_ALPHA);
+    r.DisableAlphaTest();
+    buffer->BeginDraw();
+    buffer->Draw(PRIMITIVE_TRIANGLE_STRIP, 4);
+    buffer->EndDraw();
+    r.SetTextureModulate();
+    r.ReleaseVertexBuffer(buffer);
+}
+
 // The scene every path must draw alike.
 void DrawScene(CRenderer& r, const CTextures& t)
 {
@@ -87,6 +116,37 @@ void DrawScene(CRenderer& r, const CTextures& t)
     BatchQuad(r, t.halfClear, 200, 10, 64, 0xFFFFFFFFu, false, true);
     r.DrawRect(300, 10, 30, 2, 0xFFF0F0F0u, false);
     r.DrawRect(-50, 100, 20, 20, 0xFFFFFFFFu, false);
+    MaskedQuad(r, t.halfClear, 550, 10, 64, 0xFF00FFFFu);
+}
+
+// A red trail from (400, 100) to (500, 100), 10 wide, simple and then tiled lower down; the
+// outlines of a circle and a rotated rectangle in the virtual screen.
+void DrawShapes(CRenderer& r, const CTextures& t)
+{
+    const CVector2 view(0.0f, 0.0f);
+    const CVector3 red(255.0f, 0.0f, 0.0f);
+    const CVector2 points[] = {{400.0f, 100.0f}, {500.0f, 100.0f}};
+    TrailParams trail;
+    trail.texture = t.white;
+    trail.viewTopLeft = &view;
+    trail.width = 10.0f;
+    trail.startColour = &red;
+    trail.endColour = &red;
+    trail.startAlpha = 255.0f;
+    trail.endAlpha = 255.0f;
+    trail.segmentCount = 1;
+    trail.points = points;
+    r.DrawTrail(trail);
+    const CVector2 lower[] = {{400.0f, 140.0f}, {450.0f, 140.0f}, {500.0f, 140.0f}};
+    trail.points = lower;
+    trail.segmentCount = 2;
+    trail.tiled = true;
+    r.DrawTrail(trail);
+
+    // On 800 x 600 the circle's centre is (400, 300) and its radius 50; the rectangle's top
+    // edge runs at y 477.5 from x 456.25 to 556.25.
+    r.DrawCircle(320.0f, 240.0f, 40.0f, CVector3(0.0f, 1.0f, 0.0f));
+    r.DrawRotatedRect(CVector2(405.0f, 392.0f), 0.0f, 40.0f, 10.0f, CVector3(1.0f, 1.0f, 0.0f));
 }
 } // namespace
 
@@ -113,35 +173,8 @@ TEST_P(DrawingHeadless, FramePassesPixelProbes)
     r.StartFrame();
     r.BeginScene();
     DrawScene(r, t);
+    DrawShapes(r, t);
 
-    // Trail from (400, 100) to (500, 100), 10 wide, in red.
-    const CVector2 view(0.0f, 0.0f);
-    const CVector3 red(255.0f, 0.0f, 0.0f);
-    const CVector2 points[] = {{400.0f, 100.0f}, {500.0f, 100.0f}};
-    TrailParams trail;
-    trail.texture = t.white;
-    trail.viewTopLeft = &view;
-    trail.width = 10.0f;
-    trail.startColour = &red;
-    trail.endColour = &red;
-    trail.startAlpha = 255.0f;
-    trail.endAlpha = 255.0f;
-    trail.segmentCount = 1;
-    trail.points = points;
-    r.DrawTrail(trail);
-    // The same trail tiled, lower down.
-    const CVector2 lower[] = {{400.0f, 140.0f}, {450.0f, 140.0f}, {500.0f, 140.0f}};
-    trail.points = lower;
-    trail.segmentCount = 2;
-    trail.tiled = true;
-    r.DrawTrail(trail);
-
-    // Outlines in the virtual screen: on 800 x 600 the circle's centre is (400, 300) and its
-    // radius 50; the rectangle's top edge runs at y 477.5 from x 456.25 to 556.25.
-    r.DrawCircle(320.0f, 240.0f, 40.0f, CVector3(0.0f, 1.0f, 0.0f));
-    r.DrawRotatedRect(CVector2(405.0f, 392.0f), 0.0f, 40.0f, 10.0f, CVector3(1.0f, 1.0f, 0.0f));
-
-    // Targa-textured batch, nearest filtered: one texel per quadrant.
     // Every probe to within 1 per channel.
     auto probe = [&h](int32_t x, int32_t y) { return h.ReadPixel(x, y); };
     EXPECT_TRUE(Near(probe(20, 20), 0xFF0000u, 1)) << std::hex << probe(20, 20);
@@ -153,6 +186,9 @@ TEST_P(DrawingHeadless, FramePassesPixelProbes)
     // Alpha test: the transparent texel is not drawn, the opaque one is.
     EXPECT_TRUE(Near(probe(210, 40), 0x000000u, 1)) << std::hex << probe(210, 40);
     EXPECT_TRUE(Near(probe(250, 40), 0xFFFF00u, 1)) << std::hex << probe(250, 40);
+    // Alpha mask: the vertex colour where the texture is opaque, nothing where it is clear.
+    EXPECT_TRUE(Near(probe(560, 40), 0x000000u, 1)) << std::hex << probe(560, 40);
+    EXPECT_TRUE(Near(probe(604, 40), 0x00FFFFu, 1)) << std::hex << probe(604, 40);
     // The light-grey bar is two pixels high.
     EXPECT_EQ(probe(310, 10), 0xF0F0F0u);
     EXPECT_EQ(probe(329, 11), 0xF0F0F0u);
@@ -393,4 +429,78 @@ TEST(OGLDrawingHeadless, OverlaysTimingBarAndTexts)
     SetTimeStampSource(nullptr);
     EXPECT_EQ(font.lines, (std::vector<std::string>{"10,10,4294967295:Num polys renderered = 0",
                                                      "10,30,4294967295:Best guess total texture usage = 3.000000.2 Mb"}));
+}
+
+TEST(DrawingHeadless, ScreenshotsUnderEitherRendererShowTheSamePicture)
+{
+    CScreenshotScene scene;
+    ASSERT_TRUE(scene.UseOverlay());
+    std::vector<uint32_t> pictures[2];
+    unsigned shot = 0;
+    for (const int32_t kind : {RENDERER_OPENGL, RENDERER_DIRECT3D})
+    {
+        CTempFolder folder;
+        CHeadlessRenderer h(800, kind);
+        ASSERT_TRUE(h.IsStarted()) << kind;
+        CRenderer& r = h.Renderer();
+        CTextures t;
+        // Both sample linearly, as Direct3D always does.
+        ASSERT_TRUE(LoadTextures(r, folder, t, true));
+        // As the game does: F11 is read at a frame's start, after the last frame was shown.
+        for (int frame = 0; frame < 2; ++frame)
+        {
+            r.StartFrame();
+            if (frame == 1)
+            {
+                std::string path;
+                ASSERT_TRUE(FindFreeScreenshotPath(path));
+                ASSERT_TRUE(r.SaveScreenshot(path.c_str())) << kind;
+            }
+            r.BeginScene();
+            DrawScene(r, t);
+            DrawShapes(r, t);
+            r.EndScene();
+        }
+        int32_t width = 0;
+        int32_t height = 0;
+        std::unique_ptr<uint32_t[]> pixels;
+        ASSERT_TRUE(LoadShot(scene.Shot(shot++), width, height, pixels)) << kind;
+        ASSERT_EQ(width, 800);
+        ASSERT_EQ(height, 600);
+        pictures[kind].assign(pixels.get(), pixels.get() + static_cast<size_t>(width) * height);
+    }
+    // The same pixels within 1 per channel, the stamped overlay included; only the one-pixel
+    // outlines may lie a pixel apart (each renderer puts line ends on its own pixel grid, as
+    // the half-pixel flag says), so each of their pixels must have its colour beside it in the
+    // other picture.
+    auto at = [&pictures](int32_t kind, int32_t x, int32_t y) {
+        return pictures[kind][static_cast<size_t>(y) * 800 + x] & 0xFFFFFFu;
+    };
+    size_t differing = 0;
+    size_t unmatchedOutline = 0;
+    for (int32_t y = 0; y < 600; ++y)
+        for (int32_t x = 0; x < 800; ++x)
+        {
+            if (Near(at(0, x, y), at(1, x, y), 1))
+                continue;
+            const bool onOutline = x >= 340 && x <= 560 && y >= 240 && y <= 510;
+            if (!onOutline)
+            {
+                ++differing;
+                continue;
+            }
+            for (const int32_t kind : {0, 1})
+            {
+                const uint32_t colour = at(kind, x, y);
+                bool matched = colour == 0;
+                for (int dy = -1; dy <= 1 && !matched; ++dy)
+                    for (int dx = -1; dx <= 1 && !matched; ++dx)
+                        matched = Near(at(1 - kind, x + dx, y + dy), colour, 1);
+                unmatchedOutline += matched ? 0 : 1;
+            }
+        }
+    EXPECT_EQ(differing, 0u);
+    EXPECT_EQ(unmatchedOutline, 0u);
+    EXPECT_EQ(pictures[1][40 * 800 + 20] & 0xFFFFFFu, pictures[0][40 * 800 + 20] & 0xFFFFFFu);
+    EXPECT_EQ(pictures[1][599 * 800] & 0xFFFFFFu, 0xFE00FEu) << "the overlay is stamped";
 }
