@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <array>
+#include <utility>
 #include <cstring>
 #include <vector>
 
@@ -265,6 +266,22 @@ public:
         }
         m_textures.fill(nullptr);
         SetupGL();
+        // The states a new device starts with, where they matter to what is drawn.
+        const std::pair<DeviceRenderState, uint32_t> defaults[] = {
+            {DeviceRenderState::DepthEnable, params.autoDepthStencil ? 1u : 0u},
+            {DeviceRenderState::DepthWriteEnable, 1},
+            {DeviceRenderState::DepthFunc, DEVICECMP_LESSEQUAL},
+            {DeviceRenderState::AlphaRef, 0},
+            {DeviceRenderState::AlphaFunc, DEVICECMP_ALWAYS},
+            {DeviceRenderState::SourceBlend, DEVICEBLEND_ONE},
+            {DeviceRenderState::DestBlend, DEVICEBLEND_ZERO},
+            {DeviceRenderState::CullMode, 3},
+            {DeviceRenderState::ShadeMode, DEVICESHADE_GOURAUD},
+            {DeviceRenderState::FillMode, DEVICEFILL_SOLID},
+            {DeviceRenderState::ColourWriteEnable, 0xF},
+        };
+        for (const auto& entry : defaults)
+            SetRenderState(entry.first, entry.second);
     }
 
     ~CGLGraphicsDevice() override
@@ -489,10 +506,13 @@ private:
         m_hasCombine = HasExtension("GL_ARB_texture_env_combine") || HasExtension("GL_EXT_texture_env_combine");
         gl.glViewport(0, 0, width, height);
         // Pixel centres lie on whole coordinates for the device and halfway between for GL: a
-        // half-pixel shift maps one onto the other. z is taken as the depth itself.
+        // half-pixel shift maps one onto the other. It falls short by 1/64 pixel, so that an edge
+        // through pixel centres takes the pixels the device's top-left rule gives it (GL's own
+        // rule counts from the bottom). z is taken as the depth itself.
+        const double shift = 0.5 - 1.0 / 64.0;
         gl.glMatrixMode(GL_PROJECTION);
         gl.glLoadIdentity();
-        gl.glOrtho(-0.5, width - 0.5, height - 0.5, -0.5, 0.0, -1.0);
+        gl.glOrtho(-shift, width - shift, height - shift, -shift, 0.0, -1.0);
         gl.glMatrixMode(GL_MODELVIEW);
         gl.glLoadIdentity();
         // Depth outside 0..1 is clamped, not clipped.
