@@ -209,7 +209,10 @@ private:
 class CGLSurface final : public CDeviceSurface
 {
 public:
-    CGLSurface(int32_t width, int32_t height) : m_width(width), m_height(height), m_pixels(static_cast<size_t>(width) * height) {}
+    CGLSurface(int32_t width, int32_t height)
+        : m_width(width), m_height(height), m_pixels(static_cast<size_t>(width) * height)
+    {
+    }
     bool Lock(CLockedRect& rect) override
     {
         rect.bits = m_pixels.data();
@@ -404,7 +407,7 @@ public:
     bool DrawPrimitive(DevicePrimitive type, uint32_t startVertex, uint32_t primitiveCount) override
     {
         const uint64_t count = VertexCountOf(type, primitiveCount);
-        if (m_stream == nullptr || m_streamStride == 0 || count == 0)
+        if (m_stream == nullptr || !StrideFits(m_streamStride) || count == 0)
             return false;
         const uint64_t available = m_stream->Data().size() / m_streamStride;
         if (startVertex + count > available)
@@ -419,7 +422,8 @@ public:
                               uint32_t primitiveCount) override
     {
         const uint64_t count = VertexCountOf(type, primitiveCount);
-        if (m_stream == nullptr || m_indices == nullptr || m_streamStride == 0 || count == 0 || vertexCount == 0)
+        if (m_stream == nullptr || m_indices == nullptr || !StrideFits(m_streamStride) || count == 0 ||
+            vertexCount == 0)
             return false;
         const uint64_t available = m_stream->Data().size() / m_streamStride;
         const std::vector<uint16_t>& indices = m_indices->Indices();
@@ -445,7 +449,7 @@ public:
                                  uint32_t stride) override
     {
         const uint64_t count = VertexCountOf(type, primitiveCount);
-        if (vertices == nullptr || stride == 0 || count == 0 || count > 65536)
+        if (vertices == nullptr || !StrideFits(stride) || count == 0 || count > 65536)
             return false;
         Convert(static_cast<const uint8_t*>(vertices), static_cast<uint32_t>(count), stride);
         Draw(type, static_cast<uint32_t>(count), nullptr);
@@ -481,6 +485,12 @@ private:
     uint32_t StageState(uint32_t stage, TextureStageState state) const
     {
         return m_stageStates[stage][static_cast<int32_t>(state)];
+    }
+
+    // Whether vertices of this stride hold everything the current format reads.
+    bool StrideFits(uint32_t stride) const
+    {
+        return stride >= 16 && stride >= GetVertexFormatSize(m_vertexFormat);
     }
 
     static uint64_t VertexCountOf(DevicePrimitive type, uint32_t primitives)
@@ -680,14 +690,14 @@ private:
         gl.glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, replace ? GL_REPLACE : GL_MODULATE);
     }
 
-    // Copies vertices of the current format into the GL layout.
+    // Copies vertices of the current format into the GL layout; the callers checked that the
+    // stride holds the format.
     void Convert(const uint8_t* source, uint32_t count, uint32_t stride)
     {
         const bool diffuse = (m_vertexFormat & VERTEXFORMAT_DIFFUSE) != 0;
         const bool textured = (m_vertexFormat & VERTEXFORMAT_TEX1) != 0;
         const uint32_t colourOffset = 16;
         const uint32_t uvOffset = diffuse ? 20 : 16;
-        const uint32_t needed = GetVertexFormatSize(m_vertexFormat);
         m_vertexScratch.resize(count);
         for (uint32_t i = 0; i < count; ++i)
         {
@@ -700,14 +710,14 @@ private:
             out.z = position[2];
             out.w = 1.0f;
             uint32_t argb = 0xFFFFFFFFu;
-            if (diffuse && stride >= colourOffset + 4)
+            if (diffuse)
                 std::memcpy(&argb, in + colourOffset, 4);
             out.rgba[0] = static_cast<uint8_t>(argb >> 16);
             out.rgba[1] = static_cast<uint8_t>(argb >> 8);
             out.rgba[2] = static_cast<uint8_t>(argb);
             out.rgba[3] = static_cast<uint8_t>(argb >> 24);
             float uv[2] = {0.0f, 0.0f};
-            if (textured && stride >= needed)
+            if (textured)
                 std::memcpy(uv, in + uvOffset, sizeof uv);
             out.u = uv[0];
             out.v = uv[1];

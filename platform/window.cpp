@@ -120,18 +120,30 @@ void StopVideoSubsystem()
         --s_videoStarts;
 }
 
+namespace
+{
+// Loads the GL driver once for the process: an OpenGL window made without it would load and
+// unload it with every window, and Mesa's driver loses memory each time it goes.
+bool KeepGLDriverLoaded()
+{
+    if (!s_glLibraryKept && SDL_GL_LoadLibrary(nullptr) != 0)
+        return false;
+    s_glLibraryKept = true;
+    return true;
+}
+} // namespace
+
 bool LoadGLLibrary()
 {
     if (s_glLibraryLoaded)
         return true;
     if (!StartVideoSubsystem())
         return false;
-    if (!s_glLibraryKept && SDL_GL_LoadLibrary(nullptr) != 0)
+    if (!KeepGLDriverLoaded())
     {
         StopVideoSubsystem();
         return false;
     }
-    s_glLibraryKept = true;
     s_glLibraryLoaded = true;
     return true;
 }
@@ -247,6 +259,8 @@ bool CPlatformWindow::Create(const char* title, int32_t x, int32_t y, int32_t wi
                              bool fullscreen)
 {
     Destroy();
+    if (!KeepGLDriverLoaded())
+        return false;
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
     if (fullscreen)
         flags |= SDL_WINDOW_FULLSCREEN;

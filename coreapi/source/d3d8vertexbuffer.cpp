@@ -160,7 +160,10 @@ void CD3D8Renderer::ReleaseVertexBuffersForRestart()
 
 bool CD3D8Renderer::SetSharedIndices(uint32_t count, int32_t indexSize, const void* indices)
 {
-    if (!m_device || count == 0 || indices == nullptr)
+    // More indices than any vertex buffer could use is a caller's mistake, refused before the
+    // buffer's size is worked out.
+    constexpr uint32_t kMostIndices = 1u << 20;
+    if (!m_device || count == 0 || count > kMostIndices || indices == nullptr)
         return false;
     // Tiled trails and long beams need more than the 340 indices the buffer starts with: it
     // grows to what the draw needs rather than be written past its end.

@@ -237,6 +237,8 @@ TEST(GLGraphics, DrawsOutsideTheirBuffersAreRefused)
     EXPECT_FALSE(f.device->DrawIndexedPrimitive(DevicePrimitive::TriangleList, 0, 3, 0, 2))
         << "index 3 outside the vertices the draw may read";
     EXPECT_FALSE(f.device->DrawIndexedPrimitive(DevicePrimitive::TriangleList, 2, 4, 0, 2)) << "past the buffer";
+    f.device->SetStreamSource(vertices.get(), 12);
+    EXPECT_FALSE(f.device->DrawPrimitive(DevicePrimitive::TriangleList, 0, 1)) << "a stride shorter than a vertex";
     f.device->SetStreamSource(nullptr, 0);
     EXPECT_FALSE(f.device->DrawPrimitive(DevicePrimitive::TriangleList, 0, 1));
 }
