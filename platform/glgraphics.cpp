@@ -406,7 +406,7 @@ public:
 
     bool DrawPrimitive(DevicePrimitive type, uint32_t startVertex, uint32_t primitiveCount) override
     {
-        const uint64_t count = VertexCountOf(type, primitiveCount);
+        const uint64_t count = GetPrimitiveVertexCount(type, primitiveCount);
         if (m_stream == nullptr || !StrideFits(m_streamStride) || count == 0)
             return false;
         const uint64_t available = m_stream->Data().size() / m_streamStride;
@@ -421,7 +421,7 @@ public:
     bool DrawIndexedPrimitive(DevicePrimitive type, uint32_t minIndex, uint32_t vertexCount, uint32_t startIndex,
                               uint32_t primitiveCount) override
     {
-        const uint64_t count = VertexCountOf(type, primitiveCount);
+        const uint64_t count = GetPrimitiveVertexCount(type, primitiveCount);
         if (m_stream == nullptr || m_indices == nullptr || !StrideFits(m_streamStride) || count == 0 ||
             vertexCount == 0)
             return false;
@@ -448,7 +448,7 @@ public:
     bool DrawPrimitiveFromMemory(DevicePrimitive type, uint32_t primitiveCount, const void* vertices,
                                  uint32_t stride) override
     {
-        const uint64_t count = VertexCountOf(type, primitiveCount);
+        const uint64_t count = GetPrimitiveVertexCount(type, primitiveCount);
         if (vertices == nullptr || !StrideFits(stride) || count == 0 || count > 65536)
             return false;
         Convert(static_cast<const uint8_t*>(vertices), static_cast<uint32_t>(count), stride);
@@ -491,18 +491,6 @@ private:
     bool StrideFits(uint32_t stride) const
     {
         return stride >= 16 && stride >= GetVertexFormatSize(m_vertexFormat);
-    }
-
-    static uint64_t VertexCountOf(DevicePrimitive type, uint32_t primitives)
-    {
-        if (primitives == 0)
-            return 0;
-        switch (type)
-        {
-        case DevicePrimitive::LineStrip: return static_cast<uint64_t>(primitives) + 1;
-        case DevicePrimitive::TriangleStrip: return static_cast<uint64_t>(primitives) + 2;
-        default: return static_cast<uint64_t>(primitives) * 3;
-        }
     }
 
     void SetupGL()

@@ -38,6 +38,19 @@ uint32_t GetVertexFormatSize(uint32_t format)
     return size;
 }
 
+uint64_t GetPrimitiveVertexCount(DevicePrimitive type, uint32_t primitiveCount)
+{
+    const uint64_t count = primitiveCount;
+    if (count == 0)
+        return 0;
+    switch (type)
+    {
+    case DevicePrimitive::LineStrip: return count + 1;
+    case DevicePrimitive::TriangleStrip: return count + 2;
+    default: return count * 3;
+    }
+}
+
 std::unique_ptr<CGraphicsSystem> CreateGraphicsSystem()
 {
     if (Factory())

@@ -141,6 +141,9 @@ enum class DevicePrimitive
     TriangleStrip,
 };
 
+// Vertices (or indices) a draw of primitiveCount primitives reads.
+uint64_t GetPrimitiveVertexCount(DevicePrimitive type, uint32_t primitiveCount);
+
 enum class DeviceTransform
 {
     View,

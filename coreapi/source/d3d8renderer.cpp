@@ -190,14 +190,7 @@ bool CD3D8Renderer::VidStartup()
     // A fullscreen window covers the screen from its corner; the device switches the display.
     int32_t x = 0;
     int32_t y = 0;
-    if (!m_vars.fullscreen)
-    {
-        int32_t screenWidth = 0;
-        int32_t screenHeight = 0;
-        GetDesktopSize(screenWidth, screenHeight);
-        x = (screenWidth - m_vars.width) >> 1;
-        y = (screenHeight - m_vars.height) >> 1;
-    }
+    GetWindowPosition(x, y);
     m_window = std::make_unique<CPlatformWindow>();
     if (!m_window->Create(m_title.c_str(), x, y, m_vars.width, m_vars.height, false))
     {
@@ -287,14 +280,7 @@ void CD3D8Renderer::VidShutdown()
         ShowPointer(true);
         m_pointerHidden = false;
     }
-    if (m_batchBuffer != nullptr)
-    {
-        ReleaseVertexBuffer(m_batchBuffer);
-        m_batchBuffer = nullptr;
-        m_batchStore = nullptr;
-    }
-    m_indexBuffer.reset();
-    m_indexCapacity = 0;
+    ReleaseSharedBuffers();
     if (m_device)
     {
         m_device->SetTexture(0, nullptr);

@@ -113,6 +113,8 @@ private:
     void DrawRectCorners(int32_t x, int32_t y, uint32_t width, uint32_t height, bool alphaBlend, uint32_t colour);
     void DrawOutline(const CVector2* points, uint32_t count, const CVector3& colour);
     void DestroyWindow();
+    // Lets the batch buffer and the shared index buffer go.
+    void ReleaseSharedBuffers();
 
     std::unique_ptr<CGraphicsSystem> m_system;
     std::unique_ptr<CGraphicsDevice> m_device;

@@ -38,26 +38,14 @@ uint32_t CutComponent(float value)
 void CD3D8Renderer::DrawRectCorners(int32_t x, int32_t y, uint32_t width, uint32_t height, bool alphaBlend,
                                     uint32_t colour)
 {
-    Set2DView(0, 0, m_vars.width, m_vars.height);
-    if (alphaBlend)
-        EnableBlending(BLEND_SRC_ALPHA, BLEND_INV_SRC_ALPHA);
-    else
-        DisableBlending();
-    DisableAlphaTest();
-    DisableTexturing();
+    const CRectCorners rect = PrepareFilledRect(x, y, width, height, alphaBlend);
     if (!m_device)
         return;
     ApplyTextureStages();
-
-    // The far corners are signed sums, so a rectangle may start left of or above the screen.
-    const float left = static_cast<float>(x);
-    const float top = static_cast<float>(y);
-    const float right = static_cast<float>(static_cast<int64_t>(x) + static_cast<int64_t>(width));
-    const float bottom = static_cast<float>(static_cast<int64_t>(y) + static_cast<int64_t>(height));
-    const CColourVertex corners[4] = {{left, top, 0.0f, 1.0f, colour},
-                                      {right, top, 0.0f, 1.0f, colour},
-                                      {left, bottom, 0.0f, 1.0f, colour},
-                                      {right, bottom, 0.0f, 1.0f, colour}};
+    const CColourVertex corners[4] = {{rect.left, rect.top, 0.0f, 1.0f, colour},
+                                      {rect.right, rect.top, 0.0f, 1.0f, colour},
+                                      {rect.left, rect.bottom, 0.0f, 1.0f, colour},
+                                      {rect.right, rect.bottom, 0.0f, 1.0f, colour}};
     m_device->SetVertexFormat(VERTEXFORMAT_XYZRHW | VERTEXFORMAT_DIFFUSE);
     m_device->DrawPrimitiveFromMemory(DevicePrimitive::TriangleStrip, 2, corners, sizeof(CColourVertex));
     m_device->SetVertexFormat(kRenderVertexFormat);

@@ -148,6 +148,11 @@ void CD3D8Renderer::ReleaseVertexBuffersForRestart()
 {
     for (CD3D8VertexBuffer* buffer : m_vertexBuffers)
         buffer->ReleaseDeviceBuffer();
+    ReleaseSharedBuffers();
+}
+
+void CD3D8Renderer::ReleaseSharedBuffers()
+{
     if (m_batchBuffer != nullptr)
     {
         ReleaseVertexBuffer(m_batchBuffer);

@@ -80,19 +80,7 @@ void COGLRenderer::DrawBatchStore(bool strip, uint32_t count)
 void COGLRenderer::DrawRectCorners(int32_t x, int32_t y, uint32_t width, uint32_t height, bool alphaBlend,
                                    bool packed, uint32_t colour, float red, float green, float blue, float alpha)
 {
-    Set2DView(0, 0, m_vars.width, m_vars.height);
-    if (alphaBlend)
-        EnableBlending(BLEND_SRC_ALPHA, BLEND_INV_SRC_ALPHA);
-    else
-        DisableBlending();
-    DisableAlphaTest();
-    DisableTexturing();
-
-    // The far corners are signed sums, so a rectangle may start left of or above the screen.
-    const float left = static_cast<float>(x);
-    const float top = static_cast<float>(y);
-    const float right = static_cast<float>(static_cast<int64_t>(x) + static_cast<int64_t>(width));
-    const float bottom = static_cast<float>(static_cast<int64_t>(y) + static_cast<int64_t>(height));
+    const CRectCorners rect = PrepareFilledRect(x, y, width, height, alphaBlend);
 
     CGLEntryPoints& gl = *g_pGL;
     CHECK_GL();
@@ -104,10 +92,10 @@ void COGLRenderer::DrawRectCorners(int32_t x, int32_t y, uint32_t width, uint32_
                       static_cast<GLubyte>(colour), static_cast<GLubyte>(colour >> 24));
     else
         gl.glColor4f(red, green, blue, alpha);
-    gl.glVertex3f(left, top, 0.0f);
-    gl.glVertex3f(right, top, 0.0f);
-    gl.glVertex3f(left, bottom, 0.0f);
-    gl.glVertex3f(right, bottom, 0.0f);
+    gl.glVertex3f(rect.left, rect.top, 0.0f);
+    gl.glVertex3f(rect.right, rect.top, 0.0f);
+    gl.glVertex3f(rect.left, rect.bottom, 0.0f);
+    gl.glVertex3f(rect.right, rect.bottom, 0.0f);
     gl.glEnd();
     --m_rectNesting;
     CHECK_GL();

@@ -218,15 +218,8 @@ bool COGLRenderer::VidStartup()
 
     int32_t x = 0;
     int32_t y = 0;
-    if (!m_vars.fullscreen)
-    {
-        int32_t screenWidth = 0;
-        int32_t screenHeight = 0;
-        GetDesktopSize(screenWidth, screenHeight);
-        x = (screenWidth - m_vars.width) >> 1;
-        y = (screenHeight - m_vars.height) >> 1;
-    }
-    else
+    GetWindowPosition(x, y);
+    if (m_vars.fullscreen)
         ShowPointer(false);
 
     RenderPrint("## Creating renderer window");

@@ -497,3 +497,32 @@ void CRendererCore::GetShapeScale(float& x, float& y) const
 {
     GetScreenScale(m_vars.width, m_vars.height, x, y);
 }
+
+void CRendererCore::GetWindowPosition(int32_t& x, int32_t& y) const
+{
+    x = 0;
+    y = 0;
+    if (m_vars.fullscreen)
+        return;
+    int32_t screenWidth = 0;
+    int32_t screenHeight = 0;
+    GetDesktopSize(screenWidth, screenHeight);
+    x = (screenWidth - m_vars.width) >> 1;
+    y = (screenHeight - m_vars.height) >> 1;
+}
+
+CRendererCore::CRectCorners CRendererCore::PrepareFilledRect(int32_t x, int32_t y, uint32_t width, uint32_t height,
+                                                             bool alphaBlend)
+{
+    Set2DView(0, 0, m_vars.width, m_vars.height);
+    if (alphaBlend)
+        EnableBlending(BLEND_SRC_ALPHA, BLEND_INV_SRC_ALPHA);
+    else
+        DisableBlending();
+    DisableAlphaTest();
+    DisableTexturing();
+    // The far corners are signed sums, so a rectangle may start left of or above the screen.
+    return CRectCorners{static_cast<float>(x), static_cast<float>(y),
+                        static_cast<float>(static_cast<int64_t>(x) + static_cast<int64_t>(width)),
+                        static_cast<float>(static_cast<int64_t>(y) + static_cast<int64_t>(height))};
+}

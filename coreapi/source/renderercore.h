@@ -141,6 +141,14 @@ protected:
     bool WriteScreenshotFrame(const char* path, int32_t width, int32_t height, uint32_t* bottomUpPixels) const;
     // The back-buffer size on the virtual 640 x 480 screen, for the outline shapes.
     void GetShapeScale(float& x, float& y) const;
+    // Where the game window goes: centred on the desktop, or at the corner in fullscreen.
+    void GetWindowPosition(int32_t& x, int32_t& y) const;
+    // The states of an untextured filled rectangle, and its corners in back-buffer pixels.
+    struct CRectCorners
+    {
+        float left, top, right, bottom;
+    };
+    CRectCorners PrepareFilledRect(int32_t x, int32_t y, uint32_t width, uint32_t height, bool alphaBlend);
 
     CTextureTable m_textures;
     std::unique_ptr<CPlatformWindow> m_window;

@@ -19,14 +19,10 @@
 
 namespace
 {
-// A textured quad through the batch, as a strip of four vertices, written as the game's quad
-// builders write it for the renderer in use; the colour is 0xAARRGGBB.
-void BatchQuad(CRenderer& r, TextureHandle texture, float x, float y, float size, uint32_t argb, bool blend,
-               bool alphaTest)
+// A square as a strip of four vertices, written as the game's quad builders write it for the
+// renderer in use; the colour is 0xAARRGGBB.
+void WriteQuad(const CRenderer& r, RenderVertex* v, float x, float y, float size, uint32_t argb)
 {
-    r.BeginBatch(&texture, blend, alphaTest, false);
-    RenderVertex* v = nullptr;
-    ASSERT_TRUE(r.ReserveBatchVertices(4, v));
     const uint32_t colour = VertexColour(r, argb);
     x += CornerOffset(r);
     y += CornerOffset(r);
@@ -34,6 +30,16 @@ void BatchQuad(CRenderer& r, TextureHandle texture, float x, float y, float size
     v[1] = RenderVertex{x + size, y, 0.0f, 1.0f, colour, 1.0f, 0.0f};
     v[2] = RenderVertex{x, y + size, 0.0f, 1.0f, colour, 0.0f, 1.0f};
     v[3] = RenderVertex{x + size, y + size, 0.0f, 1.0f, colour, 1.0f, 1.0f};
+}
+
+// A textured quad through the batch.
+void BatchQuad(CRenderer& r, TextureHandle texture, float x, float y, float size, uint32_t argb, bool blend,
+               bool alphaTest)
+{
+    r.BeginBatch(&texture, blend, alphaTest, false);
+    RenderVertex* v = nullptr;
+    ASSERT_TRUE(r.ReserveBatchVertices(4, v));
+    WriteQuad(r, v, x, y, size, argb);
     r.FlushBatch(true);
 }
 
@@ -87,13 +93,7 @@ void MaskedQuad(CRenderer& r, TextureHandle texture, float x, float y, float siz
     ASSERT_TRUE(r.CreateVertexBuffer(4 * sizeof(RenderVertex), buffer));
     RenderVertex* v = nullptr;
     ASSERT_TRUE(buffer->Lock(v));
-    const uint32_t colour = VertexColour(r, argb);
-    x += CornerOffset(r);
-    y += CornerOffset(r);
-    v[0] = RenderVertex{x, y, 0.0f, 1.0f, colour, 0.0f, 0.0f};
-    v[1] = RenderVertex{x + size, y, 0.0f, 1.0f, colour, 1.0f, 0.0f};
-    v[2] = RenderVertex{x, y + size, 0.0f, 1.0f, colour, 0.0f, 1.0f};
-    v[3] = RenderVertex{x + size, y + size, 0.0f, 1.0f, colour, 1.0f, 1.0f};
+    WriteQuad(r, v, x, y, size, argb);
     buffer->Unlock();
     r.EnableTexturing();
     r.SetTextureAlphaMask();

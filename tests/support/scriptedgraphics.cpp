@@ -8,16 +8,6 @@ namespace
 // The colour every captured front buffer holds.
 constexpr uint32_t kCapturedColour = 0xFF336699u;
 
-uint32_t VerticesOf(DevicePrimitive type, uint32_t primitives)
-{
-    switch (type)
-    {
-    case DevicePrimitive::LineStrip: return primitives + 1;
-    case DevicePrimitive::TriangleStrip: return primitives + 2;
-    default: return primitives * 3;
-    }
-}
-
 class CScriptedTexture final : public CDeviceTexture
 {
 public:
@@ -169,7 +159,8 @@ public:
         {
             const std::vector<uint8_t>& bytes = m_stream->Bytes();
             const size_t begin = static_cast<size_t>(startVertex) * m_stride;
-            const size_t end = begin + static_cast<size_t>(VerticesOf(type, primitiveCount)) * m_stride;
+            const size_t end =
+                begin + static_cast<size_t>(GetPrimitiveVertexCount(type, primitiveCount)) * m_stride;
             if (end > bytes.size())
                 return false;
             draw.vertices.assign(bytes.begin() + static_cast<std::ptrdiff_t>(begin),
@@ -183,7 +174,7 @@ public:
         CScriptedDraw& draw = Record(type, primitiveCount);
         draw.indexed = true;
         draw.vertexCount = vertexCount;
-        const uint32_t count = VerticesOf(type, primitiveCount);
+        const size_t count = static_cast<size_t>(GetPrimitiveVertexCount(type, primitiveCount));
         if (m_indices != nullptr)
         {
             const std::vector<uint16_t>& all = m_indices->Indices();
@@ -200,7 +191,8 @@ public:
         CScriptedDraw& draw = Record(type, primitiveCount);
         draw.fromMemory = true;
         const auto* bytes = static_cast<const uint8_t*>(vertices);
-        draw.vertices.assign(bytes, bytes + static_cast<size_t>(VerticesOf(type, primitiveCount)) * stride);
+        const size_t count = static_cast<size_t>(GetPrimitiveVertexCount(type, primitiveCount));
+        draw.vertices.assign(bytes, bytes + count * stride);
         return true;
     }
     void Clear(uint32_t, float, uint32_t) override { ++m_script.clears; }
