@@ -11,17 +11,22 @@
 #include "clock.h"
 #include "configfile.h"
 #include "console.h"
+#include "effectsinterface.h"
 #include "filelog.h"
+#include "flowinterface.h"
 #include "game.h"
-#include "gameservices.h"
 #include "instancelock.h"
 #include "mathutil.h"
 #include "notifier.h"
 #include "objectmanager.h"
 #include "ptrlist.h"
+#include "runningservices.h"
+#include "shipinterface.h"
+#include "standins.h"
 #include "sysinfo.h"
 #include "textparse.h"
 #include "userfiles.h"
+#include "worldinterface.h"
 
 bool g_quitRequested = false;
 int32_t g_rendererChoice = RENDERER_DIRECT3D;
@@ -45,25 +50,19 @@ enum RegistrationOwner : int32_t
     OWNER_CONVERSATIONS,
 };
 
-// Everything start-up makes and shutdown releases.
+// What start-up makes and shutdown releases besides the services (runningservices.h).
 struct CAppState
 {
     CInstanceLock m_instanceLock;
     bool m_foundOtherInstance = false;
     bool m_listPoolReady = false;
     bool m_archivesMounted = false;
-    std::unique_ptr<CShellStringTable> m_stringTable;
     std::unique_ptr<CConsole> m_console;
     std::unique_ptr<CBlock> m_config;
-    std::unique_ptr<CShellRenderer> m_renderer;
-    std::unique_ptr<CShellInput> m_input;
-    std::unique_ptr<CShellAudio> m_audio;
-    std::unique_ptr<CShellUIManager> m_uiManager;
-    std::unique_ptr<CShellSpriteManager> m_spriteManager;
-    std::unique_ptr<CShellConversations> m_conversations;
 };
 
 CAppState g_app;
+CRunningServices& g_services = GetRunningServices();
 
 constexpr const char* kWindowTitle = "Orbitfall";
 constexpr const char* kStringTablePath = "data/Orbitfall_Strings.tbl";
@@ -125,62 +124,71 @@ void DeleteGame()
     ForgetRegistrations(OWNER_GAME);
 }
 
+// The engines behind the game's parts outlive the game they serve.
+void DeleteGameEngines()
+{
+    g_services.m_flow.reset();
+    g_services.m_world.reset();
+    g_services.m_ship.reset();
+    g_services.m_effects.reset();
+}
+
 void DeleteConversations()
 {
-    g_app.m_conversations.reset();
+    g_services.m_conversations.reset();
     ForgetRegistrations(OWNER_CONVERSATIONS);
 }
 
 void DeleteSpriteManager()
 {
-    if (g_app.m_spriteManager)
+    if (g_services.m_spriteManager)
     {
-        g_app.m_spriteManager->Shutdown();
-        g_app.m_spriteManager.reset();
+        g_services.m_spriteManager->Shutdown();
+        g_services.m_spriteManager.reset();
     }
     ForgetRegistrations(OWNER_SPRITES);
 }
 
 void DeleteUIManager()
 {
-    if (g_app.m_uiManager)
+    if (g_services.m_uiManager)
     {
-        g_app.m_uiManager->Shutdown();
-        g_app.m_uiManager.reset();
+        g_services.m_uiManager->Shutdown();
+        g_services.m_uiManager.reset();
     }
     ForgetRegistrations(OWNER_UI);
 }
 
 void DeleteAudio()
 {
-    if (g_app.m_audio)
+    if (g_services.m_audio)
     {
-        g_app.m_audio->Shutdown();
-        g_app.m_audio.reset();
+        g_services.m_audio->Shutdown();
+        g_services.m_audio.reset();
     }
     ForgetRegistrations(OWNER_AUDIO);
 }
 
 void DeleteInput()
 {
-    g_app.m_input.reset();
+    g_services.m_input.reset();
     ForgetRegistrations(OWNER_INPUT);
 }
 
 void DeleteRenderer()
 {
-    if (g_app.m_renderer)
+    if (g_services.m_renderer)
     {
-        g_app.m_renderer->Shutdown();
-        g_app.m_renderer.reset();
+        g_services.m_renderer->Shutdown();
+        g_services.m_renderer.reset();
     }
     ForgetRegistrations(OWNER_RENDERER);
 }
 
 void DestroyConsoleWindow()
 {
-    if (g_app.m_console && g_app.m_uiManager)
-        g_app.m_console->DestroyWindow(*g_app.m_uiManager);
+    if (g_app.m_console && g_services.m_uiManager)
+        g_app.m_console->DestroyWindow(*g_services.m_uiManager);
 }
 
 // The file layer's diagnostics, shown on the console while it exists.
@@ -200,7 +208,7 @@ void DeleteConsole()
 // The process-wide parts made before any service: released last.
 void ReleaseFoundations()
 {
-    g_app.m_stringTable.reset();
+    g_services.m_stringTable.reset();
     if (g_app.m_archivesMounted)
     {
         UnmountDataArchives();
@@ -223,6 +231,7 @@ bool FailStartup()
 {
     RestoreStickyKeys();
     DeleteGame();
+    DeleteGameEngines();
     DeleteConversations();
     g_app.m_config.reset();
     DestroyConsoleWindow();
@@ -248,19 +257,19 @@ bool MakeInput(const char*& error)
     CRegistrationScope scope(OWNER_INPUT);
     if (!g_forceDI5)
     {
-        g_app.m_input = factory.CreateInput(false);
-        if (g_app.m_input && !g_app.m_input->Initialise())
+        g_services.m_input = factory.CreateInput(false);
+        if (g_services.m_input && !g_services.m_input->Initialise())
             DeleteInput();
     }
-    if (g_app.m_input)
+    if (g_services.m_input)
         return true;
-    g_app.m_input = factory.CreateInput(true);
-    if (!g_app.m_input)
+    g_services.m_input = factory.CreateInput(true);
+    if (!g_services.m_input)
     {
         error = "Error during startup - code 0x80000006";
         return false;
     }
-    if (!g_app.m_input->Initialise())
+    if (!g_services.m_input->Initialise())
     {
         // The pointer is cleared with the object, so nothing deletes it twice.
         DeleteInput();
@@ -283,8 +292,42 @@ bool StartInput(CBlock* config)
         return false;
     }
     if (config != nullptr)
-        g_app.m_input->LoadSettings(*config);
+        g_services.m_input->LoadSettings(*config);
     return true;
+}
+
+// Names, in the console, the services that still run as their do-nothing stand-ins. The line is
+// the last that start-up logs, "none" once every engine runs.
+void ListStandInServices()
+{
+    if (g_pConsole == nullptr)
+        return;
+    const struct
+    {
+        bool standIn;
+        const char* name;
+    } services[] = {
+        {IsStandIn(g_services.m_renderer.get()), "renderer"},
+        {IsStandIn(g_services.m_input.get()), "input"},
+        {IsStandIn(g_services.m_audio.get()), "audio"},
+        {IsStandIn(g_services.m_uiManager.get()), "user interface"},
+        {IsStandIn(g_services.m_spriteManager.get()), "sprites"},
+        {IsStandIn(g_services.m_conversations.get()), "conversations"},
+        {IsStandIn(g_services.m_effects.get()), "effects"},
+        {IsStandIn(g_services.m_ship.get()), "ship"},
+        {IsStandIn(g_services.m_world.get()), "world"},
+        {IsStandIn(g_services.m_flow.get()), "game flow"},
+    };
+    std::string names;
+    for (const auto& service : services)
+    {
+        if (!service.standIn)
+            continue;
+        if (!names.empty())
+            names += ", ";
+        names += service.name;
+    }
+    g_pConsole->Print("Services running as stand-ins: %s", names.empty() ? "none" : names.c_str());
 }
 
 // Clears the screen to black on both buffers before the loading screen appears.
@@ -300,14 +343,6 @@ void ClearBothBuffers(CShellRenderer& renderer)
 }
 
 } // namespace
-
-CShellStringTable* GetStringTable() { return g_app.m_stringTable.get(); }
-CShellRenderer* GetRenderer() { return g_app.m_renderer.get(); }
-CShellInput* GetInput() { return g_app.m_input.get(); }
-CShellAudio* GetAudio() { return g_app.m_audio.get(); }
-CShellUIManager* GetUIManager() { return g_app.m_uiManager.get(); }
-CShellSpriteManager* GetSpriteManager() { return g_app.m_spriteManager.get(); }
-CShellConversations* GetConversations() { return g_app.m_conversations.get(); }
 
 void ReleaseInputObject()
 {
@@ -348,13 +383,13 @@ void SetFPUControl()
 bool CreateRenderer(CBlock* config)
 {
     CRegistrationScope scope(OWNER_RENDERER);
-    g_app.m_renderer = GetServiceFactory().CreateRenderer(g_rendererChoice);
-    if (!g_app.m_renderer)
+    g_services.m_renderer = GetServiceFactory().CreateRenderer(g_rendererChoice);
+    if (!g_services.m_renderer)
     {
         RecordFailure("Error during startup - code 0x80000002", true);
         return false;
     }
-    CShellRenderer& renderer = *g_app.m_renderer;
+    CShellRenderer& renderer = *g_services.m_renderer;
     renderer.SetDefaultSettings();
     if (config != nullptr)
         renderer.LoadSettings(*config);
@@ -387,8 +422,8 @@ bool AppStartup()
     g_app.m_archivesMounted = MountDataArchives();
 
     CShellServiceFactory& factory = GetServiceFactory();
-    g_app.m_stringTable = factory.CreateStringTable();
-    if (!g_app.m_stringTable || !g_app.m_stringTable->Load(kStringTablePath))
+    g_services.m_stringTable = factory.CreateStringTable();
+    if (!g_services.m_stringTable || !g_services.m_stringTable->Load(kStringTablePath))
     {
         GetNotifier().ShowMessageBox("Error", "Orbitfall hit a fatal error during startup\nApplication will now quit");
         ReleaseFoundations();
@@ -420,10 +455,10 @@ bool AppStartup()
     if (config != nullptr)
         config->GetInt("g_language", configLanguage);
     g_language = 0;
-    g_app.m_stringTable->SetLanguage(g_language);
+    g_services.m_stringTable->SetLanguage(g_language);
 
     // The string table is tied to the program: its first language carries a fixed name.
-    const char16_t* languageName = g_app.m_stringTable->GetLanguageName(0);
+    const char16_t* languageName = g_services.m_stringTable->GetLanguageName(0);
     if (languageName == nullptr || WideStrICmp(languageName, u"Russian") != 0)
     {
         RecordFailure("Incompatible Data File Version - 0x80001002", false);
@@ -451,8 +486,8 @@ bool AppStartup()
     DetectCPU();
     LogSystemInformation(*g_pConsole);
 
-    g_app.m_renderer->BeginScene();
-    g_app.m_renderer->EndScene();
+    g_services.m_renderer->BeginScene();
+    g_services.m_renderer->EndScene();
 
     if (!GetCPUInfo().m_tsc)
     {
@@ -465,34 +500,34 @@ bool AppStartup()
 
     {
         CRegistrationScope scope(OWNER_AUDIO);
-        g_app.m_audio = factory.CreateAudio();
-        if (!g_app.m_audio)
+        g_services.m_audio = factory.CreateAudio();
+        if (!g_services.m_audio)
         {
             RecordFailure("Error during startup - Failed to initialise audio system", true);
             return FailStartup();
         }
-        g_app.m_audio->SetDefaults();
+        g_services.m_audio->SetDefaults();
         if (config != nullptr)
-            g_app.m_audio->LoadSettings(*config);
+            g_services.m_audio->LoadSettings(*config);
         // A sound device that does not start leaves a silent game, not a failure.
-        g_app.m_audio->Startup();
+        g_services.m_audio->Startup();
     }
 
     {
         CRegistrationScope scope(OWNER_UI);
-        g_app.m_uiManager = factory.CreateUIManager();
-        if (!g_app.m_uiManager)
+        g_services.m_uiManager = factory.CreateUIManager();
+        if (!g_services.m_uiManager)
         {
             RecordFailure("Error during startup - code 0x8000000a", true);
             return FailStartup();
         }
-        if (!g_app.m_uiManager->SetSkin("defaultSkin"))
+        if (!g_services.m_uiManager->SetSkin("defaultSkin"))
         {
             RecordFailure("Error during startup - code 0x8000000b", true);
             return FailStartup();
         }
     }
-    if (!g_pConsole->CreateWindow(*g_app.m_uiManager))
+    if (!g_pConsole->CreateWindow(*g_services.m_uiManager))
     {
         RecordFailure("Error during startup - code 0x8000000c", true);
         return FailStartup();
@@ -504,79 +539,86 @@ bool AppStartup()
     g_pConsole->SetRegistrationOwner(0);
 
     // Leave the cursor's show count at exactly 1.
-    while (g_app.m_uiManager->ShowMouseCursor(false) > 0)
+    while (g_services.m_uiManager->ShowMouseCursor(false) > 0)
     {
     }
-    g_app.m_uiManager->ShowMouseCursor(true);
+    g_services.m_uiManager->ShowMouseCursor(true);
     g_constrainMouse = false;
 
     {
         CRegistrationScope scope(OWNER_SPRITES);
-        g_app.m_spriteManager = factory.CreateSpriteManager();
-        if (!g_app.m_spriteManager)
+        g_services.m_spriteManager = factory.CreateSpriteManager();
+        if (!g_services.m_spriteManager)
         {
             RecordFailure("Error during startup - code 0x8000000d", true);
             return FailStartup();
         }
-        if (!g_app.m_spriteManager->Initialise(*g_app.m_renderer))
+        if (!g_services.m_spriteManager->Initialise(g_services.m_renderer->GetCoreRenderer()))
         {
             RecordFailure("Error during startup - code 0x8000000e", true);
             return FailStartup();
         }
     }
 
-    g_app.m_uiManager->RegisterLayerDraws(*g_app.m_spriteManager);
-    g_app.m_renderer->BeginScene();
-    CGameServices& gameServices = GetGameServices();
-    if (g_app.m_renderer->IsDeviceReady())
+    g_services.m_uiManager->RegisterLayerDraws(*g_services.m_spriteManager);
+    // The engines behind the game's parts, before the loading screen that the game flow draws.
+    g_services.m_effects = factory.CreateEffects();
+    g_services.m_ship = factory.CreateShip();
+    g_services.m_world = factory.CreateWorld();
+    g_services.m_flow = factory.CreateFlow();
+    g_services.m_renderer->BeginScene();
+    CFlowInterface& flow = GetFlowInterface();
+    if (g_services.m_renderer->IsDeviceReady())
     {
-        ClearBothBuffers(*g_app.m_renderer);
-        gameServices.ShowLoadingScreen(true);
+        ClearBothBuffers(*g_services.m_renderer);
+        flow.ShowLoadingScreen(true);
     }
     CGame* game = nullptr;
     {
         CRegistrationScope scope(OWNER_GAME);
         game = CreateGame();
-        game->InitGame(g_app.m_spriteManager.get());
+        game->InitGame(g_services.m_spriteManager.get());
     }
     g_app.m_config.reset();
 
     {
         CRegistrationScope scope(OWNER_CONVERSATIONS);
-        g_app.m_conversations = factory.CreateConversations();
-        if (!g_app.m_conversations)
+        g_services.m_conversations = factory.CreateConversations();
+        if (!g_services.m_conversations)
         {
             RecordFailure("Error during startup - code 0x8000000f", true);
             return FailStartup();
         }
-        g_app.m_conversations->RegisterDrawCallback();
+        g_services.m_conversations->RegisterDrawCallback();
     }
+    ListStandInServices();
 
     // The logo cinematic starts from its beginning.
-    if (CMissionController* mission = game->GetMissionController())
+    if (CGameMissions* mission = game->GetMissionController())
     {
         mission->PreloadChats();
         mission->PlayScene(0, true, -1);
     }
     // No music starts before the logo has had its time.
-    if (CFrontEnd* frontEnd = game->GetFrontEnd())
+    if (CGameFlow* frontEnd = game->GetFrontEnd())
         frontEnd->SetMusicHoldOff(GetClock().GetMilliseconds() + 16000);
-    gameServices.HideLoadingScreen();
+    flow.HideLoadingScreen();
     return true;
 }
 
 void AppShutdown()
 {
     DeleteGame();
+    DeleteGameEngines();
     DeleteConversations();
 
-    if (g_app.m_renderer && g_app.m_renderer->IsVideoStarted())
+    if (g_services.m_renderer && g_services.m_renderer->IsVideoStarted())
     {
         std::string configPath;
         if (GetConfigPath(configPath))
         {
-            std::unique_ptr<CBlock> config = BuildShutdownConfig(g_rendererChoice, g_forceDI5, g_app.m_renderer.get(),
-                                                                 g_app.m_audio.get(), g_app.m_input.get());
+            std::unique_ptr<CBlock> config = BuildShutdownConfig(g_rendererChoice, g_forceDI5, g_services.m_renderer.get(),
+                                                                 g_services.m_audio.get(), g_services.m_input.get());
             // A failed write keeps the old file; the game has nobody to tell at this point.
             if (config && !SaveConfig(configPath, *config) && g_pConsole != nullptr)
                 g_pConsole->Print("Could not write the configuration file");
@@ -598,9 +640,9 @@ void AppShutdown()
 void SaveScreenshot()
 {
     std::string path;
-    if (!FindFreeScreenshotPath(path) || !g_app.m_renderer)
+    if (!FindFreeScreenshotPath(path) || !g_services.m_renderer)
         return;
-    g_app.m_renderer->SaveScreenshot(path.c_str());
+    g_services.m_renderer->SaveScreenshot(path.c_str());
 }
 
 bool AppFrame()
@@ -608,27 +650,26 @@ bool AppFrame()
     if (g_quitRequested)
         return false;
     CGame* pGame = GetGame();
-    if (pGame == nullptr || !g_app.m_renderer || !g_app.m_uiManager || !g_app.m_spriteManager || !g_app.m_input ||
-        !g_app.m_conversations)
+    if (pGame == nullptr || !g_services.m_renderer || !g_services.m_uiManager || !g_services.m_spriteManager || !g_services.m_input ||
+        !g_services.m_conversations)
         return false;
     CGame& game = *pGame;
-    CGameServices& gameServices = GetGameServices();
-    CShellRenderer& renderer = *g_app.m_renderer;
-    CShellUIManager& ui = *g_app.m_uiManager;
-    CShellSpriteManager& sprites = *g_app.m_spriteManager;
+    CShellRenderer& renderer = *g_services.m_renderer;
+    CShellUIManager& ui = *g_services.m_uiManager;
+    CShellSpriteManager& sprites = *g_services.m_spriteManager;
 
     game.FadeSounds();
     SetFPUControl();
-    if (g_app.m_audio)
-        g_app.m_audio->ApplyVolumes();
+    if (g_services.m_audio)
+        g_services.m_audio->ApplyVolumes();
     game.BeginFrame();
     renderer.StartFrame();
-    g_app.m_input->Poll();
-    if (g_app.m_audio)
-        g_app.m_audio->Update();
+    g_services.m_input->Poll();
+    if (g_services.m_audio)
+        g_services.m_audio->Update();
     ui.UpdateTime();
     // A cinematic takes the keys away from the user interface.
-    CMissionController* mission = game.GetMissionController();
+    CGameMissions* mission = game.GetMissionController();
     if (mission == nullptr || mission->IsUIInputEnabled())
         ui.ProcessKeyInput();
     ui.ProcessMouseInput();
@@ -641,13 +682,13 @@ bool AppFrame()
         // Read as a level: every frame with the key held writes one more picture.
         // The input object is looked up again: a video restart during the user interface's turn
         // (options, the console's /vid_restart) replaces it.
-        CShellInput* input = g_app.m_input.get();
+        CShellInput* input = g_services.m_input.get();
         if (!IsConsoleOpen() && input != nullptr && input->HasKeyboard() && input->IsKeyDown(kScreenshotKey))
             SaveScreenshot();
     }
 
     // The game flow may change the mode or the level, so the parts are looked up again after it.
-    if (CFrontEnd* frontEnd = game.GetFrontEnd())
+    if (CGameFlow* frontEnd = game.GetFrontEnd())
     {
         frontEnd->UpdateFlow();
         frontEnd->UpdateMusic();
@@ -657,25 +698,25 @@ bool AppFrame()
 
     if (!IsConsoleOpen() && renderer.IsActive())
         game.GetControls()->Update();
-    g_app.m_conversations->UpdateAll();
+    g_services.m_conversations->UpdateAll();
 
     float viewX = 0.0f;
     float viewY = 0.0f;
-    CFrontEnd* frontEnd = game.GetFrontEnd();
+    CGameFlow* frontEnd = game.GetFrontEnd();
     mission = game.GetMissionController();
     const int32_t mode = game.GetGameFlowMode();
     if (mode == 0)
     {
-        gameServices.UpdateBackdrop();
+        GetWorldInterface().UpdateBackdrop();
         if (mission == nullptr || mission->IsWorldRunning())
         {
-            if (CZoneManager* zones = game.GetZoneManager())
+            if (CGameWorld* zones = game.GetZoneManager())
                 zones->Update(false);
             if (CObjectManager* objects = game.GetObjectManager())
                 objects->UpdateObjects();
         }
         game.GetCamera()->Update(viewX, viewY);
-        if (CHud* hud = game.GetHud())
+        if (CGameHud* hud = game.GetHud())
             hud->Update();
         if (frontEnd != nullptr)
             frontEnd->UpdatePopupCharacters();
@@ -685,7 +726,7 @@ bool AppFrame()
     {
         // The station menu: the world, the zones and the objects stand still.
         game.GetCamera()->Update(viewX, viewY);
-        if (CHud* hud = game.GetHud())
+        if (CGameHud* hud = game.GetHud())
             hud->Update();
         sprites.SetScroll(static_cast<int32_t>(viewX), static_cast<int32_t>(viewY));
     }
@@ -702,9 +743,9 @@ bool AppFrame()
         sprites.Render();
         if (mode != 1)
         {
-            if (CEffectManager* effects = game.GetEffectManager())
+            if (CGameEffects* effects = game.GetEffectManager())
                 effects->Update();
-            if (CHud* hud = game.GetHud())
+            if (CGameHud* hud = game.GetHud())
                 hud->Draw(static_cast<int32_t>(viewX), static_cast<int32_t>(viewY));
         }
         else
@@ -712,9 +753,12 @@ bool AppFrame()
             if (frontEnd != nullptr)
                 frontEnd->DrawScreenExtras();
             // A screen asks for the graph again in every frame it wants it.
-            gameServices.DrawProjectGraph(true);
-            gameServices.DrawProjectGraph(false);
-            gameServices.ShowProjectGraph(false);
+            if (CGameWorld* world = game.GetZoneManager())
+            {
+                world->DrawProjectGraph(true);
+                world->DrawProjectGraph(false);
+                world->ClearProjectGraphRequest();
+            }
         }
         if (mission != nullptr)
             mission->DrawSceneTexts();

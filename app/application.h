@@ -2,14 +2,10 @@
 
 #include <cstdint>
 
+// The running services' getters (GetRenderer and the others) live with their record.
+#include "runningservices.h"
+
 class CBlock;
-class CShellStringTable;
-class CShellRenderer;
-class CShellInput;
-class CShellAudio;
-class CShellUIManager;
-class CShellSpriteManager;
-class CShellConversations;
 
 // The version the program reports.
 constexpr const char* kOrbitfallVersion = "V1.5c";
@@ -58,12 +54,3 @@ bool RecreateInputObject();
 void SetFPUControl();
 // Writes the next free "Orbitfall_%05u.tga" in the user's screengrabs folder.
 void SaveScreenshot();
-
-// The running services; null while absent. The game object is reached through GetGame (game.h).
-CShellStringTable* GetStringTable();
-CShellRenderer* GetRenderer();
-CShellInput* GetInput();
-CShellAudio* GetAudio();
-CShellUIManager* GetUIManager();
-CShellSpriteManager* GetSpriteManager();
-CShellConversations* GetConversations();

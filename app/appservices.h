@@ -3,19 +3,26 @@
 // The services the application shell starts, runs every frame and shuts down, each seen through the
 // few operations the shell itself calls. The engines behind them (renderer, input, audio, user
 // interface, sprites, conversations, string table) plug in through CShellServiceFactory; until one
-// exists, a do-nothing stand-in (standins.h) holds its place in the start-up order. The game object
-// (game.h) is not one of them: start-up creates the one CGame itself, and the parts of the game that
-// later engines build stand in through gameservices.h.
+// exists, a do-nothing stand-in (standins.h) holds its place in the start-up order. The factory also
+// makes the engines behind the game's parts (effects, ship, world, game flow: effectsinterface.h and
+// its neighbours), which the shell runs but never calls itself. The game object (game.h) is not a
+// service: start-up creates the one CGame itself.
 
 #include <cstdint>
 #include <memory>
 
 #include "audiointerface.h"
+#include "fontinterface.h"
 #include "inputinterface.h"
 
 class CBlock;
 class CConfigWriter;
 class CConsole;
+class CRenderer;
+class CEffectsInterface;
+class CShipInterface;
+class CWorldInterface;
+class CFlowInterface;
 
 // The renderer kinds, as g_rendererChoice holds them and the service factory is asked for them.
 enum : int32_t
@@ -57,6 +64,9 @@ public:
     virtual void DrawRectRGBA(float x, float y, float w, float h, float r, float g, float b, float a,
                               bool blend) = 0;
     virtual void SaveScreenshot(const char* path) = 0;
+    // The renderer itself, for the engines that draw with it (the sprite manager); null for a
+    // renderer that draws nothing.
+    virtual CRenderer* GetCoreRenderer() = 0;
 };
 
 // Keyboard, mouse and joysticks.
@@ -87,11 +97,11 @@ public:
 
 class CShellSpriteManager;
 
-// The user interface: windows, focus, cursor and the skin.
-class CShellUIManager
+// The user interface: windows, focus, cursor and the skin. It owns the fonts that the code below it
+// draws with (CFontInterface).
+class CShellUIManager : public CFontInterface
 {
 public:
-    virtual ~CShellUIManager() = default;
     virtual void Shutdown() = 0;
     virtual bool SetSkin(const char* name) = 0;
     // Raises (true) or lowers (false) the cursor's show count, never below 0; returns the new count.
@@ -99,6 +109,10 @@ public:
     virtual void UpdateTime() = 0;
     virtual void ProcessKeyInput() = 0;
     virtual void ProcessMouseInput() = 0;
+    // Set while the left button is held over the user interface (the station's warp reads it as a
+    // skip).
+    virtual bool IsLeftMouseHeld() = 0;
+    // Hooks the four window layers into sprite layers 4, 10, 16 and 19 as layer callbacks.
     virtual void RegisterLayerDraws(CShellSpriteManager& sprites) = 0;
     // The console's window: 640 by 240 at the top left, captioned "Console", hidden, in window layer 3,
     // drawing through and passing typed characters to the console.
@@ -112,16 +126,26 @@ public:
     virtual int32_t GetFocusedHandle() = 0;
 };
 
+// Called while a sprite layer draws, with the user value given at registration and the layer's depth.
+using SpriteLayerCallback = void (*)(int32_t user, float depth);
+
 // The sprite layers.
 class CShellSpriteManager
 {
 public:
     virtual ~CShellSpriteManager() = default;
-    virtual bool Initialise(CShellRenderer& renderer) = 0;
+    // False for a null renderer or when the manager's buffers cannot be made.
+    virtual bool Initialise(CRenderer* renderer) = 0;
     virtual void Shutdown() = 0;
     virtual void Update() = 0;
     virtual void Render() = 0;
     virtual void SetScroll(int32_t x, int32_t y) = 0;
+    // Replaces a layer's (0 to 20) callback and its user value; a null callback removes it.
+    virtual void SetLayerCallback(SpriteLayerCallback callback, int32_t user, int32_t layer) = 0;
+    // The front end's two quote sprites and their sheet, which live beside the game object: made
+    // when the game starts, released when it shuts down.
+    virtual void LoadQuoteSprites() = 0;
+    virtual void ReleaseQuoteSprites() = 0;
 };
 
 // Conversations (timed text pages with spoken lines).
@@ -149,6 +173,11 @@ public:
     virtual std::unique_ptr<CShellUIManager> CreateUIManager() = 0;
     virtual std::unique_ptr<CShellSpriteManager> CreateSpriteManager() = 0;
     virtual std::unique_ptr<CShellConversations> CreateConversations() = 0;
+    // The engines behind the game's parts. Null leaves the part's stand-in in place.
+    virtual std::unique_ptr<CEffectsInterface> CreateEffects() = 0;
+    virtual std::unique_ptr<CShipInterface> CreateShip() = 0;
+    virtual std::unique_ptr<CWorldInterface> CreateWorld() = 0;
+    virtual std::unique_ptr<CFlowInterface> CreateFlow() = 0;
 };
 
 // The factory start-up uses; null restores the stand-in factory.

@@ -1,6 +1,6 @@
 #include "audiointerface.h"
 
-#include "application.h"
+#include "runningservices.h"
 #include "standins.h"
 
 namespace
@@ -11,11 +11,7 @@ CAudioInterface* g_pAudioInterface = nullptr;
 
 CAudioInterface& GetAudioInterface()
 {
-    if (g_pAudioInterface != nullptr)
-        return *g_pAudioInterface;
-    if (CShellAudio* audio = GetAudio())
-        return *audio;
-    return g_silentAudio;
+    return PickService<CAudioInterface>(g_pAudioInterface, GetAudio(), g_silentAudio);
 }
 
 void SetAudioInterface(CAudioInterface* audio)

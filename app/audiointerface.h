@@ -1,7 +1,9 @@
 #pragma once
-// The part of the audio engine that sound effects and fades use: samples by name, channels
-// with volume, restart and stop, and an end callback per channel. The application's audio
-// object is this engine; a test can put its own in place with SetAudioInterface.
+// The part of the audio engine that the code below it uses: samples by name and channels with
+// volume, pan, restart and stop and an end callback each (sound effects, fades, cinematics, the
+// station's warp), spoken lines on the voice stream (cinematics), and the engine's restart (the
+// debug console). The application's audio object is this engine; a test can put its own in
+// place with SetAudioInterface.
 #include <cstdint>
 
 // Called by the engine when a channel's sound ends by itself (or is taken over by a sound of
@@ -25,16 +27,30 @@ public:
     // Replaces the channel's end callback; a null callback detaches the sound from its owner.
     virtual void SetChannelEndCallback(int32_t channel, ChannelEndCallback callback,
                                        void* userData) = 0;
+    // Channel -1 is ignored.
     virtual void StopChannel(int32_t channel) = 0;
+    // Stops every playing channel at once.
+    virtual void StopAllChannels() = 0;
     // Rewinds and plays again; false when the channel holds no sound.
     virtual bool RestartChannel(int32_t channel) = 0;
     // False when the channel holds no sound.
     virtual bool SetChannelVolume(int32_t channel, float volume) = 0;
     virtual float GetChannelVolume(int32_t channel) = 0;
+    // Pan -1 (left) to 1 (right); channel -1 is ignored.
+    virtual void SetChannelPan(int32_t channel, float pan) = 0;
     // Changes every time the channel starts another sound. Whoever keeps a channel index
     // beyond the call that started it (the fading list) keeps the serial too, so that it
     // never touches a later sound that happens to get the same channel.
     virtual uint32_t GetChannelSerial(int32_t channel) = 0;
+
+    // Plays an ogg file of spoken dialogue on the voice stream; nothing while audio is off.
+    virtual void PlayVoice(const char* fileName) = 0;
+    // Stops the voice stream at once.
+    virtual void StopVoice() = 0;
+
+    // Shuts the sound device down and starts it again, then runs the engine's restart callbacks
+    // and applies the volumes; false when it does not start again.
+    virtual bool Restart() = 0;
 };
 
 // The engine in use: the one set here, else the application's running audio object, else

@@ -2,7 +2,6 @@
 
 #include "game.h"
 #include "gameobject.h"
-#include "gameservices.h"
 #include "leveldef.h"
 #include "objectmanager.h"
 
@@ -10,9 +9,9 @@ namespace
 {
 CVector2 GetHalfScreen()
 {
-    CGameServices& services = GetGameServices();
-    return CVector2(static_cast<float>(services.GetScreenWidth()) * 0.5f,
-                    static_cast<float>(services.GetScreenHeight()) * 0.5f);
+    CGameContext& context = GetGameContext();
+    return CVector2(static_cast<float>(context.GetScreenWidth()) * 0.5f,
+                    static_cast<float>(context.GetScreenHeight()) * 0.5f);
 }
 } // namespace
 
@@ -41,11 +40,11 @@ void CCamera::Update(float& outX, float& outY)
         m_view = m_target + (m_target - m_lagged);
     }
 
-    CGameServices& services = GetGameServices();
+    CGameContext& context = GetGameContext();
     const CLevelDef* level = game != nullptr ? game->GetLevelDef() : nullptr;
     const float world = level != nullptr ? static_cast<float>(level->GetWorldWidth()) : 0.0f;
-    const float maxX = world - static_cast<float>(services.GetScreenWidth());
-    const float maxY = world - static_cast<float>(services.GetScreenHeight());
+    const float maxX = world - static_cast<float>(context.GetScreenWidth());
+    const float maxY = world - static_cast<float>(context.GetScreenHeight());
     if (m_view.x < 0.0f)
         m_view.x = 0.0f;
     else if (m_view.x > maxX)
@@ -88,9 +87,9 @@ void CCamera::SnapTo(CGameObject& object)
 
 bool CCamera::IsOnScreen(const CVector2& position, float radius) const
 {
-    CGameServices& services = GetGameServices();
-    const float width = static_cast<float>(services.GetScreenWidth());
-    const float height = static_cast<float>(services.GetScreenHeight());
+    CGameContext& context = GetGameContext();
+    const float width = static_cast<float>(context.GetScreenWidth());
+    const float height = static_cast<float>(context.GetScreenHeight());
     return !(position.x + radius < m_view.x || m_view.x + width < position.x - radius ||
              position.y + radius < m_view.y || m_view.y + height < position.y - radius);
 }

@@ -1,11 +1,9 @@
 #include "configfile.h"
 
-#include <cstdio>
-#include <sys/stat.h>
-
 #include "appservices.h"
 #include "blockfile.h"
 #include "blocktree.h"
+#include "diskfile.h"
 #include "paths.h"
 #include "textparse.h"
 #include "userfiles.h"
@@ -85,6 +83,17 @@ std::unique_ptr<CBlock> BuildDefaultConfig()
     return config;
 }
 
+void MakeConfigWritable()
+{
+    std::string configPath;
+    std::string path;
+    // Resolved without case: the user folder on disk is "Orbitfall", the configuration's path says
+    // "orbitfall".
+    if (!GetConfigPath(configPath) || !ResolvePath(configPath.c_str(), path))
+        return;
+    AllowOwnerToWrite(path.c_str());
+}
+
 std::unique_ptr<CBlock> LoadConfig(const std::string& path)
 {
     CBlock* loaded = nullptr;
@@ -113,21 +122,8 @@ std::unique_ptr<CBlock> BuildShutdownConfig(int32_t rendererChoice, bool forceDI
 
 bool SaveConfig(const std::string& path, CBlock& config)
 {
-    std::string target;
-    if (!ResolvePath(path.c_str(), target))
-        return false;
-    const std::string temporary = target + ".tmp";
-    if (!SaveBlock(temporary.c_str(), &config, true))
-    {
-        remove(temporary.c_str());
-        return false;
-    }
-    if (rename(temporary.c_str(), target.c_str()) != 0)
-    {
-        remove(temporary.c_str());
-        return false;
-    }
-    return true;
+    // The block writer replaces the file safely itself.
+    return !path.empty() && SaveBlock(path.c_str(), &config, true);
 }
 
 bool GetConfigString(CBlock& config, const char* name, std::u16string& out)

@@ -16,6 +16,9 @@ constexpr int32_t kConfigMaxNestLevel = 64;
 // The configuration file's path in the user's folder; false when there is no documents folder.
 bool GetConfigPath(std::string& out);
 
+// Makes the configuration file writable, so that shutdown can rewrite a file marked read-only.
+void MakeConfigWritable();
+
 // The settings of a first run, in the order the file lists them.
 std::unique_ptr<CBlock> BuildDefaultConfig();
 
@@ -26,8 +29,8 @@ std::unique_ptr<CBlock> LoadConfig(const std::string& path);
 std::unique_ptr<CBlock> BuildShutdownConfig(int32_t rendererChoice, bool forceDI5, CShellRenderer* renderer,
                                             CShellAudio* audio, CShellInput* input);
 
-// Saves the block over the file through a temporary file beside it, so that a failed write leaves the
-// old file whole. False when the write or the rename fails.
+// Saves the block over the file through one temporary file beside it, so that a failed write leaves
+// the old file whole. False when the write or the rename fails.
 bool SaveConfig(const std::string& path, CBlock& config);
 
 // Reads a text value of the block; false when the key is missing or names a block.

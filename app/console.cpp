@@ -4,10 +4,10 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <strings.h>
 
 #include "appservices.h"
 #include "clock.h"
+#include "fontinterface.h"
 #include "textparse.h"
 
 CConsole* g_pConsole = nullptr;
@@ -22,7 +22,7 @@ namespace
 // Case-blind comparison of the first n characters; a shorter text compares as it ends.
 bool StartsWithNoCase(const char* text, const char* start)
 {
-    return strncasecmp(text, start, strlen(start)) == 0;
+    return StrNICmp(text, start, static_cast<int32_t>(strlen(start))) == 0;
 }
 
 // How long a close request is ignored after opening, so one key press cannot open and close at once.
@@ -134,7 +134,7 @@ template <class Registrations> bool RemoveByName(Registrations& registrations, c
         return false;
     for (auto it = registrations.begin(); it != registrations.end(); ++it)
     {
-        if (strcasecmp((*it)->m_name.c_str(), name) == 0)
+        if (StrICmp((*it)->m_name.c_str(), name) == 0)
         {
             registrations.erase(it);
             return true;
@@ -208,6 +208,19 @@ void CConsole::Toggle(CShellUIManager& ui)
     }
 }
 
+void CConsole::Draw(int32_t left, int32_t top, int32_t bottom, float depth) const
+{
+    constexpr uint32_t kWhite = 0xFFFFFFFFu;
+    constexpr int32_t kLineSpacing = 15;
+    CTextFont& font = GetFontInterface().GetSystemFont();
+    for (int32_t i = 0; i < m_ringCount; ++i)
+        font.DrawString(left, top + kLineSpacing * i, depth, GetLine(i), kWhite, -1);
+    // The input line ends in the cursor mark, character 1.
+    char line[kMaxInput + 3];
+    std::snprintf(line, sizeof line, "%s\x01", m_input);
+    font.DrawString(left, bottom - kLineSpacing, depth, line, kWhite, -1);
+}
+
 void CConsole::OnChar(int32_t code)
 {
     if (!m_open)
@@ -265,7 +278,8 @@ void CConsole::RunLine(const char* line)
     // and run whichever command was registered first.
     for (const auto& function : m_functions)
     {
-        if (length > 0 && function->m_name.size() >= length && strncasecmp(function->m_name.c_str(), line, length) == 0)
+        if (length > 0 && function->m_name.size() >= length &&
+            StrNICmp(function->m_name.c_str(), line, static_cast<int32_t>(length)) == 0)
         {
             function->m_func(function->m_userData, SkipWhitespace(line + length));
             return;
@@ -280,7 +294,7 @@ const CConsole::CConsoleVariable* CConsole::FindVariable(const char* typed, size
     for (const auto& variable : m_variables)
     {
         if (variable->m_name.size() >= typedLength &&
-            strncasecmp(variable->m_name.c_str(), typed, typedLength) == 0)
+            StrNICmp(variable->m_name.c_str(), typed, static_cast<int32_t>(typedLength)) == 0)
             return variable.get();
     }
     return nullptr;
@@ -316,9 +330,9 @@ void CConsole::SetVar(const char* args)
     switch (variable->m_type)
     {
     case CONSOLE_VAR_BOOL:
-        if (strcasecmp(value, "false") == 0)
+        if (StrICmp(value, "false") == 0)
             *static_cast<bool*>(variable->m_address) = false;
-        else if (strcasecmp(value, "true") == 0)
+        else if (StrICmp(value, "true") == 0)
             *static_cast<bool*>(variable->m_address) = true;
         break;
     case CONSOLE_VAR_INT:

@@ -61,6 +61,10 @@ public:
     bool CreateWindow(CShellUIManager& ui);
     void DestroyWindow(CShellUIManager& ui);
     void Toggle(CShellUIManager& ui);
+    // Draws the window's content with the user interface's system font: the ring's lines from the
+    // oldest down from the client area's top, 15 pixels apart, and the input line with its cursor
+    // mark 15 pixels above the bottom, all white and as plain text.
+    void Draw(int32_t left, int32_t top, int32_t bottom, float depth) const;
     void OnChar(int32_t code);
     void Update() {}
 

@@ -1,32 +1,28 @@
 #include "entrypoint.h"
 
-#include <SDL.h>
-#include <climits>
 #include <string>
-#include <strings.h>
-#include <unistd.h>
 
 #include "application.h"
 #include "appservices.h"
+#include "configfile.h"
+#include "diskfile.h"
 #include "notifier.h"
 #include "paths.h"
+#include "textparse.h"
 #include "userfiles.h"
 #include "window.h"
 
 bool SetWorkingFolderToExecutable()
 {
     // The real executable path: the command line's text can be relative, unquoted or a link.
-    char path[PATH_MAX];
-    const ssize_t length = readlink("/proc/self/exe", path, sizeof(path) - 1);
-    if (length <= 0)
+    std::string folder;
+    if (!GetExecutablePath(folder))
         return false;
-    path[length] = '\0';
-    std::string folder(path, static_cast<size_t>(length));
     const size_t slash = folder.rfind('/');
     if (slash == std::string::npos)
         return false;
     folder.resize(slash == 0 ? 1 : slash);
-    return chdir(folder.c_str()) == 0;
+    return SetWorkingFolder(folder.c_str());
 }
 
 CommandLineAction ParseCommandLine(int argc, char** argv)
@@ -40,7 +36,7 @@ CommandLineAction ParseCommandLine(int argc, char** argv)
             text += ' ';
         text += argv[i];
     }
-    if (strcasecmp(text.c_str(), "-v") == 0)
+    if (StrICmp(text.c_str(), "-v") == 0)
         return COMMAND_LINE_VERSION;
     // "-c" and "-u" are accepted; nothing reads them.
     return COMMAND_LINE_RUN;
@@ -96,7 +92,7 @@ int OrbitfallMain(int argc, char** argv)
     MakeConfigWritable();
 
     // The event queue exists before anything starts, so a signal during start-up is not lost.
-    if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0)
+    if (!StartEventQueue())
     {
         GetNotifier().ShowMessageBox(kStartupFailureTitle, "Unspecified error during startup");
         return 1;
@@ -117,7 +113,7 @@ int OrbitfallMain(int argc, char** argv)
         RunMessageLoop();
         AppShutdown();
     }
-    SDL_QuitSubSystem(SDL_INIT_EVENTS);
-    QuitSDLForExit();
+    StopEventQueue();
+    QuitPlatformForExit();
     return exitCode;
 }

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "application.h"
+#include "appservices.h"
 #include "audiointerface.h"
 #include "clock.h"
 #include "file.h"
@@ -11,6 +11,7 @@
 #include "objectmanager.h"
 #include "quadtree.h"
 #include "random.h"
+#include "runningservices.h"
 
 namespace
 {
@@ -129,22 +130,26 @@ void CGame::InitGame(CShellSpriteManager* sprites)
     m_frameCounter = 0;
     m_pSpriteManager = sprites;
 
-    CGameServices& services = GetGameServices();
-    m_pZoneManager = services.CreateZoneManager();
-    m_pZoneManager->LoadZones(kZonesFile);
+    CFlowInterface& flow = GetFlowInterface();
+    m_pZoneManager = GetWorldInterface().CreateZoneManager();
+    if (m_pZoneManager != nullptr)
+        m_pZoneManager->LoadZones(kZonesFile);
     m_controls.ResetAll();
-    m_pFrontEnd = services.CreateFrontEnd();
-    m_pFrontEnd->Init();
-    m_pMissionController = services.CreateMissionController();
-    m_pEffectManager = services.CreateEffectManager(kEffectsFile);
-    services.LoadQuoteSprites(sprites);
+    m_pFrontEnd = flow.CreateFrontEnd();
+    if (m_pFrontEnd != nullptr)
+        m_pFrontEnd->Init();
+    m_pMissionController = flow.CreateMissionController();
+    m_pEffectManager = GetEffectsInterface().CreateEffectManager(kEffectsFile);
+    if (sprites != nullptr)
+        sprites->LoadQuoteSprites();
     m_state = kGameStateInitialised;
 }
 
 void CGame::ShutdownGame()
 {
     m_state = kGameStateShutdown;
-    GetGameServices().ReleaseQuoteSprites();
+    if (m_pSpriteManager != nullptr)
+        m_pSpriteManager->ReleaseQuoteSprites();
     m_pEffectManager.reset();
     m_pZoneManager.reset();
     m_pFrontEnd.reset();
@@ -166,7 +171,6 @@ bool CGame::StartLevel()
     if (!m_startFolder.empty())
         SetCurrentDir(m_startFolder.c_str());
 
-    CGameServices& services = GetGameServices();
     // Whatever was built when a table cannot be allocated goes as at the level's end.
     const auto fail = [this] {
         m_state = kGameStateLevel;
@@ -176,8 +180,9 @@ bool CGame::StartLevel()
     m_pObjectManager = std::make_unique<CObjectManager>();
     if (!m_pObjectManager->Init())
         return fail();
-    m_pHud = services.CreateHud();
-    m_pHud->Load(kHudFile);
+    m_pHud = GetFlowInterface().CreateHud();
+    if (m_pHud != nullptr)
+        m_pHud->Load(kHudFile);
 
     m_pLevelDef = std::make_unique<CLevelDef>();
     const int32_t level = m_pZoneManager != nullptr ? m_pZoneManager->GetCurrentLevelNumber() : 1;
@@ -199,18 +204,19 @@ void CGame::EndLevel()
 {
     if (m_state != kGameStateLevel)
         return;
-    CGameServices& services = GetGameServices();
     // The objects go first: asteroids point into their definitions until they are deleted.
     m_pQuadTree.reset();
     m_pObjectManager.reset();
-    services.FreeAsteroidDefs();
-    services.ShowBackdrop(false);
-    services.FreeBackdrop();
+    GetEffectsInterface().FreeAsteroidDefs();
+    CWorldInterface& world = GetWorldInterface();
+    world.ShowBackdrop(false);
+    world.FreeBackdrop();
     m_pLevelDef.reset();
-    if (m_playState.m_pStoryEmitter != nullptr)
+    if (m_playState.m_storyEmitter != kNoEmitter)
     {
-        m_playState.m_pStoryEmitter->Stop(true);
-        m_playState.m_pStoryEmitter = nullptr;
+        if (m_pEffectManager != nullptr)
+            m_pEffectManager->StopEmitter(m_playState.m_storyEmitter, true);
+        m_playState.m_storyEmitter = kNoEmitter;
     }
     m_pFlowGrid.reset();
     m_pHud.reset();
@@ -224,7 +230,7 @@ void CGame::ReloadEffects()
     if (m_pEffectManager != nullptr)
     {
         m_pEffectManager.reset();
-        m_pEffectManager = GetGameServices().CreateEffectManager(kEffectsFile);
+        m_pEffectManager = GetEffectsInterface().CreateEffectManager(kEffectsFile);
     }
     if (m_pFrontEnd != nullptr)
         m_pFrontEnd->LoadAlarmSounds();
@@ -236,7 +242,9 @@ void CGame::ShowFrontEndBackground(bool show)
     {
         if (m_pBackground == nullptr)
         {
-            m_pBackground = GetGameServices().CreateProcBackground();
+            m_pBackground = GetWorldInterface().CreateBackground();
+            if (m_pBackground == nullptr)
+                return;
             m_pBackground->Load(kBackgroundFile, kBackgroundBlock);
         }
         m_pBackground->Show(true);
@@ -310,7 +318,8 @@ int32_t CGame::GetGameFlowMode()
 
 bool CGame::IsConversationPlaying()
 {
-    return GetGameServices().IsConversationPlaying();
+    CShellConversations* conversations = ::GetConversations();
+    return conversations != nullptr && conversations->IsAnyPlaying();
 }
 
 bool CGame::IsOnScreen(const CVector2& position, float radius)
@@ -318,48 +327,15 @@ bool CGame::IsOnScreen(const CVector2& position, float radius)
     return m_camera.IsOnScreen(position, radius);
 }
 
+// The renderer's back buffer; 640 by 480 while no renderer runs.
 int32_t CGame::GetScreenWidth()
 {
-    return GetGameServices().GetScreenWidth();
+    CShellRenderer* renderer = ::GetRenderer();
+    return renderer != nullptr ? renderer->GetBackBufferWidth() : 640;
 }
 
 int32_t CGame::GetScreenHeight()
 {
-    return GetGameServices().GetScreenHeight();
-}
-
-void CGame::OnObjectRemoved(CGameObject& object)
-{
-    if (m_pZoneManager != nullptr)
-        m_pZoneManager->OnObjectRemoved(object);
-}
-
-int32_t CGame::AddRadarBlip(CGameObject& object)
-{
-    return GetGameServices().AddRadarBlip(object);
-}
-
-void CGame::RemoveRadarBlip(int32_t blip)
-{
-    GetGameServices().RemoveRadarBlip(blip);
-}
-
-void CGame::UpdateRadarBlip(int32_t blip, CGameObject& object)
-{
-    GetGameServices().UpdateRadarBlip(blip, object);
-}
-
-float CGame::GetEffectiveRadius(CGameObject& playerShip)
-{
-    return GetGameServices().GetEffectiveRadius(playerShip);
-}
-
-int32_t CGame::GetMothershipConfig(CGameObject& mothership)
-{
-    return GetGameServices().GetMothershipConfig(mothership);
-}
-
-int32_t CGame::GetAsteroidKind(CGameObject& asteroid)
-{
-    return GetGameServices().GetAsteroidKind(asteroid);
+    CShellRenderer* renderer = ::GetRenderer();
+    return renderer != nullptr ? renderer->GetBackBufferHeight() : 480;
 }

@@ -14,10 +14,12 @@
 #include <vector>
 
 #include "camera.h"
+#include "effectsinterface.h"
+#include "flowinterface.h"
 #include "gamecontext.h"
 #include "gamecontrols.h"
-#include "gameservices.h"
 #include "objectid.h"
+#include "worldinterface.h"
 
 class CObjectManager;
 class CQuadTree;
@@ -42,7 +44,7 @@ enum GameState : int32_t
 struct CPlayState
 {
     // An effect started by a story step; the level's end stops it.
-    CEmitter* m_pStoryEmitter = nullptr;
+    EmitterId m_storyEmitter = kNoEmitter;
     bool m_flagA = false;
     bool m_flagB = false;
     bool m_noSucking = false;
@@ -111,13 +113,13 @@ public:
     CQuadTree* GetQuadTree() override { return m_pQuadTree.get(); }
     CLevelDef* GetLevelDef() const { return m_pLevelDef.get(); }
     CFlowGrid* GetFlowGrid() override { return m_pFlowGrid.get(); }
-    CHud* GetHud() const { return m_pHud.get(); }
+    CGameHud* GetHud() override { return m_pHud.get(); }
     CShellSpriteManager* GetSpriteManager() const { return m_pSpriteManager; }
-    CEffectManager* GetEffectManager() const { return m_pEffectManager.get(); }
-    CZoneManager* GetZoneManager() const { return m_pZoneManager.get(); }
-    CFrontEnd* GetFrontEnd() const { return m_pFrontEnd.get(); }
-    CMissionController* GetMissionController() const { return m_pMissionController.get(); }
-    CProcBackground* GetFrontEndBackground() const { return m_pBackground.get(); }
+    CGameEffects* GetEffectManager() const { return m_pEffectManager.get(); }
+    CGameWorld* GetZoneManager() override { return m_pZoneManager.get(); }
+    CGameFlow* GetFrontEnd() const { return m_pFrontEnd.get(); }
+    CGameMissions* GetMissionController() const { return m_pMissionController.get(); }
+    CGameBackground* GetFrontEndBackground() const { return m_pBackground.get(); }
     // The player's options, held by the front end; null without one.
     CGameOptions* GetOptions() const;
     // The application's running services, for code that reaches everything through the game;
@@ -149,13 +151,6 @@ public:
     bool IsOnScreen(const CVector2& position, float radius) override;
     int32_t GetScreenWidth() override;
     int32_t GetScreenHeight() override;
-    void OnObjectRemoved(CGameObject& object) override;
-    int32_t AddRadarBlip(CGameObject& object) override;
-    void RemoveRadarBlip(int32_t blip) override;
-    void UpdateRadarBlip(int32_t blip, CGameObject& object) override;
-    float GetEffectiveRadius(CGameObject& playerShip) override;
-    int32_t GetMothershipConfig(CGameObject& mothership) override;
-    int32_t GetAsteroidKind(CGameObject& asteroid) override;
 
 private:
     // Deletes every part, the level's first and in its order; the game must still be
@@ -172,7 +167,7 @@ private:
     CPlayState m_playState;
     bool m_paused = false;
     std::vector<CFadingChannel> m_fading;
-    std::unique_ptr<CProcBackground> m_pBackground;
+    std::unique_ptr<CGameBackground> m_pBackground;
     std::unique_ptr<CObjectManager> m_pObjectManager;
     std::unique_ptr<CQuadTree> m_pQuadTree;
     std::unique_ptr<CLevelDef> m_pLevelDef;
@@ -185,18 +180,18 @@ private:
     ObjectId m_playerShipId = 0;
     ObjectId m_stationId = 0;
     CCamera m_camera;
-    std::unique_ptr<CEffectManager> m_pEffectManager;
+    std::unique_ptr<CGameEffects> m_pEffectManager;
     std::unique_ptr<CFlowGrid> m_pFlowGrid;
-    std::unique_ptr<CHud> m_pHud;
-    std::unique_ptr<CZoneManager> m_pZoneManager;
+    std::unique_ptr<CGameHud> m_pHud;
+    std::unique_ptr<CGameWorld> m_pZoneManager;
     GameState m_state = kGameStateNone;
-    std::unique_ptr<CFrontEnd> m_pFrontEnd;
+    std::unique_ptr<CGameFlow> m_pFrontEnd;
     std::string m_startFolder;
     std::string m_playerShipFile;
     bool m_worldFrozen = false;
     bool m_playerDocked = false;
     int32_t m_warpState = 0; // 0 none, 1 boss node, 2 station warping out, 3 warping in
-    std::unique_ptr<CMissionController> m_pMissionController;
+    std::unique_ptr<CGameMissions> m_pMissionController;
 };
 
 // The one game object; null before CreateGame and after DestroyGame. The application's

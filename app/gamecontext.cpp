@@ -1,17 +1,10 @@
 #include "gamecontext.h"
 
-#include "gameobject.h"
-
 namespace
 {
 CNullGameContext g_nullGameContext;
 CGameContext* g_pGameContext = &g_nullGameContext;
 } // namespace
-
-float CNullGameContext::GetEffectiveRadius(CGameObject& playerShip)
-{
-    return playerShip.GetBody().m_radius;
-}
 
 CGameContext& GetGameContext()
 {

@@ -1,20 +1,23 @@
 #pragma once
 // What the object core (objects, physics, object manager, quadtree, flow grid, target
-// selection) needs of the running game and of the services built above it.
+// selection) needs of the running game: its clock, ids and level parts, the camera, the screen,
+// the game flow's mode and the conversations.
 //
-// The core sits below the game object, the heads-up display, the zones and the object
-// classes, so it does not call them. The game object is the CGameContext and installs itself
-// (SetGameContext) while it exists, answering for all of them; without a game, a stand-in
-// with a 25 fps clock and no level answers.
+// The core sits below the game object, so it does not call it. The game object is the
+// CGameContext and installs itself (SetGameContext) while it exists; without a game, a stand-in
+// with a 25 fps clock and no level answers. What only the object classes know (the ship's reach,
+// a mothership's configuration, an asteroid's kind) the core asks their own interfaces
+// (shipinterface.h, effectsinterface.h).
 #include <cstdint>
 
 #include "objectid.h"
 #include "vector2.h"
 
-class CGameObject;
 class CObjectManager;
 class CQuadTree;
 class CFlowGrid;
+class CGameWorld;
+class CGameHud;
 
 class CGameContext
 {
@@ -30,6 +33,10 @@ public:
     virtual CObjectManager* GetObjectManager() = 0;
     virtual CQuadTree* GetQuadTree() = 0;
     virtual CFlowGrid* GetFlowGrid() = 0;
+    // The zone manager, told when an object leaves play; null without a world.
+    virtual CGameWorld* GetZoneManager() = 0;
+    // The level's heads-up display, whose radar shows the objects; null outside a level.
+    virtual CGameHud* GetHud() = 0;
 
     // The level definition: side of the square world; 0 when no level runs.
     virtual int32_t GetWorldWidth() = 0;
@@ -45,20 +52,6 @@ public:
     virtual bool IsOnScreen(const CVector2& position, float radius) = 0;
     virtual int32_t GetScreenWidth() = 0;
     virtual int32_t GetScreenHeight() = 0;
-
-    // The zone manager: an object leaves play (asked when it is queued for deletion).
-    virtual void OnObjectRemoved(CGameObject& object) = 0;
-
-    // The heads-up display's radar.
-    virtual int32_t AddRadarBlip(CGameObject& object) = 0;
-    virtual void RemoveRadarBlip(int32_t blip) = 0;
-    virtual void UpdateRadarBlip(int32_t blip, CGameObject& object) = 0;
-
-    // Questions only the object classes can answer: the player ship's radius with its
-    // shield, a mothership's configuration value, an asteroid definition's kind.
-    virtual float GetEffectiveRadius(CGameObject& playerShip) = 0;
-    virtual int32_t GetMothershipConfig(CGameObject& mothership) = 0;
-    virtual int32_t GetAsteroidKind(CGameObject& asteroid) = 0;
 };
 
 // The stand-in: every answer neutral, frame rate 25, no level, nothing on screen.
@@ -72,6 +65,8 @@ public:
     CObjectManager* GetObjectManager() override { return nullptr; }
     CQuadTree* GetQuadTree() override { return nullptr; }
     CFlowGrid* GetFlowGrid() override { return nullptr; }
+    CGameWorld* GetZoneManager() override { return nullptr; }
+    CGameHud* GetHud() override { return nullptr; }
     int32_t GetWorldWidth() override { return 0; }
     int32_t GetGameFlowMode() override { return 0; }
     bool IsConversationPlaying() override { return false; }
@@ -79,13 +74,6 @@ public:
     bool IsOnScreen(const CVector2&, float) override { return false; }
     int32_t GetScreenWidth() override { return 640; }
     int32_t GetScreenHeight() override { return 480; }
-    void OnObjectRemoved(CGameObject&) override {}
-    int32_t AddRadarBlip(CGameObject&) override { return 0; }
-    void RemoveRadarBlip(int32_t) override {}
-    void UpdateRadarBlip(int32_t, CGameObject&) override {}
-    float GetEffectiveRadius(CGameObject& playerShip) override;
-    int32_t GetMothershipConfig(CGameObject&) override { return 0; }
-    int32_t GetAsteroidKind(CGameObject&) override { return 0; }
 
 private:
     ObjectId m_noObject[2] = {0, 0};

@@ -3,7 +3,7 @@
 #include "console.h"
 #include "debugoutput.h"
 #include "game.h"
-#include "gameservices.h"
+#include "flowinterface.h"
 #include "inputinterface.h"
 
 void CActionState::Clear()

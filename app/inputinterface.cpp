@@ -1,6 +1,6 @@
 #include "inputinterface.h"
 
-#include "application.h"
+#include "runningservices.h"
 #include "standins.h"
 
 namespace
@@ -11,13 +11,9 @@ CInputInterface* g_pInputInterface = nullptr;
 
 CInputInterface& GetInputInterface()
 {
-    if (g_pInputInterface != nullptr)
-        return *g_pInputInterface;
     // The input the shell polls each frame; it is replaced on a video restart, so it is
     // looked up on every call.
-    if (CShellInput* input = GetInput())
-        return *input;
-    return g_idleInput;
+    return PickService<CInputInterface>(g_pInputInterface, GetInput(), g_idleInput);
 }
 
 void SetInputInterface(CInputInterface* input)

@@ -7,9 +7,11 @@
 #include "blocktree.h"
 #include "camera.h"
 #include "game.h"
-#include "gameservices.h"
+#include "effectsinterface.h"
+#include "shipinterface.h"
 #include "textparse.h"
 #include "userfiles.h"
+#include "worldinterface.h"
 
 namespace
 {
@@ -83,7 +85,6 @@ void CLevelDef::ReadLevel(int32_t levelNumber)
 
 void CLevelDef::ReadContents()
 {
-    CGameServices& services = GetGameServices();
     CGame* game = GetGame();
 
     m_blockStarts.ResetCursor();
@@ -103,17 +104,18 @@ void CLevelDef::ReadContents()
 
         if (asteroids)
         {
-            services.LoadAsteroidDefs(*block);
+            GetEffectsInterface().LoadAsteroidDefs(*block);
         }
         else if (starfield)
         {
-            services.LoadBackdrop(*block);
+            GetWorldInterface().LoadBackdrop(*block);
         }
         else
         {
             m_componentFile = GetText(*block, "playerShipResFile", std::string());
-            m_pComponentLibrary = services.CreateComponentLibrary();
-            m_pComponentLibrary->LoadComponents(m_componentFile.c_str());
+            m_pComponentLibrary = GetShipInterface().CreateComponentLibrary();
+            if (m_pComponentLibrary != nullptr)
+                m_pComponentLibrary->LoadComponents(m_componentFile.c_str());
 
             // A missing design file keeps the name read before it, as the value reader
             // leaves its output alone.
@@ -129,7 +131,8 @@ void CLevelDef::ReadContents()
                 m_shipConfigFile = "data\\quickShip.txt";
             if (game != nullptr && game->GetPlayState().m_survivalGame)
                 m_shipConfigFile = "data\\survivalShips.txt";
-            m_pComponentLibrary->LoadShipConfigs(m_shipConfigFile.c_str());
+            if (m_pComponentLibrary != nullptr)
+                m_pComponentLibrary->LoadShipConfigs(m_shipConfigFile.c_str());
         }
         FreeBlock(block);
     }

@@ -11,7 +11,7 @@
 
 #include "linkedlist.h"
 
-class CComponentLibrary;
+class CGameComponents;
 
 class CLevelDef
 {
@@ -28,7 +28,7 @@ public:
     // is freed afterwards.
     void ReadContents();
 
-    CComponentLibrary* GetComponentLibrary() const { return m_pComponentLibrary.get(); }
+    CGameComponents* GetComponentLibrary() const { return m_pComponentLibrary.get(); }
 
     int32_t GetWorldWidth() const { return m_worldWidth; }
     int32_t GetTreeDepth() const { return m_treeDepth; }
@@ -53,7 +53,7 @@ private:
     float m_chanceOfGems = 0.0f;
     CLinkedList<const char16_t*> m_blockStarts;
     std::unique_ptr<char16_t[]> m_pLevelText;
-    std::unique_ptr<CComponentLibrary> m_pComponentLibrary;
+    std::unique_ptr<CGameComponents> m_pComponentLibrary;
     std::string m_componentFile;
     std::string m_shipConfigFile;
 };

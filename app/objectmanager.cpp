@@ -3,11 +3,14 @@
 #include <cmath>
 #include <cstdint>
 
+#include "effectsinterface.h"
 #include "flowgrid.h"
+#include "flowinterface.h"
 #include "gamecontext.h"
 #include "mathutil.h"
 #include "objectfactory.h"
 #include "quadtree.h"
+#include "worldinterface.h"
 
 namespace
 {
@@ -96,7 +99,8 @@ bool CObjectManager::CreateObject(int32_t kind, ObjectId& outId)
     m_queued[slot] = false;
 
     CGameObject& object = *m_objects[slot];
-    object.GetHeader().m_radarBlip = GetGameContext().AddRadarBlip(object);
+    CGameHud* pHud = GetGameContext().GetHud();
+    object.GetHeader().m_radarBlip = pHud != nullptr ? pHud->AddRadarBlip(object) : 0;
     return true;
 }
 
@@ -128,7 +132,8 @@ void CObjectManager::QueueDelete(ObjectId id)
     if (m_queued[slot])
         return;
     m_queued[slot] = true;
-    GetGameContext().OnObjectRemoved(*pObject);
+    if (CGameWorld* pWorld = GetGameContext().GetZoneManager())
+        pWorld->OnObjectRemoved(*pObject);
     m_deleteQueue.Last();
     m_deleteQueue.Add(IdToItem(id));
 }
@@ -175,6 +180,7 @@ void CObjectManager::Clear()
 {
     CGameContext& context = GetGameContext();
     CQuadTree* pTree = context.GetQuadTree();
+    CGameHud* pHud = context.GetHud();
     for (int32_t slot = 0; slot < kMaxObjects; ++slot)
     {
         if (!m_objects[slot])
@@ -182,7 +188,8 @@ void CObjectManager::Clear()
         CGameObject& object = *m_objects[slot];
         if (pTree && object.GetHeader().m_quadTreeLeaf != kNotInQuadTree)
             pTree->Remove(object);
-        context.RemoveRadarBlip(object.GetHeader().m_radarBlip);
+        if (pHud != nullptr)
+            pHud->RemoveRadarBlip(object.GetHeader().m_radarBlip);
         DeleteSlot(slot);
     }
     m_deleteQueue.RemoveAll();
@@ -237,13 +244,15 @@ void CObjectManager::UpdateObjects()
         }
     }
 
+    CGameHud* pHud = context.GetHud();
     for (int32_t slot = 0; slot < kMaxObjects; ++slot)
     {
         CGameObject* pObject = m_objects[slot].get();
         if (!pObject || pObject->GetHeader().m_quadTreeLeaf == kNotInQuadTree)
             continue;
         pObject->PostMove();
-        context.UpdateRadarBlip(pObject->GetHeader().m_radarBlip, *pObject);
+        if (pHud != nullptr)
+            pHud->UpdateRadarBlip(pObject->GetHeader().m_radarBlip, *pObject);
     }
 
     if (pTree)
@@ -263,7 +272,7 @@ CGameObject* CObjectManager::FindMothership(int32_t key)
                 return pObject.get();
         }
         else if (kind == OBJECT_KIND_ENEMY_MOTHERSHIP &&
-                 GetGameContext().GetMothershipConfig(*pObject) == key)
+                 GetEffectsInterface().GetMothershipConfig(*pObject) == key)
         {
             return pObject.get();
         }
@@ -332,7 +341,7 @@ CGameObject* CObjectManager::FindAsteroidOfType(int32_t type)
     for (std::unique_ptr<CGameObject>& pObject : m_objects)
     {
         if (pObject && pObject->GetKind() == OBJECT_KIND_ASTEROID &&
-            GetGameContext().GetAsteroidKind(*pObject) == type)
+            GetEffectsInterface().GetAsteroidKind(*pObject) == type)
             return pObject.get();
     }
     return nullptr;

@@ -8,6 +8,7 @@
 #include "objectfactory.h"
 #include "objectmanager.h"
 #include "random.h"
+#include "shipinterface.h"
 
 namespace
 {
@@ -215,12 +216,12 @@ void CQuadTree::Query(const CVector2& centre, float radius, bool exact, Visit vi
 {
     if (!m_pNodes)
         return;
-    CGameContext& context = GetGameContext();
+    CShipInterface& ship = GetShipInterface();
     auto consider = [&](CGameObject* pObject) {
         if (exact)
         {
             const float reach = pObject->GetKind() == OBJECT_KIND_PLAYER_SHIP
-                                    ? context.GetEffectiveRadius(*pObject)
+                                    ? ship.GetEffectiveRadius(*pObject)
                                     : pObject->GetBody().m_radius;
             const float limit = radius + reach;
             if (!((pObject->GetBody().m_position - centre).LengthSquared() < limit * limit))

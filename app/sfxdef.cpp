@@ -5,7 +5,7 @@
 #include "audiointerface.h"
 #include "blocktree.h"
 #include "game.h"
-#include "gameservices.h"
+#include "flowinterface.h"
 
 bool IsAudioDisabled()
 {

@@ -3,7 +3,6 @@
 #include "audiointerface.h"
 #include "camera.h"
 #include "game.h"
-#include "gameservices.h"
 #include "sfxdef.h"
 #include "vector2.h"
 
@@ -29,8 +28,8 @@ void CSfxEmitter::PlayAt(bool looped, bool startPaused, const CVector2* position
         // The margin lies only beyond the left and top edges: the view's corner is the
         // reference, and nothing allows for the sound's own size on the other side.
         const CVector2& view = game->GetCamera()->GetView();
-        const float width = static_cast<float>(GetGameServices().GetScreenWidth());
-        const float height = static_cast<float>(GetGameServices().GetScreenHeight());
+        const float width = static_cast<float>(game->GetScreenWidth());
+        const float height = static_cast<float>(game->GetScreenHeight());
         if (position->x < view.x - kScreenClipMargin || position->x > view.x + width ||
             position->y < view.y - kScreenClipMargin || position->y > view.y + height)
             return;
@@ -125,8 +124,8 @@ void CSfxEmitter::UpdatePositional(const CVector2& position)
     if (m_pDefinition == nullptr || !m_pDefinition->IsLoaded() || game == nullptr)
         return;
 
-    const CVector2 halfScreen(static_cast<float>(GetGameServices().GetScreenWidth()) * 0.5f,
-                              static_cast<float>(GetGameServices().GetScreenHeight()) * 0.5f);
+    const CVector2 halfScreen(static_cast<float>(game->GetScreenWidth()) * 0.5f,
+                              static_cast<float>(game->GetScreenHeight()) * 0.5f);
     const CVector2 centre = game->GetCamera()->GetView() + halfScreen;
     const float distance = (position - centre).Length();
     if (distance > kSilentDistance)

@@ -1,6 +1,57 @@
 #include "standins.h"
 
+#include "gameobject.h"
 #include "gamestringtable.h"
+
+const char16_t* CStandInFont::GetStringWidthW(const char16_t* text, int32_t& width)
+{
+    width = 0;
+    if (text == nullptr)
+        return nullptr;
+    while (*text != 0)
+        ++text;
+    return text;
+}
+
+std::unique_ptr<CGameEffects> CStandInEffects::CreateEffectManager(const char*)
+{
+    return std::make_unique<CStandInGameEffects>();
+}
+
+std::unique_ptr<CGameComponents> CStandInShip::CreateComponentLibrary()
+{
+    return std::make_unique<CStandInComponents>();
+}
+
+float CStandInShip::GetEffectiveRadius(CGameObject& playerShip)
+{
+    return playerShip.GetBody().m_radius;
+}
+
+std::unique_ptr<CGameWorld> CStandInWorld::CreateZoneManager()
+{
+    return std::make_unique<CStandInGameWorld>();
+}
+
+std::unique_ptr<CGameBackground> CStandInWorld::CreateBackground()
+{
+    return std::make_unique<CStandInBackground>();
+}
+
+std::unique_ptr<CGameFlow> CStandInFlow::CreateFrontEnd()
+{
+    return std::make_unique<CStandInGameFlow>();
+}
+
+std::unique_ptr<CGameMissions> CStandInFlow::CreateMissionController()
+{
+    return std::make_unique<CStandInMissions>();
+}
+
+std::unique_ptr<CGameHud> CStandInFlow::CreateHud()
+{
+    return std::make_unique<CStandInHud>();
+}
 
 int32_t CStandInUIManager::ShowMouseCursor(bool show)
 {
@@ -50,6 +101,26 @@ std::unique_ptr<CShellSpriteManager> CStandInServiceFactory::CreateSpriteManager
 std::unique_ptr<CShellConversations> CStandInServiceFactory::CreateConversations()
 {
     return std::make_unique<CStandInConversations>();
+}
+
+std::unique_ptr<CEffectsInterface> CStandInServiceFactory::CreateEffects()
+{
+    return std::make_unique<CStandInEffects>();
+}
+
+std::unique_ptr<CShipInterface> CStandInServiceFactory::CreateShip()
+{
+    return std::make_unique<CStandInShip>();
+}
+
+std::unique_ptr<CWorldInterface> CStandInServiceFactory::CreateWorld()
+{
+    return std::make_unique<CStandInWorld>();
+}
+
+std::unique_ptr<CFlowInterface> CStandInServiceFactory::CreateFlow()
+{
+    return std::make_unique<CStandInFlow>();
 }
 
 namespace

@@ -2,13 +2,31 @@
 
 // Do-nothing stand-ins for the services whose engines are not built yet. Each keeps the place its
 // service has in the start-up order, the frame and the shutdown, and answers as a working but idle
-// service would: everything starts, nothing is drawn, no key is down, no conversation plays. An engine
-// replaces its stand-in by overriding the matching operation of CStandInServiceFactory.
+// service would: everything starts, nothing is drawn, no key is down, no conversation plays, no
+// effect spawns. An engine replaces its stand-in by overriding the matching operation of
+// CStandInServiceFactory.
 
 #include "appservices.h"
+#include "effectsinterface.h"
+#include "flowinterface.h"
+#include "shipinterface.h"
+#include "worldinterface.h"
+
+// Marks a stand-in, so that start-up can list the services that still run as one.
+class CStandIn
+{
+public:
+    virtual ~CStandIn() = default;
+};
+
+// True for a service object that is a stand-in, and for none at all.
+template <class Service> bool IsStandIn(Service* service)
+{
+    return service == nullptr || dynamic_cast<CStandIn*>(service) != nullptr;
+}
 
 // Starts no window; the video never counts as started, so the configuration file is left alone.
-class CStandInRenderer : public CShellRenderer
+class CStandInRenderer : public CShellRenderer, public CStandIn
 {
 public:
     void SetDefaultSettings() override {}
@@ -26,9 +44,10 @@ public:
     int32_t GetBackBufferHeight() override { return 600; }
     void DrawRectRGBA(float, float, float, float, float, float, float, float, bool) override {}
     void SaveScreenshot(const char*) override {}
+    CRenderer* GetCoreRenderer() override { return nullptr; }
 };
 
-class CStandInInput : public CShellInput
+class CStandInInput : public CShellInput, public CStandIn
 {
 public:
     bool Initialise() override { return true; }
@@ -41,7 +60,7 @@ public:
     bool GetJoystickAxisRange(int32_t, int32_t, CJoystickAxisRange&) override { return false; }
 };
 
-class CStandInAudio : public CShellAudio
+class CStandInAudio : public CShellAudio, public CStandIn
 {
 public:
     void SetDefaults() override {}
@@ -66,13 +85,28 @@ public:
     }
     void SetChannelEndCallback(int32_t, ChannelEndCallback, void*) override {}
     void StopChannel(int32_t) override {}
+    void StopAllChannels() override {}
     bool RestartChannel(int32_t) override { return false; }
     bool SetChannelVolume(int32_t, float) override { return false; }
     float GetChannelVolume(int32_t) override { return 0.0f; }
+    void SetChannelPan(int32_t, float) override {}
     uint32_t GetChannelSerial(int32_t) override { return 0; }
+    void PlayVoice(const char*) override {}
+    void StopVoice() override {}
+    bool Restart() override { return true; }
 };
 
-class CStandInUIManager : public CShellUIManager
+// A font with nothing loaded: it draws nothing and measures every text as empty.
+class CStandInFont final : public CTextFont
+{
+public:
+    void DrawString(int32_t, int32_t, float, const char*, uint32_t, int32_t) override {}
+    void DrawStringW(int32_t, int32_t, float, const char16_t*, uint32_t, int32_t) override {}
+    int32_t GetCharHeight(char16_t) override { return 0; }
+    const char16_t* GetStringWidthW(const char16_t* text, int32_t& width) override;
+};
+
+class CStandInUIManager : public CShellUIManager, public CStandIn
 {
 public:
     void Shutdown() override {}
@@ -81,6 +115,7 @@ public:
     void UpdateTime() override {}
     void ProcessKeyInput() override {}
     void ProcessMouseInput() override {}
+    bool IsLeftMouseHeld() override { return false; }
     void RegisterLayerDraws(CShellSpriteManager&) override {}
     bool AddConsoleWindow(CConsole&, int32_t& handle) override;
     void RemoveWindow(int32_t) override {}
@@ -89,27 +124,186 @@ public:
     void SendToBack(int32_t) override {}
     void SetFocus(int32_t) override {}
     int32_t GetFocusedHandle() override { return -1; }
+    CTextFont& GetSystemFont() override { return m_systemFont; }
+    CTextFont* GetFont(int32_t) override { return nullptr; }
 
 private:
     int32_t m_cursorCount = 0;
+    CStandInFont m_systemFont;
 };
 
-class CStandInSpriteManager : public CShellSpriteManager
+class CStandInSpriteManager : public CShellSpriteManager, public CStandIn
 {
 public:
-    bool Initialise(CShellRenderer&) override { return true; }
+    bool Initialise(CRenderer*) override { return true; }
     void Shutdown() override {}
     void Update() override {}
     void Render() override {}
     void SetScroll(int32_t, int32_t) override {}
+    void SetLayerCallback(SpriteLayerCallback, int32_t, int32_t) override {}
+    void LoadQuoteSprites() override {}
+    void ReleaseQuoteSprites() override {}
 };
 
-class CStandInConversations : public CShellConversations
+class CStandInConversations : public CShellConversations, public CStandIn
 {
 public:
     void RegisterDrawCallback() override {}
     void UpdateAll() override {}
     bool IsAnyPlaying() override { return false; }
+};
+
+// The parts the game object owns, as the stand-ins of their engines make them: no effect spawns,
+// the world plays the first level, the front end stays in the front end with default options, the
+// mission controller lets the world and the user interface run, the heads-up display has no radar.
+class CStandInGameEffects : public CGameEffects, public CStandIn
+{
+public:
+    void Update() override {}
+    EmitterId SpawnEffect(const char*, CGameObject*, bool, bool, bool) override { return kNoEmitter; }
+    void StopAll() override {}
+    bool IsEmitterRunning(EmitterId) override { return false; }
+    void StartEmitter(EmitterId) override {}
+    void ResetEmitter(EmitterId) override {}
+    void PauseEmitter(EmitterId) override {}
+    void StopEmitter(EmitterId, bool) override {}
+    void SetEmitterPosition(EmitterId, const CVector2&) override {}
+    CVector2 GetEmitterPosition(EmitterId) override { return CVector2(); }
+    void SetEmitterVelocity(EmitterId, const CVector2&) override {}
+    CVector2 GetEmitterVelocity(EmitterId) override { return CVector2(); }
+};
+
+class CStandInComponents : public CGameComponents, public CStandIn
+{
+public:
+    void LoadComponents(const char*) override {}
+    void LoadShipConfigs(const char*) override {}
+    void SaveShipConfigs(const char*) override {}
+};
+
+class CStandInGameWorld : public CGameWorld, public CStandIn
+{
+public:
+    void LoadZones(const char*) override {}
+    // Before the world exists every game plays the first level.
+    int32_t GetCurrentLevelNumber() override { return 1; }
+    void Update(bool) override {}
+    void SetUpdatesSuspended(bool) override {}
+    void OnObjectRemoved(CGameObject&) override {}
+    void StoreWarpedOutMember(CGameObject&) override {}
+    void FreezeCurrentNode() override {}
+    int32_t GetZoneCount() override { return 1; }
+    int32_t GetCurrentZone() override { return 0; }
+    void SetCurrentZone(int32_t) override {}
+    void BuildZone(int32_t) override {}
+    void MarkZonePlayedThrough(int32_t, bool) override {}
+    void SetZoneCleared(int32_t) override {}
+    void SetStationTurret(int32_t, uint32_t) override {}
+    void ShowProjectGraph() override {}
+    void DrawProjectGraph(bool) override {}
+    void ClearProjectGraphRequest() override {}
+};
+
+class CStandInBackground : public CGameBackground, public CStandIn
+{
+public:
+    void Load(const char*, const char*) override {}
+    void Show(bool) override {}
+    void Update() override {}
+};
+
+class CStandInGameFlow : public CGameFlow, public CStandIn
+{
+public:
+    void Init() override {}
+    int32_t GetMode() override { return 1; }
+    void SetMode(int32_t) override {}
+    void UnloadAlarmSounds() override {}
+    void LoadAlarmSounds() override {}
+    CGameOptions& GetOptions() override { return m_options; }
+    void UpdateFlow() override {}
+    void UpdatePopupCharacters() override {}
+    void DrawScreenExtras() override {}
+    void DrawOverlay() override {}
+    void UpdateMusic() override {}
+    void SetMusicHoldOff(uint32_t) override {}
+
+private:
+    CGameOptions m_options;
+};
+
+class CStandInMissions : public CGameMissions, public CStandIn
+{
+public:
+    bool IsScenePlaying() override { return false; }
+    bool IsWorldRunning() override { return true; }
+    bool IsUIInputEnabled() override { return true; }
+    int32_t GetMissionMode() override { return 0; }
+    int32_t GetMissionStep() override { return -1; }
+    void PreloadChats() override {}
+    void PlayScene(int32_t, bool, int32_t) override {}
+    void DrawSceneTexts() override {}
+};
+
+class CStandInHud : public CGameHud, public CStandIn
+{
+public:
+    void Load(const char*) override {}
+    void Update() override {}
+    void Draw(int32_t, int32_t) override {}
+    void SetVisible(bool) override {}
+    int32_t AddRadarBlip(CGameObject&) override { return 0; }
+    void UpdateRadarBlip(int32_t, CGameObject&) override {}
+    void RemoveRadarBlip(int32_t) override {}
+};
+
+// No effect manager's effects and no asteroid definitions; every object answers 0.
+class CStandInEffects : public CEffectsInterface, public CStandIn
+{
+public:
+    std::unique_ptr<CGameEffects> CreateEffectManager(const char* fileName) override;
+    void LoadAsteroidDefs(CBlock&) override {}
+    void FreeAsteroidDefs() override {}
+    int32_t GetMothershipConfig(CGameObject&) override { return 0; }
+    int32_t GetAsteroidKind(CGameObject&) override { return 0; }
+};
+
+// An empty component library; the player ship reaches as far as its body; the station has
+// nothing to drive.
+class CStandInShip : public CShipInterface, public CStandIn
+{
+public:
+    std::unique_ptr<CGameComponents> CreateComponentLibrary() override;
+    float GetEffectiveRadius(CGameObject& playerShip) override;
+    void SetStationEngineHold(CGameObject&, bool) override {}
+    void SetStationEnginesOff(CGameObject&, bool) override {}
+    void SetStationPartsFrame(CGameObject&, int32_t) override {}
+    void AnimateStationParts(CGameObject&, bool, float) override {}
+};
+
+// A world of one zone that plays the first level; no backdrop, no background.
+class CStandInWorld : public CWorldInterface, public CStandIn
+{
+public:
+    std::unique_ptr<CGameWorld> CreateZoneManager() override;
+    std::unique_ptr<CGameBackground> CreateBackground() override;
+    void LoadBackdrop(CBlock&) override {}
+    void ShowBackdrop(bool) override {}
+    void FreeBackdrop() override {}
+    void UpdateBackdrop() override {}
+    void SetBackdropFrameForNode() override {}
+};
+
+// A front end that stays in the front end with default options, a mission controller that lets
+// the world and the user interface run and plays no scene, a heads-up display with no radar.
+class CStandInFlow : public CFlowInterface, public CStandIn
+{
+public:
+    std::unique_ptr<CGameFlow> CreateFrontEnd() override;
+    std::unique_ptr<CGameMissions> CreateMissionController() override;
+    std::unique_ptr<CGameHud> CreateHud() override;
+    void ShowLoadingScreen(bool) override {}
+    void HideLoadingScreen() override {}
 };
 
 // Makes a stand-in for every service.
@@ -123,4 +317,8 @@ public:
     std::unique_ptr<CShellUIManager> CreateUIManager() override;
     std::unique_ptr<CShellSpriteManager> CreateSpriteManager() override;
     std::unique_ptr<CShellConversations> CreateConversations() override;
+    std::unique_ptr<CEffectsInterface> CreateEffects() override;
+    std::unique_ptr<CShipInterface> CreateShip() override;
+    std::unique_ptr<CWorldInterface> CreateWorld() override;
+    std::unique_ptr<CFlowInterface> CreateFlow() override;
 };

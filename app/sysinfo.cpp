@@ -2,9 +2,6 @@
 
 #include <cinttypes>
 #include <cstring>
-#include <sys/sysinfo.h>
-#include <sys/utsname.h>
-#include <unistd.h>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <cpuid.h>
@@ -15,6 +12,7 @@
 
 #include "clock.h"
 #include "console.h"
+#include "systemfacts.h"
 #include "timestamp.h"
 
 namespace
@@ -171,11 +169,11 @@ uint32_t GetDirectXVersion()
 
 bool LogOSVersion(CConsole& console)
 {
-    utsname name;
-    if (uname(&name) != 0)
+    COSFacts facts;
+    if (!GetOSFacts(facts))
         return false;
-    console.Print("    %s %s", name.sysname, name.machine);
-    console.Print("    version %s (%s)", name.release, name.version);
+    console.Print("    %s %s", facts.m_name.c_str(), facts.m_machine.c_str());
+    console.Print("    version %s (%s)", facts.m_release.c_str(), facts.m_version.c_str());
     return true;
 }
 
@@ -194,10 +192,10 @@ void LogSystemInformation(CConsole& console)
     console.Print("        IBM enhanced (101/102 key) or compatible");
     console.Print("%s", "");
 
-    const long numCpus = sysconf(_SC_NPROCESSORS_ONLN);
-    const uint64_t activeMask = numCpus >= 64 ? ~0ull : ((1ull << (numCpus > 0 ? numCpus : 1)) - 1);
+    const int32_t numCpus = GetOnlineProcessorCount();
+    const uint64_t activeMask = numCpus >= 64 ? ~0ull : ((1ull << numCpus) - 1);
     console.Print("    CPU :");
-    console.Print("        Number of CPUs = %ld", numCpus);
+    console.Print("        Number of CPUs = %d", numCpus);
     console.Print("        Active CPU mask = 0x%04" PRIx64, activeMask);
     switch (g_cpuInfo.m_vendorId)
     {
@@ -239,18 +237,17 @@ void LogSystemInformation(CConsole& console)
     console.Print("%s", "");
 
     // Sizes in unsigned 64-bit: machines with more than 2 GB must not print negative numbers.
-    const long pageSize = sysconf(_SC_PAGESIZE);
+    const int64_t pageSize = GetMemoryPageSize();
     console.Print("    Memory :");
-    console.Print("        Page size = %ld", pageSize);
-    console.Print("        Allocation granularity = %ld", pageSize);
-    struct sysinfo info;
-    if (sysinfo(&info) == 0)
+    console.Print("        Page size = %" PRId64, pageSize);
+    console.Print("        Allocation granularity = %" PRId64, pageSize);
+    CMemoryFacts memory;
+    if (GetMemoryFacts(memory))
     {
-        const uint64_t unit = info.mem_unit != 0 ? info.mem_unit : 1;
-        const uint64_t totalRam = static_cast<uint64_t>(info.totalram) * unit;
-        const uint64_t freeRam = static_cast<uint64_t>(info.freeram) * unit;
-        const uint64_t totalSwap = static_cast<uint64_t>(info.totalswap) * unit;
-        const uint64_t freeSwap = static_cast<uint64_t>(info.freeswap) * unit;
+        const uint64_t totalRam = memory.m_totalRam;
+        const uint64_t freeRam = memory.m_freeRam;
+        const uint64_t totalSwap = memory.m_totalSwap;
+        const uint64_t freeSwap = memory.m_freeSwap;
         console.Print("        Total physical memory = %" PRIu64 ", available = %" PRIu64, totalRam, freeRam);
         console.Print("        Total pagefile size = %" PRIu64 ", available = %" PRIu64, totalSwap, freeSwap);
         console.Print("        Total virtual memory = %" PRIu64 ", available = %" PRIu64, totalRam + totalSwap,

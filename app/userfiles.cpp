@@ -1,9 +1,8 @@
 #include "userfiles.h"
 
 #include <cstdio>
-#include <sys/stat.h>
 
-#include "configfile.h"
+#include "diskfile.h"
 #include "file.h"
 #include "paths.h"
 #include "userfolder.h"
@@ -35,21 +34,8 @@ void CreateUserFolders()
         const std::string wanted = documents + folder;
         std::string path;
         if (!ResolvedPathExists(wanted.c_str()) && ResolvePath(wanted.c_str(), path))
-            mkdir(path.c_str(), 0755);
+            MakeFolder(path.c_str(), 0755);
     }
-}
-
-void MakeConfigWritable()
-{
-    std::string configPath;
-    std::string path;
-    // Resolved without case: the user folder on disk is "Orbitfall", the configuration's path says
-    // "orbitfall".
-    if (!GetConfigPath(configPath) || !ResolvePath(configPath.c_str(), path))
-        return;
-    struct stat info;
-    if (stat(path.c_str(), &info) == 0)
-        chmod(path.c_str(), (info.st_mode & 07777) | S_IWUSR);
 }
 
 bool FindFreeScreenshotPath(std::string& out)

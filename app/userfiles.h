@@ -7,9 +7,6 @@
 // Failures are left for the file that later cannot be written to show.
 void CreateUserFolders();
 
-// Makes the configuration file writable, so that shutdown can rewrite a file marked read-only.
-void MakeConfigWritable();
-
 // The first "Orbitfall_%05u.tga" in the screengrabs folder that does not exist yet.
 bool FindFreeScreenshotPath(std::string& out);
 

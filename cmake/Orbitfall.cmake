@@ -11,20 +11,38 @@ if(ORBITFALL_SANITIZE)
   add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
 endif()
 
-# orbitfall_library(<target> <folder> DEPS <libs...>)
-# Builds every .cpp found in <folder> into a static library. A folder with no sources yet
-# gets an interface target, so later folders can name it before it fills.
+# orbitfall_library(<target> <folder> DEPS <libs...> [PRIVATE_DEPS <libs...>])
+# Builds every .cpp found in <folder> and its subfolders into a static library; the folder and
+# each subfolder that holds headers are on the include path of the library and of everything
+# that links it (header names are unique across the code base, scripts/check-layout). A folder
+# with no sources yet gets an interface target, so later folders can name it before it fills;
+# a folder that does not exist is a mistake in the list and stops the configuration. DEPS are
+# the libraries whose headers the library's own headers show; PRIVATE_DEPS stay inside it.
 function(orbitfall_library target folder)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
+  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
+  set(root ${CMAKE_SOURCE_DIR}/${folder})
+  if(NOT IS_DIRECTORY ${root})
+    message(FATAL_ERROR "orbitfall_library(${target}): the folder ${folder} does not exist")
+  endif()
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${root}/*.cpp)
+  file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${root}/*.h)
+  set(include_dirs ${root})
+  foreach(header ${headers})
+    get_filename_component(dir ${header} DIRECTORY)
+    list(APPEND include_dirs ${dir})
+  endforeach()
+  list(REMOVE_DUPLICATES include_dirs)
   if(sources)
     add_library(${target} STATIC ${sources})
-    target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR}/${folder})
+    target_include_directories(${target} PUBLIC ${include_dirs})
     target_compile_options(${target} PRIVATE ${ORBITFALL_WARNINGS})
-    target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+    target_link_libraries(${target} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   else()
+    if(ARG_PRIVATE_DEPS)
+      message(FATAL_ERROR "orbitfall_library(${target}): private dependencies need sources")
+    endif()
     add_library(${target} INTERFACE)
-    target_include_directories(${target} INTERFACE ${CMAKE_SOURCE_DIR}/${folder})
+    target_include_directories(${target} INTERFACE ${include_dirs})
     target_link_libraries(${target} INTERFACE ${ARG_DEPS})
   endif()
 endfunction()

@@ -23,12 +23,6 @@ void CSystemClock::Sleep(uint32_t ms)
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
-void CManualClock::Sleep(uint32_t ms)
-{
-    m_sleeps.push_back(ms);
-    m_now += ms;
-}
-
 CClock& GetClock()
 {
     return *g_pClock.load();

@@ -1,6 +1,7 @@
 #include "debugoutput.h"
 
 #include <cstdio>
+#include <mutex>
 
 namespace
 {
@@ -9,24 +10,6 @@ namespace
 std::mutex g_outputMutex;
 CDebugOutputSink* g_pSink = nullptr;
 } // namespace
-
-void CRecordingDebugOutput::Write(const char* text)
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_text += text;
-}
-
-std::string CRecordingDebugOutput::GetText() const
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_text;
-}
-
-void CRecordingDebugOutput::Clear()
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_text.clear();
-}
 
 void OutputDebugText(const char* text)
 {

@@ -1,8 +1,6 @@
 #pragma once
 // Diagnostic text meant for a developer watching the program, not for the console log.
 // By default it goes to stderr. Streaming threads may write too, so every call is serialised.
-#include <string>
-#include <mutex>
 
 // Receives debug text in place of stderr. Write is called under the output lock, so a sink
 // never sees two texts at once.
@@ -11,19 +9,6 @@ class CDebugOutputSink
 public:
     virtual ~CDebugOutputSink() = default;
     virtual void Write(const char* text) = 0;
-};
-
-// Test double: appends all text it receives to one string.
-class CRecordingDebugOutput final : public CDebugOutputSink
-{
-public:
-    void Write(const char* text) override;
-    std::string GetText() const;
-    void Clear();
-
-private:
-    mutable std::mutex m_mutex;
-    std::string m_text;
 };
 
 // Writes text as given (no line end is added). nullptr is ignored.

@@ -59,11 +59,6 @@ void CSystemNotifier::ShowMessageBox(const char* title, const char* text)
     WriteToStderr(title, text);
 }
 
-void CRecordingNotifier::ShowMessageBox(const char* title, const char* text)
-{
-    m_messages.push_back({title != nullptr ? title : "", text != nullptr ? text : ""});
-}
-
 CNotifier& GetNotifier()
 {
     return *g_pNotifier.load();

@@ -1,8 +1,6 @@
 #pragma once
 // Message boxes for the user: start-up failures, fatal errors and the version box. They go
 // through one replaceable notifier so tests record them instead of blocking on a window.
-#include <string>
-#include <vector>
 
 class CNotifier
 {
@@ -18,24 +16,6 @@ class CSystemNotifier final : public CNotifier
 {
 public:
     void ShowMessageBox(const char* title, const char* text) override;
-};
-
-// Test double: keeps every box it was asked to show, in order.
-class CRecordingNotifier final : public CNotifier
-{
-public:
-    struct SMessage
-    {
-        std::string m_title;
-        std::string m_text;
-    };
-
-    void ShowMessageBox(const char* title, const char* text) override;
-    const std::vector<SMessage>& GetMessages() const { return m_messages; }
-    void Clear() { m_messages.clear(); }
-
-private:
-    std::vector<SMessage> m_messages;
 };
 
 // True when a message box can be put on screen by the video driver in use (or, before video

@@ -15,14 +15,6 @@ int32_t CClassicRandom::Next()
     return static_cast<int32_t>((m_state >> 16) & 0x7FFFu);
 }
 
-int32_t CScriptedRandom::Next()
-{
-    const size_t call = m_calls++;
-    if (m_values.empty())
-        return 0;
-    return m_values[call % m_values.size()];
-}
-
 void SeedRandom(uint32_t seed)
 {
     g_pRandom.load()->Seed(seed);

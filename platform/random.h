@@ -2,9 +2,6 @@
 // The game's random numbers: the classic 15-bit linear congruential generator, whose exact
 // sequence and 0..32767 range the game's ranges and tunings assume. Never use rand().
 #include <cstdint>
-#include <cstddef>
-#include <utility>
-#include <vector>
 
 class CRandomSource
 {
@@ -23,25 +20,6 @@ public:
 
 private:
     uint32_t m_state = 1;
-};
-
-// Test double: returns the given values in order, starting again from the first when they run
-// out (0 when given none), and remembers the seeds it was given.
-class CScriptedRandom final : public CRandomSource
-{
-public:
-    explicit CScriptedRandom(std::vector<int32_t> values) : m_values(std::move(values)) {}
-
-    void Seed(uint32_t seed) override { m_seeds.push_back(seed); }
-    int32_t Next() override;
-
-    const std::vector<uint32_t>& GetSeeds() const { return m_seeds; }
-    size_t GetCallCount() const { return m_calls; }
-
-private:
-    std::vector<int32_t> m_values;
-    std::vector<uint32_t> m_seeds;
-    size_t m_calls = 0;
 };
 
 void SeedRandom(uint32_t seed);

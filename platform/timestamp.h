@@ -22,22 +22,6 @@ public:
     bool IsAvailable() override;
 };
 
-// Test double: a counter the test sets and advances, and can declare missing.
-class CManualTimeStampSource final : public CTimeStampSource
-{
-public:
-    uint64_t Read() override { return m_value; }
-    bool IsAvailable() override { return m_available; }
-
-    void SetValue(uint64_t value) { m_value = value; }
-    void Advance(uint64_t ticks) { m_value += ticks; } // wraps at 64 bits like the real one
-    void SetAvailable(bool available) { m_available = available; }
-
-private:
-    uint64_t m_value = 0;
-    bool m_available = true;
-};
-
 uint64_t ReadTimeStampCounter();
 bool HasTimeStampCounter();
 // nullptr restores the real counter. The caller keeps ownership.

@@ -2,8 +2,7 @@
 
 #include "glentrypoints.h"
 #include "scancodes.h"
-
-#include <SDL.h>
+#include "sdlwindow.h"
 
 #include <vector>
 
@@ -16,7 +15,7 @@ bool s_refuseUnaccelerated = false;
 bool s_haveFullscreenMode = false;
 SDL_DisplayMode s_fullscreenMode = {};
 int32_t s_pointerCount = 0;
-WindowEventObserver s_observer = nullptr;
+InputEventObserver s_observer = nullptr;
 void* s_observerUser = nullptr;
 std::vector<CPlatformWindow*> s_windows;
 
@@ -101,6 +100,16 @@ void SendText(CWindowMessageHandler* handler, const char* text)
 }
 } // namespace
 
+bool StartEventQueue()
+{
+    return SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
+}
+
+void StopEventQueue()
+{
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}
+
 bool StartVideoSubsystem()
 {
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
@@ -157,7 +166,7 @@ void UnloadGLLibrary()
     s_glLibraryLoaded = false;
 }
 
-void QuitSDLForExit()
+void QuitPlatformForExit()
 {
     if (!s_glLibraryKept)
         SDL_Quit();
@@ -248,6 +257,11 @@ int32_t ShowPointer(bool show)
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0)
         SDL_ShowCursor(s_pointerCount >= 0 ? SDL_ENABLE : SDL_DISABLE);
     return s_pointerCount;
+}
+
+SDL_Window* GetSDLWindow(const CPlatformWindow& window)
+{
+    return window.m_window;
 }
 
 CPlatformWindow::~CPlatformWindow()
@@ -440,6 +454,41 @@ void PostQuitRequest()
     SDL_PushEvent(&event);
 }
 
+bool TranslateInputEvent(const SDL_Event& event, CInputEvent& out)
+{
+    out = CInputEvent();
+    switch (event.type)
+    {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        out.type = event.type == SDL_KEYDOWN ? InputEventType::KeyDown : InputEventType::KeyUp;
+        out.key = ScanCodeFromSDL(event.key.keysym.scancode);
+        out.repeat = event.key.repeat != 0;
+        return out.key != 0;
+    case SDL_MOUSEMOTION:
+        out.type = InputEventType::MouseMotion;
+        out.dx = event.motion.xrel;
+        out.dy = event.motion.yrel;
+        return true;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        out.type = event.type == SDL_MOUSEBUTTONDOWN ? InputEventType::ButtonDown : InputEventType::ButtonUp;
+        switch (event.button.button)
+        {
+        case SDL_BUTTON_LEFT: out.button = MOUSE_BUTTON_LEFT; return true;
+        case SDL_BUTTON_RIGHT: out.button = MOUSE_BUTTON_RIGHT; return true;
+        case SDL_BUTTON_MIDDLE: out.button = MOUSE_BUTTON_MIDDLE; return true;
+        default: return false;
+        }
+    case SDL_MOUSEWHEEL:
+        out.type = InputEventType::Wheel;
+        out.wheel = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+        return out.wheel != 0;
+    default:
+        return false;
+    }
+}
+
 bool PumpWindowEvent(bool& quit)
 {
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_WasInit(SDL_INIT_EVENTS) == 0)
@@ -447,8 +496,9 @@ bool PumpWindowEvent(bool& quit)
     SDL_Event event;
     if (SDL_PollEvent(&event) == 0)
         return false;
-    if (s_observer != nullptr)
-        s_observer(event, s_observerUser);
+    CInputEvent input;
+    if (s_observer != nullptr && TranslateInputEvent(event, input))
+        s_observer(input, s_observerUser);
     uint32_t windowId = 0;
     switch (event.type)
     {
@@ -472,7 +522,7 @@ bool PumpWindowEvent(bool& quit)
     return true;
 }
 
-void SetWindowEventObserver(WindowEventObserver observer, void* user)
+void SetInputEventObserver(InputEventObserver observer, void* user)
 {
     s_observer = observer;
     s_observerUser = user;

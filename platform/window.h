@@ -1,12 +1,12 @@
-// The game window over SDL: one window at a time, its OpenGL context, the pixel-format
-// attributes, display modes and the event pump that turns SDL events into the window
-// messages the renderer's window procedure handles.
+// The game window: one window at a time, its OpenGL context, the pixel-format attributes,
+// display modes and the event pump that turns the system's events into the window messages the
+// renderer's window procedure handles and the input events the input layer reads. What the
+// window is made of stays inside the platform layer (sdlwindow.h).
 #pragma once
 
 #include <cstdint>
 
 struct SDL_Window;
-union SDL_Event;
 
 // What a window message reports.
 enum class WindowMessageType
@@ -24,6 +24,11 @@ enum : int32_t
 {
     MOUSE_BUTTON_LEFT = 1,
     MOUSE_BUTTON_RIGHT = 2,
+};
+
+enum : int32_t
+{
+    MOUSE_BUTTON_MIDDLE = 3,
 };
 
 // One window message, as handed to the window's handler.
@@ -55,7 +60,39 @@ struct CPixelFormat
     bool accelerated = true;
 };
 
-// Starts and stops SDL's video subsystem; counted, so every start needs one stop.
+// What the input layer hears of each event before the window's handler sees it: keys pressed and
+// released by set-1 scan code, the mouse's movement, buttons and wheel.
+enum class InputEventType
+{
+    KeyDown,     // key, repeat
+    KeyUp,       // key
+    MouseMotion, // dx, dy: the movement since the last motion
+    ButtonDown,  // button
+    ButtonUp,    // button
+    Wheel,       // wheel: notches, away from the user positive
+};
+
+struct CInputEvent
+{
+    InputEventType type = InputEventType::KeyDown;
+    int32_t key = 0;
+    bool repeat = false;
+    int32_t dx = 0;
+    int32_t dy = 0;
+    int32_t button = 0; // MOUSE_BUTTON_LEFT, _RIGHT or _MIDDLE
+    int32_t wheel = 0;
+};
+
+// Lets the input layer watch every event the pump handles (it keeps its own key array).
+using InputEventObserver = void (*)(const CInputEvent& event, void* user);
+void SetInputEventObserver(InputEventObserver observer, void* user);
+
+// Starts and stops the event queue. It exists before anything else starts, so that a signal
+// during start-up is not lost.
+bool StartEventQueue();
+void StopEventQueue();
+
+// Starts and stops the video subsystem; counted, so every start needs one stop.
 bool StartVideoSubsystem();
 void StopVideoSubsystem();
 
@@ -63,11 +100,11 @@ void StopVideoSubsystem();
 // are then resolved with LoadGLCoreEntryPoints. False leaves nothing loaded.
 bool LoadGLLibrary();
 void UnloadGLLibrary();
-// Shuts SDL down at the end of the program. Once the GL driver has been loaded, SDL's video
-// stays up for the process end to reclaim: Mesa's driver cannot be unloaded without losing
-// its global state, and SDL's video shutdown with the driver still loaded drops its record
-// of it.
-void QuitSDLForExit();
+// Shuts the window layer down at the end of the program. Once the GL driver has been loaded,
+// the video stays up for the process end to reclaim: Mesa's driver cannot be unloaded without
+// losing its global state, and shutting the video down with the driver still loaded drops the
+// record of it.
+void QuitPlatformForExit();
 
 // Sets the attributes the next window's context will ask for: 32 or 24 bits ask for
 // 8/8/8, 16 (and anything else) for 5/6/5; double buffered, compatibility profile.
@@ -124,9 +161,10 @@ public:
     CWindowMessageHandler* GetMessageHandler() const { return m_handler; }
     bool IsCreated() const { return m_window != nullptr; }
     uint32_t GetId() const { return m_id; }
-    SDL_Window* GetSDLWindow() const { return m_window; }
 
 private:
+    friend SDL_Window* GetSDLWindow(const CPlatformWindow& window);
+
     SDL_Window* m_window = nullptr;
     void* m_context = nullptr;
     uint32_t m_id = 0;
@@ -137,14 +175,7 @@ private:
 // quit once it reaches the request.
 void PostQuitRequest();
 
-// Handles one waiting SDL event: window events become messages for the window's handler;
-// a quit request (also SIGINT and SIGTERM) sets quit. Returns false when no event waited.
+// Handles one waiting event: the input layer hears of it, window events become messages for the
+// window's handler; a quit request (also SIGINT and SIGTERM) sets quit. Returns false when no
+// event waited.
 bool PumpWindowEvent(bool& quit);
-
-// Translates one SDL event into window messages for the handler (what the pump does for
-// each event); sets quit on a quit event. Exposed so tests can feed events directly.
-void TranslateWindowEvent(const SDL_Event& event, CWindowMessageHandler* handler, bool& quit);
-
-// Lets the input service watch every event the pump handles (it keeps its own key array).
-using WindowEventObserver = void (*)(const SDL_Event& event, void* user);
-void SetWindowEventObserver(WindowEventObserver observer, void* user);

@@ -4,20 +4,9 @@
 
 namespace
 {
-COverlayFont* s_overlayFont = nullptr;
 ProcessorClockQuery s_clockQuery = nullptr;
 ScreenScaleQuery s_scaleQuery = nullptr;
 } // namespace
-
-void SetOverlayFont(COverlayFont* font)
-{
-    s_overlayFont = font;
-}
-
-COverlayFont* GetOverlayFont()
-{
-    return s_overlayFont;
-}
 
 void SetProcessorClockQuery(ProcessorClockQuery query)
 {

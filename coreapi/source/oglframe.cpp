@@ -7,7 +7,6 @@
 #include "renderlog.h"
 #include "timestamp.h"
 
-#include <cstdio>
 #include <new>
 
 namespace

@@ -5,6 +5,7 @@
 #include "blocktree.h"
 #include "debugoutput.h"
 #include "drawservices.h"
+#include "fontinterface.h"
 #include "rendersettings.h"
 #include "scancodes.h"
 #include "shapegeometry.h"
@@ -12,7 +13,6 @@
 #include "trailparams.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace
 {
@@ -452,19 +452,15 @@ void CRendererCore::SetShowPerFrameTextureUsage(bool) {}
 
 void CRendererCore::DrawOverlays()
 {
-    COverlayFont* font = GetOverlayFont();
-    char text[128];
+    // The texts need the user interface's font 0; without it they are skipped.
+    CTextFont* font = GetFontInterface().GetFont(0);
     if (m_showPolyCount && font != nullptr)
-    {
-        std::snprintf(text, sizeof text, "Num polys renderered = %d", static_cast<int>(m_polyCount));
-        font->Print(10, 10, 0.0f, 0xFFFFFFFFu, text);
-    }
+        font->Printf(10, 10, 0.0f, 0xFFFFFFFFu, "Num polys renderered = %d", static_cast<int>(m_polyCount));
     if (m_showTextureUsage && font != nullptr)
     {
         // The value prints with six decimals, followed by the text ".2 Mb".
-        std::snprintf(text, sizeof text, "Best guess total texture usage = %f.2 Mb",
-                      static_cast<double>(m_textureUsage) / 1048576.0);
-        font->Print(10, 30, 0.0f, 0xFFFFFFFFu, text);
+        font->Printf(10, 30, 0.0f, 0xFFFFFFFFu, "Best guess total texture usage = %f.2 Mb",
+                     static_cast<double>(m_textureUsage) / 1048576.0);
     }
     if (m_showTiming)
     {

@@ -42,6 +42,7 @@ public:
     int32_t GetBackBufferHeight() override;
     void DrawRectRGBA(float x, float y, float w, float h, float r, float g, float b, float a, bool blend) override;
     void SaveScreenshot(const char* path) override;
+    CRenderer* GetCoreRenderer() override { return m_renderer.get(); }
 
     CRenderer& GetRenderer() const { return *m_renderer; }
 

@@ -1,6 +1,6 @@
 #include "screenshot.h"
 
-#include "imagefiles.h"
+#include "file.h"
 #include "tgaloader.h"
 
 #include <algorithm>

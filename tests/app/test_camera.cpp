@@ -15,7 +15,7 @@ class CameraTest : public ::testing::Test, public CGameFixtureBase
 protected:
     void SetUp() override
     {
-        m_pGame->InitGame(nullptr);
+        m_pGame->InitGame(&m_sprites);
         ASSERT_TRUE(m_pGame->StartLevel());
         ASSERT_EQ(m_pGame->GetLevelDef()->GetWorldWidth(), 8192);
         ASSERT_TRUE(m_pGame->GetObjectManager()->CreateObject(1, m_id));

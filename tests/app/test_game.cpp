@@ -17,13 +17,6 @@
 
 namespace
 {
-class CRecordingEmitter final : public CEmitter
-{
-public:
-    void Stop(bool detach) override { m_stops += detach ? 10 : 1; }
-    int m_stops = 0;
-};
-
 class GameTest : public ::testing::Test, public CGameFixtureBase
 {
 };
@@ -31,7 +24,7 @@ class GameTest : public ::testing::Test, public CGameFixtureBase
 TEST_F(GameTest, InitAndShutdownKeepTheirOrder)
 {
     EXPECT_EQ(m_pGame->GetGameState(), kGameStateNone);
-    m_pGame->InitGame(nullptr);
+    m_pGame->InitGame(&m_sprites);
     EXPECT_EQ(m_pGame->GetGameState(), kGameStateInitialised);
     const std::vector<std::string> init = {"create zones",   "zones data\\game1.txt", "create frontend",
                                            "init frontend",  "create mission",
@@ -54,9 +47,8 @@ TEST_F(GameTest, InitAndShutdownKeepTheirOrder)
 
 TEST_F(GameTest, StartAndEndLevelOnTheFirstLevelFile)
 {
-    m_pGame->InitGame(nullptr);
-    CRecordingEmitter story;
-    m_pGame->GetPlayState().m_pStoryEmitter = &story;
+    m_pGame->InitGame(&m_sprites);
+    m_pGame->GetPlayState().m_storyEmitter = 7;
 
     m_services.m_log.clear();
     ASSERT_TRUE(m_pGame->StartLevel());
@@ -86,11 +78,11 @@ TEST_F(GameTest, StartAndEndLevelOnTheFirstLevelFile)
     m_services.m_log.clear();
     m_pGame->EndLevel();
     EXPECT_EQ(m_pGame->GetGameState(), kGameStateInitialised);
+    // The story's effect is stopped for good through the effect manager.
     const std::vector<std::string> end = {"free asteroids after objects", "hide backdrop", "free backdrop",
-                                          "delete library", "delete hud"};
+                                          "delete library", "stop emitter 7 detach", "delete hud"};
     EXPECT_EQ(m_services.m_log, end);
-    EXPECT_EQ(story.m_stops, 10);
-    EXPECT_EQ(m_pGame->GetPlayState().m_pStoryEmitter, nullptr);
+    EXPECT_EQ(m_pGame->GetPlayState().m_storyEmitter, kNoEmitter);
     EXPECT_EQ(m_pGame->GetObjectManager(), nullptr);
     EXPECT_EQ(m_pGame->GetQuadTree(), nullptr);
     EXPECT_EQ(m_pGame->GetLevelDef(), nullptr);
@@ -109,7 +101,7 @@ TEST_F(GameTest, StartAndEndLevelOnTheFirstLevelFile)
 
 TEST_F(GameTest, StartLevelReturnsToTheStartFolder)
 {
-    m_pGame->InitGame(nullptr);
+    m_pGame->InitGame(&m_sprites);
     const std::string start = m_pGame->GetStartFolder();
     const std::filesystem::path elsewhere = std::filesystem::temp_directory_path();
     ASSERT_EQ(chdir(elsewhere.c_str()), 0);
@@ -122,7 +114,7 @@ TEST_F(GameTest, StartLevelReturnsToTheStartFolder)
 
 TEST_F(GameTest, FrontEndBackgroundAndEffectReload)
 {
-    m_pGame->InitGame(nullptr);
+    m_pGame->InitGame(&m_sprites);
     m_services.m_log.clear();
     m_pGame->ShowFrontEndBackground(false);
     EXPECT_TRUE(m_services.m_log.empty());
@@ -173,7 +165,7 @@ TEST_F(GameTest, FrameLimiterAndGameClock)
     {
         SCOPED_TRACE(c.name);
         m_pGame->SetPaused(c.paused);
-        m_services.m_conversation = c.conversation;
+        m_conversation = c.conversation;
         const uint32_t time = m_pGame->GetGameTime();
         const uint32_t frames = m_pGame->GetFrameCount();
         m_clock.ClearSleeps();
@@ -224,7 +216,7 @@ TEST_F(GameTest, GameIsTheObjectCoresContextWhileItExists)
 {
     CGameContext& context = GetGameContext();
     ASSERT_EQ(&context, static_cast<CGameContext*>(m_pGame));
-    m_pGame->InitGame(nullptr);
+    m_pGame->InitGame(&m_sprites);
     EXPECT_EQ(context.GetWorldWidth(), 0);
     EXPECT_EQ(context.GetObjectManager(), nullptr);
 
@@ -240,9 +232,9 @@ TEST_F(GameTest, GameIsTheObjectCoresContextWhileItExists)
 
     m_services.m_mode = 2;
     EXPECT_EQ(context.GetGameFlowMode(), 2);
-    m_services.m_conversation = true;
+    m_conversation = true;
     EXPECT_TRUE(context.IsConversationPlaying());
-    m_services.m_conversation = false;
+    m_conversation = false;
 
     m_pGame->GetCamera()->SetPosition(1000.0f, 2000.0f);
     EXPECT_EQ(context.GetCameraPosition().x, 1000.0f);

@@ -11,6 +11,7 @@
 #include "debugoutput.h"
 #include "gamecontrols.h"
 #include "gametestdoubles.h"
+#include "platformdoubles.h"
 
 namespace
 {
@@ -21,7 +22,7 @@ class GameControlsTest : public ::testing::Test, public CGameFixtureBase
 protected:
     void SetUp() override
     {
-        m_pGame->InitGame(nullptr);
+        m_pGame->InitGame(&m_sprites);
         m_controls = m_pGame->GetControls();
         m_controls->SetKey(0, kKeyQ);
         // Game time 0 reads as "not pressed" to the press timer, so start later.

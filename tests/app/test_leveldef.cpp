@@ -27,7 +27,7 @@ protected:
                    ("orbitfall_leveldef_" + std::to_string(getpid()));
         std::filesystem::create_directories(m_folder / "data");
         ASSERT_EQ(chdir(m_folder.c_str()), 0);
-        m_pGame->InitGame(nullptr);
+        m_pGame->InitGame(&m_sprites);
         m_services.m_log.clear();
     }
     void TearDown() override

@@ -30,7 +30,7 @@ protected:
     {
         fs::remove(m_folder / "bin" / "console.log");
         const pid_t pid = Start({}, errName);
-        if (!WaitForLog("Multimedia :", 30))
+        if (!WaitForLog("Services running as stand-ins:", 30))
         {
             kill(pid, SIGKILL);
             Wait(pid, 5);

@@ -13,6 +13,7 @@
 
 #include "objectfactory.h"
 #include "objectmanager.h"
+#include "platformdoubles.h"
 #include "quadtree.h"
 #include "random.h"
 #include "recordingobject.h"

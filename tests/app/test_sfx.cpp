@@ -15,7 +15,7 @@ class SfxTest : public ::testing::Test, public CGameFixtureBase
 protected:
     void SetUp() override
     {
-        m_pGame->InitGame(nullptr);
+        m_pGame->InitGame(&m_sprites);
         // Start well clear of game time 0, which the start limit reads as a start just made.
         for (int i = 0; i < 3; ++i)
             Frame();

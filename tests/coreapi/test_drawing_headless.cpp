@@ -3,6 +3,8 @@
 // giving the same pixels; the overlays; and F11-style screenshots of the finished frame.
 #include "drawharness.h"
 #include "drawservices.h"
+#include "platformdoubles.h"
+#include "recordingfont.h"
 #include "oglrenderer.h"
 #include "tgaloader.h"
 #include "timestamp.h"
@@ -241,16 +243,6 @@ TEST(OGLDrawingHeadless, SafeAndUltraSafePathsDrawTheSamePixels)
 
 namespace
 {
-class CRecordingFont final : public COverlayFont
-{
-public:
-    void Print(int32_t x, int32_t y, float, uint32_t colour, const char* text) override
-    {
-        lines.push_back(std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(colour) + ":" + text);
-    }
-    std::vector<std::string> lines;
-};
-
 uint32_t s_clockMHz = 0;
 uint32_t FixedClock()
 {
@@ -419,16 +411,17 @@ TEST(OGLDrawingHeadless, OverlaysTimingBarAndTexts)
     }
 
     // Texts print only through a font; the usage prints six decimals and then ".2 Mb".
-    SetOverlayFont(&font);
+    SetFontInterface(&font);
     r.m_textureUsage = 3145728;
     r.StartFrame();
     r.BeginScene();
     r.EndScene();
-    SetOverlayFont(nullptr);
+    SetFontInterface(nullptr);
     SetProcessorClockQuery(nullptr);
     SetTimeStampSource(nullptr);
-    EXPECT_EQ(font.lines, (std::vector<std::string>{"10,10,4294967295:Num polys renderered = 0",
-                                                     "10,30,4294967295:Best guess total texture usage = 3.000000.2 Mb"}));
+    EXPECT_EQ(font.m_lines,
+              (std::vector<std::string>{"10,10,0.000000,4294967295,-1:Num polys renderered = 0",
+                                        "10,30,0.000000,4294967295,-1:Best guess total texture usage = 3.000000.2 Mb"}));
 }
 
 TEST(DrawingHeadless, ScreenshotsUnderEitherRendererShowTheSamePicture)

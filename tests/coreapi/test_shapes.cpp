@@ -4,6 +4,7 @@
 #include "drawservices.h"
 #include "glrecorder.h"
 #include "oglrenderer.h"
+#include "platformdoubles.h"
 #include "trailparams.h"
 #include "vector2.h"
 #include "vector3.h"

@@ -1,10 +1,10 @@
-// The window layer over SDL: event translation into window messages, the scan-code table,
-// pixel-format read-back, display modes and the pointer's show count.
+// The window layer over SDL: event translation into window messages and input events, the
+// scan-code table, pixel-format read-back, display modes and the pointer's show count.
 #include "glentrypoints.h"
 #include "scancodes.h"
+#include "sdlwindow.h"
 #include "window.h"
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -122,6 +122,75 @@ TEST(WindowEvents, Translation)
     EXPECT_TRUE(quit);
 }
 
+// The input layer hears of keys by set-1 code, both ways, and of the mouse's movement, buttons
+// and wheel; never of SDL's own types.
+TEST(WindowEvents, InputTranslation)
+{
+    const auto event = [](uint32_t type) {
+        SDL_Event e;
+        std::memset(&e, 0, sizeof e);
+        e.type = type;
+        return e;
+    };
+    struct Case
+    {
+        const char* name;
+        SDL_Event event;
+        bool heard;
+        InputEventType type;
+        int32_t key;
+        int32_t dx;
+        int32_t dy;
+        int32_t button;
+        int32_t wheel;
+    };
+    SDL_Event up = event(SDL_KEYUP);
+    up.key.keysym.scancode = SDL_SCANCODE_SPACE;
+    SDL_Event unknownKey = event(SDL_KEYDOWN);
+    unknownKey.key.keysym.scancode = SDL_SCANCODE_AUDIOPLAY;
+    SDL_Event motion = event(SDL_MOUSEMOTION);
+    motion.motion.xrel = -3;
+    motion.motion.yrel = 5;
+    SDL_Event middle = event(SDL_MOUSEBUTTONDOWN);
+    middle.button.button = SDL_BUTTON_MIDDLE;
+    SDL_Event right = event(SDL_MOUSEBUTTONUP);
+    right.button.button = SDL_BUTTON_RIGHT;
+    SDL_Event extra = event(SDL_MOUSEBUTTONDOWN);
+    extra.button.button = SDL_BUTTON_X1;
+    SDL_Event wheel = event(SDL_MOUSEWHEEL);
+    wheel.wheel.y = 2;
+    SDL_Event flipped = event(SDL_MOUSEWHEEL);
+    flipped.wheel.y = 2;
+    flipped.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
+    const Case cases[] = {
+        {"key down, repeated", KeyDown(SDL_SCANCODE_LEFT, true), true, InputEventType::KeyDown, 0xCB, 0, 0, 0, 0},
+        {"key up", up, true, InputEventType::KeyUp, 0x39, 0, 0, 0, 0},
+        {"key without a code", unknownKey, false, InputEventType::KeyDown, 0, 0, 0, 0, 0},
+        {"motion", motion, true, InputEventType::MouseMotion, 0, -3, 5, 0, 0},
+        {"middle button", middle, true, InputEventType::ButtonDown, 0, 0, 0, MOUSE_BUTTON_MIDDLE, 0},
+        {"right button up", right, true, InputEventType::ButtonUp, 0, 0, 0, MOUSE_BUTTON_RIGHT, 0},
+        {"side button", extra, false, InputEventType::ButtonDown, 0, 0, 0, 0, 0},
+        {"wheel", wheel, true, InputEventType::Wheel, 0, 0, 0, 0, 2},
+        {"flipped wheel", flipped, true, InputEventType::Wheel, 0, 0, 0, 0, -2},
+        {"typed text", Text("a"), false, InputEventType::KeyDown, 0, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CInputEvent out;
+        ASSERT_EQ(TranslateInputEvent(c.event, out), c.heard);
+        if (!c.heard)
+            continue;
+        EXPECT_EQ(out.type, c.type);
+        EXPECT_EQ(out.key, c.key);
+        EXPECT_EQ(out.repeat, c.event.type == SDL_KEYDOWN);
+        EXPECT_EQ(out.dx, c.dx);
+        EXPECT_EQ(out.dy, c.dy);
+        EXPECT_EQ(out.button, c.button);
+        EXPECT_EQ(out.wheel, c.wheel);
+    }
+}
+
 TEST(WindowEvents, ScanCodeTable)
 {
     struct Case
@@ -197,7 +266,8 @@ TEST(WindowHeadless, PixelFormatsModesAndThePump)
         EXPECT_EQ(pixel[2], 255);
         window.SwapBuffers();
 
-        // Events pushed without a window go to the game window's handler.
+        // Events pushed without a window go to the game window's handler; the input layer hears
+        // of the keys first.
         CRecordingHandler handler;
         window.SetMessageHandler(&handler);
         while (true)
@@ -207,14 +277,23 @@ TEST(WindowHeadless, PixelFormatsModesAndThePump)
                 break;
         }
         handler.m_messages.clear();
+        std::vector<CInputEvent> heard;
+        SetInputEventObserver(
+            [](const CInputEvent& input, void* user) { static_cast<std::vector<CInputEvent>*>(user)->push_back(input); },
+            &heard);
+        SDL_Event key = KeyDown(SDL_SCANCODE_Q, false);
+        SDL_PushEvent(&key);
         SDL_Event e = Text("q");
         SDL_PushEvent(&e);
         bool quit = false;
         while (PumpWindowEvent(quit))
         {
         }
+        SetInputEventObserver(nullptr, nullptr);
         ASSERT_FALSE(handler.m_messages.empty());
         EXPECT_EQ(handler.m_messages.back().key, 'q');
+        ASSERT_EQ(heard.size(), 1u);
+        EXPECT_EQ(heard[0].key, ScanCodeFromSDL(SDL_SCANCODE_Q));
         window.Destroy();
         EXPECT_FALSE(window.IsCreated());
     }

@@ -1,6 +1,7 @@
 #pragma once
 // A scripted game for the object core's tests: settable answers, recorded calls. It is
-// installed for its own lifetime.
+// installed for its own lifetime, together with the answers of the object classes (the ship's
+// reach, a mothership's configuration, an asteroid's kind) that the core asks their interfaces.
 #include <functional>
 #include <map>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "gamecontext.h"
 #include "gameobject.h"
 #include "ptrlist.h"
+#include "standins.h"
 
 class CTestGameContext : public CGameContext
 {
@@ -16,8 +18,15 @@ public:
     {
         InitListNodePool();
         SetGameContext(this);
+        SetShipInterface(&m_ship);
+        SetEffectsInterface(&m_effects);
     }
-    ~CTestGameContext() override { SetGameContext(nullptr); }
+    ~CTestGameContext() override
+    {
+        SetEffectsInterface(nullptr);
+        SetShipInterface(nullptr);
+        SetGameContext(nullptr);
+    }
 
     uint32_t GetFrameCount() override { return m_frameCount; }
     uint32_t GetFrameRate() override { return 25; }
@@ -26,6 +35,8 @@ public:
     CObjectManager* GetObjectManager() override { return m_pManager; }
     CQuadTree* GetQuadTree() override { return m_pTree; }
     CFlowGrid* GetFlowGrid() override { return m_pGrid; }
+    CGameWorld* GetZoneManager() override { return &m_world; }
+    CGameHud* GetHud() override { return &m_hud; }
     int32_t GetWorldWidth() override { return m_worldWidth; }
     int32_t GetGameFlowMode() override { return m_gameFlowMode; }
     bool IsConversationPlaying() override { return m_conversationPlaying; }
@@ -36,24 +47,6 @@ public:
     }
     int32_t GetScreenWidth() override { return m_screenWidth; }
     int32_t GetScreenHeight() override { return m_screenHeight; }
-    void OnObjectRemoved(CGameObject& object) override { m_removed.push_back(object.GetId()); }
-    int32_t AddRadarBlip(CGameObject&) override { return ++m_lastBlip; }
-    void RemoveRadarBlip(int32_t blip) override { m_removedBlips.push_back(blip); }
-    void UpdateRadarBlip(int32_t blip, CGameObject&) override { m_updatedBlips.push_back(blip); }
-    float GetEffectiveRadius(CGameObject& ship) override
-    {
-        return m_shieldRadius > 0.0f ? m_shieldRadius : ship.GetBody().m_radius;
-    }
-    int32_t GetMothershipConfig(CGameObject& object) override
-    {
-        auto found = m_configs.find(object.GetId());
-        return found != m_configs.end() ? found->second : 0;
-    }
-    int32_t GetAsteroidKind(CGameObject& object) override
-    {
-        auto found = m_asteroidKinds.find(object.GetId());
-        return found != m_asteroidKinds.end() ? found->second : 0;
-    }
 
     uint32_t m_frameCount = 0;
     ObjectId m_shipId = 0;
@@ -76,4 +69,63 @@ public:
     int32_t m_lastBlip = 0;
     std::vector<int32_t> m_removedBlips;
     std::vector<int32_t> m_updatedBlips;
+
+private:
+    // The zones, told of every object that leaves play.
+    class CZones final : public CStandInGameWorld
+    {
+    public:
+        explicit CZones(CTestGameContext& owner) : m_owner(owner) {}
+        void OnObjectRemoved(CGameObject& object) override { m_owner.m_removed.push_back(object.GetId()); }
+
+    private:
+        CTestGameContext& m_owner;
+    };
+    // The heads-up display's radar: blips numbered from 1.
+    class CRadar final : public CStandInHud
+    {
+    public:
+        explicit CRadar(CTestGameContext& owner) : m_owner(owner) {}
+        int32_t AddRadarBlip(CGameObject&) override { return ++m_owner.m_lastBlip; }
+        void UpdateRadarBlip(int32_t blip, CGameObject&) override { m_owner.m_updatedBlips.push_back(blip); }
+        void RemoveRadarBlip(int32_t blip) override { m_owner.m_removedBlips.push_back(blip); }
+
+    private:
+        CTestGameContext& m_owner;
+    };
+    class CShip final : public CStandInShip
+    {
+    public:
+        explicit CShip(CTestGameContext& owner) : m_owner(owner) {}
+        float GetEffectiveRadius(CGameObject& ship) override
+        {
+            return m_owner.m_shieldRadius > 0.0f ? m_owner.m_shieldRadius : ship.GetBody().m_radius;
+        }
+
+    private:
+        CTestGameContext& m_owner;
+    };
+    class CEffects final : public CStandInEffects
+    {
+    public:
+        explicit CEffects(CTestGameContext& owner) : m_owner(owner) {}
+        int32_t GetMothershipConfig(CGameObject& object) override
+        {
+            auto found = m_owner.m_configs.find(object.GetId());
+            return found != m_owner.m_configs.end() ? found->second : 0;
+        }
+        int32_t GetAsteroidKind(CGameObject& object) override
+        {
+            auto found = m_owner.m_asteroidKinds.find(object.GetId());
+            return found != m_owner.m_asteroidKinds.end() ? found->second : 0;
+        }
+
+    private:
+        CTestGameContext& m_owner;
+    };
+
+    CZones m_world{*this};
+    CRadar m_hud{*this};
+    CShip m_ship{*this};
+    CEffects m_effects{*this};
 };

@@ -5,6 +5,7 @@
 #include "archive.h"
 #include "blockfile.h"
 #include "debugoutput.h"
+#include "platformdoubles.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 // game's own built table.
 #include <gtest/gtest.h>
 
+#include "platformdoubles.h"
 #include "tempfolder.h"
 
 #include <cstdio>

@@ -1,13 +1,13 @@
 #include "blockfile.h"
 
 #include "blocktree.h"
+#include "diskfile.h"
 #include "file.h"
 #include "filelog.h"
 #include "paths.h"
 #include "textparse.h"
 
 #include <climits>
-#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string>
@@ -255,13 +255,9 @@ std::string GetFileIdentity(const char* path, bool inArchive)
         std::string resolved;
         if (ResolvePath(path, resolved))
         {
-            char* real = realpath(resolved.c_str(), nullptr);
-            if (real != nullptr)
-            {
-                std::string identity = std::string("disk:") + real;
-                std::free(real);
-                return identity;
-            }
+            std::string real;
+            if (GetCanonicalPath(resolved.c_str(), real))
+                return "disk:" + real;
         }
     }
     std::string name = NormalisePathSeparators(path);

@@ -48,6 +48,3 @@ extern const CRC32Table g_crc32Table;
 uint32_t CalcCRC32(const void* data, int32_t length);
 // Exclusive or of the four bytes of CalcCRC32 of the same bytes ("abc" gives 0x92).
 uint8_t CalcCRC8(const void* data, int32_t length);
-// CRC-32 of a whole file's bytes (from the disk, else the mounted data archives); false for
-// a missing or empty file, leaving the output alone. Defined with the file object.
-bool CalcFileCRC32(const char* path, uint32_t& out);

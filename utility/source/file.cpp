@@ -1,22 +1,17 @@
 #include "file.h"
 
 #include "archive.h"
+#include "crc.h"
 #include "filelog.h"
 #include "paths.h"
 #include "userfolder.h"
 #include "widestring.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <fnmatch.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <climits>
 #include <cstring>
 #include <ctime>
 #include <new>
+#include <vector>
 
 namespace
 {
@@ -57,7 +52,7 @@ void StoreLE32(uint8_t* p, uint32_t value)
 CFileBase::~CFileBase() = default;
 
 CFile::CFile()
-    : m_size(0), m_handle(-1), m_bRead(false), m_bWrite(false), m_bOpen(false),
+    : m_size(0), m_bRead(false), m_bWrite(false), m_bOpen(false),
       m_bInArchive(false), m_bReplaceOnClose(false), m_bWriteFailed(false)
 {
     std::memset(m_path, 0, sizeof(m_path));
@@ -136,60 +131,48 @@ bool CFile::OpenOnDisk(const char* folder, const char* joined, uint32_t flags)
     std::string target;
     if (!ResolvePath(joined, target))
         return false;
-    if (OpenDiskHandle(target, flags))
+    const DiskOpenResult result = OpenDiskHandle(target, flags);
+    if (result == DiskOpenResult::Opened)
         return true;
-    if ((flags & FILE_WRITE) == 0 || errno != ENOENT || folder[0] == '\0')
+    if ((flags & FILE_WRITE) == 0 || result != DiskOpenResult::Missing || folder[0] == '\0')
         return false;
 
     // Writing into a missing folder: create that one folder and try once more.
     std::string folderPath;
     if (!ResolvePath(TrimTrailingSeparators(folder).c_str(), folderPath))
         return false;
-    if (mkdir(folderPath.c_str(), 0777) != 0)
+    if (!MakeFolder(folderPath.c_str(), 0777))
         return false;
     if (!ResolvePath(joined, target))
         return false;
-    return OpenDiskHandle(target, flags);
+    return OpenDiskHandle(target, flags) == DiskOpenResult::Opened;
 }
 
-bool CFile::OpenDiskHandle(const std::string& target, uint32_t flags)
+DiskOpenResult CFile::OpenDiskHandle(const std::string& target, uint32_t flags)
 {
-    int fd = -1;
     std::string tempPath;
+    DiskOpenResult result = DiskOpenResult::Failed;
     if ((flags & FILE_READ) != 0)
     {
-        fd = open(target.c_str(), O_RDONLY | O_CLOEXEC);
+        result = m_disk.Open(target.c_str(), DiskOpenMode::Read);
     }
     else
     {
-        int mode = O_WRONLY | O_CREAT | O_CLOEXEC;
-        if ((flags & FILE_KEEP_EXISTING) == 0)
-            mode |= O_TRUNC;
+        const DiskOpenMode mode =
+            (flags & FILE_KEEP_EXISTING) != 0 ? DiskOpenMode::WriteKeep : DiskOpenMode::WriteTruncate;
         if ((flags & FILE_SAFE_REPLACE) != 0)
-        {
             tempPath = target + ".tmp";
-            fd = open(tempPath.c_str(), mode, 0666);
-        }
-        else
-        {
-            fd = open(target.c_str(), mode, 0666);
-        }
+        result = m_disk.Open(tempPath.empty() ? target.c_str() : tempPath.c_str(), mode);
     }
-    if (fd < 0)
-        return false;
-
-    struct stat info;
-    // Only regular files are files here: a folder, device or pipe would fail or block later.
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > static_cast<off_t>(UINT32_MAX))
+    if (result == DiskOpenResult::NotRegular && !tempPath.empty())
+        RemoveFile(tempPath.c_str());
+    uint64_t size = 0;
+    if (result != DiskOpenResult::Opened || !m_disk.GetSize(size))
     {
-        close(fd);
-        if (!tempPath.empty())
-            unlink(tempPath.c_str());
-        errno = EISDIR;
-        return false;
+        m_disk.Close();
+        return result == DiskOpenResult::Opened ? DiskOpenResult::Failed : result;
     }
-    m_handle = fd;
-    m_size = static_cast<uint32_t>(info.st_size);
+    m_size = static_cast<uint32_t>(size);
     m_bRead = (flags & FILE_READ) != 0;
     m_bWrite = !m_bRead;
     m_bOpen = true;
@@ -198,7 +181,7 @@ bool CFile::OpenDiskHandle(const std::string& target, uint32_t flags)
     m_bReplaceOnClose = !tempPath.empty();
     m_tempPath = tempPath;
     m_targetPath = m_bReplaceOnClose ? target : std::string();
-    return true;
+    return DiskOpenResult::Opened;
 }
 
 bool CFile::OpenPath(const char* path, uint32_t flags)
@@ -236,22 +219,20 @@ bool CFile::Close()
     }
     else
     {
-        if (m_bReplaceOnClose && !m_bWriteFailed && fsync(m_handle) != 0)
+        if (m_bReplaceOnClose && !m_bWriteFailed && !m_disk.Flush())
             m_bWriteFailed = true;
-        // close() releases the descriptor even when it reports an error, so the file is
-        // closed either way; the error still fails the call.
-        if (close(m_handle) != 0)
+        // The file is closed either way; an error still fails the call.
+        if (!m_disk.Close())
         {
             result = false;
             m_bWriteFailed = true;
         }
-        m_handle = -1;
         if (m_bReplaceOnClose)
         {
-            if (m_bWriteFailed || rename(m_tempPath.c_str(), m_targetPath.c_str()) != 0)
+            if (m_bWriteFailed || !RenameFile(m_tempPath.c_str(), m_targetPath.c_str()))
             {
                 LogFileMessage("file: could not write %s; the previous file is kept", m_targetPath.c_str());
-                unlink(m_tempPath.c_str());
+                RemoveFile(m_tempPath.c_str());
                 result = false;
             }
         }
@@ -271,21 +252,11 @@ bool CFile::Write(const void* buffer, uint32_t count, uint32_t* written)
 {
     if (!m_bOpen || !m_bWrite || m_bInArchive || (buffer == nullptr && count != 0))
         return false;
-    const uint8_t* bytes = static_cast<const uint8_t*>(buffer);
     uint32_t done = 0;
-    while (done < count)
+    if (!m_disk.Write(buffer, count, done))
     {
-        const ssize_t result = write(m_handle, bytes + done, count - done);
-        if (result < 0)
-        {
-            if (errno == EINTR)
-                continue;
-            m_bWriteFailed = true;
-            return false;
-        }
-        if (result == 0)
-            break;
-        done += static_cast<uint32_t>(result);
+        m_bWriteFailed = true;
+        return false;
     }
     if (done < count)
         m_bWriteFailed = true;
@@ -306,21 +277,9 @@ bool CFile::Read(void* buffer, uint32_t count, uint32_t* read)
             *read = copied;
         return result >= 0;
     }
-    uint8_t* bytes = static_cast<uint8_t*>(buffer);
     uint32_t done = 0;
-    while (done < count)
-    {
-        const ssize_t result = ::read(m_handle, bytes + done, count - done);
-        if (result < 0)
-        {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        if (result == 0)
-            break;
-        done += static_cast<uint32_t>(result);
-    }
+    if (!m_disk.Read(buffer, count, done))
+        return false;
     if (read != nullptr)
         *read = done;
     return true;
@@ -340,14 +299,7 @@ bool CFile::WriteExact(const void* buffer, uint32_t count)
 
 bool CFile::GetModificationTime(int64_t& seconds, int64_t& nanoseconds) const
 {
-    if (!m_bOpen || m_bInArchive)
-        return false;
-    struct stat info;
-    if (fstat(m_handle, &info) != 0)
-        return false;
-    seconds = info.st_mtim.tv_sec;
-    nanoseconds = info.st_mtim.tv_nsec;
-    return true;
+    return m_bOpen && !m_bInArchive && m_disk.GetModificationTime(seconds, nanoseconds);
 }
 
 void CFile::GetFileTime(uint32_t& high, uint32_t& low)
@@ -400,10 +352,10 @@ uint32_t CFile::GetSize()
         return 0;
     if (m_bInArchive)
         return m_pArchiveFile->GetSize();
-    struct stat info;
-    if (fstat(m_handle, &info) != 0 || info.st_size < 0)
+    uint64_t size = 0;
+    if (!m_disk.GetSize(size))
         return 0;
-    return info.st_size > static_cast<off_t>(UINT32_MAX) ? UINT32_MAX : static_cast<uint32_t>(info.st_size);
+    return size > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(size);
 }
 
 uint32_t CFile::GetPosition()
@@ -412,10 +364,10 @@ uint32_t CFile::GetPosition()
         return 0;
     if (m_bInArchive)
         return m_pArchiveFile->GetPosition();
-    const off_t position = lseek(m_handle, 0, SEEK_CUR);
-    if (position < 0)
+    uint64_t position = 0;
+    if (!m_disk.GetPosition(position))
         return 0;
-    return position > static_cast<off_t>(UINT32_MAX) ? UINT32_MAX : static_cast<uint32_t>(position);
+    return position > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(position);
 }
 
 void CFile::Rewind()
@@ -425,7 +377,7 @@ void CFile::Rewind()
     if (m_bInArchive)
         m_pArchiveFile->Rewind();
     else
-        lseek(m_handle, 0, SEEK_SET);
+        m_disk.SeekTo(0);
 }
 
 void CFile::Seek(int32_t distance)
@@ -435,7 +387,7 @@ void CFile::Seek(int32_t distance)
     if (m_bInArchive)
         m_pArchiveFile->Seek(distance);
     else
-        lseek(m_handle, distance, SEEK_CUR);
+        m_disk.SeekBy(distance);
 }
 
 bool CFile::ReadVector2(float& x, float& y)
@@ -618,13 +570,13 @@ bool FileExistsPath(const char* path)
 
 bool GetCurrentDir(uint32_t capacity, char* buffer)
 {
-    return buffer != nullptr && capacity > 0 && getcwd(buffer, capacity) != nullptr;
+    return GetWorkingFolder(buffer, capacity);
 }
 
 bool SetCurrentDir(const char* path)
 {
     std::string resolved;
-    return ResolvePath(path, resolved) && chdir(resolved.c_str()) == 0;
+    return ResolvePath(path, resolved) && SetWorkingFolder(resolved.c_str());
 }
 
 namespace
@@ -650,18 +602,13 @@ void AddListedName(std::unique_ptr<CFileList>& list, const char* name)
 std::unique_ptr<CFileList> ListSubfolders()
 {
     std::unique_ptr<CFileList> list;
-    DIR* dir = opendir(".");
-    if (dir == nullptr)
-        return list;
-    while (const dirent* entry = readdir(dir))
+    std::vector<std::string> names;
+    ListFolder(".", names);
+    for (const std::string& name : names)
     {
-        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
-            continue;
-        struct stat info;
-        if (stat(entry->d_name, &info) == 0 && S_ISDIR(info.st_mode))
-            AddListedName(list, entry->d_name);
+        if (name != "." && name != ".." && IsFolder(name.c_str()))
+            AddListedName(list, name.c_str());
     }
-    closedir(dir);
     return list;
 }
 
@@ -677,14 +624,55 @@ std::unique_ptr<CFileList> ListFiles(const char* pattern)
     std::string resolvedFolder;
     if (!ResolvePath(folder.c_str(), resolvedFolder))
         return list;
-    DIR* dir = opendir(resolvedFolder.c_str());
-    if (dir == nullptr)
-        return list;
-    while (const dirent* entry = readdir(dir))
+    std::vector<std::string> names;
+    ListFolder(resolvedFolder.c_str(), names);
+    for (const std::string& name : names)
     {
-        if (fnmatch(namePattern.c_str(), entry->d_name, FNM_CASEFOLD) == 0)
-            AddListedName(list, entry->d_name);
+        if (MatchesWildcard(namePattern.c_str(), name.c_str()))
+            AddListedName(list, name.c_str());
     }
-    closedir(dir);
     return list;
+}
+
+bool CalcFileCRC32(const char* path, uint32_t& out)
+{
+    std::unique_ptr<CFile> file = CreateFileObject();
+    if (!file)
+        return false;
+    if (!file->Open("", path, FILE_READ))
+        return false;
+    const uint32_t size = file->GetSize();
+    // The checksum takes a signed length, so larger files are refused.
+    if (size == 0 || size > static_cast<uint32_t>(INT32_MAX))
+    {
+        file->Close();
+        return false;
+    }
+    std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[size]);
+    if (!buffer)
+    {
+        file->Close();
+        return false;
+    }
+    uint32_t got = 0;
+    const bool read = file->Read(buffer.get(), size, &got) && got == size;
+    file->Close();
+    if (!read)
+        return false;
+    out = CalcCRC32(buffer.get(), static_cast<int32_t>(size));
+    return true;
+}
+
+bool WriteFileReplacing(const char* path, const void* data, size_t size)
+{
+    if (path == nullptr || size > 0xFFFFFFFFu)
+        return false;
+    std::unique_ptr<CFile> file = CreateFileObject();
+    if (!file || !file->OpenPath(path, FILE_WRITE | FILE_SAFE_REPLACE))
+        return false;
+    uint32_t written = 0;
+    if (!file->Write(data, static_cast<uint32_t>(size), &written) || written != size)
+        file->AbortWrite();
+    // Close renames the temporary file over the target only after every write succeeded.
+    return file->Close() && written == size;
 }

@@ -1,9 +1,12 @@
 // The file object, through which all file access of the game goes, and the folder helpers.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+
+#include "diskfile.h"
 
 class CArchiveFile;
 class CWideString;
@@ -117,14 +120,14 @@ public:
 
 private:
     bool OpenOnDisk(const char* folder, const char* joined, uint32_t flags);
-    bool OpenDiskHandle(const std::string& target, uint32_t flags);
+    DiskOpenResult OpenDiskHandle(const std::string& target, uint32_t flags);
     bool ReadExact(void* buffer, uint32_t count);
     bool WriteExact(const void* buffer, uint32_t count);
     bool GetModificationTime(int64_t& seconds, int64_t& nanoseconds) const;
 
     char m_path[kMaxPath];
     uint32_t m_size;
-    int m_handle;
+    CDiskFile m_disk;
     bool m_bRead;
     bool m_bWrite;
     bool m_bOpen;
@@ -154,6 +157,14 @@ bool FileExists(const char* folder, const char* name);
 bool FileExistsPath(const char* path);
 bool GetCurrentDir(uint32_t capacity, char* buffer);
 bool SetCurrentDir(const char* path);
+
+// CRC-32 of a whole file's bytes (from the disk, else the mounted data archives); false for
+// a missing or empty file, leaving the output alone.
+bool CalcFileCRC32(const char* path, uint32_t& out);
+
+// Writes the bytes to a temporary file beside the target and renames it over the target;
+// on any failure the temporary file is removed and an existing target stays as it was.
+bool WriteFileReplacing(const char* path, const void* data, size_t size);
 
 // Names found by the folder listings, at most kMaxNames of them.
 struct CFileList

@@ -304,8 +304,8 @@ bool ParseFloatList(float* out, int32_t count, const char16_t* text, FloatReader
     return ParseFloatList(out, count, narrow, read);
 }
 
-template <class Fold>
-int32_t CompareUnits(const char16_t* a, const char16_t* b, int32_t n, Fold fold)
+template <class Unit, class Fold>
+int32_t CompareUnits(const Unit* a, const Unit* b, int32_t n, Fold fold)
 {
     for (int32_t i = 0; i < n; ++i)
     {
@@ -507,6 +507,8 @@ char16_t* WideStrCat(char16_t* destination, const char16_t* source)
 int32_t WideStrCmp(const char16_t* a, const char16_t* b) { return CompareUnits(a, b, kNoLimit, KeepCase); }
 int32_t WideStrICmp(const char16_t* a, const char16_t* b) { return CompareUnits(a, b, kNoLimit, FoldCase); }
 int32_t WideStrNICmp(const char16_t* a, const char16_t* b, int32_t n) { return CompareUnits(a, b, n, FoldCase); }
+int32_t StrICmp(const char* a, const char* b) { return CompareUnits(a, b, kNoLimit, FoldCase); }
+int32_t StrNICmp(const char* a, const char* b, int32_t n) { return CompareUnits(a, b, n, FoldCase); }
 
 int32_t WideStrNCmp(const char16_t* a, const char16_t* b, int32_t n)
 {

@@ -135,6 +135,9 @@ int32_t WideStrCmp(const char16_t* a, const char16_t* b);
 int32_t WideStrICmp(const char16_t* a, const char16_t* b);
 // As WideStrICmp over at most n units.
 int32_t WideStrNICmp(const char16_t* a, const char16_t* b, int32_t n);
+// The same for 8-bit text, bytes compared as unsigned values.
+int32_t StrICmp(const char* a, const char* b);
+int32_t StrNICmp(const char* a, const char* b, int32_t n);
 // Case-sensitive over at most n units, but equal as soon as either string ends: a prefix of
 // the other (the empty string too) compares equal. Used to match names by their beginning.
 int32_t WideStrNCmp(const char16_t* a, const char16_t* b, int32_t n);

@@ -1,3 +1,4 @@
+#include "platformdoubles.h"
 #include "random.h"
 
 #include <gtest/gtest.h>

@@ -10,6 +10,7 @@
 
 #include "clock.h"
 #include "notifier.h"
+#include "platformdoubles.h"
 #include "sysinfo.h"
 #include "timestamp.h"
 

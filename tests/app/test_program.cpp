@@ -27,7 +27,7 @@ TEST_F(ProgramTest, VersionShowsTheBoxAndMakesNothing)
 TEST_F(ProgramTest, RunsUntilTerminatedAndASecondInstanceEndsSilently)
 {
     const pid_t first = Start({"-c"}, "first.txt");
-    ASSERT_TRUE(WaitForLog("Multimedia :", 30)) << Read(m_folder / "first.txt");
+    ASSERT_TRUE(WaitForLog("Services running as stand-ins:", 30)) << Read(m_folder / "first.txt");
     // The user folders exist, the log starts with its header.
     const fs::path user = m_folder / "home" / "Orbitfall";
     EXPECT_TRUE(fs::is_directory(user / "screengrabs"));
@@ -47,7 +47,7 @@ TEST_F(ProgramTest, RunsUntilTerminatedAndASecondInstanceEndsSilently)
 TEST_F(ProgramTest, InterruptEndsTheLoopCleanly)
 {
     const pid_t pid = Start({"-u"}, "run.txt");
-    ASSERT_TRUE(WaitForLog("Multimedia :", 30));
+    ASSERT_TRUE(WaitForLog("Services running as stand-ins:", 30));
     ASSERT_EQ(kill(pid, SIGINT), 0);
     EXPECT_EQ(Wait(pid, 30), 0) << Read(m_folder / "run.txt");
 }

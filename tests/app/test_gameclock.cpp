@@ -40,7 +40,7 @@ TEST_F(GameClockTest, FramesAdvanceGameTimeByExactlyFortyMilliseconds)
         m_clock.ClearSleeps();
         const uint32_t start = m_clock.GetMilliseconds();
         m_pGame->SetPaused(frame.paused);
-        m_services.m_conversation = frame.standStill;
+        m_conversation = frame.standStill;
         Frame([&] { m_clock.Advance(frame.work); });
         EXPECT_EQ(m_pGame->GetGameTime(), frame.gameTime);
         EXPECT_EQ(m_pGame->GetFrameCount(), frame.frames);

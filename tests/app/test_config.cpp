@@ -97,6 +97,18 @@ TEST_F(ConfigTest, SavedFileReadsBackAndLeavesNoTemporaryFile)
     EXPECT_EQ(Lines(*read), (std::vector<std::string>{"r_renderer=ogl", "i_forcedi5=true"}));
 }
 
+TEST_F(ConfigTest, FailedSaveKeepsTheOldFileAndSaysSo)
+{
+    const std::string path = m_folder + "/Orbitfall.cfg";
+    std::unique_ptr<CBlock> old = BuildShutdownConfig(0, false, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(SaveConfig(path, *old));
+    // Something that is no file stands where the temporary file would go.
+    ASSERT_EQ(mkdir((path + ".tmp").c_str(), 0700), 0);
+    std::unique_ptr<CBlock> config = BuildShutdownConfig(1, true, nullptr, nullptr, nullptr);
+    EXPECT_FALSE(SaveConfig(path, *config));
+    EXPECT_EQ(Lines(*LoadConfig(path)), (std::vector<std::string>{"r_renderer=d3d", "i_forcedi5=false"}));
+}
+
 TEST_F(ConfigTest, RendererNameSelectsOpenGLByItsFirstThreeLetters)
 {
     const struct

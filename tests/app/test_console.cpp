@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "appfixture.h"
 #include "console.h"
+#include "recordingfont.h"
 #include "standins.h"
 
 namespace
@@ -257,6 +259,21 @@ TEST_F(ConsoleTest, InputLineEditing)
     m_console.OnChar(13); // an empty line is echoed and runs nothing
     EXPECT_EQ(m_console.GetNumLines(), lines + 1);
     EXPECT_EQ(LastLine(), "");
+}
+
+TEST_F(ConsoleTest, DrawsItsLinesAndInputWithTheSystemFont)
+{
+    CRecordingFont font;
+    SetFontInterface(&font);
+    m_console.PrintText("first");
+    m_console.PrintText("second 100%");
+    Open();
+    Type("ab");
+    m_console.Draw(4, 20, 240, 0.25f);
+    SetFontInterface(nullptr);
+    EXPECT_EQ(font.m_lines, (std::vector<std::string>{"4,20,0.250000,4294967295,-1:first",
+                                                      "4,35,0.250000,4294967295,-1:second 100%",
+                                                      "4,225,0.250000,4294967295,-1:ab\x01"}));
 }
 
 TEST_F(ConsoleTest, ClosedConsoleIgnoresTypingAndCloseWaitsForTheGuard)

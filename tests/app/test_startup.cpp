@@ -18,6 +18,7 @@
 #include "gametestdoubles.h"
 #include "inputinterface.h"
 #include "instancelock.h"
+#include "nullrenderer.h"
 #include "standins.h"
 
 namespace
@@ -34,6 +35,8 @@ struct CServiceScript
     bool m_deviceReady = true;
     bool m_active = true;
     bool m_screenshotKeyHeld = false;
+    bool m_effectsAndWorldRun = false; // the factory makes real engines for these two
+    CRenderer* m_spriteRenderer = nullptr; // what the sprite manager was started with
     // What the console answered for the audio engine's variable when the user interface shut down,
     // which is after the audio engine was deleted.
     std::string m_audioVariableAtUIShutdown;
@@ -76,12 +79,14 @@ public:
         bool fullscreen = false;
         writer.WriteBool(&config, "r_fullscreen", &fullscreen);
     }
+    CRenderer* GetCoreRenderer() override { return &m_core; }
 
 private:
     std::string Name() const { return m_choice == 1 ? "ogl" : "d3d"; }
     CServiceScript& m_script;
     int32_t m_choice;
     int32_t m_setting = 0;
+    CNullRenderer m_core;
 };
 
 class CFakeInput : public CStandInInput
@@ -155,8 +160,14 @@ class CFakeSprites : public CStandInSpriteManager
 public:
     explicit CFakeSprites(CServiceScript& script) : m_script(script) {}
     ~CFakeSprites() override { m_script.Log("sprites.delete"); }
-    bool Initialise(CShellRenderer&) override { return !m_script.Fails("sprites.Initialise"); }
+    bool Initialise(CRenderer* renderer) override
+    {
+        m_script.m_spriteRenderer = renderer;
+        return !m_script.Fails("sprites.Initialise");
+    }
     void Shutdown() override { m_script.Log("sprites.Shutdown"); }
+    void LoadQuoteSprites() override { m_script.Log("load quotes"); }
+    void ReleaseQuoteSprites() override { m_script.Log("release quotes"); }
 
 private:
     CServiceScript& m_script;
@@ -229,6 +240,17 @@ public:
     {
         return m_script.Fails("make.conversations") ? nullptr : std::make_unique<CFakeConversations>(m_script);
     }
+    // The game's engines: the test installs its recording ones over their stand-ins.
+    std::unique_ptr<CEffectsInterface> CreateEffects() override
+    {
+        return m_script.m_effectsAndWorldRun ? std::make_unique<CRecordingServices>() : nullptr;
+    }
+    std::unique_ptr<CShipInterface> CreateShip() override { return nullptr; }
+    std::unique_ptr<CWorldInterface> CreateWorld() override
+    {
+        return m_script.m_effectsAndWorldRun ? std::make_unique<CRecordingServices>() : nullptr;
+    }
+    std::unique_ptr<CFlowInterface> CreateFlow() override { return nullptr; }
 
 private:
     CServiceScript& m_script;
@@ -243,11 +265,11 @@ protected:
         SetServiceFactory(&m_factory);
         // The game's parts record into the same list as the services, so the order of both shows.
         m_gameServices.m_pEcho = &m_script.m_events;
-        SetGameServices(&m_gameServices);
+        m_gameServices.Install();
     }
     void TearDown() override
     {
-        SetGameServices(nullptr);
+        CRecordingServices::Uninstall();
         SetServiceFactory(nullptr);
         CShellTest::TearDown();
     }
@@ -410,6 +432,9 @@ TEST_F(StartupTest, StartsRunsAndShutsDownInReverseOrder)
                                         "play scene 0 offset -1", holdOff, "loading hidden"}));
     EXPECT_EQ(g_language, 0);
     EXPECT_FALSE(g_constrainMouse);
+    // The sprite manager draws with the renderer itself, not with the shell's view of it.
+    ASSERT_NE(m_script.m_spriteRenderer, nullptr);
+    EXPECT_EQ(m_script.m_spriteRenderer, GetRenderer()->GetCoreRenderer());
     ASSERT_NE(g_pConsole, nullptr);
     CGame* game = GetGame();
     ASSERT_NE(game, nullptr);
@@ -459,6 +484,31 @@ TEST_F(StartupTest, StartsRunsAndShutsDownInReverseOrder)
     // The lock was released: the program can start again.
     ASSERT_TRUE(AppStartup());
     AppShutdown();
+}
+
+// The last line start-up logs names the services that still run as their stand-ins.
+TEST_F(StartupTest, ConsoleListsTheServicesStillStandingIn)
+{
+    const struct
+    {
+        bool engines;
+        const char* line;
+    } kCases[] = {
+        {false, "Services running as stand-ins: renderer, input, audio, user interface, sprites, conversations, "
+                "effects, ship, world, game flow\n"},
+        {true, "Services running as stand-ins: renderer, input, audio, user interface, sprites, conversations, "
+               "ship, game flow\n"},
+    };
+    for (const auto& c : kCases)
+    {
+        m_script.m_effectsAndWorldRun = c.engines;
+        ASSERT_TRUE(AppStartup());
+        const std::string log = ReadFile(kConsoleLogName);
+        const size_t line = log.find("Services running as stand-ins: ");
+        ASSERT_NE(line, std::string::npos) << log;
+        EXPECT_EQ(log.substr(line), c.line);
+        AppShutdown();
+    }
 }
 
 TEST_F(StartupTest, FrameDrivesTheGameByItsFlowMode)

@@ -1,4 +1,5 @@
 #include "clock.h"
+#include "platformdoubles.h"
 #include "timestamp.h"
 
 #include <gtest/gtest.h>

@@ -1,18 +1,26 @@
 #pragma once
 // Doubles for the game core's tests: an audio engine that records what it is asked, input
-// whose keys and joystick the test sets, and game services that record the order in which the
-// game creates and frees its parts.
+// whose keys and joystick the test sets, and engines of the game's parts that record the order
+// in which the game creates and frees them.
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "appservices.h"
 #include "audiointerface.h"
 #include "clock.h"
+#include "effectsinterface.h"
+#include "flowinterface.h"
 #include "game.h"
-#include "gameservices.h"
+#include "gameobject.h"
 #include "inputinterface.h"
+#include "platformdoubles.h"
+#include "runningservices.h"
+#include "shipinterface.h"
+#include "standins.h"
+#include "worldinterface.h"
 
 class CRecordingAudio final : public CAudioInterface
 {
@@ -32,6 +40,7 @@ public:
         uint32_t m_serial = 0;
         ChannelEndCallback m_callback = nullptr;
         void* m_userData = nullptr;
+        float m_pan = 0.0f;
     };
 
     bool LoadSample(const char* name, int32_t& outSample) override
@@ -69,6 +78,12 @@ public:
         m_stopped.push_back(channel);
         m_channels[channel].m_busy = false;
     }
+    void StopAllChannels() override
+    {
+        for (auto& channel : m_channels)
+            channel.second.m_busy = false;
+        ++m_stopAlls;
+    }
     bool RestartChannel(int32_t channel) override
     {
         m_restarted.push_back(channel);
@@ -83,6 +98,14 @@ public:
     }
     float GetChannelVolume(int32_t channel) override { return m_channels[channel].m_volume; }
     uint32_t GetChannelSerial(int32_t channel) override { return m_channels[channel].m_serial; }
+    void SetChannelPan(int32_t channel, float pan) override { m_channels[channel].m_pan = pan; }
+    void PlayVoice(const char* name) override { m_voices.push_back(name); }
+    void StopVoice() override { m_voices.push_back("stop"); }
+    bool Restart() override
+    {
+        ++m_restarts;
+        return true;
+    }
 
     // The sound on a channel ends by itself.
     void EndChannel(int32_t channel)
@@ -98,6 +121,9 @@ public:
     std::vector<CPlay> m_plays;
     std::vector<int32_t> m_stopped;
     std::vector<int32_t> m_restarted;
+    std::vector<std::string> m_voices; // every voice played, "stop" for each stop
+    int32_t m_stopAlls = 0;
+    int32_t m_restarts = 0;
     std::map<int32_t, CChannel> m_channels;
     bool m_failLoad = false;
     bool m_failPlay = false;
@@ -134,17 +160,21 @@ public:
     CJoystickAxisRange m_range;
 };
 
-// Records, in order, the game's calls on its services and the destruction of its parts.
-class CRecordingServices final : public CGameServices
+// Records, in order, the game's calls on the engines behind its parts and the destruction of its
+// parts: one double for the effects, ship, world and game-flow services, and one for every part.
+class CRecordingServices final : public CEffectsInterface,
+                                 public CShipInterface,
+                                 public CWorldInterface,
+                                 public CFlowInterface
 {
 public:
-    class CPart final : public CZoneManager,
-                        public CFrontEnd,
-                        public CMissionController,
-                        public CHud,
-                        public CProcBackground,
-                        public CComponentLibrary,
-                        public CEffectManager
+    class CPart final : public CGameWorld,
+                        public CGameFlow,
+                        public CGameMissions,
+                        public CGameHud,
+                        public CGameBackground,
+                        public CGameComponents,
+                        public CGameEffects
     {
     public:
         CPart(CRecordingServices& owner, std::string name) : m_owner(owner), m_name(std::move(name))
@@ -152,12 +182,34 @@ public:
             m_owner.Log("create " + m_name);
         }
         ~CPart() override { m_owner.Log("delete " + m_name); }
+        // The world.
         void LoadZones(const char* file) override { m_owner.Log(std::string("zones ") + file); }
         int32_t GetCurrentLevelNumber() override { return m_owner.m_levelNumber; }
         void Update(bool travel) override { m_owner.Log(std::string("update zones") + (travel ? " travel" : "")); }
+        void SetUpdatesSuspended(bool suspended) override { m_owner.Log(suspended ? "suspend zones" : "resume zones"); }
         void OnObjectRemoved(CGameObject&) override { m_owner.Log("object removed"); }
+        void StoreWarpedOutMember(CGameObject&) override { m_owner.Log("store warped out"); }
+        void FreezeCurrentNode() override { m_owner.Log("freeze node"); }
+        int32_t GetZoneCount() override { return 5; }
+        int32_t GetCurrentZone() override { return 0; }
+        void SetCurrentZone(int32_t zone) override { m_owner.Log("zone " + std::to_string(zone)); }
+        void BuildZone(int32_t zone) override { m_owner.Log("build zone " + std::to_string(zone)); }
+        void MarkZonePlayedThrough(int32_t zone, bool passedOn) override
+        {
+            m_owner.Log("played zone " + std::to_string(zone) + (passedOn ? " passed on" : ""));
+        }
+        void SetZoneCleared(int32_t zone) override { m_owner.Log("cleared zone " + std::to_string(zone)); }
+        void SetStationTurret(int32_t slot, uint32_t definition) override
+        {
+            m_owner.Log("turret " + std::to_string(slot) + " " + std::to_string(definition));
+        }
+        void ShowProjectGraph() override { m_owner.Log("graph shown"); }
+        void DrawProjectGraph(bool upgrade) override { m_owner.Log(upgrade ? "graph upgrade" : "graph project"); }
+        void ClearProjectGraphRequest() override { m_owner.Log("graph cleared"); }
+        // The game flow.
         void Init() override { m_owner.Log("init " + m_name); }
         int32_t GetMode() override { return m_owner.m_mode; }
+        void SetMode(int32_t mode) override { m_owner.Log("mode " + std::to_string(mode)); }
         void UnloadAlarmSounds() override { m_owner.Log("unload alarms"); }
         void LoadAlarmSounds() override { m_owner.Log("load alarms"); }
         CGameOptions& GetOptions() override { return m_owner.m_options; }
@@ -170,9 +222,12 @@ public:
         {
             m_owner.Log("music hold-off " + std::to_string(realTime));
         }
+        // The mission controller.
         bool IsScenePlaying() override { return m_owner.m_scenePlaying; }
         bool IsWorldRunning() override { return m_owner.m_worldRunning; }
         bool IsUIInputEnabled() override { return m_owner.m_uiInput; }
+        int32_t GetMissionMode() override { return 0; }
+        int32_t GetMissionStep() override { return -1; }
         void PreloadChats() override { m_owner.Log("preload chats"); }
         void PlayScene(int32_t scene, bool offset, int32_t start) override
         {
@@ -180,6 +235,7 @@ public:
                                     std::to_string(start));
         }
         void DrawSceneTexts() override { m_owner.Log("scene texts"); }
+        // The heads-up display with its radar, and the background.
         void Draw(int32_t x, int32_t y) override
         {
             m_owner.Log("draw " + m_name + " " + std::to_string(x) + " " + std::to_string(y));
@@ -190,55 +246,109 @@ public:
             m_owner.Log("load " + m_name + " " + file + " " + id);
         }
         void Show(bool show) override { m_owner.Log("show " + m_name + (show ? " on" : " off")); }
+        void SetVisible(bool visible) override { m_owner.Log("visible " + m_name + (visible ? " on" : " off")); }
         void Update() override { m_owner.Log("update " + m_name); }
+        int32_t AddRadarBlip(CGameObject&) override
+        {
+            m_owner.Log("add blip");
+            return ++m_owner.m_lastBlip;
+        }
+        void UpdateRadarBlip(int32_t blip, CGameObject&) override { m_owner.m_updatedBlips.push_back(blip); }
+        void RemoveRadarBlip(int32_t blip) override { m_owner.m_removedBlips.push_back(blip); }
+        // The component library.
         void LoadComponents(const char* file) override { m_owner.Log(std::string("components ") + file); }
         void LoadShipConfigs(const char* file) override { m_owner.Log(std::string("ships ") + file); }
+        void SaveShipConfigs(const char* path) override { m_owner.Log(std::string("save ships ") + path); }
+        // The effect manager: every spawn gives the next id; the calls on emitters are logged.
+        EmitterId SpawnEffect(const char* name, CGameObject*, bool, bool, bool) override
+        {
+            m_owner.Log(std::string("spawn ") + name);
+            return ++m_owner.m_lastEmitter;
+        }
+        void StopAll() override { m_owner.Log("stop all effects"); }
+        bool IsEmitterRunning(EmitterId) override { return false; }
+        void StartEmitter(EmitterId emitter) override { m_owner.Log("start emitter " + std::to_string(emitter)); }
+        void ResetEmitter(EmitterId emitter) override { m_owner.Log("reset emitter " + std::to_string(emitter)); }
+        void PauseEmitter(EmitterId emitter) override { m_owner.Log("pause emitter " + std::to_string(emitter)); }
+        void StopEmitter(EmitterId emitter, bool detach) override
+        {
+            m_owner.Log("stop emitter " + std::to_string(emitter) + (detach ? " detach" : ""));
+        }
+        void SetEmitterPosition(EmitterId, const CVector2&) override {}
+        CVector2 GetEmitterPosition(EmitterId) override { return CVector2(); }
+        void SetEmitterVelocity(EmitterId, const CVector2&) override {}
+        CVector2 GetEmitterVelocity(EmitterId) override { return CVector2(); }
 
     private:
         CRecordingServices& m_owner;
         std::string m_name;
     };
 
-    std::unique_ptr<CZoneManager> CreateZoneManager() override { return std::make_unique<CPart>(*this, "zones"); }
-    std::unique_ptr<CFrontEnd> CreateFrontEnd() override { return std::make_unique<CPart>(*this, "frontend"); }
-    std::unique_ptr<CMissionController> CreateMissionController() override
-    {
-        return std::make_unique<CPart>(*this, "mission");
-    }
-    std::unique_ptr<CEffectManager> CreateEffectManager(const char* file) override
+    // The effects.
+    std::unique_ptr<CGameEffects> CreateEffectManager(const char* file) override
     {
         if (m_noEffects)
             return nullptr;
         return std::make_unique<CPart>(*this, std::string("effects ") + file);
-    }
-    std::unique_ptr<CHud> CreateHud() override { return std::make_unique<CPart>(*this, "hud"); }
-    std::unique_ptr<CProcBackground> CreateProcBackground() override
-    {
-        return std::make_unique<CPart>(*this, "background");
-    }
-    std::unique_ptr<CComponentLibrary> CreateComponentLibrary() override
-    {
-        return std::make_unique<CPart>(*this, "library");
     }
     void LoadAsteroidDefs(CBlock&) override { Log("asteroids"); }
     void FreeAsteroidDefs() override
     {
         CGame* game = GetGame();
         Log(game != nullptr && game->GetObjectManager() == nullptr ? "free asteroids after objects"
-                                                                              : "free asteroids with objects");
+                                                                  : "free asteroids with objects");
+    }
+    int32_t GetMothershipConfig(CGameObject&) override { return 0; }
+    int32_t GetAsteroidKind(CGameObject&) override { return 0; }
+    // The ship.
+    std::unique_ptr<CGameComponents> CreateComponentLibrary() override
+    {
+        return std::make_unique<CPart>(*this, "library");
+    }
+    float GetEffectiveRadius(CGameObject& playerShip) override { return playerShip.GetBody().m_radius; }
+    void SetStationEngineHold(CGameObject&, bool hold) override { Log(hold ? "engines held" : "engines free"); }
+    void SetStationEnginesOff(CGameObject&, bool off) override { Log(off ? "engines off" : "engines on"); }
+    void SetStationPartsFrame(CGameObject&, int32_t frame) override { Log("parts frame " + std::to_string(frame)); }
+    void AnimateStationParts(CGameObject&, bool forwards, float) override
+    {
+        Log(forwards ? "parts open" : "parts close");
+    }
+    // The world.
+    std::unique_ptr<CGameWorld> CreateZoneManager() override { return std::make_unique<CPart>(*this, "zones"); }
+    std::unique_ptr<CGameBackground> CreateBackground() override
+    {
+        return std::make_unique<CPart>(*this, "background");
     }
     void LoadBackdrop(CBlock&) override { Log("backdrop"); }
     void ShowBackdrop(bool show) override { Log(show ? "show backdrop" : "hide backdrop"); }
     void FreeBackdrop() override { Log("free backdrop"); }
-    void LoadQuoteSprites(CShellSpriteManager*) override { Log("load quotes"); }
-    void ReleaseQuoteSprites() override { Log("release quotes"); }
-    // The conversation manager the application runs may hold the clock too.
-    bool IsConversationPlaying() override { return m_conversation || CGameServices::IsConversationPlaying(); }
     void UpdateBackdrop() override { Log("backdrop update"); }
-    void DrawProjectGraph(bool upgrade) override { Log(upgrade ? "graph upgrade" : "graph project"); }
-    void ShowProjectGraph(bool show) override { Log(show ? "graph shown" : "graph cleared"); }
+    void SetBackdropFrameForNode() override { Log("backdrop frame"); }
+    // The game flow.
+    std::unique_ptr<CGameFlow> CreateFrontEnd() override { return std::make_unique<CPart>(*this, "frontend"); }
+    std::unique_ptr<CGameMissions> CreateMissionController() override
+    {
+        return std::make_unique<CPart>(*this, "mission");
+    }
+    std::unique_ptr<CGameHud> CreateHud() override { return std::make_unique<CPart>(*this, "hud"); }
     void ShowLoadingScreen(bool first) override { Log(first ? "loading shown first" : "loading shown"); }
     void HideLoadingScreen() override { Log("loading hidden"); }
+
+    // Installs this double as all four services; Uninstall puts the running engines back.
+    void Install()
+    {
+        SetEffectsInterface(this);
+        SetShipInterface(this);
+        SetWorldInterface(this);
+        SetFlowInterface(this);
+    }
+    static void Uninstall()
+    {
+        SetFlowInterface(nullptr);
+        SetWorldInterface(nullptr);
+        SetShipInterface(nullptr);
+        SetEffectsInterface(nullptr);
+    }
 
     void Log(const std::string& entry)
     {
@@ -272,11 +382,40 @@ public:
     bool m_scenePlaying = false;
     bool m_worldRunning = true;
     bool m_uiInput = true;
-    bool m_conversation = false;
     bool m_noEffects = false; // the effect manager cannot be made
+    int32_t m_lastBlip = 0;
+    std::vector<int32_t> m_updatedBlips;
+    std::vector<int32_t> m_removedBlips;
+    EmitterId m_lastEmitter = 0;
+};
+
+// The sprite manager as the game object uses it: the front end's quote sprites, recorded into the
+// services' log.
+class CRecordingSprites final : public CStandInSpriteManager
+{
+public:
+    explicit CRecordingSprites(CRecordingServices& log) : m_log(log) {}
+    void LoadQuoteSprites() override { m_log.Log("load quotes"); }
+    void ReleaseQuoteSprites() override { m_log.Log("release quotes"); }
+
+private:
+    CRecordingServices& m_log;
+};
+
+// Conversations that play while the test says so.
+class CScriptedConversations final : public CStandInConversations
+{
+public:
+    explicit CScriptedConversations(const bool& playing) : m_playing(playing) {}
+    bool IsAnyPlaying() override { return m_playing; }
+
+private:
+    const bool& m_playing;
 };
 
 // A game with doubles for every service and a manual clock; frames step the game clock by 40 ms.
+// The game's conversations are the running service's, which the fixture puts in place as the
+// shell would.
 class CGameFixtureBase
 {
 public:
@@ -285,13 +424,15 @@ public:
         SetClock(&m_clock);
         SetAudioInterface(&m_audio);
         SetInputInterface(&m_input);
-        SetGameServices(&m_services);
+        m_services.Install();
+        GetRunningServices().m_conversations = std::make_unique<CScriptedConversations>(m_conversation);
         m_pGame = CreateGame();
     }
     ~CGameFixtureBase()
     {
         DestroyGame();
-        SetGameServices(nullptr);
+        GetRunningServices().m_conversations.reset();
+        CRecordingServices::Uninstall();
         SetInputInterface(nullptr);
         SetAudioInterface(nullptr);
         SetClock(nullptr);
@@ -314,5 +455,7 @@ public:
     CRecordingAudio m_audio;
     CScriptedInput m_input;
     CRecordingServices m_services;
+    CRecordingSprites m_sprites{m_services};
+    bool m_conversation = false; // a conversation plays
     CGame* m_pGame = nullptr;
 };

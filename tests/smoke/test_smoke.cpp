@@ -1,5 +1,5 @@
-// The smoke program: proves the libraries link and run on this machine. It stands in for
-// the game in scripts/play until the game program exists.
+// The smoke program: proves the libraries link and run on this machine outside the test
+// framework.
 #include "crc.h"
 #include "random.h"
 #include "textparse.h"

@@ -1,3 +1,4 @@
+#include "platformdoubles.h"
 #include "ptrlist.h"
 
 #include "debugoutput.h"

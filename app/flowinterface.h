@@ -1,0 +1,110 @@
+#pragma once
+// The game flow (the game-flow controller with its screens and the player's options, the mission
+// controller, the heads-up display and the loading screen) as the layers below it reach it: the
+// shell's start-up and frame, the game object, the object core's radar blips, the camera and the
+// action bindings. The engine that builds the game flow replaces the do-nothing stand-in through
+// the service factory. The conversations run as a service of the shell (appservices.h).
+#include <cstdint>
+#include <memory>
+
+class CGameObject;
+
+constexpr int32_t kNumJoystickActions = 8;
+
+// One action's joystick binding: a button, or a direction along one axis of an axis pair.
+struct CJoystickBinding
+{
+    int32_t m_index = -1; // button index, or axis pair 0 to 3
+    bool m_isButton = false;
+    bool m_positive = false;
+    bool m_xAxis = false;
+};
+
+// The player's options as the game core reads them.
+struct CGameOptions
+{
+    bool m_audioDisabled = false;
+    int32_t m_joystickIndex = -1; // -1: no joystick
+    int32_t m_deadZone = 0;
+    CJoystickBinding m_joystickBindings[kNumJoystickActions];
+};
+
+// The game-flow controller with its screens and the player's options, owned by the game object.
+// Deleting it shuts it down (screens freed, options saved).
+class CGameFlow
+{
+public:
+    virtual ~CGameFlow() = default;
+    // Builds the screens, sets the front end on the main menu, loads the alarm sounds and records.
+    virtual void Init() = 0;
+    virtual int32_t GetMode() = 0; // 0 in play, 1 front end, 2 station menu during play
+    // A change of mode, carried out by the controller's next flow update.
+    virtual void SetMode(int32_t mode) = 0;
+    virtual void UnloadAlarmSounds() = 0;
+    virtual void LoadAlarmSounds() = 0;
+    virtual CGameOptions& GetOptions() = 0;
+
+    // Per frame: the mode changes and the screens; the popup characters in play.
+    virtual void UpdateFlow() = 0;
+    virtual void UpdatePopupCharacters() = 0;
+    virtual void DrawScreenExtras() = 0;
+    virtual void DrawOverlay() = 0;
+    // The options' music play lists: the next track when one ends, none before the hold-off
+    // time (real milliseconds).
+    virtual void UpdateMusic() = 0;
+    virtual void SetMusicHoldOff(uint32_t realTime) = 0;
+};
+
+// The director of tutorials, chats and cinematics, owned by the game object.
+class CGameMissions
+{
+public:
+    virtual ~CGameMissions() = default;
+    virtual bool IsScenePlaying() = 0;
+    // Cleared while a cinematic holds the world or the user interface still.
+    virtual bool IsWorldRunning() = 0;
+    virtual bool IsUIInputEnabled() = 0;
+    // The mission mode and its step (0 and -1 after a reset).
+    virtual int32_t GetMissionMode() = 0;
+    virtual int32_t GetMissionStep() = 0;
+    virtual void PreloadChats() = 0;
+    // Start frame -1 plays the scene from its beginning; scene 0 is the logo.
+    virtual void PlayScene(int32_t scene, bool offset, int32_t startFrame) = 0;
+    virtual void DrawSceneTexts() = 0;
+};
+
+// The heads-up display of a running level, with its radar.
+class CGameHud
+{
+public:
+    virtual ~CGameHud() = default;
+    virtual void Load(const char* fileName) = 0;
+    virtual void Update() = 0;
+    // Drawn at the view's top-left corner in the world.
+    virtual void Draw(int32_t viewX, int32_t viewY) = 0;
+    virtual void SetVisible(bool visible) = 0;
+    // The radar: one blip per object in play.
+    virtual int32_t AddRadarBlip(CGameObject& object) = 0;
+    virtual void UpdateRadarBlip(int32_t blip, CGameObject& object) = 0;
+    virtual void RemoveRadarBlip(int32_t blip) = 0;
+};
+
+class CFlowInterface
+{
+public:
+    virtual ~CFlowInterface() = default;
+
+    // Each null when it cannot be made.
+    virtual std::unique_ptr<CGameFlow> CreateFrontEnd() = 0;
+    virtual std::unique_ptr<CGameMissions> CreateMissionController() = 0;
+    virtual std::unique_ptr<CGameHud> CreateHud() = 0;
+
+    // The loading screen: drawn at once; hidden once it has shown for two seconds.
+    virtual void ShowLoadingScreen(bool show) = 0;
+    virtual void HideLoadingScreen() = 0;
+};
+
+// The game-flow services in use: the one set here, else the running engine, else the stand-in.
+CFlowInterface& GetFlowInterface();
+// nullptr goes back to the running engine. The caller keeps ownership.
+void SetFlowInterface(CFlowInterface* flow);

@@ -1,0 +1,90 @@
+#pragma once
+// The world (zones, node stores, the station economy, backdrops and backgrounds) as the layers
+// below it reach it: the game object makes the zone manager and the front end's background, the
+// frame updates the world and draws the economy's project graph, the level definition reads the
+// backdrop, the object core and the warps hand objects back to the node store, and the debug
+// commands set the zones' progress and the station's turrets. The engine that builds the world
+// replaces the do-nothing stand-in through the service factory.
+#include <cstdint>
+#include <memory>
+
+class CBlock;
+class CGameObject;
+
+// The zone manager the game object owns: the zone table with the current zone and node, the
+// zones' states and the station economy.
+class CGameWorld
+{
+public:
+    virtual ~CGameWorld() = default;
+
+    virtual void LoadZones(const char* fileName) = 0;
+    // The level number of the current zone's record.
+    virtual int32_t GetCurrentLevelNumber() = 0;
+    // The world's frame (zone clock, node processing, station projects, attack groups); nothing
+    // while updates are suspended.
+    virtual void Update(bool travel) = 0;
+    virtual void SetUpdatesSuspended(bool suspended) = 0;
+
+    // An object leaves play: it is dropped from the current node's records and groups.
+    virtual void OnObjectRemoved(CGameObject& object) = 0;
+    // A warped-out object's state is kept in its member record of the current node.
+    virtual void StoreWarpedOutMember(CGameObject& object) = 0;
+    // The current node's live objects and groups are stored as the node is left.
+    virtual void FreezeCurrentNode() = 0;
+
+    // The zone table.
+    virtual int32_t GetZoneCount() = 0;
+    virtual int32_t GetCurrentZone() = 0;
+    virtual void SetCurrentZone(int32_t zone) = 0;
+    // Creates the zone's node states on its first visit; nothing once they exist.
+    virtual void BuildZone(int32_t zone) = 0;
+    // Gives the zone the progress of a zone played through (cleared and the other progress flags
+    // set, the progress values of a finished zone); passed on marks a zone before the current one.
+    virtual void MarkZonePlayedThrough(int32_t zone, bool passedOn) = 0;
+    virtual void SetZoneCleared(int32_t zone) = 0;
+
+    // The station economy: a turret slot (0 to 4) fitted with a turret definition and built; the
+    // project graph, drawn only in frames in which a screen asked for it.
+    virtual void SetStationTurret(int32_t slot, uint32_t definition) = 0;
+    virtual void ShowProjectGraph() = 0;
+    virtual void DrawProjectGraph(bool upgrades) = 0;
+    virtual void ClearProjectGraphRequest() = 0;
+};
+
+// An animated tiled background (the front end's).
+class CGameBackground
+{
+public:
+    virtual ~CGameBackground() = default;
+    // Reads the PROC block of that id.
+    virtual void Load(const char* fileName, const char* blockId) = 0;
+    virtual void Show(bool show) = 0;
+    // Advances its clock by one frame.
+    virtual void Update() = 0;
+};
+
+class CWorldInterface
+{
+public:
+    virtual ~CWorldInterface() = default;
+
+    // The station economy, the zone map and an empty zone table; null when it cannot be made.
+    virtual std::unique_ptr<CGameWorld> CreateZoneManager() = 0;
+    // An empty background; null when it cannot be made.
+    virtual std::unique_ptr<CGameBackground> CreateBackground() = 0;
+
+    // The level's backdrop, from the STARFIELD block of its level file.
+    virtual void LoadBackdrop(CBlock& block) = 0;
+    virtual void ShowBackdrop(bool show) = 0;
+    virtual void FreeBackdrop() = 0;
+    // Per frame in play: turns the backdrop items that rotate.
+    virtual void UpdateBackdrop() = 0;
+    // The backdrop's marked sprite shows the frame of the current map node's type.
+    virtual void SetBackdropFrameForNode() = 0;
+};
+
+// The world services in use: the one set here, else the running engine, else the stand-in.
+CWorldInterface& GetWorldInterface();
+// nullptr goes back to the running engine. The caller keeps ownership.
+void SetWorldInterface(CWorldInterface* world);

@@ -1,0 +1,29 @@
+#pragma once
+// A font that records every text it is asked to draw as "x,y,depth,colour,max:text", and hands
+// itself out as every font of the user interface, for the code that draws with the fonts.
+#include <string>
+#include <vector>
+
+#include "fontinterface.h"
+
+class CRecordingFont final : public CTextFont, public CFontInterface
+{
+public:
+    void DrawString(int32_t x, int32_t y, float depth, const char* text, uint32_t colour, int32_t max) override
+    {
+        m_lines.push_back(std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(depth) + "," +
+                          std::to_string(colour) + "," + std::to_string(max) + ":" + text);
+    }
+    void DrawStringW(int32_t, int32_t, float, const char16_t*, uint32_t, int32_t) override {}
+    int32_t GetCharHeight(char16_t) override { return 12; }
+    const char16_t* GetStringWidthW(const char16_t* text, int32_t& width) override
+    {
+        width = 0;
+        return text;
+    }
+    CTextFont& GetSystemFont() override { return *this; }
+    // Only slot 0 is loaded.
+    CTextFont* GetFont(int32_t index) override { return index == 0 ? this : nullptr; }
+
+    std::vector<std::string> m_lines;
+};
