@@ -1,12 +1,12 @@
 #include "renderercore.h"
 
 #include "appservices.h"
-#include "application.h"
 #include "blocktree.h"
 #include "debugoutput.h"
 #include "drawservices.h"
 #include "fontinterface.h"
 #include "rendersettings.h"
+#include "runningservices.h"
 #include "scancodes.h"
 #include "shapegeometry.h"
 #include "timestamp.h"
