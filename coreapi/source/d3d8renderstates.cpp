@@ -168,7 +168,8 @@ void CD3D8Renderer::EnableAlphaTest(AlphaTestFunc func, float reference)
         m_device->SetRenderState(DeviceRenderState::AlphaFunc, value);
     // The reference in bytes, rounded to nearest: 0.1 becomes 26.
     const int32_t byte = FloatToInt(reference * 255.0f);
-    m_device->SetRenderState(DeviceRenderState::AlphaRef, static_cast<uint32_t>(byte < 0 ? 0 : byte > 255 ? 255 : byte));
+    const int32_t clamped = byte < 0 ? 0 : byte > 255 ? 255 : byte;
+    m_device->SetRenderState(DeviceRenderState::AlphaRef, static_cast<uint32_t>(clamped));
 }
 
 void CD3D8Renderer::DisableAlphaTest()

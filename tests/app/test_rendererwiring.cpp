@@ -44,7 +44,19 @@ private:
     const bool& m_held;
 };
 
-// The program's services: the real renderer, stand-ins for the rest; counts the input objects.
+// Audio that counts how often its volumes are set on the device again.
+class CVolumeCountingAudio final : public CStandInAudio
+{
+public:
+    explicit CVolumeCountingAudio(int& applied) : m_applied(applied) {}
+    void ApplyVolumes() override { ++m_applied; }
+
+private:
+    int& m_applied;
+};
+
+// The program's services: the real renderer, stand-ins for the rest; counts the input objects
+// and the audio's volume refreshes.
 class CWiringFactory final : public CStandInServiceFactory
 {
 public:
@@ -54,7 +66,12 @@ public:
         ++m_inputsMade;
         return std::make_unique<CScreenshotKeyInput>(m_screenshotKeyHeld);
     }
+    std::unique_ptr<CShellAudio> CreateAudio() override
+    {
+        return std::make_unique<CVolumeCountingAudio>(m_volumesApplied);
+    }
     int m_inputsMade = 0;
+    int m_volumesApplied = 0;
     bool m_screenshotKeyHeld = false;
 };
 
@@ -202,7 +219,9 @@ TEST_P(RendererWiringKindTest, RunsTheRealRendererFromStartToShutdown)
     SDL_Event quitEvent{};
     quitEvent.type = SDL_QUIT;
     Push(quitEvent);
+    m_factory.m_volumesApplied = 0;
     RunMessageLoop();
+    EXPECT_EQ(m_factory.m_volumesApplied, 1) << "the audio's volumes come back with the focus";
 
     std::vector<int32_t> keys;
     int32_t code = 0;
