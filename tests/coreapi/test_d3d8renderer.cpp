@@ -294,8 +294,8 @@ TEST(D3D8Renderer, StatesGoToTheDeviceAndStagesFollowTheRecordedMode)
         }
         EXPECT_EQ(f.script.StageState(0, TextureStageState::AlphaOp), c.alphaOp0) << c.what;
         // The single-stage form leaves stage 1 alone.
-        const int64_t colourOp1 = c.singleStage ? -1 : c.colourOp1;
-        const int64_t alphaOp1 = c.singleStage ? -1 : c.alphaOp1;
+        const int64_t colourOp1 = c.singleStage ? int64_t{-1} : int64_t{c.colourOp1};
+        const int64_t alphaOp1 = c.singleStage ? int64_t{-1} : int64_t{c.alphaOp1};
         EXPECT_EQ(f.script.StageState(1, TextureStageState::ColourOp), colourOp1) << c.what;
         EXPECT_EQ(f.script.StageState(1, TextureStageState::AlphaOp), alphaOp1) << c.what;
     }
