@@ -476,6 +476,9 @@ public:
 
     DeviceState Present() override
     {
+        // The frame's GL work goes to the driver now: a swap on the offscreen driver does not
+        // flush, and Mesa would keep every frame's commands.
+        g_pGL->glFlush();
         m_params.window->SwapBuffers();
         return DeviceState::Ready;
     }
