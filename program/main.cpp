@@ -1,17 +1,29 @@
 // The orbitfall program.
 #include "appservices.h"
 #include "entrypoint.h"
+#include "flowengine.h"
 #include "rendererservice.h"
+#include "spritemanager.h"
 #include "standins.h"
+
+#include <new>
 
 namespace
 {
-// The services of the running game: the real renderer; the services still to be built keep
-// their stand-ins.
+// The services of the running game: the real renderer, the sprite manager and the game flow's
+// loading screen; the services still to be built keep their stand-ins.
 class CGameServiceFactory final : public CStandInServiceFactory
 {
 public:
     std::unique_ptr<CShellRenderer> CreateRenderer(int32_t choice) override { return MakeRendererService(choice); }
+    std::unique_ptr<CShellSpriteManager> CreateSpriteManager() override
+    {
+        return std::unique_ptr<CShellSpriteManager>(new (std::nothrow) CSpriteManager());
+    }
+    std::unique_ptr<CFlowInterface> CreateFlow() override
+    {
+        return std::unique_ptr<CFlowInterface>(new (std::nothrow) CFlowEngine());
+    }
 };
 } // namespace
 

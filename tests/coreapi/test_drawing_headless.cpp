@@ -45,18 +45,6 @@ void BatchQuad(CRenderer& r, TextureHandle texture, float x, float y, float size
     r.FlushBatch(true);
 }
 
-bool Near(uint32_t actual, uint32_t expected, int tolerance = 2)
-{
-    for (int shift = 0; shift < 24; shift += 8)
-    {
-        const int a = static_cast<int>((actual >> shift) & 0xFF);
-        const int e = static_cast<int>((expected >> shift) & 0xFF);
-        if (std::abs(a - e) > tolerance)
-            return false;
-    }
-    return true;
-}
-
 // Whether the colour appears within one pixel of (x, y): lines may fall either side.
 bool FoundNear(CHeadlessRenderer& h, int32_t x, int32_t y, uint32_t colour)
 {
@@ -179,18 +167,18 @@ TEST_P(DrawingHeadless, FramePassesPixelProbes)
 
     // Every probe to within 1 per channel.
     auto probe = [&h](int32_t x, int32_t y) { return h.ReadPixel(x, y); };
-    EXPECT_TRUE(Near(probe(20, 20), 0xFF0000u, 1)) << std::hex << probe(20, 20);
-    EXPECT_TRUE(Near(probe(60, 20), 0x00FF00u, 1)) << std::hex << probe(60, 20);
-    EXPECT_TRUE(Near(probe(20, 60), 0x0000FFu, 1)) << std::hex << probe(20, 60);
-    EXPECT_TRUE(Near(probe(60, 60), 0xFFFFFFu, 1)) << std::hex << probe(60, 60);
+    EXPECT_TRUE(IsNearColour(probe(20, 20), 0xFF0000u, 1)) << std::hex << probe(20, 20);
+    EXPECT_TRUE(IsNearColour(probe(60, 20), 0x00FF00u, 1)) << std::hex << probe(60, 20);
+    EXPECT_TRUE(IsNearColour(probe(20, 60), 0x0000FFu, 1)) << std::hex << probe(20, 60);
+    EXPECT_TRUE(IsNearColour(probe(60, 60), 0xFFFFFFu, 1)) << std::hex << probe(60, 60);
     // Half-transparent red over a blue rectangle.
-    EXPECT_TRUE(Near(probe(130, 40), 0x80007F, 1)) << std::hex << probe(130, 40);
+    EXPECT_TRUE(IsNearColour(probe(130, 40), 0x80007F, 1)) << std::hex << probe(130, 40);
     // Alpha test: the transparent texel is not drawn, the opaque one is.
-    EXPECT_TRUE(Near(probe(210, 40), 0x000000u, 1)) << std::hex << probe(210, 40);
-    EXPECT_TRUE(Near(probe(250, 40), 0xFFFF00u, 1)) << std::hex << probe(250, 40);
+    EXPECT_TRUE(IsNearColour(probe(210, 40), 0x000000u, 1)) << std::hex << probe(210, 40);
+    EXPECT_TRUE(IsNearColour(probe(250, 40), 0xFFFF00u, 1)) << std::hex << probe(250, 40);
     // Alpha mask: the vertex colour where the texture is opaque, nothing where it is clear.
-    EXPECT_TRUE(Near(probe(560, 40), 0x000000u, 1)) << std::hex << probe(560, 40);
-    EXPECT_TRUE(Near(probe(604, 40), 0x00FFFFu, 1)) << std::hex << probe(604, 40);
+    EXPECT_TRUE(IsNearColour(probe(560, 40), 0x000000u, 1)) << std::hex << probe(560, 40);
+    EXPECT_TRUE(IsNearColour(probe(604, 40), 0x00FFFFu, 1)) << std::hex << probe(604, 40);
     // The light-grey bar is two pixels high.
     EXPECT_EQ(probe(310, 10), 0xF0F0F0u);
     EXPECT_EQ(probe(329, 11), 0xF0F0F0u);
@@ -474,7 +462,7 @@ TEST(DrawingHeadless, ScreenshotsUnderEitherRendererShowTheSamePicture)
     for (int32_t y = 0; y < 600; ++y)
         for (int32_t x = 0; x < 800; ++x)
         {
-            if (Near(at(0, x, y), at(1, x, y), 1))
+            if (IsNearColour(at(0, x, y), at(1, x, y), 1))
                 continue;
             const bool onOutline = x >= 340 && x <= 560 && y >= 240 && y <= 510;
             if (!onOutline)
@@ -488,7 +476,7 @@ TEST(DrawingHeadless, ScreenshotsUnderEitherRendererShowTheSamePicture)
                 bool matched = colour == 0;
                 for (int dy = -1; dy <= 1 && !matched; ++dy)
                     for (int dx = -1; dx <= 1 && !matched; ++dx)
-                        matched = Near(at(1 - kind, x + dx, y + dy), colour, 1);
+                        matched = IsNearColour(at(1 - kind, x + dx, y + dy), colour, 1);
                 unmatchedOutline += matched ? 0 : 1;
             }
         }

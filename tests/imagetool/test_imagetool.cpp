@@ -1,12 +1,13 @@
 // The image tool: exact edge coverage of the rasteriser, blending into pixels, the drawing
-// table, the screenshot badge the build writes into the data folder, and that badge
-// stamped into a real screenshot taken headless.
+// table, the screenshot badge the build writes into the data folder, that badge stamped
+// into a real screenshot taken headless, and the loading picture packed into its sheet.
 #include "canvas.h"
 #include "coveragemask.h"
 #include "drawharness.h"
 #include "drawings.h"
 #include "oglrenderer.h"
 #include "screenshot.h"
+#include "spritesheet.h"
 #include "textrenderer.h"
 #include "tgaloader.h"
 
@@ -266,4 +267,39 @@ TEST(ShotAdBadge, StampedIntoHeadlessScreenshots)
     EXPECT_EQ(shot[static_cast<size_t>(height - 1) * width] & 0xFFFFFFu, 0u);
     EXPECT_EQ(shot[static_cast<size_t>(height - badgeHeight) * width] & 0xFFFFFFu, 0u);
     EXPECT_NE(shot[static_cast<size_t>(height - badgeHeight / 2) * width + 2] & 0xFFFFFFu, 0u);
+}
+
+TEST(LoadingPicture, BuiltSheetHoldsTheDrawingLosslessly)
+{
+    const CDrawing* drawing = FindDrawing("Loading");
+    ASSERT_NE(drawing, nullptr);
+    const std::string path = std::string(ORBITFALL_DATA_DIR) + "/frontend/loading.spr";
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(ReadWholeFile(path, bytes));
+    // One JPEG-2000 page (its compression level follows the page's width and height).
+    ASSERT_GT(bytes.size(), 32u);
+    EXPECT_EQ(bytes[28], 1);
+    CSpriteSheet sheet;
+    ASSERT_TRUE(sheet.ReadSprFromMemory(bytes.data(), bytes.size()));
+    EXPECT_EQ(sheet.m_blendMode, static_cast<uint32_t>(SPRITEBLEND_ALPHA));
+    ASSERT_EQ(sheet.m_frameWidth, drawing->m_width);
+    ASSERT_EQ(sheet.m_frameHeight, drawing->m_height);
+    ASSERT_EQ(sheet.GetFrameCount(), 1u);
+    ASSERT_EQ(sheet.m_pages.size(), 1u);
+
+    // The frame is the drawing, pixel for pixel, at the top left of its page.
+    std::vector<uint32_t> drawn;
+    ASSERT_TRUE(RenderDrawing(*drawing, drawn));
+    const CSpritePage& page = sheet.m_pages[0];
+    EXPECT_FLOAT_EQ(sheet.m_frames[0].m_left, 0.0f);
+    EXPECT_FLOAT_EQ(sheet.m_frames[0].m_top, 0.0f);
+    for (int32_t y = 0; y < drawing->m_height; ++y)
+        for (int32_t x = 0; x < drawing->m_width; ++x)
+            ASSERT_EQ(page.m_pixels[static_cast<size_t>(y) * page.m_width + x],
+                      drawn[static_cast<size_t>(y * drawing->m_width + x)])
+                << x << ", " << y;
+    // The bottom right is left clear of lettering for the caption the game writes there.
+    for (int32_t y = 120; y < drawing->m_height - 8; ++y)
+        for (int32_t x = 140; x < drawing->m_width - 8; ++x)
+            ASSERT_FALSE(IsWhiteish(drawn[static_cast<size_t>(y * drawing->m_width + x)])) << x << ", " << y;
 }

@@ -29,6 +29,18 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes)
     return true;
 }
 
+bool IsNearColour(uint32_t actual, uint32_t expected, int tolerance)
+{
+    for (int shift = 0; shift < 24; shift += 8)
+    {
+        const int a = static_cast<int>((actual >> shift) & 0xFF);
+        const int e = static_cast<int>((expected >> shift) & 0xFF);
+        if (std::abs(a - e) > tolerance)
+            return false;
+    }
+    return true;
+}
+
 CHeadlessRenderer::CHeadlessRenderer(int32_t width, int32_t kind)
 {
     if (kind == RENDERER_DIRECT3D)

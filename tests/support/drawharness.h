@@ -19,6 +19,10 @@ bool WriteTargaFixture(const std::string& path, int32_t width, int32_t height, c
 
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes);
 
+// Whether two 0xRRGGBB colours differ by at most the tolerance in each channel: blending and
+// filtering may round either way.
+bool IsNearColour(uint32_t actual, uint32_t expected, int tolerance = 2);
+
 // Starts a windowed renderer (RENDERER_OPENGL or RENDERER_DIRECT3D) of width 800 or 640;
 // Shutdown on destruction.
 class CHeadlessRenderer

@@ -228,22 +228,10 @@ bool LoadTGAFromMemory(const uint8_t* data, size_t size, int32_t& width, int32_t
 
 bool LoadTGA(const char* path, int32_t& width, int32_t& height, std::unique_ptr<uint32_t[]>& pixels)
 {
-    if (path == nullptr)
-        return false;
-    std::unique_ptr<CFile> file = CreateFileObject();
-    if (!file || !file->OpenPath(path, FILE_READ))
-        return false;
-    const uint32_t size = file->GetSize();
-    bool read = false;
     std::unique_ptr<uint8_t[]> bytes;
-    if (size != 0 && size <= kMaxImageFileBytes)
-    {
-        bytes.reset(new (std::nothrow) uint8_t[size]);
-        uint32_t got = 0;
-        read = bytes && file->Read(bytes.get(), size, &got) && got == size;
-    }
-    file->Close();
-    return read && LoadTGAFromMemory(bytes.get(), size, width, height, pixels);
+    uint32_t size = 0;
+    return ReadWholeFileLimited(path, kMaxImageFileBytes, bytes, size) &&
+           LoadTGAFromMemory(bytes.get(), size, width, height, pixels);
 }
 
 bool EncodeTGA(int32_t width, int32_t height, const uint32_t* pixels, std::vector<uint8_t>& out)

@@ -48,87 +48,94 @@ CContour MakeBandArc(float centreX, float centreY, float radiusX, float radiusY,
     return contour;
 }
 
-// The badge stamped into screenshots: a planet with its orbit and the game's name on a
-// dark, half-transparent plate, so it reads over any scene without hiding much of it.
-bool DrawShotAd(CCanvas& canvas)
+// A rounded dark plate inside a thin light rim, darker towards the bottom, with a grain of
+// noise; the opacities of plate and rim are given at the top and at the bottom. The rim is a
+// ring: the inner outline cuts it out of the outer one.
+struct CPlateOpacity
+{
+    float m_plateTop;
+    float m_plateBottom;
+    float m_rimTop;
+    float m_rimBottom;
+};
+
+void DrawPlate(CCanvas& canvas, float radius, const CPlateOpacity& opacity)
 {
     const float width = static_cast<float>(canvas.GetWidth());
     const float height = static_cast<float>(canvas.GetHeight());
-
-    // A half-transparent dark plate inside a thin light rim (the rim is a ring: the inner
-    // outline cuts it out of the outer one).
-    const CContour outer = MakeRoundedRect(0.5f, 0.5f, width - 0.5f, height - 0.5f, 6.0f);
-    const CContour inner = MakeRoundedRect(1.75f, 1.75f, width - 1.75f, height - 1.75f, 4.75f);
+    const CContour outer = MakeRoundedRect(0.5f, 0.5f, width - 0.5f, height - 0.5f, radius);
+    const CContour inner = MakeRoundedRect(1.75f, 1.75f, width - 1.75f, height - 1.75f, radius - 1.25f);
     CCoverageMask plate(canvas.GetWidth(), canvas.GetHeight());
     plate.AddPolygon({inner});
     CColour top = kNavy;
     CColour bottom = kDeepBlue;
-    top.m_a = 0.72f;
-    bottom.m_a = 0.8f;
+    top.m_a = opacity.m_plateTop;
+    bottom.m_a = opacity.m_plateBottom;
     canvas.Fill(plate, WithNoise(VerticalGradient(0.0f, top, height, bottom), 0.12f, 3.0f, 7));
     CCoverageMask rim(canvas.GetWidth(), canvas.GetHeight());
     rim.AddPolygon({outer, inner});
     CColour rimTop = Mix(kSkyBlue, kWhite, 0.4f);
     CColour rimBottom = Mix(kSkyBlue, kNavy, 0.3f);
-    rimTop.m_a = 0.95f;
-    rimBottom.m_a = 0.85f;
+    rimTop.m_a = opacity.m_rimTop;
+    rimBottom.m_a = opacity.m_rimBottom;
     canvas.Fill(rim, VerticalGradient(0.0f, rimTop, height, rimBottom));
+}
 
-    // The mark: a planet with a tilted orbit and a small moon on it.
-    const float markX = height / 2.0f + 1.0f;
-    const float markY = height / 2.0f;
-    const float planet = height * 0.26f;
-    const float orbitX = height * 0.44f;
-    const float orbitY = height * 0.15f;
+// The game's mark: a planet with a tilted orbit and a small moon on it, the orbit passing
+// behind the planet and then in front of it. size is the height the mark is drawn for.
+void DrawPlanetMark(CCanvas& canvas, float markX, float markY, float size)
+{
+    const float planet = size * 0.26f;
+    const float orbitX = size * 0.44f;
+    const float orbitY = size * 0.15f;
     const float tilt = -0.35f;
-    const float band = 1.4f;
+    const float band = 1.4f * size / 32.0f;
     CCoverageMask orbitBack(canvas.GetWidth(), canvas.GetHeight());
     orbitBack.AddPolygon({MakeBandArc(markX, markY, orbitX, orbitY, band, tilt, kPi, 2.0f * kPi)});
     canvas.Fill(orbitBack, SolidPaint(Mix(kSkyBlue, kNavy, 0.35f)));
     CCoverageMask ball(canvas.GetWidth(), canvas.GetHeight());
     ball.AddCircle(markX, markY, planet);
     canvas.Fill(ball, WithNoise(LitSphere(markX, markY, planet, FromRGB(0x123C78), FromRGB(0x6CC4FF)), 0.10f,
-                                2.0f, 3));
+                                2.0f * size / 32.0f, 3));
     CCoverageMask orbitFront(canvas.GetWidth(), canvas.GetHeight());
     orbitFront.AddPolygon({MakeBandArc(markX, markY, orbitX, orbitY, band, tilt, 0.0f, kPi)});
     canvas.Fill(orbitFront, SolidPaint(kIceBlue));
     const CPoint moonAt = PointOnEllipse(markX, markY, orbitX, orbitY, tilt, 0.35f * kPi);
-    const float moonX = moonAt.m_x;
-    const float moonY = moonAt.m_y;
     CCoverageMask moon(canvas.GetWidth(), canvas.GetHeight());
-    moon.AddCircle(moonX, moonY, height * 0.075f);
-    canvas.Fill(moon, LitSphere(moonX, moonY, height * 0.075f, FromRGB(0x7FA8D0), kWhite));
+    moon.AddCircle(moonAt.m_x, moonAt.m_y, size * 0.075f);
+    canvas.Fill(moon, LitSphere(moonAt.m_x, moonAt.m_y, size * 0.075f, FromRGB(0x7FA8D0), kWhite));
+}
 
-    // The name, as large as fits beside the mark, centred on its capitals.
-    const std::string name = "ORBITFALL";
-    const float textLeft = markX + orbitX + 4.0f;
-    const float textRoom = width - textLeft - 6.0f;
-    CTextRenderer text;
+// A text in the light lettering with a dark drop shadow, as large as fits the room (at most
+// maxSize pixels), centred on its capitals in the box from (left, top) of the given size.
+bool DrawTitle(CCanvas& canvas, const std::string& text, float left, float top, float room, float boxHeight,
+               int32_t maxSize)
+{
+    CTextRenderer renderer;
     CTextBounds bounds;
-    if (!text.Load(kDefaultFontPath))
+    if (!renderer.Load(kDefaultFontPath))
         return false;
-    for (int32_t size = static_cast<int32_t>(height * 0.6f);; --size)
+    for (int32_t size = maxSize;; --size)
     {
         if (size < 6)
         {
-            std::fprintf(stderr, "imagetool: \"%s\" does not fit in the badge\n", name.c_str());
+            std::fprintf(stderr, "imagetool: \"%s\" does not fit\n", text.c_str());
             return false;
         }
-        if (!text.SetPixelHeight(size) || !text.Measure(name, bounds))
+        if (!renderer.SetPixelHeight(size) || !renderer.Measure(text, bounds))
             return false;
-        if (static_cast<float>(bounds.m_right - bounds.m_left) <= textRoom)
+        if (static_cast<float>(bounds.m_right - bounds.m_left) <= room)
             break;
     }
     const int32_t x =
-        static_cast<int32_t>(
-            std::lround(textLeft + (textRoom - static_cast<float>(bounds.m_right - bounds.m_left)) / 2.0f)) -
+        static_cast<int32_t>(std::lround(left + (room - static_cast<float>(bounds.m_right - bounds.m_left)) / 2.0f)) -
         bounds.m_left;
-    const int32_t baseline = static_cast<int32_t>(std::lround(
-                                 (height - static_cast<float>(bounds.m_bottom - bounds.m_top)) / 2.0f)) -
-                             bounds.m_top;
+    const int32_t baseline =
+        static_cast<int32_t>(std::lround(top + (boxHeight - static_cast<float>(bounds.m_bottom - bounds.m_top)) / 2.0f)) -
+        bounds.m_top;
     CCoverageMask shadow(canvas.GetWidth(), canvas.GetHeight());
     CCoverageMask letters(canvas.GetWidth(), canvas.GetHeight());
-    if (!text.Draw(shadow, x + 1, baseline + 1, name) || !text.Draw(letters, x, baseline, name))
+    if (!renderer.Draw(shadow, x + 1, baseline + 1, text) || !renderer.Draw(letters, x, baseline, text))
         return false;
     canvas.Fill(shadow, SolidPaint(FromRGB(0x000814, 0.8f)));
     canvas.Fill(letters, VerticalGradient(static_cast<float>(baseline + bounds.m_top), kWhite,
@@ -136,8 +143,49 @@ bool DrawShotAd(CCanvas& canvas)
     return true;
 }
 
+// The badge stamped into screenshots: the mark and the game's name on a dark,
+// half-transparent plate, so it reads over any scene without hiding much of it.
+bool DrawShotAd(CCanvas& canvas)
+{
+    const float width = static_cast<float>(canvas.GetWidth());
+    const float height = static_cast<float>(canvas.GetHeight());
+    DrawPlate(canvas, 6.0f, {0.72f, 0.8f, 0.95f, 0.85f});
+    const float markX = height / 2.0f + 1.0f;
+    DrawPlanetMark(canvas, markX, height / 2.0f, height);
+    const float textLeft = markX + height * 0.44f + 4.0f;
+    return DrawTitle(canvas, "ORBITFALL", textLeft, 0.0f, width - textLeft - 6.0f, height,
+                     static_cast<int32_t>(height * 0.6f));
+}
+
+// The loading picture, shown while the game starts and between screens: the mark and the
+// name on an opaque plate with a rule under the name. The bottom right is left clear for
+// the "Loading..." caption the game writes there.
+bool DrawLoading(CCanvas& canvas)
+{
+    const float width = static_cast<float>(canvas.GetWidth());
+    DrawPlate(canvas, 12.0f, {1.0f, 1.0f, 1.0f, 0.9f});
+    const float markSize = 96.0f;
+    const float markX = 66.0f;
+    const float markY = 72.0f;
+    DrawPlanetMark(canvas, markX, markY, markSize);
+    const float textLeft = markX + markSize * 0.44f + 10.0f;
+    if (!DrawTitle(canvas, "ORBITFALL", textLeft, 48.0f, width - textLeft - 14.0f, 40.0f, 40))
+        return false;
+    CCoverageMask rule(canvas.GetWidth(), canvas.GetHeight());
+    rule.AddPolygon({MakeRoundedRect(textLeft, 94.0f, width - 14.0f, 96.0f, 1.0f)});
+    CColour left = kSkyBlue;
+    left.m_a = 0.9f;
+    CColour right = kSkyBlue;
+    right.m_a = 0.0f;
+    canvas.Fill(rule, [left, right, textLeft, width](float x, float) {
+        return Mix(left, right, (x - textLeft) / (width - 14.0f - textLeft));
+    });
+    return true;
+}
+
 const std::vector<CDrawing> s_drawings = {
     {"ShotAd", 128, 32, DrawShotAd},
+    {"Loading", 256, 160, DrawLoading},
 };
 } // namespace
 

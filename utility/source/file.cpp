@@ -568,6 +568,30 @@ bool FileExistsPath(const char* path)
     return file && file->OpenPath(path, FILE_READ) && file->Close();
 }
 
+bool ReadWholeFileLimited(const char* path, uint32_t maxBytes, std::unique_ptr<uint8_t[]>& bytes, uint32_t& size)
+{
+    if (path == nullptr)
+        return false;
+    std::unique_ptr<CFile> file = CreateFileObject();
+    if (!file || !file->OpenPath(path, FILE_READ))
+        return false;
+    const uint32_t length = file->GetSize();
+    bool read = false;
+    std::unique_ptr<uint8_t[]> buffer;
+    if (length != 0 && length <= maxBytes)
+    {
+        buffer.reset(new (std::nothrow) uint8_t[length]);
+        uint32_t got = 0;
+        read = buffer && file->Read(buffer.get(), length, &got) && got == length;
+    }
+    file->Close();
+    if (!read)
+        return false;
+    bytes = std::move(buffer);
+    size = length;
+    return true;
+}
+
 bool GetCurrentDir(uint32_t capacity, char* buffer)
 {
     return GetWorkingFolder(buffer, capacity);

@@ -155,6 +155,10 @@ bool GetMyDocumentsFolder(char* buffer, uint32_t capacity);
 bool FileExists(const char* folder, const char* name);
 // The same test for one path, split as CFile::OpenPath splits it.
 bool FileExistsPath(const char* path);
+// Reads a whole file (from the disk, else the data archives) into memory, for the readers that
+// decode from bytes. False, with nothing handed out, for a file that cannot be opened or read,
+// that is empty, or that is larger than maxBytes.
+bool ReadWholeFileLimited(const char* path, uint32_t maxBytes, std::unique_ptr<uint8_t[]>& bytes, uint32_t& size);
 bool GetCurrentDir(uint32_t capacity, char* buffer);
 bool SetCurrentDir(const char* path);
 

@@ -1,0 +1,34 @@
+# Sprite sheets: imagetool draws each frame into the build folder, and sheettool packs the
+# frames of a sheet into its file below the data folder. One orbitfall_sheet line per sheet:
+# the file, the blend mode (0 opaque, 1 additive, 2 alpha blend, 3 alpha test, 4 quality
+# alpha), the page storage (raw, jp2 or j2k) and the drawings that are its frames, in order.
+set(sheet_outputs)
+function(orbitfall_sheet file blend storage)
+  set(output ${ORBITFALL_DATA_DIR}/${file})
+  get_filename_component(output_folder ${output} DIRECTORY)
+  set(frames)
+  foreach(drawing ${ARGN})
+    set(frame ${CMAKE_CURRENT_BINARY_DIR}/frames/${drawing}.tga)
+    add_custom_command(
+      OUTPUT ${frame}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/frames
+      COMMAND imagetool ${drawing} ${frame}
+      DEPENDS imagetool
+      COMMENT "Drawing frame ${drawing}"
+      VERBATIM)
+    list(APPEND frames ${frame})
+  endforeach()
+  add_custom_command(
+    OUTPUT ${output}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${output_folder}
+    COMMAND sheettool -blend ${blend} -storage ${storage} ${output} ${frames}
+    DEPENDS sheettool ${frames}
+    COMMENT "Packing ${file}"
+    VERBATIM)
+  set(sheet_outputs ${sheet_outputs} ${output} PARENT_SCOPE)
+endfunction()
+
+orbitfall_sheet(frontend/loading.spr 2 jp2 Loading)
+
+add_custom_target(data_sheets DEPENDS ${sheet_outputs})
+add_dependencies(data data_sheets)
