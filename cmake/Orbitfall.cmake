@@ -6,6 +6,12 @@ if(ORBITFALL_WERROR)
 endif()
 
 # No -ffast-math anywhere: parsing and the physics rely on exact float rounding.
+# ThreadSanitizer: a build of its own, in which only the threaded tests are built (see
+# tests/CMakeLists.txt).
+if(ORBITFALL_TSAN)
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer -g)
+  add_link_options(-fsanitize=thread)
+endif()
 if(ORBITFALL_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -g)
   add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)

@@ -1,5 +1,6 @@
 // The orbitfall program.
 #include "appservices.h"
+#include "audioservice.h"
 #include "entrypoint.h"
 #include "flowengine.h"
 #include "rendererservice.h"
@@ -10,12 +11,13 @@
 
 namespace
 {
-// The services of the running game: the real renderer, the sprite manager and the game flow's
-// loading screen; the services still to be built keep their stand-ins.
+// The services of the running game: the real renderer, audio engine, sprite manager and the
+// game flow's loading screen; the services still to be built keep their stand-ins.
 class CGameServiceFactory final : public CStandInServiceFactory
 {
 public:
     std::unique_ptr<CShellRenderer> CreateRenderer(int32_t choice) override { return MakeRendererService(choice); }
+    std::unique_ptr<CShellAudio> CreateAudio() override { return MakeAudioService(); }
     std::unique_ptr<CShellSpriteManager> CreateSpriteManager() override
     {
         return std::unique_ptr<CShellSpriteManager>(new (std::nothrow) CSpriteManager());

@@ -63,7 +63,9 @@ protected:
             setenv("XDG_DATA_HOME", home.c_str(), 1);
             setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
             setenv("SDL_VIDEODRIVER", "offscreen", 1);
-            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            setenv("SDL_AUDIODRIVER", m_audioDriver.c_str(), 1);
+            if (!m_diskAudioFile.empty())
+                setenv("SDL_DISKAUDIOFILE", m_diskAudioFile.c_str(), 1);
             if (!freopen(errPath.c_str(), "w", stderr))
                 _exit(126);
             std::vector<char*> argv;
@@ -118,6 +120,10 @@ protected:
     }
 
     fs::path m_folder;
+    // SDL's audio driver for the program: "dummy" plays nowhere, "disk" writes what was
+    // played to m_diskAudioFile.
+    std::string m_audioDriver = "dummy";
+    std::string m_diskAudioFile;
     // What XDG_DATA_HOME names for the program.
     fs::path m_dataHome;
 };

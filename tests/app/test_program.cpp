@@ -44,6 +44,35 @@ TEST_F(ProgramTest, RunsUntilTerminatedAndASecondInstanceEndsSilently)
     EXPECT_EQ(Wait(first, 30), 0) << Read(m_folder / "first.txt");
 }
 
+TEST_F(ProgramTest, PlaysThroughTheAudioEngineOnSdlsDiskDriver)
+{
+    m_audioDriver = "disk";
+    m_diskAudioFile = (m_folder / "played.raw").string();
+    const pid_t pid = Start({}, "run.txt");
+    const std::string started = "Sound system started - dsound\n" + std::string(75, '-') + "\n";
+    ASSERT_TRUE(WaitForLog(started, 30)) << Read(m_folder / "run.txt");
+    // Let the output run for a few of its buffers.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_EQ(kill(pid, SIGTERM), 0);
+    EXPECT_EQ(Wait(pid, 30), 0) << Read(m_folder / "run.txt");
+
+    const std::string log = Read(m_folder / "bin" / "console.log");
+    for (const char* line : {"\nStarting audio subsystem\n", "\nCCoreAudio - Primary DSound buffer created\n",
+                             "\nShutting down DSound audio engine\n", "\nDSound audio engine is shut down\n"})
+        EXPECT_NE(log.find(line), std::string::npos) << line << log;
+    EXPECT_EQ(log.find("streaming"), std::string::npos) << "both streams started" << log;
+    const size_t standIns = log.find("Services running as stand-ins: ");
+    ASSERT_NE(standIns, std::string::npos) << log;
+    EXPECT_EQ(log.substr(standIns, log.find('\n', standIns) - standIns).find("audio"), std::string::npos)
+        << "the audio engine runs, not its stand-in";
+    // The output ran: 16-bit stereo frames. Nothing of the game plays sound at start-up yet,
+    // so what it wrote is silence.
+    const std::string played = Read(m_folder / "played.raw");
+    ASSERT_GT(played.size(), 4096u);
+    EXPECT_EQ(played.size() % 4, 0u);
+    EXPECT_EQ(played.find_first_not_of('\0'), std::string::npos);
+}
+
 TEST_F(ProgramTest, InterruptEndsTheLoopCleanly)
 {
     const pid_t pid = Start({"-u"}, "run.txt");

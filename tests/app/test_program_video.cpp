@@ -61,7 +61,8 @@ TEST_F(ProgramVideoTest, OpensItsWindowThroughEitherRendererAndKeepsItsConfigura
     EXPECT_EQ(debug.find("failed"), std::string::npos) << debug;
 
     // Written back at shutdown: the renderer that ran first, then its keys in their order (the
-    // headless display shows the fullscreen 800 x 600 mode in a window), then the input key.
+    // headless display shows the fullscreen 800 x 600 mode in a window), the audio engine's keys
+    // (a first run's defaults), then the input key.
     EXPECT_EQ(ReadConfig(), "{\r\n"
                             "\tr_renderer\td3d\r\n"
                             "\tr_runOnce\ttrue\r\n"
@@ -75,6 +76,13 @@ TEST_F(ProgramVideoTest, OpensItsWindowThroughEitherRendererAndKeepsItsConfigura
                             "\tr_safeRenderMethod\tfalse\r\n"
                             "\tr_forcewindowed\tfalse\r\n"
                             "\tr_forcesinglestage\ttrue\r\n"
+                            "\ta_disableAudio\tfalse\r\n"
+                            "\ta_force8bitSamples\tfalse\r\n"
+                            "\ta_outputFrequencyId\t1\r\n"
+                            "\ta_maxSimultaneousSamples\t32\r\n"
+                            "\ta_masterfxvolume\t6\r\n"
+                            "\ta_mastermusicvolume\t6\r\n"
+                            "\ta_mastervoicevolume\t8\r\n"
                             "\ti_forcedi5\tfalse\r\n"
                             "}\r\n");
 

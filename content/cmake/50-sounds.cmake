@@ -1,0 +1,11 @@
+# Sounds: each pair is a sound of soundtool and the file it becomes below the data folder.
+# Effects are synthesised wave samples; music and speech are encoded as ogg Vorbis.
+orbitfall_generated_content(sounds soundtool
+  alarm sfx/misc/alarm.wav
+  majorAlarm sfx/misc/majorAlarm.wav
+  electrobabble sfx/station/electrobabble.wav
+  suckOk sfx/tractorbeam/suckOk.wav
+  nosuck sfx/tractorbeam/nosuck.wav
+  engineBoost sfx/engines/engineBoost.wav
+  game1 music/game1.ogg
+  welcome speech/welcome.ogg)

@@ -1,0 +1,180 @@
+#include "sounds.h"
+
+#include <cstring>
+
+#include "soundfiles.h"
+#include "synth.h"
+
+namespace
+{
+// Sound effects are mono 16-bit at 22050 Hz: small, and played at their own rate.
+constexpr int32_t kEffectRate = 22050;
+
+bool Wave(const CTrack& track, std::vector<uint8_t>& file)
+{
+    file = MakeWaveFile(ToFrames(track), 1, track.GetRate());
+    return true;
+}
+
+// The ship's damage alarm: two short square beeps, high then low, twice.
+bool MakeAlarm(std::vector<uint8_t>& file)
+{
+    CTrack track(kEffectRate, 0.62f);
+    const CEnvelope beep{0.004f, 0.02f};
+    for (int i = 0; i < 2; ++i)
+    {
+        const float at = static_cast<float>(i) * 0.32f;
+        track.AddTone(at, 0.13f, 880.0f, 880.0f, Waveform::Square, 0.22f, beep);
+        track.AddTone(at + 0.15f, 0.13f, 660.0f, 660.0f, Waveform::Square, 0.22f, beep);
+    }
+    return Wave(track, file);
+}
+
+// The station's alarm: a siren that rises and falls once, with a second voice an octave up.
+bool MakeMajorAlarm(std::vector<uint8_t>& file)
+{
+    CTrack track(kEffectRate, 1.0f);
+    const CEnvelope siren{0.03f, 0.08f};
+    track.AddTone(0.0f, 0.5f, 480.0f, 1060.0f, Waveform::Triangle, 0.45f, CEnvelope{0.03f, 0.0f});
+    track.AddTone(0.5f, 0.5f, 1060.0f, 480.0f, Waveform::Triangle, 0.45f, CEnvelope{0.0f, 0.08f});
+    track.AddTone(0.0f, 1.0f, 960.0f, 960.0f, Waveform::Sine, 0.08f, siren);
+    return Wave(track, file);
+}
+
+// The station menu's radio chatter: a loop of short chirps at changing pitches over a faint
+// hiss; it starts and ends in silence so the loop has no click.
+bool MakeElectrobabble(std::vector<uint8_t>& file)
+{
+    CTrack track(kEffectRate, 1.6f);
+    static const float kPitches[] = {1400, 2100, 1700, 2600, 1200, 1900, 2300, 1500, 2800, 1600, 2000, 1300};
+    const CEnvelope chirp{0.004f, 0.015f};
+    float at = 0.05f;
+    for (size_t i = 0; i < sizeof kPitches / sizeof kPitches[0]; ++i)
+    {
+        const float length = i % 3 == 2 ? 0.09f : 0.05f;
+        track.AddTone(at, length, kPitches[i], kPitches[i] * 0.85f, Waveform::Sine, 0.3f, chirp);
+        at += length + (i % 4 == 3 ? 0.09f : 0.03f);
+    }
+    track.AddNoise(0.0f, 1.6f, 0.05f, 0.6f, CEnvelope{0.05f, 0.05f}, 7);
+    return Wave(track, file);
+}
+
+// The gravity beam takes a gem: a bright rising sweep.
+bool MakeSuckOk(std::vector<uint8_t>& file)
+{
+    CTrack track(kEffectRate, 0.36f);
+    track.AddTone(0.0f, 0.35f, 320.0f, 1250.0f, Waveform::Sine, 0.5f, CEnvelope{0.02f, 0.06f});
+    track.AddTone(0.0f, 0.35f, 640.0f, 2500.0f, Waveform::Sine, 0.12f, CEnvelope{0.02f, 0.06f});
+    return Wave(track, file);
+}
+
+// The gravity beam refuses: a falling buzz.
+bool MakeNoSuck(std::vector<uint8_t>& file)
+{
+    CTrack track(kEffectRate, 0.32f);
+    track.AddTone(0.0f, 0.3f, 300.0f, 140.0f, Waveform::Square, 0.2f, CEnvelope{0.005f, 0.05f});
+    return Wave(track, file);
+}
+
+// The engines' boost: a roar of dull noise over a rising growl.
+bool MakeEngineBoost(std::vector<uint8_t>& file)
+{
+    CTrack track(kEffectRate, 0.8f);
+    track.AddNoise(0.0f, 0.8f, 0.7f, 0.85f, CEnvelope{0.06f, 0.3f}, 11);
+    track.AddTone(0.0f, 0.8f, 70.0f, 190.0f, Waveform::Saw, 0.25f, CEnvelope{0.08f, 0.3f});
+    return Wave(track, file);
+}
+
+// The first in-game track: eight seconds of a bass line, an arpeggio that wanders between the
+// speakers and ticking hats, at 120 beats a minute, made to loop.
+bool MakeGame1(std::vector<uint8_t>& file)
+{
+    constexpr int32_t kRate = 22050;
+    constexpr float kSeconds = 8.0f;
+    constexpr float kBeat = 0.5f;
+    CTrack left(kRate, kSeconds);
+    CTrack right(kRate, kSeconds);
+    // A minor, F, C, G: one chord per bar of four beats.
+    static const float kRoots[] = {110.0f, 87.31f, 130.81f, 98.0f};
+    static const float kChords[][3] = {{220.0f, 261.63f, 329.63f},
+                                       {174.61f, 220.0f, 261.63f},
+                                       {261.63f, 329.63f, 392.0f},
+                                       {196.0f, 246.94f, 293.66f}};
+    for (int bar = 0; bar < 4; ++bar)
+    {
+        for (int beat = 0; beat < 4; ++beat)
+        {
+            const float at = (static_cast<float>(bar) * 4.0f + static_cast<float>(beat)) * kBeat;
+            const CEnvelope pluck{0.01f, 0.25f};
+            left.AddTone(at, kBeat * 0.9f, kRoots[bar], kRoots[bar], Waveform::Triangle, 0.32f, pluck);
+            right.AddTone(at, kBeat * 0.9f, kRoots[bar], kRoots[bar], Waveform::Triangle, 0.32f, pluck);
+            for (int step = 0; step < 2; ++step)
+            {
+                const float noteAt = at + static_cast<float>(step) * kBeat * 0.5f;
+                const float hz = kChords[bar][(beat * 2 + step) % 3] * 2.0f;
+                // The arpeggio moves from one side to the other within each bar.
+                const float side = static_cast<float>(beat * 2 + step) / 7.0f;
+                const CEnvelope note{0.005f, 0.15f};
+                left.AddTone(noteAt, kBeat * 0.45f, hz, hz, Waveform::Square, 0.07f * (1.0f - side), note);
+                right.AddTone(noteAt, kBeat * 0.45f, hz, hz, Waveform::Square, 0.07f * side, note);
+            }
+            const uint32_t seed = static_cast<uint32_t>(bar * 4 + beat + 1);
+            left.AddNoise(at + kBeat * 0.5f, 0.05f, 0.12f, 0.1f, CEnvelope{0.001f, 0.04f}, seed);
+            right.AddNoise(at + kBeat * 0.5f, 0.05f, 0.12f, 0.1f, CEnvelope{0.001f, 0.04f}, seed + 100);
+        }
+    }
+    return EncodeOgg(ToFrames(left, right), 2, kRate, 0.0f, file);
+}
+
+// One spoken line of the station's computer: five syllables of a synthetic voice, rising and
+// falling in pitch.
+bool MakeWelcomeSpeech(std::vector<uint8_t>& file)
+{
+    constexpr int32_t kRate = 22050;
+    CTrack track(kRate, 1.5f);
+    static const struct
+    {
+        float start, length, pitchFrom, pitchTo, formant1, formant2;
+    } kSyllables[] = {
+        {0.05f, 0.22f, 140.0f, 150.0f, 700.0f, 1200.0f},
+        {0.30f, 0.18f, 150.0f, 160.0f, 400.0f, 2000.0f},
+        {0.52f, 0.25f, 165.0f, 140.0f, 300.0f, 870.0f},
+        {0.85f, 0.20f, 145.0f, 150.0f, 550.0f, 1800.0f},
+        {1.08f, 0.32f, 150.0f, 115.0f, 750.0f, 1100.0f},
+    };
+    for (const auto& syllable : kSyllables)
+    {
+        track.AddVowel(syllable.start, syllable.length, syllable.pitchFrom, syllable.pitchTo, syllable.formant1,
+                       syllable.formant2, 0.35f, CEnvelope{0.03f, 0.06f});
+        // A breath of consonant before each syllable.
+        track.AddNoise(syllable.start - 0.03f > 0.0f ? syllable.start - 0.03f : 0.0f, 0.035f, 0.08f, 0.2f,
+                       CEnvelope{0.005f, 0.01f}, static_cast<uint32_t>(syllable.start * 1000.0f));
+    }
+    return EncodeOgg(ToFrames(track), 1, kRate, 0.0f, file);
+}
+} // namespace
+
+const std::vector<CSoundDesign>& GetSoundDesigns()
+{
+    static const std::vector<CSoundDesign> kDesigns = {
+        {"alarm", MakeAlarm},
+        {"majorAlarm", MakeMajorAlarm},
+        {"electrobabble", MakeElectrobabble},
+        {"suckOk", MakeSuckOk},
+        {"nosuck", MakeNoSuck},
+        {"engineBoost", MakeEngineBoost},
+        {"game1", MakeGame1},
+        {"welcome", MakeWelcomeSpeech},
+    };
+    return kDesigns;
+}
+
+const CSoundDesign* FindSoundDesign(const char* name)
+{
+    for (const CSoundDesign& design : GetSoundDesigns())
+    {
+        if (std::strcmp(design.m_name, name) == 0)
+            return &design;
+    }
+    return nullptr;
+}
