@@ -59,6 +59,8 @@ struct CAppState
     bool m_archivesMounted = false;
     std::unique_ptr<CConsole> m_console;
     std::unique_ptr<CBlock> m_config;
+    // The input object's own settings, kept for the object a video restart makes in its place.
+    std::unique_ptr<CBlock> m_inputSettings;
 };
 
 CAppState g_app;
@@ -175,6 +177,13 @@ void DeleteInput()
     ForgetRegistrations(OWNER_INPUT);
 }
 
+// The input service and the settings kept for its next object, at the end of the program.
+void DeleteInputService()
+{
+    DeleteInput();
+    g_app.m_inputSettings.reset();
+}
+
 void DeleteRenderer()
 {
     if (g_services.m_renderer)
@@ -238,7 +247,7 @@ bool FailStartup()
     DeleteSpriteManager();
     DeleteUIManager();
     DeleteAudio();
-    DeleteInput();
+    DeleteInputService();
     DeleteRenderer();
     DeleteConsole();
     GetNotifier().ShowMessageBox(kStartupFailureTitle, g_startupErrorText != nullptr
@@ -250,15 +259,22 @@ bool FailStartup()
 }
 
 // Makes and starts an input object: the newer interface unless only the older one may be used, the
-// older one when the newer cannot be made or does not start. On failure the error text is set.
-bool MakeInput(const char*& error)
+// older one when the newer cannot be made or does not start. Each object takes its settings before
+// it starts, since it lays out the joysticks by them as it finds them. On failure the error text
+// is set.
+bool MakeInput(const char*& error, CBlock* settings)
 {
     CShellServiceFactory& factory = GetServiceFactory();
     CRegistrationScope scope(OWNER_INPUT);
+    const auto start = [settings] {
+        if (settings != nullptr)
+            g_services.m_input->LoadSettings(*settings);
+        return g_services.m_input->Initialise();
+    };
     if (!g_forceDI5)
     {
         g_services.m_input = factory.CreateInput(false);
-        if (g_services.m_input && !g_services.m_input->Initialise())
+        if (g_services.m_input && !start())
             DeleteInput();
     }
     if (g_services.m_input)
@@ -269,7 +285,7 @@ bool MakeInput(const char*& error)
         error = "Error during startup - code 0x80000006";
         return false;
     }
-    if (!g_services.m_input->Initialise())
+    if (!start())
     {
         // The pointer is cleared with the object, so nothing deletes it twice.
         DeleteInput();
@@ -281,19 +297,26 @@ bool MakeInput(const char*& error)
 
 bool StartInput(CBlock* config)
 {
-    CRegistrationScope scope(OWNER_INPUT);
     g_forceDI5 = false;
     if (config != nullptr)
         config->GetBool("i_forcedi5", g_forceDI5);
     const char* error = nullptr;
-    if (!MakeInput(error))
+    if (!MakeInput(error, config))
     {
         RecordFailure(error, false);
         return false;
     }
-    if (config != nullptr)
-        g_services.m_input->LoadSettings(*config);
     return true;
+}
+
+// Keeps the running input object's settings for the next one.
+void KeepInputSettings()
+{
+    if (!g_services.m_input)
+        return;
+    auto settings = std::make_unique<CBlock>();
+    g_services.m_input->SaveSettings(*settings);
+    g_app.m_inputSettings = std::move(settings);
 }
 
 // Names, in the console, the services that still run as their do-nothing stand-ins. The line is
@@ -346,14 +369,20 @@ void ClearBothBuffers(CShellRenderer& renderer)
 
 void ReleaseInputObject()
 {
+    KeepInputSettings();
     DeleteInput();
 }
 
 bool RecreateInputObject()
 {
-    DeleteInput();
+    ReleaseInputObject();
+    std::unique_ptr<CBlock> settings = std::move(g_app.m_inputSettings);
     const char* error = nullptr;
-    return MakeInput(error);
+    const bool made = MakeInput(error, settings.get());
+    // Without an object the settings wait for the next one.
+    if (!made)
+        g_app.m_inputSettings = std::move(settings);
+    return made;
 }
 
 bool AppStartupFoundOtherInstance()
@@ -629,7 +658,7 @@ void AppShutdown()
     DeleteAudio();
     DestroyConsoleWindow();
     DeleteUIManager();
-    DeleteInput();
+    DeleteInputService();
     DeleteRenderer();
     DeleteConsole();
     ReleaseFoundations();

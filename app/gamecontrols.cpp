@@ -74,11 +74,7 @@ bool IsJoystickBindingDown(const CJoystickBinding& binding, const CJoystickState
                            int32_t joystick, int32_t deadZone, CInputInterface& input)
 {
     if (binding.m_isButton)
-    {
-        if (binding.m_index < 0 || binding.m_index >= kNumJoystickButtons)
-            return false;
-        return state.m_buttons[binding.m_index] != 0;
-    }
+        return state.IsButtonDown(binding.m_index);
     if (binding.m_index < 0 || binding.m_index >= kNumJoystickAxisPairs)
         return false;
     CJoystickAxisRange range;

@@ -2,7 +2,9 @@
 
 #include "glentrypoints.h"
 #include "scancodes.h"
+#include "sdlinput.h"
 #include "sdlwindow.h"
+#include "utf8.h"
 
 #include <vector>
 
@@ -19,11 +21,11 @@ InputEventObserver s_observer = nullptr;
 void* s_observerUser = nullptr;
 std::vector<CPlatformWindow*> s_windows;
 
-CWindowMessageHandler* FindHandler(uint32_t windowId)
+CPlatformWindow* FindWindow(uint32_t windowId)
 {
     for (CPlatformWindow* window : s_windows)
         if (window->GetId() == windowId)
-            return window->GetMessageHandler();
+            return window;
     return nullptr;
 }
 
@@ -54,42 +56,7 @@ void SendText(CWindowMessageHandler* handler, const char* text)
     while (*p != 0)
     {
         uint32_t code = 0;
-        int extra = 0;
-        if (*p < 0x80)
-            code = *p;
-        else if ((*p & 0xE0) == 0xC0)
-        {
-            code = *p & 0x1F;
-            extra = 1;
-        }
-        else if ((*p & 0xF0) == 0xE0)
-        {
-            code = *p & 0x0F;
-            extra = 2;
-        }
-        else if ((*p & 0xF8) == 0xF0)
-        {
-            code = *p & 0x07;
-            extra = 3;
-        }
-        else
-        {
-            ++p;  // a stray continuation byte
-            continue;
-        }
-        ++p;
-        bool valid = true;
-        for (int i = 0; i < extra; ++i)
-        {
-            if ((*p & 0xC0) != 0x80)
-            {
-                valid = false;
-                break;
-            }
-            code = (code << 6) | (*p & 0x3F);
-            ++p;
-        }
-        if (valid && code >= 32 && code <= 255 && code != 127)
+        if (DecodeUtf8(p, code) && code >= 32 && code <= 255 && code != 127)
         {
             CWindowMessage message;
             message.type = WindowMessageType::Character;
@@ -98,6 +65,7 @@ void SendText(CWindowMessageHandler* handler, const char* text)
         }
     }
 }
+
 } // namespace
 
 bool StartEventQueue()
@@ -288,6 +256,8 @@ bool CPlatformWindow::Create(const char* title, int32_t x, int32_t y, int32_t wi
     }
     m_id = SDL_GetWindowID(m_window);
     s_windows.push_back(this);
+    // A new game window is the one the player works in (the renderer counts it active too).
+    NoteInputFocus(true);
     return true;
 }
 
@@ -496,9 +466,15 @@ bool PumpWindowEvent(bool& quit)
     SDL_Event event;
     if (SDL_PollEvent(&event) == 0)
         return false;
+    // The input devices keep their own key array and mouse sums (or a test watches in their place).
     CInputEvent input;
-    if (s_observer != nullptr && TranslateInputEvent(event, input))
-        s_observer(input, s_observerUser);
+    if (TranslateInputEvent(event, input))
+    {
+        if (s_observer != nullptr)
+            s_observer(input, s_observerUser);
+        else
+            NoteInputEvent(input);
+    }
     uint32_t windowId = 0;
     switch (event.type)
     {
@@ -515,9 +491,14 @@ bool PumpWindowEvent(bool& quit)
     // the game window, of which there is at most one. Events of a window that is gone are
     // dropped: a video restart destroys the window, and its late focus-lost message must not
     // deactivate the new one (which would restart the video again).
-    CWindowMessageHandler* handler = FindHandler(windowId);
-    if (windowId == 0 && handler == nullptr && !s_windows.empty())
-        handler = s_windows.front()->GetMessageHandler();
+    CPlatformWindow* window = FindWindow(windowId);
+    if (windowId == 0 && window == nullptr && !s_windows.empty())
+        window = s_windows.front();
+    CWindowMessageHandler* handler = window != nullptr ? window->GetMessageHandler() : nullptr;
+    // The devices follow the focus of a live game window only.
+    if (window != nullptr && event.type == SDL_WINDOWEVENT &&
+        (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || event.window.event == SDL_WINDOWEVENT_FOCUS_LOST))
+        NoteInputFocus(event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
     TranslateWindowEvent(event, handler, quit);
     return true;
 }

@@ -83,7 +83,8 @@ struct CInputEvent
     int32_t wheel = 0;
 };
 
-// Lets the input layer watch every event the pump handles (it keeps its own key array).
+// The input devices (sdlinput.h) hear of every input event the pump handles; a test can watch
+// them in their place. Null gives them back to the devices.
 using InputEventObserver = void (*)(const CInputEvent& event, void* user);
 void SetInputEventObserver(InputEventObserver observer, void* user);
 

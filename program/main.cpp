@@ -3,6 +3,7 @@
 #include "audioservice.h"
 #include "entrypoint.h"
 #include "flowengine.h"
+#include "inputservice.h"
 #include "rendererservice.h"
 #include "spritemanager.h"
 #include "standins.h"
@@ -11,12 +12,13 @@
 
 namespace
 {
-// The services of the running game: the real renderer, audio engine, sprite manager and the
-// game flow's loading screen; the services still to be built keep their stand-ins.
+// The services of the running game: the real renderer, input, audio engine, sprite manager and
+// the game flow's loading screen; the services still to be built keep their stand-ins.
 class CGameServiceFactory final : public CStandInServiceFactory
 {
 public:
     std::unique_ptr<CShellRenderer> CreateRenderer(int32_t choice) override { return MakeRendererService(choice); }
+    std::unique_ptr<CShellInput> CreateInput(bool directInput5) override { return MakeInputService(directInput5); }
     std::unique_ptr<CShellAudio> CreateAudio() override { return MakeAudioService(); }
     std::unique_ptr<CShellSpriteManager> CreateSpriteManager() override
     {

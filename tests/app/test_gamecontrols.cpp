@@ -131,7 +131,11 @@ TEST_F(GameControlsTest, JoystickButtonsAndKeySources)
     m_input.m_hasJoystick = true;
     m_services.m_options.m_joystickBindings[0] = CJoystickBinding{3, true, false, false};
     m_services.m_options.m_joystickBindings[1] = CJoystickBinding{3, true, false, false};
-    m_input.m_joystick.m_buttons[3] = 1;
+    // A button is down while its byte's high bit is set; other values are not a press.
+    m_input.m_joystick.m_buttons[3] = 0x7F;
+    Frame([&] { m_controls->Update(); });
+    EXPECT_FALSE(m_controls->GetAction(0)->IsDown());
+    m_input.m_joystick.m_buttons[3] = 0x80;
 
     // Action 1 has no key: its joystick button is not enough.
     Frame([&] { m_controls->Update(); });
@@ -144,7 +148,7 @@ TEST_F(GameControlsTest, JoystickButtonsAndKeySources)
     m_input.m_keys[kKeyQ] = true;
     Frame([&] { m_controls->Update(); });
     EXPECT_FALSE(m_controls->GetAction(0)->IsDown());
-    m_input.m_joystick.m_buttons[3] = 1;
+    m_input.m_joystick.m_buttons[3] = 0x80;
     Frame([&] { m_controls->Update(); });
     EXPECT_TRUE(m_controls->GetAction(0)->IsDown());
     m_controls->EnableKeys();
@@ -192,7 +196,7 @@ TEST_F(GameControlsTest, MissingKeyboardReadsReleasedAndLogsOnce)
         Frame([&] { m_controls->Update(); });
         EXPECT_FALSE(m_controls->GetAction(0)->IsDown());
     }
-    m_input.m_joystick.m_buttons[0] = 1;
+    m_input.m_joystick.m_buttons[0] = 0x80;
     Frame([&] { m_controls->Update(); });
     EXPECT_TRUE(m_controls->GetAction(0)->IsDown());
     SetDebugOutputSink(nullptr);

@@ -59,10 +59,17 @@ TEST_F(ProgramVideoTest, OpensItsWindowThroughEitherRendererAndKeepsItsConfigura
     const std::string debug = Read(m_folder / "first.txt");
     EXPECT_NE(debug.find("Finished VidStartup"), std::string::npos) << debug;
     EXPECT_EQ(debug.find("failed"), std::string::npos) << debug;
+    // The renderer and the input engine run as themselves.
+    const size_t standIns = log.find("\nServices running as stand-ins: ");
+    ASSERT_NE(standIns, std::string::npos) << log;
+    const std::string standInLine = log.substr(standIns + 1, log.find('\n', standIns + 1) - standIns - 1);
+    for (const char* engine : {"renderer", "input"})
+        EXPECT_EQ(standInLine.find(engine), std::string::npos) << standInLine;
 
     // Written back at shutdown: the renderer that ran first, then its keys in their order (the
     // headless display shows the fullscreen 800 x 600 mode in a window), the audio engine's keys
-    // (a first run's defaults), then the input key.
+    // (a first run's defaults), then the input keys: the shell's and the input engine's own,
+    // false on a first run.
     EXPECT_EQ(ReadConfig(), "{\r\n"
                             "\tr_renderer\td3d\r\n"
                             "\tr_runOnce\ttrue\r\n"
@@ -84,6 +91,7 @@ TEST_F(ProgramVideoTest, OpensItsWindowThroughEitherRendererAndKeepsItsConfigura
                             "\ta_mastermusicvolume\t6\r\n"
                             "\ta_mastervoicevolume\t8\r\n"
                             "\ti_forcedi5\tfalse\r\n"
+                            "\ti_fudgezrelative\tfalse\r\n"
                             "}\r\n");
 
     // The second start reads the file: a player's edits reach the renderer, OpenGL logs its
@@ -116,4 +124,6 @@ TEST_F(ProgramVideoTest, OpensItsWindowThroughEitherRendererAndKeepsItsConfigura
     EXPECT_NE(config.find("\tr_backBufferWidth\t640\r\n"), std::string::npos) << config;
     EXPECT_EQ(config.find("r_forcesinglestage"), std::string::npos) << config;
     EXPECT_EQ(config.find("g_language"), std::string::npos) << config;
+    // A file without the input engine's key leaves its own default, which it writes back.
+    EXPECT_NE(config.find("\ti_fudgezrelative\ttrue\r\n"), std::string::npos) << config;
 }

@@ -8,10 +8,6 @@
 
 #include <SDL.h>
 
-#include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -25,7 +21,6 @@
 #include "filelog.h"
 #include "renderer.h"
 #include "scriptedgraphics.h"
-#include "tgaloader.h"
 #include "userfiles.h"
 #include "rendererservice.h"
 #include "standins.h"
@@ -349,32 +344,12 @@ TEST_F(RendererWiringTest, ScreenshotKeyWritesNumberedPicturesOfTheFrame)
     ASSERT_TRUE(AppFrame());
     AppShutdown();
 
-    std::vector<std::string> names;
-    for (const auto& user : std::filesystem::directory_iterator(m_folder))
-        if (user.is_directory() && user.path().filename() != "data")
-            for (const auto& folder : std::filesystem::directory_iterator(user.path()))
-                if (folder.path().filename() == "screengrabs")
-                    for (const auto& file : std::filesystem::directory_iterator(folder.path()))
-                        names.push_back(file.path().string());
-    std::sort(names.begin(), names.end());
+    const std::vector<std::string> names = ListScreenshots();
     ASSERT_EQ(names.size(), 2u);
     EXPECT_NE(names[0].find("/Orbitfall_00000.tga"), std::string::npos) << names[0];
     EXPECT_NE(names[1].find("/Orbitfall_00001.tga"), std::string::npos) << names[1];
-
     for (const std::string& name : names)
-    {
-        std::ifstream in(name, std::ios::binary);
-        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        ASSERT_GE(bytes.size(), 18u);
-        EXPECT_EQ(bytes[2], 2) << "uncompressed true colour";
-        EXPECT_EQ(bytes[16], 32) << "32 bits per pixel";
-        int32_t w = 0;
-        int32_t h = 0;
-        std::unique_ptr<uint32_t[]> pixels;
-        ASSERT_TRUE(LoadTGAFromMemory(bytes.data(), bytes.size(), w, h, pixels));
-        EXPECT_EQ(w, width);
-        EXPECT_EQ(h, height);
-    }
+        EXPECT_TRUE(ReadScreenshot(name, width, height)) << name;
 }
 
 TEST_F(RendererWiringTest, NewWindowStartsActiveWithoutAFocusEvent)

@@ -1,6 +1,7 @@
 #include "appfixture.h"
 
 #include "builtdata.h"
+#include "tgaloader.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -8,7 +9,9 @@
 #include <sstream>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 
 void CScriptedCpuid::Cpuid(uint32_t leaf, uint32_t regs[4])
 {
@@ -90,4 +93,41 @@ std::string CShellTest::ReadFile(const std::string& path)
     std::stringstream text;
     text << file.rdbuf();
     return text.str();
+}
+
+std::vector<std::string> CShellTest::ListScreenshots() const
+{
+    std::vector<std::string> names;
+    for (const auto& user : std::filesystem::directory_iterator(m_folder))
+        if (user.is_directory() && user.path().filename() != "data")
+            for (const auto& folder : std::filesystem::directory_iterator(user.path()))
+                if (folder.path().filename() == "screengrabs")
+                    for (const auto& file : std::filesystem::directory_iterator(folder.path()))
+                        names.push_back(file.path().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::unique_ptr<uint32_t[]> CShellTest::ReadScreenshot(const std::string& path, int32_t width, int32_t height)
+{
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.size() < 18)
+    {
+        ADD_FAILURE() << path << " is too short";
+        return nullptr;
+    }
+    EXPECT_EQ(bytes[2], 2) << "uncompressed true colour";
+    EXPECT_EQ(bytes[16], 32) << "32 bits per pixel";
+    int32_t w = 0;
+    int32_t h = 0;
+    std::unique_ptr<uint32_t[]> pixels;
+    if (!LoadTGAFromMemory(bytes.data(), bytes.size(), w, h, pixels))
+    {
+        ADD_FAILURE() << path << " does not read";
+        return nullptr;
+    }
+    EXPECT_EQ(w, width);
+    EXPECT_EQ(h, height);
+    return w == width && h == height ? std::move(pixels) : nullptr;
 }

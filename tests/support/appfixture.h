@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "clock.h"
 #include "notifier.h"
@@ -50,6 +53,11 @@ protected:
 
     // Reads a whole file; empty when it cannot be read.
     static std::string ReadFile(const std::string& path);
+    // The screenshots in the user's screengrabs folder, in name order.
+    std::vector<std::string> ListScreenshots() const;
+    // The pixels of a screenshot, checked to be an uncompressed 32-bit picture of the given size;
+    // null (with a failure recorded) when it is not.
+    static std::unique_ptr<uint32_t[]> ReadScreenshot(const std::string& path, int32_t width, int32_t height);
 
     std::string m_folder;
     std::string m_oldWorkingFolder;
