@@ -101,7 +101,7 @@ public:
     void LimitFrameRate();
 
     uint32_t GetRealTime() const;
-    uint32_t GetGameTime() const { return m_gameTime; }
+    uint32_t GetGameTime() override { return m_gameTime; }
     uint32_t GetFrameCount() override { return m_frameCounter; }
     uint32_t GetFrameRate() override { return m_frameRate; }
     uint32_t GetFrameStart() const { return m_frameStart; }
@@ -115,7 +115,7 @@ public:
     CFlowGrid* GetFlowGrid() override { return m_pFlowGrid.get(); }
     CGameHud* GetHud() override { return m_pHud.get(); }
     CShellSpriteManager* GetSpriteManager() const { return m_pSpriteManager; }
-    CGameEffects* GetEffectManager() const { return m_pEffectManager.get(); }
+    CGameEffects* GetEffectManager() override { return m_pEffectManager.get(); }
     CGameWorld* GetZoneManager() override { return m_pZoneManager.get(); }
     CGameFlow* GetFrontEnd() const { return m_pFrontEnd.get(); }
     CGameMissions* GetMissionController() const { return m_pMissionController.get(); }

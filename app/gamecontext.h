@@ -1,7 +1,8 @@
 #pragma once
 // What the object core (objects, physics, object manager, quadtree, flow grid, target
-// selection) needs of the running game: its clock, ids and level parts, the camera, the screen,
-// the game flow's mode and the conversations.
+// selection, and the sprites, bodies and animations objects carry) needs of the running game:
+// its clocks, ids, level parts and effects, the camera, the screen, the game flow's mode and the
+// conversations.
 //
 // The core sits below the game object, so it does not call it. The game object is the
 // CGameContext and installs itself (SetGameContext) while it exists; without a game, a stand-in
@@ -18,6 +19,7 @@ class CQuadTree;
 class CFlowGrid;
 class CGameWorld;
 class CGameHud;
+class CGameEffects;
 
 class CGameContext
 {
@@ -27,6 +29,8 @@ public:
     // The game object.
     virtual uint32_t GetFrameCount() = 0;
     virtual uint32_t GetFrameRate() = 0;
+    // Milliseconds of game time: 40 more for every counted frame.
+    virtual uint32_t GetGameTime() = 0;
     // The ids live in the game object, which the game flow sets them through.
     virtual ObjectId* GetPlayerShipId() = 0;
     virtual ObjectId* GetStationId() = 0;
@@ -37,6 +41,9 @@ public:
     virtual CGameWorld* GetZoneManager() = 0;
     // The level's heads-up display, whose radar shows the objects; null outside a level.
     virtual CGameHud* GetHud() = 0;
+    // The effect manager, which the parts of a composite body spawn their death effects from;
+    // null while there is none.
+    virtual CGameEffects* GetEffectManager() = 0;
 
     // The level definition: side of the square world; 0 when no level runs.
     virtual int32_t GetWorldWidth() = 0;
@@ -54,12 +61,14 @@ public:
     virtual int32_t GetScreenHeight() = 0;
 };
 
-// The stand-in: every answer neutral, frame rate 25, no level, nothing on screen.
+// The stand-in: every answer neutral, frame rate 25, game time 0, no level, no effects, nothing
+// on screen.
 class CNullGameContext : public CGameContext
 {
 public:
     uint32_t GetFrameCount() override { return 0; }
     uint32_t GetFrameRate() override { return 25; }
+    uint32_t GetGameTime() override { return 0; }
     ObjectId* GetPlayerShipId() override { return &m_noObject[0]; }
     ObjectId* GetStationId() override { return &m_noObject[1]; }
     CObjectManager* GetObjectManager() override { return nullptr; }
@@ -67,6 +76,7 @@ public:
     CFlowGrid* GetFlowGrid() override { return nullptr; }
     CGameWorld* GetZoneManager() override { return nullptr; }
     CGameHud* GetHud() override { return nullptr; }
+    CGameEffects* GetEffectManager() override { return nullptr; }
     int32_t GetWorldWidth() override { return 0; }
     int32_t GetGameFlowMode() override { return 0; }
     bool IsConversationPlaying() override { return false; }

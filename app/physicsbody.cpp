@@ -86,16 +86,16 @@ void PlaceShapes(CGameObject& object)
         pShapes->SetPosition(object.GetBody().m_position);
 }
 
-// Until an object has a chain of shapes it collides as its bounding circle; touching
-// circles count as a contact.
+// The two objects' chains of shapes decide; a body without a chain touches nothing.
 bool ShapesTouch(CGameObject& a, CGameObject& b)
 {
     CShapeChain* pShapesA = a.GetCollisionShapes();
     CShapeChain* pShapesB = b.GetCollisionShapes();
-    if (pShapesA && pShapesB)
-        return pShapesA->Collide(*pShapesB);
-    const float distance = (a.GetBody().m_position - b.GetBody().m_position).Length();
-    return !(a.GetBody().m_radius + b.GetBody().m_radius < distance);
+    if (!pShapesA || !pShapesB)
+        return false;
+    CVector2 point;
+    CVector2 normal;
+    return pShapesA->Collide(*pShapesB, point, normal, nullptr);
 }
 } // namespace
 

@@ -8,16 +8,31 @@
 
 class CGameObject;
 
-// An object's collision outline as the physics sees it. The sprite layer's chains of
-// collision shapes stand behind this; a body without one collides as its bounding circle.
+// An object's collision outline as the physics sees it: the sprite layer's chain of collision
+// shapes (a root circle that bounds the object, then the shapes behind it) stands behind this.
 class CShapeChain
 {
 public:
     virtual ~CShapeChain() = default;
-    // Places the chain for an object at this position.
-    virtual void SetPosition(const CVector2& position) = 0;
-    // True when this chain touches the other one where both were last placed.
-    virtual bool Collide(CShapeChain& other) = 0;
+    // Places the chain for an object at this position; returns the number of shapes after the
+    // first.
+    virtual int32_t SetPosition(const CVector2& position) = 0;
+    // True when this chain touches the other one where both were last placed; the contact
+    // point and normal of the touching pair nearest the source position (without one, nearest
+    // this chain's first shape) are written then.
+    virtual bool Collide(CShapeChain& other, CVector2& point, CVector2& normal,
+                         const CVector2* source) = 0;
+
+    // Which implementation the chain is: only chains of one implementation can be tested
+    // against each other, and this tells them apart without a type query in the collision pass.
+    const void* GetImplementation() const { return m_pImplementation; }
+
+protected:
+    // The key is the address of an object the implementation owns.
+    explicit CShapeChain(const void* implementation) : m_pImplementation(implementation) {}
+
+private:
+    const void* m_pImplementation;
 };
 
 // Position, motion and mass of an object. Velocity is in world units per frame, the

@@ -67,7 +67,7 @@ void BM_ObjectFrame(benchmark::State& state)
             body.m_position.y = static_cast<float>(Random() % (kWorldWidth - 200) + 100);
             body.m_velocity.x = static_cast<float>(Random() % 21 - 10);
             body.m_velocity.y = static_cast<float>(Random() % 21 - 10);
-            body.m_radius = static_cast<float>(Random() % 48 + 8);
+            SetRoundShapes(*pObject, static_cast<float>(Random() % 48 + 8));
             body.m_mass = Random() % 100 + 10;
             body.m_damping = 1.0f;
             body.m_velocityLimit = 400;

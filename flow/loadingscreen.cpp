@@ -5,6 +5,9 @@
 #include "clock.h"
 #include "fontinterface.h"
 #include "renderer.h"
+#include "rendersprite.h"
+#include "spritedef.h"
+#include "spriteinstance.h"
 #include "spritemanager.h"
 #include "stringtable.h"
 #include "widestring.h"
@@ -24,18 +27,17 @@ constexpr int32_t kCaptionY = 290;
 
 struct CLoadingScreen
 {
-    // The manager the sprite and the sheet belong to: a manager that has gone took them along.
-    CSpriteManager* m_pManager = nullptr;
-    SpriteSheetHandle m_sheet = -1;
-    CRenderSprite* m_pSprite = nullptr;
+    // Declared after the definition it points into, so that it goes first.
+    CSpriteDef m_def;
+    CSpriteInstance m_picture;
     uint32_t m_shownAt = 0;
 };
 
-CLoadingScreen s_loading;
-
-bool OwnsPicture()
+// Made on first use, so that the picture does not ask the game's clock during static start-up.
+CLoadingScreen& GetLoadingScreen()
 {
-    return s_loading.m_pSprite != nullptr && s_loading.m_pManager == g_pSpriteManager;
+    static CLoadingScreen s_loading;
+    return s_loading;
 }
 
 // Until the user interface has loaded its fonts there is nothing to write the caption with.
@@ -50,44 +52,34 @@ void DrawCaption()
     font->DrawStringW(kCaptionRight - width, kCaptionY, 0.0f, text->GetBuffer(), 0xFFFFFFFFu, -1);
 }
 
-void LoadPicture(CSpriteManager& sprites)
+// Without its sheet the loading screen is a black frame: nothing to fail start-up over.
+void LoadPicture(CLoadingScreen& loading)
 {
-    SpriteSheetHandle sheet = -1;
-    // Without its sheet the loading screen is a black frame: nothing to fail start-up over.
-    if (!sprites.LoadDefinition(kLoadingSheet, true, sheet))
-        return;
-    CRenderSprite* sprite = nullptr;
-    if (!sprites.CreateSprite(kLoadingLayer, sheet, sprite))
-    {
-        sprites.ReleaseDefinition(sheet);
-        return;
-    }
-    sprite->SetScreenScaled();
-    s_loading.m_pManager = &sprites;
-    s_loading.m_sheet = sheet;
-    s_loading.m_pSprite = sprite;
+    loading.m_def.LoadFile(kLoadingSheet, true);
+    loading.m_picture.Create(&loading.m_def, kLoadingLayer);
+    if (CRenderSprite* sprite = loading.m_picture.GetRenderSprite())
+        sprite->SetScreenScaled();
 }
 } // namespace
 
 void ShowLoadingScreen(bool firstTime)
 {
+    CLoadingScreen& loading = GetLoadingScreen();
     CSpriteManager* sprites = g_pSpriteManager;
     if (firstTime && sprites != nullptr)
     {
         ReleaseLoadingScreen();
-        LoadPicture(*sprites);
+        LoadPicture(loading);
     }
-    if (OwnsPicture())
+    loading.m_picture.SetPosition(CVector2(kLoadingX, kLoadingY), 1.0f, 1.0f);
+    if (CRenderSprite* sprite = loading.m_picture.GetRenderSprite())
     {
-        CRenderSprite& sprite = *s_loading.m_pSprite;
-        sprite.m_frame = 0;
-        sprite.m_x = kLoadingX;
-        sprite.m_y = kLoadingY;
-        sprite.m_scaleX = 1.0f;
-        sprite.m_scaleY = 1.0f;
-        sprite.m_colour = 0xFFFFFFFFu;
-        sprite.SetVisible(true);
+        sprite->m_frame = 0;
+        sprite->m_scaleX = 1.0f;
+        sprite->m_scaleY = 1.0f;
+        sprite->m_colour = 0xFFFFFFFFu;
     }
+    loading.m_picture.Show();
     if (CShellUIManager* ui = GetUIManager())
         while (ui->ShowMouseCursor(false) > 0)
         {
@@ -105,27 +97,24 @@ void ShowLoadingScreen(bool firstTime)
         }
         g_pRenderer->EndScene();
     }
-    s_loading.m_shownAt = GetClock().GetMilliseconds();
+    loading.m_shownAt = GetClock().GetMilliseconds();
 }
 
 void HideLoadingScreen()
 {
+    CLoadingScreen& loading = GetLoadingScreen();
     CClock& clock = GetClock();
-    const uint32_t shownFor = clock.GetMilliseconds() - s_loading.m_shownAt;
+    const uint32_t shownFor = clock.GetMilliseconds() - loading.m_shownAt;
     if (shownFor < kMinimumShowMs)
         clock.Sleep(kMinimumShowMs - shownFor);
-    if (OwnsPicture())
-        s_loading.m_pSprite->SetVisible(false);
+    loading.m_picture.Hide();
     if (CShellUIManager* ui = GetUIManager())
         ui->ShowMouseCursor(true);
 }
 
 void ReleaseLoadingScreen()
 {
-    if (s_loading.m_pManager != nullptr && s_loading.m_pManager == g_pSpriteManager)
-    {
-        s_loading.m_pManager->DeleteSprite(s_loading.m_pSprite);
-        s_loading.m_pManager->ReleaseDefinition(s_loading.m_sheet);
-    }
-    s_loading = CLoadingScreen();
+    CLoadingScreen& loading = GetLoadingScreen();
+    loading.m_picture.Release();
+    loading.m_def.Release();
 }

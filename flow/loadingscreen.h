@@ -1,7 +1,7 @@
 // The loading screen: the loading picture drawn at once, in front of everything, while the
 // game starts or builds its screens, and kept up for at least two seconds of real time so it
-// never merely flickers. The picture is a render sprite on the loading sheet, in layer 19,
-// placed in the virtual 640 x 480 screen.
+// never merely flickers. The picture is an instance of the loading sheet's definition, in
+// layer 19, placed in the virtual 640 x 480 screen.
 #pragma once
 
 // Draws one frame with the loading picture now and notes the time. The first call (the

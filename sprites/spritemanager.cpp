@@ -9,6 +9,11 @@
 
 #include <cctype>
 #include <new>
+#include <vector>
+
+#include "gamecontext.h"
+#include "quotesprites.h"
+#include "textparse.h"
 
 float g_screenScaleX = 1.0f;
 float g_screenScaleY = 1.0f;
@@ -20,6 +25,8 @@ CSpriteManager* g_pSpriteManager = nullptr;
 namespace
 {
 constexpr const char* kShowNumSpritesCommand = "/shownumsprites";
+constexpr const char* kShowSpriteCommand = "/showsprite";
+constexpr int32_t kDebugSpriteLayer = 14;
 
 bool EqualNoCase(const std::string& a, const char* b)
 {
@@ -94,7 +101,11 @@ bool CSpriteManager::Initialise(CRenderer* renderer)
     m_restartCallbackAdded = renderer->AddTextureRestartCallback(OnTextureRestart, this);
     SetScreenScaleQuery(QueryScreenScale);
     if (g_pConsole != nullptr)
-        m_commandRegistered = g_pConsole->RegisterFunction(kShowNumSpritesCommand, ShowNumSpritesCommand, 0);
+    {
+        g_pConsole->RegisterFunction(kShowNumSpritesCommand, ShowNumSpritesCommand, 0);
+        g_pConsole->RegisterFunction(kShowSpriteCommand, ShowSpriteCommand, 0);
+        m_commandsRegistered = true;
+    }
     m_weldPoints.reserve(4 * kGroupQuadsPerDraw);
     g_pSpriteManager = this;
     return true;
@@ -104,9 +115,15 @@ void CSpriteManager::Shutdown()
 {
     if (g_pSpriteManager == this)
         g_pSpriteManager = nullptr;
-    if (m_commandRegistered && g_pConsole != nullptr)
+    if (m_commandsRegistered && g_pConsole != nullptr)
+    {
         g_pConsole->RemoveFunction(kShowNumSpritesCommand);
-    m_commandRegistered = false;
+        g_pConsole->RemoveFunction(kShowSpriteCommand);
+    }
+    m_commandsRegistered = false;
+    // The sheets and the pool go below, and with them what "/showsprite" showed.
+    m_debugSheet = -1;
+    m_pDebugSprite = nullptr;
     if (m_pRenderer == nullptr)
         return;
     SetScreenScaleQuery(nullptr);
@@ -549,4 +566,56 @@ void CSpriteManager::DebugDrawRotatedRect(const CVector2& position, float angle,
         m_pRenderer->DrawRotatedRect(
             CVector2(position.x - static_cast<float>(m_scrollX), position.y - static_cast<float>(m_scrollY)), angle,
             halfWidth, halfHeight, colour);
+}
+
+void CSpriteManager::LoadQuoteSprites()
+{
+    ::LoadQuoteSprites();
+}
+
+void CSpriteManager::ReleaseQuoteSprites()
+{
+    ::ReleaseQuoteSprites();
+}
+
+void CSpriteManager::ShowDebugSprite(const char* args)
+{
+    if (m_pDebugSprite != nullptr)
+    {
+        DeleteSprite(m_pDebugSprite);
+        ReleaseDefinition(m_debugSheet);
+        m_pDebugSprite = nullptr;
+        m_debugSheet = -1;
+    }
+    if (args == nullptr || args[0] == 0 || m_pRenderer == nullptr)
+        return;
+    // The file name without a trailing comment and blanks.
+    std::vector<char> path(static_cast<size_t>(GetTrimmedLength(args)) + 1);
+    ParseString(path.data(), args);
+    SpriteSheetHandle sheet = -1;
+    if (path[0] == 0 || !LoadDefinition(path.data(), true, sheet))
+        return;
+    CRenderSprite* sprite = nullptr;
+    if (!CreateSprite(kDebugSpriteLayer, sheet, sprite))
+    {
+        ReleaseDefinition(sheet);
+        return;
+    }
+    // The middle of the screen, wherever the camera looks.
+    const CVector2 camera = GetGameContext().GetCameraPosition();
+    sprite->m_x = static_cast<float>(m_pRenderer->m_vars.width) * 0.5f + camera.x;
+    sprite->m_y = static_cast<float>(m_pRenderer->m_vars.height) * 0.5f + camera.y;
+    sprite->m_frame = 0;
+    sprite->m_colour = 0xFFFFFFFFu;
+    sprite->m_scaleX = 1.0f;
+    sprite->m_scaleY = 1.0f;
+    sprite->SetVisible(true);
+    m_debugSheet = sheet;
+    m_pDebugSprite = sprite;
+}
+
+void ShowSpriteCommand(int32_t, const char* args)
+{
+    if (g_pSpriteManager != nullptr)
+        g_pSpriteManager->ShowDebugSprite(args);
 }

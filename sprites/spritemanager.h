@@ -132,10 +132,13 @@ public:
     // Called after the layer's sprites with the user value and the layer's depth (21 - layer);
     // a null callback removes the layer's callback.
     void SetLayerCallback(SpriteLayerCallback callback, int32_t userValue, int32_t layer) override;
-    // The front end's character portraits are sprite instances of a sheet definition, which
-    // come with the sprite definitions; until then there are none to make or release.
-    void LoadQuoteSprites() override {}
-    void ReleaseQuoteSprites() override {}
+    // The front end's two character portraits (quotesprites.h).
+    void LoadQuoteSprites() override;
+    void ReleaseQuoteSprites() override;
+    // "/showsprite FILE": frame 0 of the sheet, shown in the middle of the screen in layer 14.
+    // Each call first lets go of the previous call's sprite and sheet, so without a file (or
+    // with one that cannot be loaded) the command only takes the last one away.
+    void ShowDebugSprite(const char* args);
     void DebugDrawCircle(const CVector2& position, float radius, const CVector3& colour);
     void DebugDrawRotatedRect(const CVector2& position, float angle, float halfWidth, float halfHeight,
                               const CVector3& colour);
@@ -204,7 +207,10 @@ private:
     float m_scaleX = 1.0f;
     float m_scaleY = 1.0f;
     bool m_restartCallbackAdded = false;
-    bool m_commandRegistered = false;
+    bool m_commandsRegistered = false;
+    // What "/showsprite" shows, with its own reference to the sheet.
+    SpriteSheetHandle m_debugSheet = -1;
+    CRenderSprite* m_pDebugSprite = nullptr;
 
     // Scratch of the render pass, kept between frames so that drawing allocates nothing once
     // the largest layer has been seen.
@@ -216,3 +222,6 @@ private:
 };
 
 extern CSpriteManager* g_pSpriteManager;
+
+// The console's "/showsprite" (user data unused), for the running sprite manager.
+void ShowSpriteCommand(int32_t userData, const char* args);

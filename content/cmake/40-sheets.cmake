@@ -29,6 +29,8 @@ function(orbitfall_sheet file blend storage)
 endfunction()
 
 orbitfall_sheet(frontend/loading.spr 2 jp2 Loading)
+# The front end's character portraits: pilot, commander, engineer, alien envoy.
+orbitfall_sheet(frontend/quotes/quotes.spr 2 jp2 QuotePilot QuoteCommander QuoteEngineer QuoteAlien)
 
 add_custom_target(data_sheets DEPENDS ${sheet_outputs})
 add_dependencies(data data_sheets)

@@ -129,7 +129,7 @@ protected:
         body.m_previousPosition = position - velocity;
         body.m_velocity = velocity;
         body.m_mass = mass;
-        body.m_radius = radius;
+        SetRoundShapes(*pObject, radius);
         return static_cast<CRecordingObject&>(*pObject);
     }
 
@@ -239,6 +239,17 @@ TEST_F(CollisionTest, StuckBodiesArePushedApartAlongTheNormal)
     ExpectVector(CVector2(112, 100), b.GetBody().m_position, "b");
 }
 
+TEST_F(CollisionTest, BodiesWithoutShapesTouchNothingWhileSeparating)
+{
+    // Every try is clear, so each body ends at the last one, 7/8 of its step.
+    CRecordingObject& a = Make(1, {100, 100}, {8, 0}, 1, 10);
+    CRecordingObject& b = Make(1, {110, 100}, {-8, 0}, 1, 10);
+    a.GetBody().m_pCollisionShapes.reset();
+    CollideBodies(a, b);
+    ExpectVector(CVector2(99, 100), a.GetBody().m_position, "a");
+    ExpectVector(CVector2(111, 100), b.GetBody().m_position, "b");
+}
+
 TEST_F(CollisionTest, UnboundedMomentaStillGiveOnePointOfDamage)
 {
     // Speeds beyond the float range leave no defined damage: each body takes the minimum.
@@ -299,7 +310,7 @@ TEST(PhysicsRun, BodiesBounceForTenThousandFramesWithoutANaN)
             body.m_previousPosition = body.m_position;
             body.m_velocity.x = static_cast<float>(Random() % 41 - 20);
             body.m_velocity.y = static_cast<float>(Random() % 41 - 20);
-            body.m_radius = static_cast<float>(Random() % 40 + 4);
+            SetRoundShapes(*pObject, static_cast<float>(Random() % 40 + 4));
             body.m_mass = i % 7 == 0 ? 0 : Random() % 200 + 1;
             body.m_heavy = i % 31 == 0;
             body.m_damping = 1.0f;

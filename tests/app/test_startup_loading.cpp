@@ -1,12 +1,15 @@
 // Start-up with the real renderer, the real sprite manager and the game flow's loading screen:
 // the loading picture is on the screen while the game object is made, a screenshot taken then
 // shows it, start-up keeps it up for two seconds, and the first frame after start-up no
-// longer shows it.
+// longer shows it. The game makes the front end's portraits as it starts.
 #include "appfixture.h"
 #include "application.h"
 #include "flowengine.h"
+#include "quotesprites.h"
+#include "rendersprite.h"
 #include "renderer.h"
 #include "rendererservice.h"
+#include "spriteinstance.h"
 #include "spritemanager.h"
 #include "standins.h"
 #include "tgaloader.h"
@@ -89,8 +92,17 @@ TEST_F(StartupLoadingTest, TheLoadingPictureShowsWhileTheGameStarts)
     // The cursor came back once the loading screen went.
     EXPECT_EQ(GetUIManager()->ShowMouseCursor(false), 0);
     GetUIManager()->ShowMouseCursor(true);
+    // The game made the front end's two portraits from the built sheet, in layer 0, hidden.
+    for (CSpriteInstance* portrait : {&GetQuoteSpriteLeft(), &GetQuoteSpriteRight()})
+    {
+        ASSERT_NE(portrait->GetRenderSprite(), nullptr);
+        EXPECT_EQ(portrait->GetRenderSprite()->m_layer, 0);
+        EXPECT_FALSE(portrait->GetRenderSprite()->IsVisible());
+    }
     ASSERT_TRUE(AppFrame());
     AppShutdown();
+    // The game's shutdown let them go.
+    EXPECT_EQ(GetQuoteSpriteLeft().GetRenderSprite(), nullptr);
 
     CShot during;
     ASSERT_TRUE(Load(g_shotPaths[0], during));

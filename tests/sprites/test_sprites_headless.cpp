@@ -1,17 +1,22 @@
 // A layered sprite scene drawn by the program's real renderers headless, checked by pixels
 // read back from a screenshot of the frame: layer order whatever the depth offsets, a
 // parallax layer, a flashing silhouette, additive light, an alpha-tested cut-out, a group of
-// tiles without cracks, a rotated sprite and a screen-scaled one.
+// tiles without cracks, a rotated sprite and a screen-scaled one; and the game's own sprite
+// instances and tiled pictures on top of it.
 #include "drawharness.h"
 #include "renderer.h"
 #include "rendererservice.h"
+#include "spritedef.h"
 #include "spritefixture.h"
+#include "spriteinstance.h"
 #include "tgaloader.h"
+#include "tiledsprite.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -63,10 +68,16 @@ protected:
             m_renderer->Shutdown();
     }
 
-    SpriteSheetHandle Load(const std::string& name, const CSpriteSheetSource& source)
+    std::string Write(const std::string& name, const CSpriteSheetSource& source)
     {
         const std::string path = m_folder.File(name);
         EXPECT_TRUE(WriteSheetFile(path, source));
+        return path;
+    }
+
+    SpriteSheetHandle Load(const std::string& name, const CSpriteSheetSource& source)
+    {
+        const std::string path = Write(name, source);
         SpriteSheetHandle handle = -1;
         EXPECT_TRUE(m_manager.LoadDefinition(path.c_str(), false, handle)) << name;
         return handle;
@@ -97,6 +108,22 @@ protected:
 
     uint32_t At(int32_t x, int32_t y) const { return m_pixels[static_cast<size_t>(y) * m_width + x] & 0xFFFFFFu; }
 
+    // What a pixel of the drawn frame must show (0xRRGGBB, within 3 a channel).
+    struct CProbe
+    {
+        const char* what;
+        int32_t x;
+        int32_t y;
+        uint32_t colour;
+    };
+    void ExpectProbes(const std::vector<CProbe>& probes) const
+    {
+        for (const CProbe& p : probes)
+            EXPECT_TRUE(IsNearColour(At(p.x, p.y), p.colour, 3))
+                << RendererName(GetParam()) << ": " << p.what << " at " << p.x << ", " << p.y << " is " << std::hex
+                << At(p.x, p.y);
+    }
+
     CTempFolder m_folder;
     std::unique_ptr<CRenderer> m_renderer;
     CSpriteManager m_manager;
@@ -104,11 +131,9 @@ protected:
     int32_t m_height = 0;
     std::unique_ptr<uint32_t[]> m_pixels;
 };
-} // namespace
-
-TEST_P(SpritesHeadless, ALayeredSceneComesOutAsLaidOut)
+// Opaque colour frames: red, green, blue, white quadrants of one page.
+CSpriteSheetSource ColourFrames()
 {
-    // Opaque colour frames: red, green, blue, white quadrants of one page.
     CSpriteSheetSource colours;
     colours.m_blendMode = 0;
     colours.m_frameWidth = 32;
@@ -120,7 +145,13 @@ TEST_P(SpritesHeadless, ALayeredSceneComesOutAsLaidOut)
                 y < 32 ? (x < 32 ? 0xFFFF0000u : 0xFF00FF00u) : (x < 32 ? 0xFF0000FFu : 0xFFFFFFFFu);
     colours.m_pages.push_back(quadrants);
     colours.m_frames = {{0, 0.0f, 0.0f}, {0, 0.0f, 0.5f}, {0, 0.5f, 0.0f}, {0, 0.5f, 0.5f}};
-    const SpriteSheetHandle sheet = Load("colours.spr", colours);
+    return colours;
+}
+} // namespace
+
+TEST_P(SpritesHeadless, ALayeredSceneComesOutAsLaidOut)
+{
+    const SpriteSheetHandle sheet = Load("colours.spr", ColourFrames());
     enum
     {
         RED,
@@ -174,13 +205,7 @@ TEST_P(SpritesHeadless, ALayeredSceneComesOutAsLaidOut)
     ASSERT_TRUE(DrawFrame());
     ASSERT_EQ(m_width, 800);
     ASSERT_EQ(m_height, 600);
-    struct
-    {
-        const char* what;
-        int32_t x;
-        int32_t y;
-        uint32_t colour;
-    } const probes[] = {
+    ExpectProbes({
         {"parallax backdrop", 200, 200, 0xFFFFFF},
         {"backdrop's edge", 200 + 62, 200, 0xFFFFFF},
         {"beyond the backdrop", 200 + 66, 200, 0x000000},
@@ -200,10 +225,53 @@ TEST_P(SpritesHeadless, ALayeredSceneComesOutAsLaidOut)
         {"screen-scaled sprite", 400, 50, 0x00FF00},
         {"its scaled edge", 400 + 18, 50 + 18, 0x00FF00},
         {"beyond its edge", 400 + 22, 50, 0x000000},
-    };
-    for (const auto& p : probes)
-        EXPECT_TRUE(IsNearColour(At(p.x, p.y), p.colour, 3)) << RendererName(GetParam()) << ": " << p.what << " at " << p.x
-                                                  << ", " << p.y << " is " << std::hex << At(p.x, p.y);
+    });
+}
+
+TEST_P(SpritesHeadless, InstancesAndTiledPicturesShowWhereTheGamePutsThem)
+{
+    // Four direction frames: facing right is the second (green), down the third (blue).
+    CSpriteDef def;
+    ASSERT_TRUE(def.LoadFile(Write("turret.spr", ColourFrames()).c_str(), false));
+    CSpriteInstance turret(&def, 5);
+    turret.m_relativePosition = true;
+    turret.m_offset = CVector2(20.0f, 10.0f);
+    turret.SetPosition(CVector2(180.0f, 190.0f), 2.0f, 2.0f);
+    turret.SetAngle(0.0f);
+    turret.Show();
+    CSpriteInstance facingDown(&def, 5);
+    facingDown.SetPosition(CVector2(600.0f, 200.0f), 1.0f, 1.0f);
+    facingDown.SetAngle(90.0f);
+    facingDown.Show();
+    CSpriteInstance hidden(&def, 6);
+    hidden.SetPosition(CVector2(600.0f, 200.0f), 1.0f, 1.0f);
+
+    // All four frames as a 2 x 2 picture centred on (400, 400) of the virtual screen, which is
+    // (500, 500) on 800 x 600: red and green above, blue and white below.
+    CTiledSpriteDef pictureDef;
+    pictureDef.m_def.LoadFile(Write("picture.spr", ColourFrames()).c_str(), false);
+    pictureDef.m_tilesAcross = 2;
+    pictureDef.m_tilesDown = 2;
+    pictureDef.m_displayLayer = 4;
+    pictureDef.m_tileWidth = 32;
+    pictureDef.m_tileHeight = 32;
+    CTiledSprite picture;
+    picture.Create(&pictureDef);
+    picture.SetCentre(CVector2(400.0f, 400.0f));
+    picture.Show();
+
+    ASSERT_TRUE(DrawFrame());
+    ExpectProbes({
+        {"the turret facing right at its scaled offset", 220, 210, 0x00FF00},
+        {"the turret's edge", 220 + 14, 210, 0x00FF00},
+        {"beside the turret", 220 + 18, 210, 0x000000},
+        {"a sprite facing down", 600, 200, 0x0000FF},
+        {"the picture's top left tile", 490, 490, 0xFF0000},
+        {"its top right tile", 510, 490, 0x00FF00},
+        {"its bottom left tile", 490, 510, 0x0000FF},
+        {"its bottom right tile", 510, 510, 0xFFFFFF},
+        {"beyond the picture", 500 + 42, 500, 0x000000},
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, SpritesHeadless, ::testing::ValuesIn(kRenderers),

@@ -30,6 +30,7 @@ public:
 
     uint32_t GetFrameCount() override { return m_frameCount; }
     uint32_t GetFrameRate() override { return 25; }
+    uint32_t GetGameTime() override { return m_gameTime; }
     ObjectId* GetPlayerShipId() override { return &m_shipId; }
     ObjectId* GetStationId() override { return &m_stationId; }
     CObjectManager* GetObjectManager() override { return m_pManager; }
@@ -37,6 +38,7 @@ public:
     CFlowGrid* GetFlowGrid() override { return m_pGrid; }
     CGameWorld* GetZoneManager() override { return &m_world; }
     CGameHud* GetHud() override { return &m_hud; }
+    CGameEffects* GetEffectManager() override { return m_pEffects; }
     int32_t GetWorldWidth() override { return m_worldWidth; }
     int32_t GetGameFlowMode() override { return m_gameFlowMode; }
     bool IsConversationPlaying() override { return m_conversationPlaying; }
@@ -49,6 +51,8 @@ public:
     int32_t GetScreenHeight() override { return m_screenHeight; }
 
     uint32_t m_frameCount = 0;
+    uint32_t m_gameTime = 0;
+    CGameEffects* m_pEffects = nullptr;
     ObjectId m_shipId = 0;
     ObjectId m_stationId = 0;
     CObjectManager* m_pManager = nullptr;

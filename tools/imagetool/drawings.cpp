@@ -183,9 +183,112 @@ bool DrawLoading(CCanvas& canvas)
     return true;
 }
 
+// The front end's character portraits: a bust on the framed plate of the interface. The four
+// frames of the portrait sheet, in order: the pilot, the station commander, the engineer and
+// the alien envoy, each told apart by outline and colour at a glance.
+const CColour kSkinDark = FromRGB(0x7A4E36);
+const CColour kSkinLight = FromRGB(0xF0C8A0);
+
+void FillShape(CCanvas& canvas, const std::vector<CContour>& contours, const CPaint& paint)
+{
+    CCoverageMask mask(canvas.GetWidth(), canvas.GetHeight());
+    mask.AddPolygon(contours);
+    canvas.Fill(mask, paint);
+}
+
+void FillCircle(CCanvas& canvas, float x, float y, float radius, const CPaint& paint)
+{
+    CCoverageMask mask(canvas.GetWidth(), canvas.GetHeight());
+    mask.AddCircle(x, y, radius);
+    canvas.Fill(mask, paint);
+}
+
+// Shoulders in the given cloth, lit from the upper left, and the neck.
+void DrawShoulders(CCanvas& canvas, const CColour& dark, const CColour& light, const CColour& skin)
+{
+    FillShape(canvas, {MakeRoundedRect(56.0f, 76.0f, 72.0f, 100.0f, 4.0f)},
+              VerticalGradient(76.0f, skin, 100.0f, Mix(skin, kSkinDark, 0.5f)));
+    FillShape(canvas, {MakeEllipse(64.0f, 140.0f, 52.0f, 46.0f, 0.0f)},
+              WithNoise(LitSphere(52.0f, 100.0f, 70.0f, dark, light), 0.06f, 4.0f, 11));
+}
+
+void DrawHead(CCanvas& canvas, float radius)
+{
+    FillCircle(canvas, 64.0f, 58.0f, radius, LitSphere(64.0f, 58.0f, radius, kSkinDark, kSkinLight));
+}
+
+bool DrawQuotePilot(CCanvas& canvas)
+{
+    DrawPlate(canvas, 10.0f, {1.0f, 1.0f, 1.0f, 0.9f});
+    DrawShoulders(canvas, kNavy, kSkyBlue, kSkinLight);
+    // A white flight helmet with a blue visor across the face.
+    FillCircle(canvas, 64.0f, 56.0f, 30.0f, LitSphere(64.0f, 56.0f, 30.0f, FromRGB(0x8FA6C0), kWhite));
+    FillShape(canvas, {MakeRoundedRect(42.0f, 50.0f, 86.0f, 70.0f, 9.0f)},
+              VerticalGradient(50.0f, kSkyBlue, 70.0f, kDeepBlue));
+    FillShape(canvas, {MakeRoundedRect(48.0f, 53.0f, 66.0f, 56.0f, 1.5f)}, SolidPaint(FromRGB(0xFFFFFF, 0.8f)));
+    return true;
+}
+
+bool DrawQuoteCommander(CCanvas& canvas)
+{
+    DrawPlate(canvas, 10.0f, {1.0f, 1.0f, 1.0f, 0.9f});
+    DrawShoulders(canvas, kDeepBlue, Mix(kNavy, kSkyBlue, 0.45f), kSkinLight);
+    // White collar and shoulder boards on the dark uniform.
+    FillShape(canvas, {{{52.0f, 96.0f}, {64.0f, 110.0f}, {76.0f, 96.0f}, {70.0f, 94.0f}, {64.0f, 102.0f},
+                        {58.0f, 94.0f}}},
+              SolidPaint(kWhite));
+    FillShape(canvas, {MakeRoundedRect(30.0f, 108.0f, 46.0f, 113.0f, 2.0f)}, SolidPaint(kIceBlue));
+    FillShape(canvas, {MakeRoundedRect(82.0f, 108.0f, 98.0f, 113.0f, 2.0f)}, SolidPaint(kIceBlue));
+    DrawHead(canvas, 24.0f);
+    // A peaked cap with a white badge.
+    FillShape(canvas, {MakeRoundedRect(38.0f, 26.0f, 90.0f, 44.0f, 7.0f)},
+              VerticalGradient(26.0f, Mix(kNavy, kSkyBlue, 0.5f), 44.0f, kNavy));
+    FillShape(canvas, {MakeRoundedRect(38.0f, 38.0f, 90.0f, 42.0f, 1.0f)}, SolidPaint(kIceBlue));
+    FillShape(canvas, {MakeEllipse(64.0f, 45.0f, 30.0f, 5.0f, 0.0f)}, SolidPaint(FromRGB(0x050B16)));
+    FillCircle(canvas, 64.0f, 35.0f, 4.0f, SolidPaint(kWhite));
+    return true;
+}
+
+bool DrawQuoteEngineer(CCanvas& canvas)
+{
+    DrawPlate(canvas, 10.0f, {1.0f, 1.0f, 1.0f, 0.9f});
+    DrawShoulders(canvas, FromRGB(0x3A4A5C), FromRGB(0x9FB2C6), kSkinLight);
+    DrawHead(canvas, 24.0f);
+    // Short dark hair and work goggles pushed up on the forehead.
+    FillShape(canvas, {MakeEllipse(64.0f, 40.0f, 25.0f, 12.0f, 0.0f)}, SolidPaint(FromRGB(0x2A1E16)));
+    FillShape(canvas, {MakeRoundedRect(38.0f, 42.0f, 90.0f, 47.0f, 2.0f)}, SolidPaint(FromRGB(0x1C2430)));
+    for (float x : {54.0f, 74.0f})
+    {
+        FillCircle(canvas, x, 44.0f, 9.0f, SolidPaint(FromRGB(0x1C2430)));
+        FillCircle(canvas, x, 44.0f, 6.5f, LitSphere(x, 44.0f, 6.5f, kNavy, kIceBlue));
+    }
+    return true;
+}
+
+bool DrawQuoteAlien(CCanvas& canvas)
+{
+    DrawPlate(canvas, 10.0f, {1.0f, 1.0f, 1.0f, 0.9f});
+    const CColour green = FromRGB(0x3FAF4A);
+    DrawShoulders(canvas, FromRGB(0x3A1450), FromRGB(0x9A4FC8), green);
+    // A tall green head with two large dark eyes.
+    FillShape(canvas, {MakeEllipse(64.0f, 54.0f, 25.0f, 33.0f, 0.0f)},
+              WithNoise(LitSphere(60.0f, 50.0f, 34.0f, FromRGB(0x1E5A26), FromRGB(0x9BE58F)), 0.08f, 3.0f, 5));
+    for (float side : {-1.0f, 1.0f})
+    {
+        const float x = 64.0f + side * 11.0f;
+        FillShape(canvas, {MakeEllipse(x, 56.0f, 9.0f, 5.5f, side * 0.45f)}, SolidPaint(FromRGB(0x10061A)));
+        FillCircle(canvas, x - 2.5f, 54.0f, 1.8f, SolidPaint(FromRGB(0xFFFFFF, 0.85f)));
+    }
+    return true;
+}
+
 const std::vector<CDrawing> s_drawings = {
     {"ShotAd", 128, 32, DrawShotAd},
     {"Loading", 256, 160, DrawLoading},
+    {"QuotePilot", 128, 128, DrawQuotePilot},
+    {"QuoteCommander", 128, 128, DrawQuoteCommander},
+    {"QuoteEngineer", 128, 128, DrawQuoteEngineer},
+    {"QuoteAlien", 128, 128, DrawQuoteAlien},
 };
 } // namespace
 

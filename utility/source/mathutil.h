@@ -56,5 +56,14 @@ float FloatMod(float x, float y);
 // x with its sign bit cleared.
 float FloatAbs(float x);
 
+// The game's own value of pi, kept so that angles convert exactly as they always have.
+constexpr float kGamePi = 3.1415927f;
+
+// Degrees (data files, CVector2, physics bodies) to radians (render sprites, box angles).
+inline float DegreesToRadians(float degrees)
+{
+    return degrees * kGamePi / 180.0f;
+}
+
 // Sine and cosine of an angle in radians.
 void SinCos(float radians, float& s, float& c);

@@ -3,17 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace
-{
-// The game's own value of pi, kept so that angles convert exactly as they always have.
-constexpr float kPi = 3.1415927f;
-
-float DegreesToRadians(float degrees)
-{
-    return degrees * kPi / 180.0f;
-}
-} // namespace
-
 bool CVector2::operator==(const CVector2& other) const
 {
     constexpr float kTolerance = 1e-8f;
@@ -42,7 +31,7 @@ void CVector2::SetFromAngle(float degrees)
 float CVector2::GetAngle() const
 {
     const float d = std::clamp(x, -1.0f, 1.0f);
-    const float a = std::acos(d) * 180.0f / kPi;
+    const float a = std::acos(d) * 180.0f / kGamePi;
     if (y < 0.0f)
     {
         // A vector a hair above +x would come out as 360; it is the same direction as 0 and

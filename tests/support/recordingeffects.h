@@ -1,0 +1,76 @@
+#pragma once
+// An effect manager for tests: it knows the effect names a test gives it and records every
+// emitter it hands out, with the owner, where the emitter was put, how fast it was sent and
+// whether it was started. Unknown names spawn nothing.
+#include <set>
+#include <string>
+#include <vector>
+
+#include "effectsinterface.h"
+
+class CRecordingEffects final : public CGameEffects
+{
+public:
+    struct CEmitter
+    {
+        std::string m_name;
+        CGameObject* m_pOwner = nullptr;
+        bool m_recyclable = false;
+        bool m_callerOwnedRecyclable = false;
+        bool m_callerOwned = false;
+        CVector2 m_position;
+        CVector2 m_velocity;
+        bool m_started = false;
+    };
+
+    void Update() override {}
+    EmitterId SpawnEffect(const char* name, CGameObject* owner, bool recyclable, bool callerOwnedRecyclable,
+                          bool callerOwned) override
+    {
+        if (name == nullptr || m_known.count(name) == 0)
+            return kNoEmitter;
+        CEmitter emitter;
+        emitter.m_name = name;
+        emitter.m_pOwner = owner;
+        emitter.m_recyclable = recyclable;
+        emitter.m_callerOwnedRecyclable = callerOwnedRecyclable;
+        emitter.m_callerOwned = callerOwned;
+        m_emitters.push_back(emitter);
+        return static_cast<EmitterId>(m_emitters.size());
+    }
+    void StopAll() override {}
+    bool IsEmitterRunning(EmitterId id) override { return Find(id) != nullptr && Find(id)->m_started; }
+    void StartEmitter(EmitterId id) override
+    {
+        if (CEmitter* emitter = Find(id))
+            emitter->m_started = true;
+    }
+    void ResetEmitter(EmitterId) override {}
+    void PauseEmitter(EmitterId) override {}
+    void StopEmitter(EmitterId id, bool) override
+    {
+        if (CEmitter* emitter = Find(id))
+            emitter->m_started = false;
+    }
+    void SetEmitterPosition(EmitterId id, const CVector2& position) override
+    {
+        if (CEmitter* emitter = Find(id))
+            emitter->m_position = position;
+    }
+    CVector2 GetEmitterPosition(EmitterId id) override { return Find(id) ? Find(id)->m_position : CVector2(); }
+    void SetEmitterVelocity(EmitterId id, const CVector2& velocity) override
+    {
+        if (CEmitter* emitter = Find(id))
+            emitter->m_velocity = velocity;
+    }
+    CVector2 GetEmitterVelocity(EmitterId id) override { return Find(id) ? Find(id)->m_velocity : CVector2(); }
+
+    std::set<std::string> m_known;
+    std::vector<CEmitter> m_emitters;
+
+private:
+    CEmitter* Find(EmitterId id)
+    {
+        return id >= 1 && id <= m_emitters.size() ? &m_emitters[id - 1] : nullptr;
+    }
+};
