@@ -7,5 +7,10 @@ orbitfall_generated_content(sounds soundtool
   suckOk sfx/tractorbeam/suckOk.wav
   nosuck sfx/tractorbeam/nosuck.wav
   engineBoost sfx/engines/engineBoost.wav
+  uiSelect sfx/ui/select.wav
+  uiBackout sfx/ui/backout.wav
+  uiIncDec sfx/ui/incdec.wav
+  uiNavigate sfx/ui/navigate.wav
+  uiAlert sfx/ui/alert.wav
   game1 music/game1.ogg
   welcome speech/welcome.ogg)
