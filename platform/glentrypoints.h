@@ -82,7 +82,8 @@
     X(void, glVertexPointer, (GLint size, GLenum type, GLsizei stride, const GLvoid* pointer)) \
     X(void, glViewport, (GLint x, GLint y, GLsizei width, GLsizei height))
 
-// Entry points of extensions; taken only when the driver names the extension.
+// Entry points of extensions, taken only when the driver names the extension; and the one
+// more GL call the Direct3D device layer makes (reading the front buffer), taken by it.
 #define ORBITFALL_GL_EXTENSION_ENTRY_POINTS(X) \
     X(void, glMultiTexCoord1fARB, (GLenum target, GLfloat s)) \
     X(void, glMultiTexCoord2fARB, (GLenum target, GLfloat s, GLfloat t)) \
@@ -90,7 +91,8 @@
     X(void, glClientActiveTextureARB, (GLenum texture)) \
     X(void, glActiveTextureARB, (GLenum texture)) \
     X(void, glLockArraysEXT, (GLint first, GLsizei count)) \
-    X(void, glUnlockArraysEXT, (void))
+    X(void, glUnlockArraysEXT, (void)) \
+    X(void, glReadBuffer, (GLenum mode))
 
 // One pointer per entry point, named after the GL function it holds.
 struct CGLEntryPoints

@@ -97,18 +97,30 @@ void StopVideoSubsystem()
         --s_videoStarts;
 }
 
+namespace
+{
+// Loads the GL driver once for the process: an OpenGL window made without it would load and
+// unload it with every window, and Mesa's driver loses memory each time it goes.
+bool KeepGLDriverLoaded()
+{
+    if (!s_glLibraryKept && SDL_GL_LoadLibrary(nullptr) != 0)
+        return false;
+    s_glLibraryKept = true;
+    return true;
+}
+} // namespace
+
 bool LoadGLLibrary()
 {
     if (s_glLibraryLoaded)
         return true;
     if (!StartVideoSubsystem())
         return false;
-    if (!s_glLibraryKept && SDL_GL_LoadLibrary(nullptr) != 0)
+    if (!KeepGLDriverLoaded())
     {
         StopVideoSubsystem();
         return false;
     }
-    s_glLibraryKept = true;
     s_glLibraryLoaded = true;
     return true;
 }
@@ -229,6 +241,8 @@ bool CPlatformWindow::Create(const char* title, int32_t x, int32_t y, int32_t wi
                              bool fullscreen)
 {
     Destroy();
+    if (!KeepGLDriverLoaded())
+        return false;
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
     if (fullscreen)
         flags |= SDL_WINDOW_FULLSCREEN;
@@ -288,6 +302,15 @@ void CPlatformWindow::ReleaseGLContext()
         SDL_GL_MakeCurrent(m_window, nullptr);
     SDL_GL_DeleteContext(m_context);
     m_context = nullptr;
+}
+
+bool CPlatformWindow::SetFullscreen(bool fullscreen)
+{
+    if (m_window == nullptr)
+        return false;
+    if (fullscreen && (!s_haveFullscreenMode || SDL_SetWindowDisplayMode(m_window, &s_fullscreenMode) != 0))
+        return false;
+    return SDL_SetWindowFullscreen(m_window, fullscreen ? SDL_WINDOW_FULLSCREEN : 0) == 0;
 }
 
 void CPlatformWindow::Show()
@@ -402,6 +425,15 @@ void TranslateWindowEvent(const SDL_Event& event, CWindowMessageHandler* handler
     default:
         break;
     }
+}
+
+void PostQuitRequest()
+{
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_WasInit(SDL_INIT_EVENTS) == 0)
+        return;
+    SDL_Event event{};
+    event.type = SDL_QUIT;
+    SDL_PushEvent(&event);
 }
 
 bool TranslateInputEvent(const SDL_Event& event, CInputEvent& out)

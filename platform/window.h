@@ -147,6 +147,10 @@ public:
     void ReleaseGLContext();
     bool HasGLContext() const { return m_context != nullptr; }
 
+    // Switches to the mode ChangeDisplayMode chose (true) or back to a window (false);
+    // false when the display refuses.
+    bool SetFullscreen(bool fullscreen);
+
     void Show();
     // Raises the window and gives it the keyboard focus.
     void TakeFocus();
@@ -171,6 +175,10 @@ private:
     uint32_t m_id = 0;
     CWindowMessageHandler* m_handler = nullptr;
 };
+
+// Asks the message loop to end, as closing the program's window does: the pump reports
+// quit once it reaches the request.
+void PostQuitRequest();
 
 // Handles one waiting event: the input layer hears of it, window events become messages for the
 // window's handler; a quit request (also SIGINT and SIGTERM) sets quit. Returns false when no

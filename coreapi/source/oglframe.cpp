@@ -3,8 +3,6 @@
 // requested screenshot of the finished frame, and the swap.
 #include "oglrenderer.h"
 
-#include "drawservices.h"
-#include "fontinterface.h"
 #include "glentrypoints.h"
 #include "renderlog.h"
 #include "timestamp.h"
@@ -36,36 +34,6 @@ void COGLRenderer::BeginScene()
     EnableDepthWrite();
     g_pGL->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     CHECK_GL();
-}
-
-void COGLRenderer::DrawOverlays()
-{
-    // The texts need the user interface's font 0; without it they are skipped.
-    CTextFont* font = GetFontInterface().GetFont(0);
-    if (m_showPolyCount && font != nullptr)
-        font->Printf(10, 10, 0.0f, 0xFFFFFFFFu, "Num polys renderered = %d", static_cast<int>(m_polyCount));
-    if (m_showTextureUsage && font != nullptr)
-    {
-        // The value prints with six decimals, followed by the text ".2 Mb".
-        font->Printf(10, 30, 0.0f, 0xFFFFFFFFu, "Best guess total texture usage = %f.2 Mb",
-                     static_cast<double>(m_textureUsage) / 1048576.0);
-    }
-    if (m_showTiming)
-    {
-        // Until the processor clock is known there is nothing to scale the frame time by.
-        const uint64_t mhz = GetProcessorClockMHz();
-        if (mhz != 0)
-        {
-            const uint64_t now = ReadTimeStampCounter();
-            const uint64_t elapsed = now >= m_frameStartStamp ? now - m_frameStartStamp : m_frameStartStamp - now;
-            uint64_t p = elapsed / (mhz * 10) / 16;
-            if (p > 100)
-                p = 100;
-            const int32_t red = static_cast<int32_t>(p);
-            DrawRectRGBA(0, 1, static_cast<uint32_t>(red), 16, 1.0f, 0.0f, 0.0f, 1.0f, false);
-            DrawRectRGBA(red, 1, static_cast<uint32_t>(100 - red), 16, 0.0f, 1.0f, 0.0f, 1.0f, false);
-        }
-    }
 }
 
 void COGLRenderer::EndScene()
@@ -130,10 +98,7 @@ bool COGLRenderer::WriteScreenshot(const char* path)
     // GL delivers the bottom row first; the BGRA bytes read as 0xAARRGGBB words.
     gl.glReadPixels(0, 0, width, height, GL_BGRA_EXT, GL_UNSIGNED_BYTE, buffer.get());
     CHECK_GL();
-    if (m_screenshotOverlay.IsLoaded())
-        StampScreenshotOverlay(width, height, buffer.get(), 0, 0, m_screenshotOverlay.GetWidth(),
-                               m_screenshotOverlay.GetHeight());
-    if (!WriteScreenshotFile(path, width, height, buffer.get()))
+    if (!WriteScreenshotFrame(path, width, height, buffer.get()))
         return false;
     RenderPrint("Screenshot written successfully");
     return true;

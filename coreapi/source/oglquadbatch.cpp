@@ -1,6 +1,5 @@
-// The batch of pretransformed textured vertices that fonts, UI windows and simple trails
-// draw through, and the untextured filled rectangles. One texture bind and one state
-// set-up per batch; up to 1,020 vertices go to GL in one draw.
+// Drawing the batch store (one texture bind and one state set-up per batch, up to 1,020
+// vertices in one GL draw), and the untextured filled rectangles.
 #include "oglrenderer.h"
 
 #include "glentrypoints.h"
@@ -15,52 +14,7 @@ const char* const kSource = "oglrenderer";
 
 #define CHECK_GL() CheckGLError(g_pGL->glGetError(), kSource, __LINE__)
 
-bool COGLRenderer::BeginBatch(const TextureHandle* texture, bool alphaBlend, bool alphaTest, bool additive)
-{
-    EnableTexturing();
-    SetTextureModulate();
-    const TextureHandle handle = texture != nullptr ? *texture : -1;
-    const bool linear = IsTextureInUse(handle) && m_textureSlots[handle].m_linearFilter;
-    SetTexture(handle, linear);
-    m_batchAlphaBlend = alphaBlend;
-    m_batchAlphaTest = alphaTest;
-    m_batchAdditive = additive;
-    m_batchUsed = 0;
-    return true;
-}
-
-bool COGLRenderer::ReserveBatchVertices(uint32_t count, RenderVertex*& vertices)
-{
-    if (count > kBatchVertices)
-        return false;
-    if (kBatchVertices - m_batchUsed < count && !FlushBatch(false))
-        return false;
-    vertices = m_batchStore.data() + m_batchUsed;
-    m_batchUsed += count;
-    return true;
-}
-
-bool COGLRenderer::FlushBatch(bool strip)
-{
-    if (m_batchUsed == 0)
-        return true;
-    if (m_batchAlphaBlend)
-        EnableBlending(BLEND_SRC_ALPHA, BLEND_INV_SRC_ALPHA);
-    else if (m_batchAdditive)
-        EnableBlending(BLEND_ONE, BLEND_ONE);
-    else
-        DisableBlending();
-    if (m_batchAlphaTest)
-        EnableAlphaTest(ALPHATEST_GREATER, 0.1f);
-    else
-        DisableAlphaTest();
-    AddPolygons(strip ? (m_batchUsed >= 2 ? m_batchUsed - 2 : 0) : m_batchUsed / 3);
-    DrawBatchArrays(strip);
-    m_batchUsed = 0;
-    return true;
-}
-
-void COGLRenderer::DrawBatchArrays(bool strip)
+void COGLRenderer::DrawBatchStore(bool strip, uint32_t count)
 {
     CGLEntryPoints& gl = *g_pGL;
     const GLenum mode = strip ? GL_TRIANGLE_STRIP : GL_TRIANGLES;
@@ -68,7 +22,7 @@ void COGLRenderer::DrawBatchArrays(bool strip)
     if (m_vars.ultraSafeRenderMethod)
     {
         gl.glBegin(mode);
-        for (uint32_t i = 0; i < m_batchUsed; ++i)
+        for (uint32_t i = 0; i < count; ++i)
         {
             const RenderVertex& v = store[i];
             const auto* c = reinterpret_cast<const GLubyte*>(&v.colour);
@@ -94,20 +48,20 @@ void COGLRenderer::DrawBatchArrays(bool strip)
     const bool lockArrays = UseCompiledArrays();
     if (lockArrays)
     {
-        gl.glLockArraysEXT(0, static_cast<GLsizei>(m_batchUsed));
+        gl.glLockArraysEXT(0, static_cast<GLsizei>(count));
         CHECK_GL();
     }
     if (m_vars.safeRenderMethod)
     {
         gl.glBegin(mode);
-        for (uint32_t i = 0; i < m_batchUsed; ++i)
+        for (uint32_t i = 0; i < count; ++i)
             gl.glArrayElement(static_cast<GLint>(i));
         gl.glEnd();
         CHECK_GL();
     }
     else
     {
-        gl.glDrawArrays(mode, 0, static_cast<GLsizei>(m_batchUsed));
+        gl.glDrawArrays(mode, 0, static_cast<GLsizei>(count));
         CHECK_GL();
     }
     if (lockArrays)
@@ -126,19 +80,7 @@ void COGLRenderer::DrawBatchArrays(bool strip)
 void COGLRenderer::DrawRectCorners(int32_t x, int32_t y, uint32_t width, uint32_t height, bool alphaBlend,
                                    bool packed, uint32_t colour, float red, float green, float blue, float alpha)
 {
-    Set2DView(0, 0, m_vars.width, m_vars.height);
-    if (alphaBlend)
-        EnableBlending(BLEND_SRC_ALPHA, BLEND_INV_SRC_ALPHA);
-    else
-        DisableBlending();
-    DisableAlphaTest();
-    DisableTexturing();
-
-    // The far corners are signed sums, so a rectangle may start left of or above the screen.
-    const float left = static_cast<float>(x);
-    const float top = static_cast<float>(y);
-    const float right = static_cast<float>(static_cast<int64_t>(x) + static_cast<int64_t>(width));
-    const float bottom = static_cast<float>(static_cast<int64_t>(y) + static_cast<int64_t>(height));
+    const CRectCorners rect = PrepareFilledRect(x, y, width, height, alphaBlend);
 
     CGLEntryPoints& gl = *g_pGL;
     CHECK_GL();
@@ -150,10 +92,10 @@ void COGLRenderer::DrawRectCorners(int32_t x, int32_t y, uint32_t width, uint32_
                       static_cast<GLubyte>(colour), static_cast<GLubyte>(colour >> 24));
     else
         gl.glColor4f(red, green, blue, alpha);
-    gl.glVertex3f(left, top, 0.0f);
-    gl.glVertex3f(right, top, 0.0f);
-    gl.glVertex3f(left, bottom, 0.0f);
-    gl.glVertex3f(right, bottom, 0.0f);
+    gl.glVertex3f(rect.left, rect.top, 0.0f);
+    gl.glVertex3f(rect.right, rect.top, 0.0f);
+    gl.glVertex3f(rect.left, rect.bottom, 0.0f);
+    gl.glVertex3f(rect.right, rect.bottom, 0.0f);
     gl.glEnd();
     --m_rectNesting;
     CHECK_GL();

@@ -3,7 +3,6 @@
 #include "debugoutput.h"
 #include "glentrypoints.h"
 #include "renderlog.h"
-#include "scancodes.h"
 
 #include <cctype>
 #include <cstdio>
@@ -51,35 +50,6 @@ const char* GLText(GLenum name)
     return text != nullptr ? reinterpret_cast<const char*>(text) : "";
 }
 
-void RunCallbacks(const std::vector<std::pair<RendererRestartCallback, void*>>& callbacks)
-{
-    // Copied first: a callback may register or remove callbacks.
-    const auto snapshot = callbacks;
-    for (const auto& entry : snapshot)
-        entry.first(entry.second);
-}
-
-bool AddCallback(std::vector<std::pair<RendererRestartCallback, void*>>& list, RendererRestartCallback callback,
-                 void* user)
-{
-    if (callback == nullptr)
-        return false;
-    list.insert(list.begin(), {callback, user});
-    return true;
-}
-
-bool RemoveCallback(std::vector<std::pair<RendererRestartCallback, void*>>& list, RendererRestartCallback callback)
-{
-    for (auto it = list.begin(); it != list.end(); ++it)
-    {
-        if (it->first == callback)
-        {
-            list.erase(it);
-            return true;
-        }
-    }
-    return false;
-}
 } // namespace
 
 #define CHECK_GL() CheckGLError(g_pGL->glGetError(), kSource, __LINE__)
@@ -126,10 +96,7 @@ void CheckGLError(uint32_t code, const char* source, int line)
     RenderPrint("%s, %s, %d", name, source, line);
 }
 
-COGLRenderer::COGLRenderer()
-{
-    m_halfPixel = false;
-}
+COGLRenderer::COGLRenderer() : CRendererCore(false, CWindowBehaviour{}) {}
 
 COGLRenderer::~COGLRenderer()
 {
@@ -204,7 +171,6 @@ void COGLRenderer::Shutdown()
     UnregisterConsoleVariables();
     RenderPrint("## Releasing screenshot overlay image");
     m_screenshotOverlay.Release();
-    m_pendingScreenshot.clear();
     RenderPrint("## Shutting down renderer");
     if (m_videoStarted)
     {
@@ -252,15 +218,8 @@ bool COGLRenderer::VidStartup()
 
     int32_t x = 0;
     int32_t y = 0;
-    if (!m_vars.fullscreen)
-    {
-        int32_t screenWidth = 0;
-        int32_t screenHeight = 0;
-        GetDesktopSize(screenWidth, screenHeight);
-        x = (screenWidth - m_vars.width) >> 1;
-        y = (screenHeight - m_vars.height) >> 1;
-    }
-    else
+    GetWindowPosition(x, y);
+    if (m_vars.fullscreen)
         ShowPointer(false);
 
     RenderPrint("## Creating renderer window");
@@ -324,6 +283,8 @@ void COGLRenderer::VidShutdown()
 {
     m_inVidShutdown = true;
     m_videoStarted = false;
+    // A screenshot asked for in this frame has no back buffer left to read.
+    m_pendingScreenshot.clear();
 
     RenderPrint("## Restoring screen mode");
     if (m_vars.fullscreen)
@@ -342,59 +303,17 @@ void COGLRenderer::VidShutdown()
     m_inVidShutdown = false;
 }
 
-bool COGLRenderer::VidRestart()
+void COGLRenderer::PrepareRestartedDevice()
 {
-    ReleaseInputForRestart();
-    // The GL objects go while their context is still current.
-    ReleaseVertexBuffersForRestart();
-    ReleaseTexturesForRestart();
-    m_pendingScreenshot.clear();
-    VidShutdown();
-
-    m_backupVars = m_vars;
-    m_vars = m_pendingVars;
-    SanitiseRenderVars();
-
-    if (!VidStartup())
-    {
-        m_vars = m_backupVars;
-        m_pendingVars = m_backupVars;
-        if (!VidStartup())
-        {
-            SetDefaultSettings();
-            m_pendingVars = m_vars;
-            if (!VidStartup())
-            {
-                OutputDebugText("\n\n#### Failed vid startup ####\n\n");
-                return false;
-            }
-        }
-    }
-
     OutputDebugText("Checking extensions\n");
     LogGLInfo();
     init_gl();
+    // The new window shows black at once.
     g_pGL->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     m_window->SwapBuffers();
+    g_pGL->glBindTexture(GL_TEXTURE_2D, 0);
     // The reloaded textures need levels when the new settings filter through them.
     UpdateTextureFilters();
-
-    // File textures are reloaded into their slots, then the texture restart callbacks run.
-    if (!ReloadTextures())
-    {
-        VidShutdown();
-        OutputDebugText("\n\n#### Failed texture manager vid restart ####\n\n");
-        return false;
-    }
-    // Vertex buffers are made again, then their restart callbacks run.
-    if (!RestoreVertexBuffers())
-    {
-        VidShutdown();
-        OutputDebugText("\n\n#### Failed vertex manager vid restart ####\n\n");
-        return false;
-    }
-
-    return RecreateInputAfterRestart();
 }
 
 void COGLRenderer::LogGLInfo()
@@ -584,145 +503,7 @@ bool COGLRenderer::UsesMipmaps() const
     return m_minFilter == GL_LINEAR_MIPMAP_NEAREST || m_minFilter == GL_NEAREST_MIPMAP_NEAREST;
 }
 
-void COGLRenderer::SetDefaultSettings()
-{
-    SetDefaultRenderVars(m_vars);
-}
-
-void COGLRenderer::OnWindowMessage(const CWindowMessage& message)
-{
-    const bool queueing = IsActive();
-    switch (message.type)
-    {
-    case WindowMessageType::Activate:
-        if (message.active)
-            Activate();  // the audio service re-applies its volumes once it exists
-        else
-            Deactivate();
-        break;
-    case WindowMessageType::Close:
-        // The OpenGL window cannot be closed from its frame: the game ends through its menus.
-        break;
-    case WindowMessageType::KeyDown:
-        if (!queueing || message.repeat)
-            break;
-        switch (message.key)
-        {
-        case SCANCODE_LEFT: m_keyQueue.Push(TYPEDKEY_LEFT); break;
-        case SCANCODE_UP: m_keyQueue.Push(TYPEDKEY_UP); break;
-        case SCANCODE_RIGHT: m_keyQueue.Push(TYPEDKEY_RIGHT); break;
-        case SCANCODE_DOWN: m_keyQueue.Push(TYPEDKEY_DOWN); break;
-        case SCANCODE_DELETE: m_keyQueue.Push(TYPEDKEY_DELETE); break;
-        default: break;
-        }
-        break;
-    case WindowMessageType::Character:
-        if (queueing)
-            m_keyQueue.Push(message.key);
-        break;
-    case WindowMessageType::MouseMove:
-        if (queueing)
-            m_mouseEvents.Push(CMouseEvent{message.x, message.y, MOUSEEVENT_MOVE});
-        break;
-    case WindowMessageType::ButtonDown:
-    case WindowMessageType::ButtonUp:
-        if (queueing)
-        {
-            const int32_t flags = (message.type == WindowMessageType::ButtonDown ? MOUSEEVENT_PRESSED : MOUSEEVENT_RELEASED) |
-                                  (message.button == MOUSE_BUTTON_LEFT ? MOUSEEVENT_LEFT : MOUSEEVENT_RIGHT);
-            m_mouseEvents.Push(CMouseEvent{message.x, message.y, flags});
-        }
-        break;
-    }
-}
-
-void COGLRenderer::Activate()
-{
-    if (m_inVidStartup || m_activating)
-        return;
-    m_activating = true;
-    if (m_restoreFullscreen)
-    {
-        m_pendingVars.fullscreen = true;
-        VidRestart();
-    }
-    m_restoreFullscreen = false;
-    m_activating = false;
-    m_active = true;
-}
-
-void COGLRenderer::Deactivate()
-{
-    if (m_inVidShutdown || m_deactivating)
-        return;
-    if (m_vars.fullscreen)
-    {
-        m_deactivating = true;
-        m_takeFocus = false;
-        m_restoreFullscreen = true;
-        m_pendingVars.fullscreen = false;
-        VidRestart();
-        m_takeFocus = true;
-        m_deactivating = false;
-    }
-    m_active = false;
-}
-
-bool COGLRenderer::IsActive()
-{
-    return m_active;
-}
-
-WindowHandle COGLRenderer::GetWindowHandle()
-{
-    return m_window.get();
-}
-
 bool COGLRenderer::IsDeviceReady()
 {
     return true;
 }
-
-void COGLRenderer::GetClientScreenRect(int32_t& left, int32_t& top, int32_t& right, int32_t& bottom)
-{
-    if (m_window)
-        m_window->GetClientScreenRect(left, top, right, bottom);
-    else
-        left = top = right = bottom = 0;
-}
-
-bool COGLRenderer::AddTextureRestartCallback(RendererRestartCallback callback, void* user)
-{
-    return AddCallback(m_textureCallbacks, callback, user);
-}
-
-bool COGLRenderer::RemoveTextureRestartCallback(RendererRestartCallback callback)
-{
-    return RemoveCallback(m_textureCallbacks, callback);
-}
-
-bool COGLRenderer::AddVertexBufferRestartCallback(RendererRestartCallback callback, void* user)
-{
-    return AddCallback(m_vertexBufferCallbacks, callback, user);
-}
-
-bool COGLRenderer::RemoveVertexBufferRestartCallback(RendererRestartCallback callback)
-{
-    return RemoveCallback(m_vertexBufferCallbacks, callback);
-}
-
-void COGLRenderer::SetShowTiming(bool show) { m_showTiming = show; }
-void COGLRenderer::SetShowPolyCount(bool show) { m_showPolyCount = show; }
-void COGLRenderer::SetShowTextureUsage(bool show) { m_showTextureUsage = show; }
-void COGLRenderer::SetShowPerFrameTextureUsage(bool) {}
-
-void COGLRenderer::RunTextureRestartCallbacks()
-{
-    RunCallbacks(m_textureCallbacks);
-}
-
-void COGLRenderer::RunVertexBufferRestartCallbacks()
-{
-    RunCallbacks(m_vertexBufferCallbacks);
-}
-

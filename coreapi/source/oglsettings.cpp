@@ -1,38 +1,11 @@
-// The OpenGL renderer's settings as the rest of the program sees them: the configuration
-// keys it reads and writes, and the console variables that point into its pending settings.
+// The OpenGL renderer's console variables, which point into its pending settings (the
+// configuration keys are the shared core's).
 #include "oglrenderer.h"
 
-#include "blocktree.h"
 #include "console.h"
-#include "rendersettings.h"
 
 namespace
 {
-// Reads the renderer's keys from the configuration block.
-class CBlockSettingsReader final : public CRenderSettingsReader
-{
-public:
-    explicit CBlockSettingsReader(const CBlock& block) : m_block(block) {}
-    bool GetBool(const char* name, bool& value) override { return m_block.GetBool(name, value); }
-    bool GetInt(const char* name, int32_t& value) override { return m_block.GetInt(name, value); }
-
-private:
-    const CBlock& m_block;
-};
-
-// Adds the renderer's keys to the block written at shutdown, through the configuration writer.
-class CBlockSettingsWriter final : public CRenderSettingsWriter
-{
-public:
-    CBlockSettingsWriter(CConfigWriter& writer, CBlock& block) : m_writer(writer), m_block(block) {}
-    void WriteBool(const char* name, bool value) override { m_writer.WriteBool(&m_block, name, &value); }
-    void WriteInt(const char* name, int32_t value) override { m_writer.WriteInt(&m_block, name, &value); }
-
-private:
-    CConfigWriter& m_writer;
-    CBlock& m_block;
-};
-
 // The names of the renderer's console variables.
 const char* const kVariableNames[] = {
     "r_fullscreen",        "r_backBufferWidth",    "r_backBufferHeight", "r_colorBits",
@@ -40,18 +13,6 @@ const char* const kVariableNames[] = {
     "r_mipmap",            "r_filterlinear",       "r_mipFilterLinear",
 };
 } // namespace
-
-void COGLRenderer::LoadSettings(const CBlock& config)
-{
-    CBlockSettingsReader reader(config);
-    ReadRenderSettings(reader, m_vars, m_pendingVars);
-}
-
-void COGLRenderer::SaveSettings(CConfigWriter& writer, CBlock& config)
-{
-    CBlockSettingsWriter adapter(writer, config);
-    WriteRenderSettings(adapter, m_vars);
-}
 
 void COGLRenderer::RegisterConsoleVariables()
 {

@@ -1,6 +1,7 @@
 #include "rendererservice.h"
 
 #include "application.h"
+#include "d3d8renderer.h"
 #include "oglrenderer.h"
 #include "renderer.h"
 
@@ -12,6 +13,8 @@ std::unique_ptr<CRenderer> MakeRenderer(int32_t choice)
 {
     if (choice == RENDERER_OPENGL)
         return std::unique_ptr<CRenderer>(new (std::nothrow) COGLRenderer());
+    if (choice == RENDERER_DIRECT3D)
+        return std::unique_ptr<CRenderer>(new (std::nothrow) CD3D8Renderer());
     return nullptr;
 }
 

@@ -13,8 +13,7 @@ class CRenderer;
 // Makes an uninitialised renderer of a kind; null when it cannot be made.
 using RendererFactory = std::unique_ptr<CRenderer> (*)(int32_t choice);
 
-// The real renderers. The Direct3D renderer does not exist yet, so asking for it gives null and
-// start-up falls back to OpenGL.
+// The real renderers: Direct3D or OpenGL; null for any other kind.
 std::unique_ptr<CRenderer> MakeRenderer(int32_t choice);
 
 class CRendererService final : public CShellRenderer

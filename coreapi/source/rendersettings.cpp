@@ -1,6 +1,7 @@
 #include "rendersettings.h"
 
-void ReadRenderSettings(CRenderSettingsReader& reader, CRenderVars& active, CRenderVars& pending)
+void ReadRenderSettings(CRenderSettingsReader& reader, CRenderVars& active, CRenderVars& pending,
+                        bool* singleStage)
 {
     reader.GetBool("r_fullscreen", active.fullscreen);
     reader.GetInt("r_backBufferWidth", active.width);
@@ -10,6 +11,8 @@ void ReadRenderSettings(CRenderSettingsReader& reader, CRenderVars& active, CRen
     reader.GetBool("r_disableCVA", active.disableCVA);
     reader.GetBool("r_ultraSafeRenderMethod", active.ultraSafeRenderMethod);
     reader.GetBool("r_safeRenderMethod", active.safeRenderMethod);
+    if (singleStage != nullptr && !reader.GetBool("r_forcesinglestage", *singleStage))
+        *singleStage = true;
     bool forceWindowed = false;
     if (!reader.GetBool("r_forcewindowed", forceWindowed))
         forceWindowed = false;
@@ -21,8 +24,10 @@ void ReadRenderSettings(CRenderSettingsReader& reader, CRenderVars& active, CRen
     }
 }
 
-void WriteRenderSettings(CRenderSettingsWriter& writer, const CRenderVars& active)
+void WriteRenderSettings(CRenderSettingsWriter& writer, const CRenderVars& active, const bool* singleStage)
 {
+    if (singleStage != nullptr)
+        writer.WriteBool("r_runOnce", active.runOnce);
     writer.WriteBool("r_fullscreen", active.fullscreen);
     writer.WriteInt("r_backBufferWidth", active.width);
     writer.WriteInt("r_colorBits", active.colourBits);
@@ -32,4 +37,6 @@ void WriteRenderSettings(CRenderSettingsWriter& writer, const CRenderVars& activ
     writer.WriteBool("r_ultraSafeRenderMethod", active.ultraSafeRenderMethod);
     writer.WriteBool("r_safeRenderMethod", active.safeRenderMethod);
     writer.WriteBool("r_forcewindowed", active.forceWindowed);
+    if (singleStage != nullptr)
+        writer.WriteBool("r_forcesinglestage", *singleStage);
 }

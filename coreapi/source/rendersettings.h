@@ -22,9 +22,13 @@ public:
     virtual void WriteInt(const char* name, int32_t value) = 0;
 };
 
-// Reads the OpenGL renderer's keys in their order; r_forcewindowed true clears fullscreen
-// in the active and pending copies, a missing one leaves force windowed false.
-void ReadRenderSettings(CRenderSettingsReader& reader, CRenderVars& active, CRenderVars& pending);
+// Reads the renderer's keys in their order; r_forcewindowed true clears fullscreen in the
+// active and pending copies, a missing one leaves force windowed false. The Direct3D renderer
+// passes its single-stage flag, read from r_forcesinglestage (true when missing); OpenGL
+// passes null.
+void ReadRenderSettings(CRenderSettingsReader& reader, CRenderVars& active, CRenderVars& pending,
+                        bool* singleStage);
 
-// Writes the OpenGL renderer's keys from the active copy, in their order.
-void WriteRenderSettings(CRenderSettingsWriter& writer, const CRenderVars& active);
+// Writes the renderer's keys from the active copy, in their order; with a single-stage flag
+// (Direct3D) r_runOnce comes first and r_forcesinglestage last.
+void WriteRenderSettings(CRenderSettingsWriter& writer, const CRenderVars& active, const bool* singleStage);

@@ -1,50 +1,16 @@
-// The OpenGL renderer's texture table: 512 slots, file textures shared by path with a
-// reference count, created textures owned by one caller, and the reload of file textures
-// into their old slots after a video restart so that handles stay valid.
+// The OpenGL side of the texture table: GL texture names, the storage each texture gets
+// (32-bit or a 16-bit format by kind) with the usage estimate, binding with the renderer's
+// filters, and the wrap values.
 #include "oglrenderer.h"
 
 #include "glentrypoints.h"
-#include "tgaloader.h"
 
-#include <cctype>
 #include <new>
-
-const char* const kReservedTextureName = "Reserved";
 
 namespace
 {
 const char* const kSource = "texturemanager";
-
-bool EqualNoCase(const char* a, const char* b)
-{
-    for (; *a != 0 && *b != 0; ++a, ++b)
-        if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b)))
-            return false;
-    return *a == *b;
-}
-
-void DeleteGLTexture(CTextureSlot& slot)
-{
-    if (slot.m_apiTexture < 0)
-        return;
-    const GLuint name = static_cast<GLuint>(slot.m_apiTexture);
-    g_pGL->glDeleteTextures(1, &name);
-    slot.m_apiTexture = -1;
-}
 } // namespace
-
-bool COGLRenderer::IsTextureInUse(TextureHandle texture) const
-{
-    return texture >= 0 && texture < kTextureSlots && m_textureSlots[texture].HasName();
-}
-
-int32_t COGLRenderer::FindFreeTextureSlot() const
-{
-    for (int32_t i = 0; i < kTextureSlots; ++i)
-        if (!m_textureSlots[i].HasName())
-            return i;
-    return -1;
-}
 
 int32_t COGLRenderer::MapWrap(int32_t wrap) const
 {
@@ -54,93 +20,21 @@ int32_t COGLRenderer::MapWrap(int32_t wrap) const
     return m_clampToEdge ? GL_CLAMP_TO_EDGE : GL_CLAMP;
 }
 
-bool COGLRenderer::StartTextureManager()
+bool COGLRenderer::UploadTexture(int32_t level, bool noCompress, TextureKind kind, const CTextureImage& image)
 {
-    m_textureUsage = 0;
-    const int32_t clamp = MapWrap(0);
-    for (CTextureSlot& slot : m_textureSlots)
-    {
-        slot = CTextureSlot();
-        slot.m_wrapS = clamp;
-        slot.m_wrapT = clamp;
-    }
-    return true;
-}
-
-void COGLRenderer::StopTextureManager()
-{
-    for (CTextureSlot& slot : m_textureSlots)
-    {
-        DeleteGLTexture(slot);
-        slot.m_hasName = false;
-        slot.m_reserved = false;
-        slot.m_path.clear();
-    }
-    m_textureUsage = 0;
-}
-
-void COGLRenderer::ReleaseTexturesForRestart()
-{
-    for (CTextureSlot& slot : m_textureSlots)
-    {
-        if (!slot.HasName())
-            continue;
-        DeleteGLTexture(slot);
-        // Created textures are made again by their owners' restart callbacks.
-        if (slot.m_reserved)
-        {
-            slot.m_hasName = false;
-            slot.m_reserved = false;
-        }
-    }
-    m_textureUsage = 0;
-}
-
-bool COGLRenderer::ReloadTextures()
-{
-    g_pGL->glBindTexture(GL_TEXTURE_2D, 0);
-    for (CTextureSlot& slot : m_textureSlots)
-    {
-        if (!slot.HasName() || slot.m_reserved)
-            continue;
-        const std::string path = slot.m_path;
-        if (!LoadSlotFromFile(slot, path.c_str(), slot.m_noCompress, slot.m_wrapS, slot.m_wrapT,
-                              static_cast<TextureKind>(slot.m_kind), slot.m_linearFilter))
-            return false;
-    }
-    // From here on the estimate counts only what is created or loaded after the restart.
-    m_textureUsage = 0;
-    RunTextureRestartCallbacks();
-    return true;
-}
-
-void COGLRenderer::ReleaseAllTextures()
-{
-    for (CTextureSlot& slot : m_textureSlots)
-    {
-        if (!slot.HasName())
-            continue;
-        DeleteGLTexture(slot);
-        slot.m_hasName = false;
-        slot.m_reserved = false;
-        slot.m_path.clear();
-    }
-    m_textureUsage = 0;
-}
-
-bool COGLRenderer::UploadTexture(int32_t level, bool noCompress, TextureKind kind, int32_t width, int32_t height,
-                                 PixelFormat sourceFormat, const void* pixels, const uint32_t* palette)
-{
+    const int32_t width = image.width;
+    const int32_t height = image.height;
+    const void* pixels = image.pixels;
     if (width <= 0 || height <= 0 || pixels == nullptr)
         return false;
     std::unique_ptr<uint32_t[]> converted;
-    if (sourceFormat != PIXELFORMAT_A8R8G8B8)
+    if (image.format != PIXELFORMAT_A8R8G8B8)
     {
         converted.reset(new (std::nothrow) uint32_t[static_cast<size_t>(width) * static_cast<size_t>(height)]);
         if (!converted)
             return false;
         // A pair with no conversion fails the upload rather than send undefined memory.
-        if (!ConvertPixels(width, height, sourceFormat, pixels, GetBytesPerPixel(sourceFormat) * width, palette,
+        if (!ConvertPixels(width, height, image.format, pixels, GetBytesPerPixel(image.format) * width, image.palette,
                            PIXELFORMAT_A8R8G8B8, converted.get(), width * 4))
             return false;
         pixels = converted.get();
@@ -181,9 +75,7 @@ bool COGLRenderer::UploadTexture(int32_t level, bool noCompress, TextureKind kin
     return true;
 }
 
-bool COGLRenderer::CreateSlotTexture(CTextureSlot& slot, bool noCompress, int32_t wrapS, int32_t wrapT,
-                                     TextureKind kind, bool linearFilter, int32_t width, int32_t height,
-                                     PixelFormat sourceFormat, const void* pixels, const uint32_t* palette)
+bool COGLRenderer::MakeSlotTexture(CTextureSlot& slot, const CTextureImage& image)
 {
     CGLEntryPoints& gl = *g_pGL;
     GLuint name = 0;
@@ -193,139 +85,54 @@ bool COGLRenderer::CreateSlotTexture(CTextureSlot& slot, bool noCompress, int32_
     if (genError != GL_NO_ERROR)
         return false;
     gl.glBindTexture(GL_TEXTURE_2D, name);
-    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, linearFilter ? m_minFilter : GL_NEAREST);
-    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linearFilter ? m_magFilter : GL_NEAREST);
-    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrapS);
-    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrapT);
+    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, slot.m_linearFilter ? m_minFilter : GL_NEAREST);
+    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, slot.m_linearFilter ? m_magFilter : GL_NEAREST);
+    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, slot.m_wrapS);
+    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, slot.m_wrapT);
     // Every texture gets its smaller levels while the filters use them, also one made
     // without linear filtering, which a later bind may ask for; GL keeps them in step with
     // each upload of the first level.
     if (UsesMipmaps())
         gl.glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, GL_TRUE);
-    if (!UploadTexture(0, noCompress, kind, width, height, sourceFormat, pixels, palette))
+    if (!UploadTexture(0, slot.m_noCompress, static_cast<TextureKind>(slot.m_kind), image))
     {
         // The name would otherwise be lost with the failed slot.
         gl.glDeleteTextures(1, &name);
         return false;
     }
     slot.m_apiTexture = name;
-    slot.m_kind = kind;
-    slot.m_wrapS = wrapS;
-    slot.m_wrapT = wrapT;
-    slot.m_noCompress = noCompress;
-    slot.m_linearFilter = linearFilter;
-    slot.m_width = width;
-    slot.m_height = height;
     return true;
 }
 
-bool COGLRenderer::LoadSlotFromFile(CTextureSlot& slot, const char* path, bool noCompress, int32_t glWrapS,
-                                    int32_t glWrapT, TextureKind kind, bool linearFilter)
+void COGLRenderer::FreeSlotTexture(CTextureSlot& slot)
 {
-    int32_t width = 0;
-    int32_t height = 0;
-    std::unique_ptr<uint32_t[]> pixels;
-    if (!LoadTGA(path, width, height, pixels))
-        return false;
-    return CreateSlotTexture(slot, noCompress, glWrapS, glWrapT, kind, linearFilter, width, height,
-                             PIXELFORMAT_A8R8G8B8, pixels.get(), nullptr);
-}
-
-bool COGLRenderer::LoadTexture(const char* path, bool noCompress, int32_t wrapS, int32_t wrapT, TextureKind kind,
-                               bool linearFilter, TextureHandle& texture, int32_t* width, int32_t* height)
-{
-    if (path == nullptr)
-        return false;
-    const int32_t glWrapS = MapWrap(wrapS);
-    const int32_t glWrapT = MapWrap(wrapT);
-    for (int32_t i = 0; i < kTextureSlots; ++i)
-    {
-        CTextureSlot& slot = m_textureSlots[i];
-        if (slot.HasName() && EqualNoCase(slot.GetName(), path))
-        {
-            ++slot.m_refCount;
-            texture = i;
-            if (width != nullptr)
-                *width = slot.m_width;
-            if (height != nullptr)
-                *height = slot.m_height;
-            return true;
-        }
-    }
-    const int32_t free = FindFreeTextureSlot();
-    if (free < 0)
-        return false;
-    CTextureSlot& slot = m_textureSlots[free];
-    if (!LoadSlotFromFile(slot, path, noCompress, glWrapS, glWrapT, kind, linearFilter))
-        return false;
-    slot.m_path = path;
-    slot.m_hasName = true;
-    slot.m_reserved = false;
-    slot.m_refCount = 1;
-    texture = free;
-    if (width != nullptr)
-        *width = slot.m_width;
-    if (height != nullptr)
-        *height = slot.m_height;
-    return true;
-}
-
-bool COGLRenderer::CreateTexture(bool noCompress, int32_t wrapS, int32_t wrapT, TextureKind kind, bool linearFilter,
-                                 int32_t width, int32_t height, PixelFormat sourceFormat, const void* pixels,
-                                 const uint32_t* palette, TextureHandle& texture)
-{
-    const int32_t free = FindFreeTextureSlot();
-    if (free < 0)
-        return false;
-    CTextureSlot& slot = m_textureSlots[free];
-    if (!CreateSlotTexture(slot, noCompress, MapWrap(wrapS), MapWrap(wrapT), kind, linearFilter, width, height,
-                           sourceFormat, pixels, palette))
-        return false;
-    slot.m_path.clear();
-    slot.m_hasName = true;
-    slot.m_reserved = true;
-    slot.m_refCount = 1;
-    texture = free;
-    return true;
-}
-
-void COGLRenderer::ReleaseTexture(TextureHandle texture)
-{
-    if (!IsTextureInUse(texture))
+    if (slot.m_apiTexture < 0)
         return;
-    CTextureSlot& slot = m_textureSlots[texture];
-    if (--slot.m_refCount > 0)
-        return;
-    DeleteGLTexture(slot);
-    slot.m_hasName = false;
-    slot.m_reserved = false;
-    slot.m_path.clear();
+    const GLuint name = static_cast<GLuint>(slot.m_apiTexture);
+    g_pGL->glDeleteTextures(1, &name);
+    slot.m_apiTexture = -1;
 }
 
 void COGLRenderer::SetTexture(TextureHandle texture, bool linearFilter)
 {
     CGLEntryPoints& gl = *g_pGL;
-    if (!IsTextureInUse(texture) || m_textureSlots[texture].m_apiTexture < 0)
+    const CTextureSlot* slot = m_textures.Find(texture);
+    if (slot == nullptr || slot->m_apiTexture < 0)
     {
         // No texture to bind: draw untextured rather than with whatever was bound last.
         gl.glBindTexture(GL_TEXTURE_2D, 0);
         return;
     }
-    const CTextureSlot& slot = m_textureSlots[texture];
-    gl.glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(slot.m_apiTexture));
+    gl.glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(slot->m_apiTexture));
     gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, linearFilter ? m_minFilter : GL_NEAREST);
     gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linearFilter ? m_magFilter : GL_NEAREST);
-    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, slot.m_wrapS);
-    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, slot.m_wrapT);
+    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, slot->m_wrapS);
+    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, slot->m_wrapT);
 }
 
-void COGLRenderer::UpdateTexture(TextureHandle texture, int32_t width, int32_t height, PixelFormat sourceFormat,
-                                 const void* pixels, const uint32_t* palette)
+void COGLRenderer::UpdateSlotTexture(TextureHandle texture, CTextureSlot& slot, const CTextureImage& image)
 {
-    if (!IsTextureInUse(texture) || m_textureSlots[texture].m_refCount == 0)
-        return;
-    CTextureSlot& slot = m_textureSlots[texture];
+    // The image may change size; the estimate grows by the new size.
     SetTexture(texture, true);
-    UploadTexture(0, slot.m_noCompress, static_cast<TextureKind>(slot.m_kind), width, height, sourceFormat, pixels,
-                  palette);
+    UploadTexture(0, slot.m_noCompress, static_cast<TextureKind>(slot.m_kind), image);
 }

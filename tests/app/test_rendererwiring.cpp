@@ -1,8 +1,9 @@
-// The shell with the real renderer, in one process: start-up falls back to OpenGL, the
-// renderer's lines and the file layer's reach the console log, window events reach the
-// renderer's queues through the message loop, a video restart makes a new input object, and
-// shutdown writes the configuration with the renderer that ran; F11 in the frame writes
-// numbered screenshots.
+// The shell with the real renderers, in one process: the default configuration starts the
+// Direct3D renderer without a failed attempt, either renderer falls back to the other when it
+// cannot start, the renderer's lines and the file layer's reach the console log, window events
+// reach the renderer's queues through the message loop, a video restart makes a new input
+// object, and shutdown writes the configuration with the renderer that ran; F11 in the frame
+// writes numbered screenshots.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -35,6 +36,7 @@
 #include "entrypoint.h"
 #include "filelog.h"
 #include "renderer.h"
+#include "scriptedgraphics.h"
 #include "userfiles.h"
 #include "rendererservice.h"
 #include "standins.h"
@@ -53,7 +55,19 @@ private:
     const bool& m_held;
 };
 
-// The program's services: the real renderer, stand-ins for the rest; counts the input objects.
+// Audio that counts how often its volumes are set on the device again.
+class CVolumeCountingAudio final : public CStandInAudio
+{
+public:
+    explicit CVolumeCountingAudio(int& applied) : m_applied(applied) {}
+    void ApplyVolumes() override { ++m_applied; }
+
+private:
+    int& m_applied;
+};
+
+// The program's services: the real renderer, stand-ins for the rest; counts the input objects
+// and the audio's volume refreshes.
 class CWiringFactory final : public CStandInServiceFactory
 {
 public:
@@ -63,7 +77,12 @@ public:
         ++m_inputsMade;
         return std::make_unique<CScreenshotKeyInput>(m_screenshotKeyHeld);
     }
+    std::unique_ptr<CShellAudio> CreateAudio() override
+    {
+        return std::make_unique<CVolumeCountingAudio>(m_volumesApplied);
+    }
     int m_inputsMade = 0;
+    int m_volumesApplied = 0;
     bool m_screenshotKeyHeld = false;
 };
 
@@ -81,7 +100,33 @@ protected:
         CShellTest::TearDown();
     }
 
+    // A configuration file naming the renderer and the window mode.
+    void WriteConfig(const char* renderer, bool fullscreen)
+    {
+        CreateUserFolders();
+        CBlock config;
+        config.AddString("r_renderer", renderer);
+        config.AddBool("r_fullscreen", fullscreen);
+        std::string path;
+        ASSERT_TRUE(GetConfigPath(path));
+        ASSERT_TRUE(SaveConfig(path, config));
+    }
+
+    // The configuration written at shutdown.
+    static std::unique_ptr<CBlock> ReadWrittenConfig()
+    {
+        std::string path;
+        CBlock* loaded = nullptr;
+        if (!GetConfigPath(path) || !LoadBlockFile(path.c_str(), loaded, kConfigMaxNestLevel))
+            return nullptr;
+        return std::unique_ptr<CBlock>(loaded);
+    }
+
     CWiringFactory m_factory;
+};
+
+class RendererWiringKindTest : public RendererWiringTest, public testing::WithParamInterface<int32_t>
+{
 };
 
 void Push(SDL_Event event)
@@ -108,30 +153,43 @@ SDL_Event Focus(uint32_t window, bool gained)
 }
 } // namespace
 
-TEST_F(RendererWiringTest, RunsTheRealRendererFromStartToShutdown)
+INSTANTIATE_TEST_SUITE_P(BothRenderers, RendererWiringKindTest, testing::Values(RENDERER_OPENGL, RENDERER_DIRECT3D),
+                         [](const testing::TestParamInfo<int32_t>& info) {
+                             return info.param == RENDERER_OPENGL ? std::string("OpenGL") : std::string("Direct3D");
+                         });
+
+TEST_P(RendererWiringKindTest, RunsTheRealRendererFromStartToShutdown)
 {
+    const bool openGL = GetParam() == RENDERER_OPENGL;
+    WriteConfig(openGL ? "ogl" : "d3d", false);
     ASSERT_TRUE(AppStartup()) << (g_startupErrorText != nullptr ? g_startupErrorText : "");
     EXPECT_TRUE(m_notifier.GetMessages().empty());
 
-    // No configuration file: "d3d" is asked for, and OpenGL runs.
     ASSERT_NE(g_pRenderer, nullptr);
-    EXPECT_EQ(g_rendererChoice, 1);
+    EXPECT_EQ(g_rendererChoice, GetParam());
+    EXPECT_EQ(g_pRenderer->m_halfPixel, !openGL);
     ASSERT_NE(GetRenderer(), nullptr);
     EXPECT_TRUE(GetRenderer()->IsVideoStarted());
     EXPECT_EQ(GetRenderer()->GetBackBufferWidth(), 800);
+    // OpenGL logs its steps on the console; Direct3D reports to the debug output only.
     const std::string log = ReadFile(m_folder + "/console.log");
     for (const char* line : {"\n## Entered COGLRenderer::Initialise()\n", "\n## Calling init_gl()\n",
                              "\nOpenGL Information\n", "\nVersion - ", "\nRenderer - "})
-        EXPECT_NE(log.find(line), std::string::npos) << line;
+        EXPECT_EQ(log.find(line) != std::string::npos, openGL) << line;
+    EXPECT_EQ(log.find("Error during startup"), std::string::npos) << log;
 
     // The file layer reports on the console while it exists.
     LogFileMessage("file: could not write %s", "x%sy.cfg");
     EXPECT_NE(ReadFile(m_folder + "/console.log").find("\nfile: could not write x%sy.cfg\n"), std::string::npos);
 
-    // A console change waits for the restart, which makes a new window and a new input object.
-    g_pConsole->RunLine("/set r_backBufferWidth 640");
-    EXPECT_EQ(g_pRenderer->m_vars.width, 800);
+    // A change waits for the restart, which makes a new window and a new input object. OpenGL
+    // takes it from its console variables; Direct3D registers none.
     const int32_t variables = g_pConsole->GetNumVariables();
+    if (openGL)
+        g_pConsole->RunLine("/set r_backBufferWidth 640");
+    else
+        g_pRenderer->m_pendingVars.width = 640;
+    EXPECT_EQ(g_pRenderer->m_vars.width, 800);
     const int inputsBefore = m_factory.m_inputsMade;
     const uint32_t oldWindow = g_pRenderer->GetWindowHandle()->GetId();
     ASSERT_TRUE(g_pRenderer->VidRestart());
@@ -172,7 +230,9 @@ TEST_F(RendererWiringTest, RunsTheRealRendererFromStartToShutdown)
     SDL_Event quitEvent{};
     quitEvent.type = SDL_QUIT;
     Push(quitEvent);
+    m_factory.m_volumesApplied = 0;
     RunMessageLoop();
+    EXPECT_EQ(m_factory.m_volumesApplied, 1) << "the audio's volumes come back with the focus";
 
     std::vector<int32_t> keys;
     int32_t code = 0;
@@ -192,21 +252,89 @@ TEST_F(RendererWiringTest, RunsTheRealRendererFromStartToShutdown)
     EXPECT_EQ(g_pRenderer, nullptr);
     EXPECT_EQ(g_pConsole, nullptr);
     const std::string finalLog = ReadFile(m_folder + "/console.log");
-    EXPECT_NE(finalLog.find("\n## calling ShutdownOpenGLLib\n"), std::string::npos);
+    EXPECT_EQ(finalLog.find("\n## calling ShutdownOpenGLLib\n") != std::string::npos, openGL);
     LogFileMessage("file: after the console has gone");
     EXPECT_EQ(ReadFile(m_folder + "/console.log"), finalLog);
 
-    std::string path;
-    ASSERT_TRUE(GetConfigPath(path));
-    CBlock* loaded = nullptr;
-    ASSERT_TRUE(LoadBlockFile(path.c_str(), loaded, kConfigMaxNestLevel));
-    std::unique_ptr<CBlock> config(loaded);
+    std::unique_ptr<CBlock> config = ReadWrittenConfig();
+    ASSERT_NE(config, nullptr);
     std::u16string renderer;
     ASSERT_TRUE(GetConfigString(*config, "r_renderer", renderer));
-    EXPECT_EQ(renderer, u"ogl");
+    EXPECT_EQ(renderer, openGL ? u"ogl" : u"d3d");
     int32_t width = 0;
     EXPECT_TRUE(config->GetInt("r_backBufferWidth", width));
     EXPECT_EQ(width, 640);
+    bool singleStage = false;
+    EXPECT_EQ(config->GetBool("r_forcesinglestage", singleStage), !openGL);
+}
+
+TEST_F(RendererWiringTest, DefaultConfigurationStartsDirect3DWithoutAFailedAttempt)
+{
+    // No configuration file: "d3d", fullscreen at 800 x 600. The headless display has no such
+    // mode; the device shows it in a window of that size.
+    ASSERT_TRUE(AppStartup()) << (g_startupErrorText != nullptr ? g_startupErrorText : "");
+    EXPECT_TRUE(m_notifier.GetMessages().empty());
+    EXPECT_EQ(g_rendererChoice, RENDERER_DIRECT3D);
+    ASSERT_NE(g_pRenderer, nullptr);
+    EXPECT_TRUE(g_pRenderer->m_halfPixel);
+    EXPECT_TRUE(g_pRenderer->m_vars.fullscreen);
+    EXPECT_TRUE(g_pRenderer->IsDeviceReady());
+    ASSERT_TRUE(AppFrame());
+    const std::string log = ReadFile(m_folder + "/console.log");
+    EXPECT_EQ(log.find("Error during startup"), std::string::npos) << log;
+    EXPECT_EQ(log.find("COGLRenderer"), std::string::npos) << log;
+    AppShutdown();
+
+    std::unique_ptr<CBlock> config = ReadWrittenConfig();
+    ASSERT_NE(config, nullptr);
+    std::u16string renderer;
+    ASSERT_TRUE(GetConfigString(*config, "r_renderer", renderer));
+    EXPECT_EQ(renderer, u"d3d");
+    bool value = false;
+    EXPECT_TRUE(config->GetBool("r_runOnce", value));
+    EXPECT_TRUE(value);
+    EXPECT_TRUE(config->GetBool("r_fullscreen", value));
+    EXPECT_TRUE(value);
+}
+
+TEST_F(RendererWiringTest, EachRendererFallsBackToTheOther)
+{
+    // A device that refuses to be made: both Direct3D tries fail, OpenGL runs.
+    {
+        CScriptedGraphics graphics;
+        graphics.m_script.refusedDevices = -1;
+        ASSERT_TRUE(AppStartup()) << (g_startupErrorText != nullptr ? g_startupErrorText : "");
+        EXPECT_EQ(g_rendererChoice, RENDERER_OPENGL);
+        EXPECT_EQ(graphics.m_script.devicesMade.size(), 2u) << "the configured try and the one on defaults";
+        EXPECT_EQ(graphics.m_script.devicesAlive, 0);
+        ASSERT_NE(g_pRenderer, nullptr);
+        EXPECT_FALSE(g_pRenderer->m_halfPixel);
+        AppShutdown();
+        std::unique_ptr<CBlock> config = ReadWrittenConfig();
+        ASSERT_NE(config, nullptr);
+        std::u16string renderer;
+        ASSERT_TRUE(GetConfigString(*config, "r_renderer", renderer));
+        EXPECT_EQ(renderer, u"ogl");
+    }
+
+    // OpenGL configured but refused (no accelerated pixel format): Direct3D runs.
+    std::unique_ptr<CBlock> config = ReadWrittenConfig();
+    ASSERT_NE(config, nullptr);
+    SetRefuseUnacceleratedFormats(true);
+    const bool started = AppStartup();
+    SetRefuseUnacceleratedFormats(false);
+    ASSERT_TRUE(started) << (g_startupErrorText != nullptr ? g_startupErrorText : "");
+    EXPECT_EQ(g_rendererChoice, RENDERER_DIRECT3D);
+    ASSERT_NE(g_pRenderer, nullptr);
+    EXPECT_TRUE(g_pRenderer->m_halfPixel);
+    const std::string log = ReadFile(m_folder + "/console.log");
+    EXPECT_NE(log.find("Pixel format is not accelerated, failed"), std::string::npos);
+    AppShutdown();
+    config = ReadWrittenConfig();
+    ASSERT_NE(config, nullptr);
+    std::u16string renderer;
+    ASSERT_TRUE(GetConfigString(*config, "r_renderer", renderer));
+    EXPECT_EQ(renderer, u"d3d");
 }
 
 TEST_F(RendererWiringTest, ScreenshotKeyWritesNumberedPicturesOfTheFrame)

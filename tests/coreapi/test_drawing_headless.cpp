@@ -10,9 +10,9 @@
 #include "timestamp.h"
 #include "trailparams.h"
 #include "userfiles.h"
+#include "vertexbuffer.h"
 #include "vector2.h"
 #include "vector3.h"
-#include "vertexbuffer.h"
 
 #include <gtest/gtest.h>
 
@@ -21,23 +21,27 @@
 
 namespace
 {
-// Vertex colours in the byte order OpenGL reads: red, green, blue, alpha.
-uint32_t Rgba(uint32_t r, uint32_t g, uint32_t b, uint32_t a)
+// A square as a strip of four vertices, written as the game's quad builders write it for the
+// renderer in use; the colour is 0xAARRGGBB.
+void WriteQuad(const CRenderer& r, RenderVertex* v, float x, float y, float size, uint32_t argb)
 {
-    return r | (g << 8) | (b << 16) | (a << 24);
+    const uint32_t colour = VertexColour(r, argb);
+    x += CornerOffset(r);
+    y += CornerOffset(r);
+    v[0] = RenderVertex{x, y, 0.0f, 1.0f, colour, 0.0f, 0.0f};
+    v[1] = RenderVertex{x + size, y, 0.0f, 1.0f, colour, 1.0f, 0.0f};
+    v[2] = RenderVertex{x, y + size, 0.0f, 1.0f, colour, 0.0f, 1.0f};
+    v[3] = RenderVertex{x + size, y + size, 0.0f, 1.0f, colour, 1.0f, 1.0f};
 }
 
-// A textured quad through the batch, as a strip of four vertices.
-void BatchQuad(COGLRenderer& r, TextureHandle texture, float x, float y, float size, uint32_t colour, bool blend,
+// A textured quad through the batch.
+void BatchQuad(CRenderer& r, TextureHandle texture, float x, float y, float size, uint32_t argb, bool blend,
                bool alphaTest)
 {
     r.BeginBatch(&texture, blend, alphaTest, false);
     RenderVertex* v = nullptr;
     ASSERT_TRUE(r.ReserveBatchVertices(4, v));
-    v[0] = RenderVertex{x, y, 0.0f, 1.0f, colour, 0.0f, 0.0f};
-    v[1] = RenderVertex{x + size, y, 0.0f, 1.0f, colour, 1.0f, 0.0f};
-    v[2] = RenderVertex{x, y + size, 0.0f, 1.0f, colour, 0.0f, 1.0f};
-    v[3] = RenderVertex{x + size, y + size, 0.0f, 1.0f, colour, 1.0f, 1.0f};
+    WriteQuad(r, v, x, y, size, argb);
     r.FlushBatch(true);
 }
 
@@ -58,7 +62,7 @@ struct CTextures
     TextureHandle halfClear = -1;  // left texel alpha 0, right opaque yellow
 };
 
-bool LoadTextures(COGLRenderer& r, const CTempFolder& folder, CTextures& t)
+bool LoadTextures(CRenderer& r, const CTempFolder& folder, CTextures& t, bool linear = false)
 {
     const std::string quadrants = folder.File("quadrants.tga");
     const std::string white = folder.File("white.tga");
@@ -66,37 +70,49 @@ bool LoadTextures(COGLRenderer& r, const CTempFolder& folder, CTextures& t)
     return WriteTargaFixture(quadrants, 2, 2, {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFFFFu}) &&
            WriteTargaFixture(white, 1, 1, {0xFFFFFFFFu}) &&
            WriteTargaFixture(half, 2, 1, {0x00FFFF00u, 0xFFFFFF00u}) &&
-           r.LoadTexture(quadrants.c_str(), true, 0, 0, TEXTUREKIND_OPAQUE, false, t.quadrants, nullptr, nullptr) &&
-           r.LoadTexture(white.c_str(), true, 0, 0, TEXTUREKIND_OPAQUE, false, t.white, nullptr, nullptr) &&
-           r.LoadTexture(half.c_str(), true, 0, 0, TEXTUREKIND_ALPHA, false, t.halfClear, nullptr, nullptr);
+           r.LoadTexture(quadrants.c_str(), true, 0, 0, TEXTUREKIND_OPAQUE, linear, t.quadrants, nullptr, nullptr) &&
+           r.LoadTexture(white.c_str(), true, 0, 0, TEXTUREKIND_OPAQUE, linear, t.white, nullptr, nullptr) &&
+           r.LoadTexture(half.c_str(), true, 0, 0, TEXTUREKIND_ALPHA, linear, t.halfClear, nullptr, nullptr);
+}
+
+// A quad through a vertex buffer in the alpha-mask mode: colour from the vertices, alpha
+// from the texture (how flashing sprites draw).
+void MaskedQuad(CRenderer& r, TextureHandle texture, float x, float y, float size, uint32_t argb)
+{
+    CVertexBuffer* buffer = nullptr;
+    ASSERT_TRUE(r.CreateVertexBuffer(4 * sizeof(RenderVertex), buffer));
+    RenderVertex* v = nullptr;
+    ASSERT_TRUE(buffer->Lock(v));
+    WriteQuad(r, v, x, y, size, argb);
+    buffer->Unlock();
+    r.EnableTexturing();
+    r.SetTextureAlphaMask();
+    r.SetTexture(texture, true);
+    r.EnableBlending(BLEND_SRC_ALPHA, BLEND_INV_SRC_ALPHA);
+    r.DisableAlphaTest();
+    buffer->BeginDraw();
+    buffer->Draw(PRIMITIVE_TRIANGLE_STRIP, 4);
+    buffer->EndDraw();
+    r.SetTextureModulate();
+    r.ReleaseVertexBuffer(buffer);
 }
 
 // The scene every path must draw alike.
-void DrawScene(COGLRenderer& r, const CTextures& t)
+void DrawScene(CRenderer& r, const CTextures& t)
 {
-    BatchQuad(r, t.quadrants, 10, 10, 64, Rgba(255, 255, 255, 255), false, false);
+    BatchQuad(r, t.quadrants, 10, 10, 64, 0xFFFFFFFFu, false, false);
     r.DrawRect(100, 10, 64, 64, 0xFF0000FFu, false);
-    BatchQuad(r, t.white, 100, 10, 64, Rgba(255, 0, 0, 128), true, false);
-    BatchQuad(r, t.halfClear, 200, 10, 64, Rgba(255, 255, 255, 255), false, true);
+    BatchQuad(r, t.white, 100, 10, 64, 0x80FF0000u, true, false);
+    BatchQuad(r, t.halfClear, 200, 10, 64, 0xFFFFFFFFu, false, true);
     r.DrawRect(300, 10, 30, 2, 0xFFF0F0F0u, false);
     r.DrawRect(-50, 100, 20, 20, 0xFFFFFFFFu, false);
+    MaskedQuad(r, t.halfClear, 550, 10, 64, 0xFF00FFFFu);
 }
-} // namespace
 
-TEST(OGLDrawingHeadless, FramePassesPixelProbes)
+// A red trail from (400, 100) to (500, 100), 10 wide, simple and then tiled lower down; the
+// outlines of a circle and a rotated rectangle in the virtual screen.
+void DrawShapes(CRenderer& r, const CTextures& t)
 {
-    CTempFolder folder;
-    CHeadlessRenderer h;
-    ASSERT_TRUE(h.IsStarted());
-    COGLRenderer& r = h.Get();
-    CTextures t;
-    ASSERT_TRUE(LoadTextures(r, folder, t));
-
-    r.StartFrame();
-    r.BeginScene();
-    DrawScene(r, t);
-
-    // Trail from (400, 100) to (500, 100), 10 wide, in red.
     const CVector2 view(0.0f, 0.0f);
     const CVector3 red(255.0f, 0.0f, 0.0f);
     const CVector2 points[] = {{400.0f, 100.0f}, {500.0f, 100.0f}};
@@ -111,42 +127,72 @@ TEST(OGLDrawingHeadless, FramePassesPixelProbes)
     trail.segmentCount = 1;
     trail.points = points;
     r.DrawTrail(trail);
-    // The same trail tiled, lower down.
     const CVector2 lower[] = {{400.0f, 140.0f}, {450.0f, 140.0f}, {500.0f, 140.0f}};
     trail.points = lower;
     trail.segmentCount = 2;
     trail.tiled = true;
     r.DrawTrail(trail);
 
-    // Outlines in the virtual screen: on 800 x 600 the circle's centre is (400, 300) and its
-    // radius 50; the rectangle's top edge runs at y 477.5 from x 456.25 to 556.25.
+    // On 800 x 600 the circle's centre is (400, 300) and its radius 50; the rectangle's top
+    // edge runs at y 477.5 from x 456.25 to 556.25.
     r.DrawCircle(320.0f, 240.0f, 40.0f, CVector3(0.0f, 1.0f, 0.0f));
     r.DrawRotatedRect(CVector2(405.0f, 392.0f), 0.0f, 40.0f, 10.0f, CVector3(1.0f, 1.0f, 0.0f));
+}
+} // namespace
 
-    // Targa-textured batch, nearest filtered: one texel per quadrant.
-    EXPECT_EQ(h.ReadPixel(20, 20), 0xFF0000u);
-    EXPECT_EQ(h.ReadPixel(60, 20), 0x00FF00u);
-    EXPECT_EQ(h.ReadPixel(20, 60), 0x0000FFu);
-    EXPECT_EQ(h.ReadPixel(60, 60), 0xFFFFFFu);
+// The same probes hold under both renderers: the Direct3D one draws through its device with
+// the half-pixel shift, its quads written with the half-pixel flag as the game writes them.
+class DrawingHeadless : public testing::TestWithParam<int32_t>
+{
+};
+
+INSTANTIATE_TEST_SUITE_P(BothRenderers, DrawingHeadless, testing::Values(RENDERER_OPENGL, RENDERER_DIRECT3D),
+                         [](const testing::TestParamInfo<int32_t>& info) {
+                             return info.param == RENDERER_OPENGL ? std::string("OpenGL") : std::string("Direct3D");
+                         });
+
+TEST_P(DrawingHeadless, FramePassesPixelProbes)
+{
+    CTempFolder folder;
+    CHeadlessRenderer h(800, GetParam());
+    ASSERT_TRUE(h.IsStarted());
+    CRenderer& r = h.Renderer();
+    CTextures t;
+    ASSERT_TRUE(LoadTextures(r, folder, t));
+
+    r.StartFrame();
+    r.BeginScene();
+    DrawScene(r, t);
+    DrawShapes(r, t);
+
+    // Every probe to within 1 per channel.
+    auto probe = [&h](int32_t x, int32_t y) { return h.ReadPixel(x, y); };
+    EXPECT_TRUE(IsNearColour(probe(20, 20), 0xFF0000u, 1)) << std::hex << probe(20, 20);
+    EXPECT_TRUE(IsNearColour(probe(60, 20), 0x00FF00u, 1)) << std::hex << probe(60, 20);
+    EXPECT_TRUE(IsNearColour(probe(20, 60), 0x0000FFu, 1)) << std::hex << probe(20, 60);
+    EXPECT_TRUE(IsNearColour(probe(60, 60), 0xFFFFFFu, 1)) << std::hex << probe(60, 60);
     // Half-transparent red over a blue rectangle.
-    EXPECT_TRUE(IsNearColour(h.ReadPixel(130, 40), 0x80007F)) << std::hex << h.ReadPixel(130, 40);
+    EXPECT_TRUE(IsNearColour(probe(130, 40), 0x80007F, 1)) << std::hex << probe(130, 40);
     // Alpha test: the transparent texel is not drawn, the opaque one is.
-    EXPECT_EQ(h.ReadPixel(210, 40), 0x000000u);
-    EXPECT_EQ(h.ReadPixel(250, 40), 0xFFFF00u);
+    EXPECT_TRUE(IsNearColour(probe(210, 40), 0x000000u, 1)) << std::hex << probe(210, 40);
+    EXPECT_TRUE(IsNearColour(probe(250, 40), 0xFFFF00u, 1)) << std::hex << probe(250, 40);
+    // Alpha mask: the vertex colour where the texture is opaque, nothing where it is clear.
+    EXPECT_TRUE(IsNearColour(probe(560, 40), 0x000000u, 1)) << std::hex << probe(560, 40);
+    EXPECT_TRUE(IsNearColour(probe(604, 40), 0x00FFFFu, 1)) << std::hex << probe(604, 40);
     // The light-grey bar is two pixels high.
-    EXPECT_EQ(h.ReadPixel(310, 10), 0xF0F0F0u);
-    EXPECT_EQ(h.ReadPixel(329, 11), 0xF0F0F0u);
-    EXPECT_EQ(h.ReadPixel(310, 12), 0x000000u);
-    EXPECT_EQ(h.ReadPixel(330, 10), 0x000000u);
+    EXPECT_EQ(probe(310, 10), 0xF0F0F0u);
+    EXPECT_EQ(probe(329, 11), 0xF0F0F0u);
+    EXPECT_EQ(probe(310, 12), 0x000000u);
+    EXPECT_EQ(probe(330, 10), 0x000000u);
     // The rectangle left of the screen shows nothing.
-    EXPECT_EQ(h.ReadPixel(0, 110), 0x000000u);
+    EXPECT_EQ(probe(0, 110), 0x000000u);
     // Trails: both forms draw a red band 10 pixels wide.
-    EXPECT_EQ(h.ReadPixel(450, 100), 0xFF0000u);
-    EXPECT_EQ(h.ReadPixel(450, 97), 0xFF0000u);
-    EXPECT_EQ(h.ReadPixel(450, 108), 0x000000u);
-    EXPECT_EQ(h.ReadPixel(420, 140), 0xFF0000u);
-    EXPECT_EQ(h.ReadPixel(480, 143), 0xFF0000u);
-    EXPECT_EQ(h.ReadPixel(480, 150), 0x000000u);
+    EXPECT_EQ(probe(450, 100), 0xFF0000u);
+    EXPECT_EQ(probe(450, 97), 0xFF0000u);
+    EXPECT_EQ(probe(450, 108), 0x000000u);
+    EXPECT_EQ(probe(420, 140), 0xFF0000u);
+    EXPECT_EQ(probe(480, 143), 0xFF0000u);
+    EXPECT_EQ(probe(480, 150), 0x000000u);
     // Outlines, with no fill inside.
     EXPECT_TRUE(FoundNear(h, 400, 350, 0x00FF00u));
     EXPECT_TRUE(FoundNear(h, 450, 300, 0x00FF00u));
@@ -416,4 +462,78 @@ TEST(OGLDrawingHeadless, TextureModesHoldOnAFreshAndOnARestartedContext)
     EXPECT_EQ(draw(&COGLRenderer::SetTextureAlphaMask), 0xFF0000u);
     EXPECT_EQ(draw(&COGLRenderer::SetTextureDecal), 0x00FF00u);
     r.ReleaseVertexBuffer(quad);
+}
+
+TEST(DrawingHeadless, ScreenshotsUnderEitherRendererShowTheSamePicture)
+{
+    CScreenshotScene scene;
+    ASSERT_TRUE(scene.UseOverlay());
+    std::vector<uint32_t> pictures[2];
+    unsigned shot = 0;
+    for (const int32_t kind : {RENDERER_OPENGL, RENDERER_DIRECT3D})
+    {
+        CTempFolder folder;
+        CHeadlessRenderer h(800, kind);
+        ASSERT_TRUE(h.IsStarted()) << kind;
+        CRenderer& r = h.Renderer();
+        CTextures t;
+        // Both sample linearly, as Direct3D always does.
+        ASSERT_TRUE(LoadTextures(r, folder, t, true));
+        // As the game does: F11 is read at a frame's start, after the last frame was shown.
+        for (int frame = 0; frame < 2; ++frame)
+        {
+            r.StartFrame();
+            if (frame == 1)
+            {
+                std::string path;
+                ASSERT_TRUE(FindFreeScreenshotPath(path));
+                ASSERT_TRUE(r.SaveScreenshot(path.c_str())) << kind;
+            }
+            r.BeginScene();
+            DrawScene(r, t);
+            DrawShapes(r, t);
+            r.EndScene();
+        }
+        int32_t width = 0;
+        int32_t height = 0;
+        std::unique_ptr<uint32_t[]> pixels;
+        ASSERT_TRUE(LoadShot(scene.Shot(shot++), width, height, pixels)) << kind;
+        ASSERT_EQ(width, 800);
+        ASSERT_EQ(height, 600);
+        pictures[kind].assign(pixels.get(), pixels.get() + static_cast<size_t>(width) * height);
+    }
+    // The same pixels within 1 per channel, the stamped overlay included; only the one-pixel
+    // outlines may lie a pixel apart (each renderer puts line ends on its own pixel grid, as
+    // the half-pixel flag says), so each of their pixels must have its colour beside it in the
+    // other picture.
+    auto at = [&pictures](int32_t kind, int32_t x, int32_t y) {
+        return pictures[kind][static_cast<size_t>(y) * 800 + x] & 0xFFFFFFu;
+    };
+    size_t differing = 0;
+    size_t unmatchedOutline = 0;
+    for (int32_t y = 0; y < 600; ++y)
+        for (int32_t x = 0; x < 800; ++x)
+        {
+            if (IsNearColour(at(0, x, y), at(1, x, y), 1))
+                continue;
+            const bool onOutline = x >= 340 && x <= 560 && y >= 240 && y <= 510;
+            if (!onOutline)
+            {
+                ++differing;
+                continue;
+            }
+            for (const int32_t kind : {0, 1})
+            {
+                const uint32_t colour = at(kind, x, y);
+                bool matched = colour == 0;
+                for (int dy = -1; dy <= 1 && !matched; ++dy)
+                    for (int dx = -1; dx <= 1 && !matched; ++dx)
+                        matched = IsNearColour(at(1 - kind, x + dx, y + dy), colour, 1);
+                unmatchedOutline += matched ? 0 : 1;
+            }
+        }
+    EXPECT_EQ(differing, 0u);
+    EXPECT_EQ(unmatchedOutline, 0u);
+    EXPECT_EQ(pictures[1][40 * 800 + 20] & 0xFFFFFFu, pictures[0][40 * 800 + 20] & 0xFFFFFFu);
+    EXPECT_EQ(pictures[1][599 * 800] & 0xFFFFFFu, 0xFE00FEu) << "the overlay is stamped";
 }

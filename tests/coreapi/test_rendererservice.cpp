@@ -91,8 +91,10 @@ bool SentinelCreate()
 
 TEST(RendererService, IsMadeOnlyForAKindTheFactoryCanMake)
 {
-    // The real factory has no Direct3D renderer yet; a kind the factory refuses gives no service.
-    EXPECT_EQ(MakeRendererService(RENDERER_DIRECT3D), nullptr);
+    // The real factory makes both kinds; a kind the factory refuses gives no service.
+    EXPECT_NE(MakeRendererService(RENDERER_DIRECT3D), nullptr);
+    EXPECT_NE(MakeRendererService(RENDERER_OPENGL), nullptr);
+    EXPECT_EQ(MakeRendererService(7), nullptr);
     EXPECT_EQ(MakeRendererService(RENDERER_DIRECT3D, MakeFake), nullptr);
     EXPECT_EQ(MakeRendererService(RENDERER_OPENGL, nullptr), nullptr);
     EXPECT_NE(MakeRendererService(RENDERER_OPENGL, MakeFake), nullptr);

@@ -88,7 +88,7 @@ TEST(RenderSettings, ReadAndWriteTheConfigurationKeys)
     CRenderVars active, pending;
     SetDefaultRenderVars(active);
     pending = active;
-    ReadRenderSettings(config, active, pending);
+    ReadRenderSettings(config, active, pending, nullptr);
     EXPECT_FALSE(active.fullscreen);
     EXPECT_FALSE(pending.fullscreen);
     EXPECT_TRUE(active.forceWindowed);
@@ -98,7 +98,7 @@ TEST(RenderSettings, ReadAndWriteTheConfigurationKeys)
     SanitiseRenderVars(active);
 
     CMapSettings saved;
-    WriteRenderSettings(saved, active);
+    WriteRenderSettings(saved, active, nullptr);
     const std::vector<std::string> order = {"r_fullscreen", "r_backBufferWidth", "r_colorBits", "r_depthBits",
                                             "r_hiQualityTextures", "r_disableCVA", "r_ultraSafeRenderMethod",
                                             "r_safeRenderMethod", "r_forcewindowed"};
@@ -111,7 +111,7 @@ TEST(RenderSettings, ReadAndWriteTheConfigurationKeys)
     CMapSettings plain;
     plain.m_values = {{"r_fullscreen", 1}};
     active.forceWindowed = true;
-    ReadRenderSettings(plain, active, pending);
+    ReadRenderSettings(plain, active, pending, nullptr);
     EXPECT_FALSE(active.forceWindowed);
     EXPECT_TRUE(active.fullscreen);
 }

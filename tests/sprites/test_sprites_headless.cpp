@@ -21,7 +21,7 @@
 namespace
 {
 // The renderers the scene is drawn by.
-const int32_t kRenderers[] = {RENDERER_OPENGL};
+const int32_t kRenderers[] = {RENDERER_OPENGL, RENDERER_DIRECT3D};
 
 const char* RendererName(int32_t choice)
 {
@@ -88,16 +88,21 @@ protected:
         return AddShownSprite(m_manager, layer, sheet, x, y, frame);
     }
 
-    // Draws one frame and reads it back through a screenshot of it.
+    // Draws the scene and reads it back through a screenshot, taken as the game takes one: asked
+    // for at a frame's start, when OpenGL writes the frame about to be drawn and Direct3D the
+    // one just shown; the scene is drawn twice, so both see it.
     bool DrawFrame()
     {
         const std::string path = m_folder.File("frame.tga");
-        m_renderer->StartFrame();
-        m_renderer->BeginScene();
-        m_manager.Render();
-        if (!m_renderer->SaveScreenshot(path.c_str()))
-            return false;
-        m_renderer->EndScene();
+        for (int frame = 0; frame < 2; ++frame)
+        {
+            m_renderer->StartFrame();
+            if (frame == 1 && !m_renderer->SaveScreenshot(path.c_str()))
+                return false;
+            m_renderer->BeginScene();
+            m_manager.Render();
+            m_renderer->EndScene();
+        }
         return LoadTGA(path.c_str(), m_width, m_height, m_pixels);
     }
 

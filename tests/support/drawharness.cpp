@@ -37,31 +37,35 @@ bool IsNearColour(uint32_t actual, uint32_t expected, int tolerance)
     return true;
 }
 
-CHeadlessRenderer::CHeadlessRenderer(int32_t width)
+CHeadlessRenderer::CHeadlessRenderer(int32_t width, int32_t kind)
 {
-    m_renderer.SetDefaultSettings();
-    m_renderer.m_vars.width = width;
-    m_renderer.m_vars.fullscreen = false;
-    m_started = m_renderer.Initialise("Orbitfall", nullptr);
+    if (kind == RENDERER_DIRECT3D)
+        m_renderer = std::make_unique<CD3D8Renderer>();
+    else
+        m_renderer = std::make_unique<COGLRenderer>();
+    m_renderer->SetDefaultSettings();
+    m_renderer->m_vars.width = width;
+    m_renderer->m_vars.fullscreen = false;
+    m_started = m_renderer->Initialise("Orbitfall", nullptr);
 }
 
 CHeadlessRenderer::~CHeadlessRenderer()
 {
-    m_renderer.Shutdown();
+    m_renderer->Shutdown();
 }
 
 uint32_t CHeadlessRenderer::ReadPixel(int32_t x, int32_t y)
 {
     uint8_t rgba[4] = {};
     g_pGL->glFinish();
-    g_pGL->glReadPixels(x, m_renderer.m_vars.height - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    g_pGL->glReadPixels(x, m_renderer->m_vars.height - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     return (static_cast<uint32_t>(rgba[0]) << 16) | (static_cast<uint32_t>(rgba[1]) << 8) | rgba[2];
 }
 
 std::vector<uint32_t> CHeadlessRenderer::ReadFrame()
 {
-    const int32_t width = m_renderer.m_vars.width;
-    const int32_t height = m_renderer.m_vars.height;
+    const int32_t width = m_renderer->m_vars.width;
+    const int32_t height = m_renderer->m_vars.height;
     std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
     g_pGL->glFinish();
     g_pGL->glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
@@ -73,4 +77,16 @@ std::vector<uint32_t> CHeadlessRenderer::ReadFrame()
             frame[static_cast<size_t>(y) * width + x] = (static_cast<uint32_t>(p[0]) << 16) | (p[1] << 8) | p[2];
         }
     return frame;
+}
+
+uint32_t VertexColour(const CRenderer& renderer, uint32_t argb)
+{
+    if (renderer.m_halfPixel)
+        return argb;
+    return (argb & 0xFF00FF00u) | ((argb >> 16) & 0xFFu) | ((argb & 0xFFu) << 16);
+}
+
+float CornerOffset(const CRenderer& renderer)
+{
+    return renderer.m_halfPixel ? -0.5f : 0.0f;
 }
