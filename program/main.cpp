@@ -1,6 +1,7 @@
 // The orbitfall program.
 #include "appservices.h"
 #include "audioservice.h"
+#include "effectsengine.h"
 #include "entrypoint.h"
 #include "flowengine.h"
 #include "inputservice.h"
@@ -12,8 +13,9 @@
 
 namespace
 {
-// The services of the running game: the real renderer, input, audio engine, sprite manager and
-// the game flow's loading screen; the services still to be built keep their stand-ins.
+// The services of the running game: the real renderer, input, audio engine, sprite manager,
+// effects and the game flow's loading screen; the services still to be built keep their
+// stand-ins.
 class CGameServiceFactory final : public CStandInServiceFactory
 {
 public:
@@ -23,6 +25,10 @@ public:
     std::unique_ptr<CShellSpriteManager> CreateSpriteManager() override
     {
         return std::unique_ptr<CShellSpriteManager>(new (std::nothrow) CSpriteManager());
+    }
+    std::unique_ptr<CEffectsInterface> CreateEffects() override
+    {
+        return std::unique_ptr<CEffectsInterface>(new (std::nothrow) CEffectsEngine());
     }
     std::unique_ptr<CFlowInterface> CreateFlow() override
     {
