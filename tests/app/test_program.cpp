@@ -35,6 +35,11 @@ TEST_F(ProgramTest, RunsUntilTerminatedAndASecondInstanceEndsSilently)
     const std::string log = Read(m_folder / "bin" / "console.log");
     EXPECT_EQ(log.rfind("---- Console log ----\nApp build date/time = ", 0), 0u) << log;
     EXPECT_NE(log.find("\nV1.5c\n"), std::string::npos);
+    // The effects run for real, and the shipped effect files need nothing mended.
+    const size_t standIns = log.find("Services running as stand-ins: ");
+    ASSERT_NE(standIns, std::string::npos) << log;
+    EXPECT_EQ(log.substr(standIns, log.find('\n', standIns) - standIns).find("effects"), std::string::npos) << log;
+    EXPECT_EQ(log.find(": effect \""), std::string::npos) << log;
 
     EXPECT_EQ(Run({}, "second.txt"), 0);
     EXPECT_EQ(Read(m_folder / "second.txt"), "");
