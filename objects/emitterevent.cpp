@@ -18,13 +18,19 @@
 
 namespace
 {
-// How deep the firing of one event has set off further events right now.
+// How deep the firing of one event has set off further events right now, and how many effects
+// the outermost firing has spawned in all.
 int32_t g_firingDepth = 0;
+int32_t g_chainSpawns = 0;
 
 class CFiringDepth
 {
 public:
-    CFiringDepth() { ++g_firingDepth; }
+    CFiringDepth()
+    {
+        if (g_firingDepth++ == 0)
+            g_chainSpawns = 0;
+    }
     ~CFiringDepth() { --g_firingDepth; }
     CFiringDepth(const CFiringDepth&) = delete;
     CFiringDepth& operator=(const CFiringDepth&) = delete;
@@ -207,8 +213,10 @@ void CEmitterEvent::Fire(CEffectManager& manager, CEmitter* emitter, CParticle* 
     for (int32_t i = 0; i < count; ++i)
     {
         const char* name = m_triggerEffects[slots[i]];
-        if (name[0] != 0)
-            SpawnEffect(manager, name, emitter, particle, at, attach);
+        if (name[0] == 0 || g_chainSpawns >= kMaxChainSpawns)
+            continue;
+        ++g_chainSpawns;
+        SpawnEffect(manager, name, emitter, particle, at, attach);
     }
     if (m_inflictDamageRadius > 0.0f)
         StartBlastWave(manager, emitter, at);

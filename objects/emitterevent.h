@@ -35,6 +35,9 @@ public:
     // How deep events may set off further events within one another; deeper spawns are
     // dropped, so effects that spawn each other in a circle cannot recurse without end.
     static constexpr int32_t kMaxFiringDepth = 8;
+    // And how many effects one event may set off through all the events it sets off in turn:
+    // effects that spawn several of each other would otherwise multiply beyond any frame.
+    static constexpr int32_t kMaxChainSpawns = 256;
 
     CEmitterEvent() = default;
     CEmitterEvent(const CEmitterEvent&) = delete;

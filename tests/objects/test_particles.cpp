@@ -438,3 +438,22 @@ TEST_F(CEffectsTest, TheAnimationTimerAndTheHeadingFrames)
         EXPECT_EQ(h.m_frame, sprite.m_frame) << h.m_angle;
     }
 }
+
+TEST_F(CEffectsTest, EffectsThatSpawnEachOtherInACircleStop)
+{
+    CEffectText loop;
+    loop.m_name = "loop";
+    loop.m_maxEmitters = 300;
+    loop.m_emitter = "randomNumCreated 1, 1\nrandomLife 1, 1\n"
+                     "event0\n{\ntype EMITTER_START\nchanceOfTriggering 1\ntriggerEffect0 loop\n"
+                     "triggerEffect1 loop\ntriggerEffect2 loop\n}\n";
+    Load({Effect(loop)});
+    CEmitter* emitter = StartManaged("loop", CVector2(0, 0));
+    ASSERT_NE(nullptr, emitter);
+    // Three at each of eight levels would be thousands; one start sets off at most 256.
+    EXPECT_GE(m_manager->CountManagedEmitters(), 9);
+    EXPECT_LE(m_manager->CountManagedEmitters(), 1 + CEmitterEvent::kMaxChainSpawns);
+    Frames(2);
+    m_manager->StopAll();
+    EXPECT_EQ(0, m_manager->CountManagedEmitters());
+}
