@@ -1,11 +1,11 @@
 #include "collisionshape.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "blocktree.h"
 #include "collision.h"
 #include "console.h"
+#include "datablocks.h"
 #include "dataerror.h"
 #include "gameobject.h"
 #include "mathutil.h"
@@ -286,14 +286,10 @@ bool CollideShapeLists(CCollisionShape& a, CCollisionShape& b, CVector2& point, 
 
 namespace
 {
-constexpr int32_t kProblemSize = 160;
-
 // The child block's number and the missing key or keyword, in the fatal report.
 [[noreturn]] void EndWithShapeError(uint32_t index, const char* what)
 {
-    char problem[kProblemSize];
-    std::snprintf(problem, sizeof(problem), "collision shape %u: no \"%s\"", index, what);
-    EndWithDataError(problem);
+    EndWithSpriteDataError("collision shape %u: no \"%s\"", index, what);
 }
 
 float RequireFloat(const CBlock& block, uint32_t index, const char* key)
@@ -335,12 +331,7 @@ std::unique_ptr<CCollisionShape> ReadCollisionShapes(const CBlock& block)
     {
         const CBlock* pShapeBlock = nullptr;
         if (!block.GetBlock(static_cast<int32_t>(i), pShapeBlock))
-        {
-            char problem[kProblemSize];
-            std::snprintf(problem, sizeof(problem), "\"numObj\" is %u but collision shape %u is missing",
-                          count, i);
-            EndWithDataError(problem);
-        }
+            EndWithSpriteDataError("\"numObj\" is %u but collision shape %u is missing", count, i);
         const CBlock& shapeBlock = *pShapeBlock;
 
         char text[CBlockValue::kMaxValue + 1] = {};
