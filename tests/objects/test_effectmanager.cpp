@@ -337,3 +337,33 @@ TEST_F(CEffectsTest, TheShippedEffectFilesDefineEveryNameTheGameAsksFor)
         EXPECT_NE(nullptr, m_manager->FindDefinition(name)) << name;
     EXPECT_FALSE(ConsoleSays("effect \"")) << "the shipped effects need no mending";
 }
+
+TEST_F(CEffectsTest, CallersDriveTheirOwnEmittersThroughTheirIds)
+{
+    CEffectText text = Plain("fx");
+    text.m_emitter += "randomStartVel 100, 100\n";
+    CEffectManager& manager = Load({Effect(text)});
+    ScriptRandom({0});
+    const EmitterId owned = manager.SpawnEffect("fx", nullptr, false, false, true);
+    const EmitterId managed = manager.SpawnEffect("fx", nullptr, false, false, false);
+    for (EmitterId id : {owned, managed})
+    {
+        manager.SetEmitterPosition(id, CVector2(10, 20));
+        manager.SetEmitterAngle(id, 90.0f);
+        manager.SetEmitterVelocity(id, CVector2(0, 4));
+        manager.StartEmitter(id);
+    }
+    EXPECT_FLOAT_EQ(4.0f, manager.GetEmitterVelocity(owned).y);
+    // Turned a quarter: the particles fly along y. The manager moves only its own emitter's
+    // particle; the caller's moves when the caller updates it, and only once a frame.
+    const CParticle& mine = *Live(*manager.FindEmitter(owned))[0];
+    const CParticle& its = *Live(*manager.FindEmitter(managed))[0];
+    const float start = mine.m_position.y;
+    Frames(1);
+    EXPECT_FLOAT_EQ(start, mine.m_position.y);
+    EXPECT_GT(its.m_position.y, start + 3.0f);
+    manager.UpdateEmitter(owned);
+    manager.UpdateEmitter(managed);
+    EXPECT_FLOAT_EQ(its.m_position.y, mine.m_position.y);
+    EXPECT_NEAR(10.0f, mine.m_position.x, 1e-3f);
+}
