@@ -19,8 +19,9 @@ public:
     virtual void LoadComponents(const char* fileName) = 0;
     // Every SHIP_CONFIG block of a ship-design file into the slot it names.
     virtual void LoadShipConfigs(const char* fileName) = 0;
-    // The stored designs as SHIP_CONFIG blocks of a block file.
-    virtual void SaveShipConfigs(const char* path) = 0;
+    // The stored designs as SHIP_CONFIG blocks of a block file. False, and the old file kept,
+    // when it could not be written.
+    virtual bool SaveShipConfigs(const char* path) = 0;
 };
 
 class CShipInterface

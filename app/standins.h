@@ -180,7 +180,7 @@ class CStandInComponents : public CGameComponents, public CStandIn
 public:
     void LoadComponents(const char*) override {}
     void LoadShipConfigs(const char*) override {}
-    void SaveShipConfigs(const char*) override {}
+    bool SaveShipConfigs(const char*) override { return false; }
 };
 
 class CStandInGameWorld : public CGameWorld, public CStandIn

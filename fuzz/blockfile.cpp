@@ -1,6 +1,7 @@
 // Runs the block-file readers over arbitrary bytes in each encoding: the whole-file loader
 // (with includes, which may name the input itself), the chunked loader with every start
 // parsed, its 8-bit twin, and the writer over whatever was loaded.
+#include "blockbytes.h"
 #include "blockfile.h"
 #include "blocktree.h"
 #include "debugoutput.h"
@@ -51,29 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size == 0)
         return 0;
 
-    // The first byte picks the encoding of the rest: as given, UTF-16 or scrambled UTF-16.
-    std::vector<uint8_t> bytes;
-    const uint8_t selector = data[0] % 3;
-    if (selector == 1)
-    {
-        bytes = {0xFF, 0xFE};
-        bytes.insert(bytes.end(), data + 1, data + size);
-    }
-    else if (selector == 2)
-    {
-        bytes = {0xAA, 0xFF};
-        uint16_t key = kScrambleStartKey;
-        for (size_t i = 1; i + 1 < size; i += 2)
-        {
-            const uint16_t unit = static_cast<uint16_t>((data[i] | (data[i + 1] << 8)) ^ key++);
-            bytes.push_back(static_cast<uint8_t>(unit));
-            bytes.push_back(static_cast<uint8_t>(unit >> 8));
-        }
-    }
-    else
-    {
-        bytes.assign(data + 1, data + size);
-    }
+    const std::vector<uint8_t> bytes = MakeBlockFileBytes(data, size);
     if (!WriteInput(bytes))
         return 0;
 

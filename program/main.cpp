@@ -6,6 +6,7 @@
 #include "flowengine.h"
 #include "inputservice.h"
 #include "rendererservice.h"
+#include "shipservices.h"
 #include "spritemanager.h"
 #include "standins.h"
 
@@ -14,8 +15,8 @@
 namespace
 {
 // The services of the running game: the real renderer, input, audio engine, sprite manager,
-// effects and the game flow's loading screen; the services still to be built keep their
-// stand-ins.
+// effects, the game flow's loading screen and the ship services; the services still to be
+// built keep their stand-ins.
 class CGameServiceFactory final : public CStandInServiceFactory
 {
 public:
@@ -33,6 +34,10 @@ public:
     std::unique_ptr<CFlowInterface> CreateFlow() override
     {
         return std::unique_ptr<CFlowInterface>(new (std::nothrow) CFlowEngine());
+    }
+    std::unique_ptr<CShipInterface> CreateShip() override
+    {
+        return std::unique_ptr<CShipInterface>(new (std::nothrow) CShipServices());
     }
 };
 } // namespace

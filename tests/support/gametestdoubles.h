@@ -258,7 +258,11 @@ public:
         // The component library.
         void LoadComponents(const char* file) override { m_owner.Log(std::string("components ") + file); }
         void LoadShipConfigs(const char* file) override { m_owner.Log(std::string("ships ") + file); }
-        void SaveShipConfigs(const char* path) override { m_owner.Log(std::string("save ships ") + path); }
+        bool SaveShipConfigs(const char* path) override
+        {
+            m_owner.Log(std::string("save ships ") + path);
+            return true;
+        }
         // The effect manager: every spawn gives the next id; the calls on emitters are logged.
         EmitterId SpawnEffect(const char* name, CGameObject*, bool, bool, bool) override
         {
