@@ -122,7 +122,8 @@ public:
     virtual void ShowControl(int32_t handle, bool show) = 0;
     virtual void BringToFront(int32_t handle) = 0;
     virtual void SendToBack(int32_t handle) = 0;
-    virtual void SetFocus(int32_t handle) = 0;
+    // False for a handle that names no control; -1 gives the focus to the first window that takes it.
+    virtual bool SetFocus(int32_t handle) = 0;
     virtual int32_t GetFocusedHandle() = 0;
 };
 

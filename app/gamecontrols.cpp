@@ -43,6 +43,12 @@ bool CGameControls::SetKey(int32_t action, int32_t scanCode)
     return valid;
 }
 
+void CGameControls::MarkDown(int32_t action)
+{
+    if (action >= 0 && action < kNumActions)
+        m_actions[action].m_down = true;
+}
+
 void CGameControls::ResetAll()
 {
     for (CActionState& action : m_actions)

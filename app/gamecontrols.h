@@ -60,10 +60,16 @@ public:
 
     void ResetAll();
 
+    // Reads an action as down until the next update, as if its input were pressed: an edit box
+    // that moved the focus by a typed arrow key does so, so that the user interface's repeat sees
+    // the press as already taken.
+    void MarkDown(int32_t action);
+
     // While keys are disabled (an edit box has the focus) they read as released; the joystick
     // still counts.
     void EnableKeys() { m_keysEnabled = true; }
     void DisableKeys() { m_keysEnabled = false; }
+    bool AreKeysEnabled() const { return m_keysEnabled; }
 
 private:
     static constexpr uint32_t kHoldTime = 250;

@@ -122,7 +122,7 @@ public:
     void ShowControl(int32_t, bool) override {}
     void BringToFront(int32_t) override {}
     void SendToBack(int32_t) override {}
-    void SetFocus(int32_t) override {}
+    bool SetFocus(int32_t) override { return true; }
     int32_t GetFocusedHandle() override { return -1; }
     CTextFont& GetSystemFont() override { return m_systemFont; }
     CTextFont* GetFont(int32_t) override { return nullptr; }

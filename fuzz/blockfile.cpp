@@ -4,7 +4,7 @@
 #include "blockbytes.h"
 #include "blockfile.h"
 #include "blocktree.h"
-#include "debugoutput.h"
+#include "fuzzinput.h"
 
 #include <sys/stat.h>
 
@@ -17,25 +17,9 @@
 namespace
 {
 
-// Silences the loader's reports of bad files, which the fuzzer produces by the million.
-class CQuietOutput final : public CDebugOutputSink
-{
-public:
-    void Write(const char*) override {}
-};
-
 // Relative to the working folder, so an include line can reach the input.
 const char* const kInput = "fuzz_blockfile_work/input.txt";
 const char* const kOutput = "fuzz_blockfile_work/output.txt";
-
-bool WriteInput(const std::vector<uint8_t>& bytes)
-{
-    FILE* file = std::fopen(kInput, "wb");
-    if (file == nullptr)
-        return false;
-    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    return std::fclose(file) == 0 && ok;
-}
 
 } // namespace
 
@@ -53,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
 
     const std::vector<uint8_t> bytes = MakeBlockFileBytes(data, size);
-    if (!WriteInput(bytes))
+    if (!WriteFuzzInput(kInput, bytes.data(), bytes.size()))
         return 0;
 
     CLinkedList<CBlock*> blocks;

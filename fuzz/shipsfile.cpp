@@ -5,7 +5,7 @@
 #include "blockbytes.h"
 #include "blockfile.h"
 #include "componentlibrary.h"
-#include "debugoutput.h"
+#include "fuzzinput.h"
 #include "stringtable.h"
 
 #include <sys/stat.h>
@@ -19,12 +19,6 @@
 
 namespace
 {
-class CQuietOutput final : public CDebugOutputSink
-{
-public:
-    void Write(const char*) override {}
-};
-
 const char* const kParts = "fuzz_shipsfile_work/parts.txt";
 const char* const kInput = "fuzz_shipsfile_work/input.txt";
 const char* const kOutput = "fuzz_shipsfile_work/output.txt";
@@ -57,15 +51,6 @@ const char* const kPartsText =
     " iconFrame 0\n cost 0, 0, 0\n description d\n displayidstring NAME\n descriptionidstring NAME\n}\n"
     "SHIP_COMPONENT\n{\n type GRAVITY_BEAM\n ident beam\n mass 1\n health 1\n podRequirements ONE\n"
     " iconFrame 0\n cost 0, 0, 0\n description d\n displayidstring NAME\n descriptionidstring NAME\n}\n";
-
-bool WriteBytes(const char* path, const uint8_t* data, size_t size)
-{
-    FILE* file = std::fopen(path, "wb");
-    if (file == nullptr)
-        return false;
-    const bool ok = std::fwrite(data, 1, size, file) == size;
-    return std::fclose(file) == 0 && ok;
-}
 
 // Uses an accepted design as the game would; any index it holds must be safe to follow.
 void Exercise(CShipConfig& config)
@@ -108,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         StringHandle handle = 0;
         strings.AddStringId(id, handle);
         g_pStringTable = &strings;
-        if (!WriteBytes(kParts, reinterpret_cast<const uint8_t*>(kPartsText), std::strlen(kPartsText)))
+        if (!WriteFuzzInput(kParts, reinterpret_cast<const uint8_t*>(kPartsText), std::strlen(kPartsText)))
             std::abort();
         ready = true;
     }
@@ -116,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
 
     const std::vector<uint8_t> bytes = MakeBlockFileBytes(data, size);
-    if (!WriteBytes(kInput, bytes.data(), bytes.size()))
+    if (!WriteFuzzInput(kInput, bytes.data(), bytes.size()))
         return 0;
 
     CComponentLibrary library;

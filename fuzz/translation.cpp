@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the translation-file reader, both forms of import, into a set of
 // two languages. Whatever it stores must leave the languages in step and write back to a
 // table that loads again.
-#include "debugoutput.h"
+#include "fuzzinput.h"
 #include "stringtable.h"
 
 #include <cstdint>
@@ -11,23 +11,7 @@
 namespace
 {
 
-// Damaged inputs report many differences between languages; none of it is of interest here.
-class CSilentOutput final : public CDebugOutputSink
-{
-public:
-    void Write(const char*) override {}
-};
-
 const char* const kInput = "fuzz_translation_input.txt";
-
-bool WriteInput(const uint8_t* data, size_t size)
-{
-    std::FILE* file = std::fopen(kInput, "wb");
-    if (file == nullptr)
-        return false;
-    const bool ok = std::fwrite(data, 1, size, file) == size;
-    return std::fclose(file) == 0 && ok;
-}
 
 void MakeTwoLanguages(CStringTableSet& set)
 {
@@ -42,9 +26,9 @@ void MakeTwoLanguages(CStringTableSet& set)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static CSilentOutput silent;
+    static CQuietOutput silent;
     SetDebugOutputSink(&silent);
-    if (!WriteInput(data, size))
+    if (!WriteFuzzInput(kInput, data, size))
         return 0;
     for (bool local : {false, true})
     {

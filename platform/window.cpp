@@ -324,6 +324,18 @@ void CPlatformWindow::GetClientScreenRect(int32_t& left, int32_t& top, int32_t& 
     bottom = y + h;
 }
 
+void CPlatformWindow::ConfinePointer(bool confine)
+{
+    if (m_window != nullptr)
+        SDL_SetWindowGrab(m_window, confine ? SDL_TRUE : SDL_FALSE);
+}
+
+bool CPlatformWindow::IsPointerConfined() const
+{
+    // The request, which holds while the window has no focus to grab the pointer with.
+    return m_window != nullptr && (SDL_GetWindowFlags(m_window) & SDL_WINDOW_INPUT_GRABBED) != 0;
+}
+
 void TranslateWindowEvent(const SDL_Event& event, CWindowMessageHandler* handler, bool& quit)
 {
     CWindowMessage message;

@@ -153,6 +153,10 @@ public:
     void SwapBuffers();
     // The client area in screen coordinates.
     void GetClientScreenRect(int32_t& left, int32_t& top, int32_t& right, int32_t& bottom) const;
+    // Keeps the system pointer inside the client area while set (the user interface's
+    // "constrainmouse"); it takes hold whenever the window has the focus.
+    void ConfinePointer(bool confine);
+    bool IsPointerConfined() const;
 
     void SetMessageHandler(CWindowMessageHandler* handler) { m_handler = handler; }
     CWindowMessageHandler* GetMessageHandler() const { return m_handler; }

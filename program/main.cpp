@@ -9,20 +9,25 @@
 #include "shipservices.h"
 #include "spritemanager.h"
 #include "standins.h"
+#include "uimanager.h"
 
 #include <new>
 
 namespace
 {
-// The services of the running game: the real renderer, input, audio engine, sprite manager,
-// effects, the game flow's loading screen and the ship services; the services still to be
-// built keep their stand-ins.
+// The services of the running game: the real renderer, input, audio engine, user interface,
+// sprite manager, effects, the game flow's loading screen and the ship services; the services
+// still to be built keep their stand-ins.
 class CGameServiceFactory final : public CStandInServiceFactory
 {
 public:
     std::unique_ptr<CShellRenderer> CreateRenderer(int32_t choice) override { return MakeRendererService(choice); }
     std::unique_ptr<CShellInput> CreateInput(bool directInput5) override { return MakeInputService(directInput5); }
     std::unique_ptr<CShellAudio> CreateAudio() override { return MakeAudioService(); }
+    std::unique_ptr<CShellUIManager> CreateUIManager() override
+    {
+        return std::unique_ptr<CShellUIManager>(new (std::nothrow) CUIManager());
+    }
     std::unique_ptr<CShellSpriteManager> CreateSpriteManager() override
     {
         return std::unique_ptr<CShellSpriteManager>(new (std::nothrow) CSpriteManager());

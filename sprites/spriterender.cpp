@@ -50,14 +50,6 @@ void SnapToHalfPixels(CCorners& corners)
     }
 }
 
-// Under OpenGL the colour's bytes are read red first: red and blue change places.
-uint32_t VertexColour(uint32_t colour, bool halfPixel)
-{
-    if (halfPixel)
-        return colour;
-    return (colour & 0xFF00FF00u) | ((colour >> 16) & 0xFFu) | ((colour & 0xFFu) << 16);
-}
-
 // The four corners of a quad on the back buffer, or false when it lies off the screen.
 // snapFirst: groups snap rotated corners before scaling them, sheets after culling.
 bool PlaceCorners(const CSpriteQuad& q, float scaleX, float scaleY, bool halfPixel, float width, float height,
@@ -156,7 +148,7 @@ bool CSpriteManager::WriteQuad(const CSpriteQuad& quad, RenderVertex* vertices) 
     if (!PlaceCorners(quad, m_scaleX, m_scaleY, m_pRenderer->m_halfPixel, static_cast<float>(m_pRenderer->m_vars.width),
                       static_cast<float>(m_pRenderer->m_vars.height), false, corners))
         return false;
-    const uint32_t colour = VertexColour(quad.m_colour, m_pRenderer->m_halfPixel);
+    const uint32_t colour = ToVertexColour(quad.m_colour, m_pRenderer->m_halfPixel);
     vertices[0] = MakeVertex(corners[0], quad, colour, quad.m_uLeft, quad.m_vTop);
     vertices[1] = MakeVertex(corners[1], quad, colour, quad.m_uRight, quad.m_vTop);
     vertices[2] = MakeVertex(corners[2], quad, colour, quad.m_uLeft, quad.m_vBottom);
@@ -180,7 +172,7 @@ bool CSpriteManager::WriteGroupQuad(const CSpriteQuad& quad, RenderVertex* verti
             if (FloatAbs(corner.m_x - earlier[j].m_x) < kWeldDistance &&
                 FloatAbs(corner.m_y - earlier[j].m_y) < kWeldDistance)
                 corner = {earlier[j].m_x, earlier[j].m_y};
-    const uint32_t colour = VertexColour(quad.m_colour, m_pRenderer->m_halfPixel);
+    const uint32_t colour = ToVertexColour(quad.m_colour, m_pRenderer->m_halfPixel);
     vertices[0] = MakeVertex(corners[0], quad, colour, quad.m_uLeft, quad.m_vTop);
     vertices[1] = MakeVertex(corners[1], quad, colour, quad.m_uRight, quad.m_vTop);
     vertices[2] = MakeVertex(corners[2], quad, colour, quad.m_uLeft, quad.m_vBottom);

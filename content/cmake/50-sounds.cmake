@@ -12,5 +12,10 @@ orbitfall_generated_content(sounds soundtool
   sparks sfx/effects/sparks.wav
   warp sfx/effects/warp.wav
   heal sfx/effects/heal.wav
+  uiSelect sfx/ui/select.wav
+  uiBackout sfx/ui/backout.wav
+  uiIncDec sfx/ui/incdec.wav
+  uiNavigate sfx/ui/navigate.wav
+  uiAlert sfx/ui/alert.wav
   game1 music/game1.ogg
   welcome speech/welcome.ogg)

@@ -74,6 +74,15 @@ struct RenderVertex
     float u, v;
 };
 
+// A 0xAARRGGBB colour as a vertex stores it: unchanged where the renderer reads it so (its
+// half-pixel flag set), with red and blue exchanged under OpenGL, which reads the bytes red first.
+inline uint32_t ToVertexColour(uint32_t colour, bool halfPixel)
+{
+    if (halfPixel)
+        return colour;
+    return (colour & 0xFF00FF00u) | ((colour >> 16) & 0xFFu) | ((colour & 0xFFu) << 16);
+}
+
 // The renderer settings; held three times (active, pending, backup) and copied whole.
 struct CRenderVars
 {

@@ -677,14 +677,25 @@ TEST_F(CoreAudioTest, TheBuiltSoundsLoadAndPlay)
 {
     const std::string data = ORBITFALL_DATA_DIR;
     CCoreAudio& audio = StartEngine();
-    for (const char* wave : {"sfx/misc/alarm.wav", "sfx/misc/majorAlarm.wav", "sfx/station/electrobabble.wav",
-                             "sfx/tractorbeam/suckOk.wav", "sfx/tractorbeam/nosuck.wav", "sfx/engines/engineBoost.wav"})
+    // The user interface's default sounds are blips of a few hundredths of a second.
+    const struct
     {
+        const char* wave;
+        uint32_t minimumFrames;
+    } kWaves[] = {{"sfx/misc/alarm.wav", 22050 / 4},         {"sfx/misc/majorAlarm.wav", 22050 / 4},
+                  {"sfx/station/electrobabble.wav", 22050 / 4}, {"sfx/tractorbeam/suckOk.wav", 22050 / 4},
+                  {"sfx/tractorbeam/nosuck.wav", 22050 / 4},  {"sfx/engines/engineBoost.wav", 22050 / 4},
+                  {"sfx/ui/select.wav", 22050 / 25},          {"sfx/ui/backout.wav", 22050 / 25},
+                  {"sfx/ui/incdec.wav", 22050 / 25},          {"sfx/ui/navigate.wav", 22050 / 25},
+                  {"sfx/ui/alert.wav", 22050 / 4}};
+    for (const auto& item : kWaves)
+    {
+        const char* wave = item.wave;
         int32_t index = -1;
         ASSERT_TRUE(audio.LoadSample((data + "/" + wave).c_str(), index)) << wave;
         CSoundBuffer& buffer = *audio.GetSample(index).m_buffer;
         const uint32_t frames = buffer.GetSize() / static_cast<uint32_t>(buffer.GetFormat().GetBlockAlign());
-        EXPECT_GE(frames, 22050u / 4) << wave << ": at least a quarter of a second";
+        EXPECT_GE(frames, item.minimumFrames) << wave << ": long enough to hear";
         EXPECT_LE(frames, 22050u * 2) << wave << ": short";
         uint8_t* part1 = nullptr;
         uint8_t* part2 = nullptr;

@@ -2,6 +2,7 @@
 // Doubles for the game core's tests: an audio engine that records what it is asked, input
 // whose keys and joystick the test sets, and engines of the game's parts that record the order
 // in which the game creates and frees them.
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -46,8 +47,9 @@ public:
     bool LoadSample(const char* name, int32_t& outSample) override
     {
         m_loaded.push_back(name);
-        outSample = m_failLoad ? -1 : static_cast<int32_t>(m_loaded.size());
-        return !m_failLoad;
+        const bool fails = m_failLoad || std::find(m_missing.begin(), m_missing.end(), name) != m_missing.end();
+        outSample = fails ? -1 : static_cast<int32_t>(m_loaded.size());
+        return !fails;
     }
     void ReleaseSample(int32_t sample) override { m_released.push_back(sample); }
     bool PlaySample(int32_t sample, int32_t, uint32_t, float volume, float, bool paused, bool looped,
@@ -126,6 +128,8 @@ public:
     int32_t m_restarts = 0;
     std::map<int32_t, CChannel> m_channels;
     bool m_failLoad = false;
+    // Samples of these names do not load.
+    std::vector<std::string> m_missing;
     bool m_failPlay = false;
     bool m_failSetVolume = false;
 };

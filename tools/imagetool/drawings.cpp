@@ -13,13 +13,6 @@ namespace
 {
 constexpr float kPi = 3.14159265358979f;
 
-// The player's side: cool blues and whites.
-const CColour kDeepBlue = FromRGB(0x0B1A33);
-const CColour kNavy = FromRGB(0x16335E);
-const CColour kSkyBlue = FromRGB(0x5FB4FF);
-const CColour kIceBlue = FromRGB(0xBFE6FF);
-const CColour kWhite = FromRGB(0xFFFFFF);
-
 // A point of an ellipse turned by the tilt, at the angle t (radians) of its own axes.
 CPoint PointOnEllipse(float centreX, float centreY, float radiusX, float radiusY, float tilt, float t)
 {

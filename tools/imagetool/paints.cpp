@@ -25,12 +25,6 @@ float SmoothStep(float t)
 }
 } // namespace
 
-CColour FromRGB(uint32_t rgb, float alpha)
-{
-    return {static_cast<float>((rgb >> 16) & 0xFF) / 255.0f, static_cast<float>((rgb >> 8) & 0xFF) / 255.0f,
-            static_cast<float>(rgb & 0xFF) / 255.0f, alpha};
-}
-
 CColour Mix(const CColour& a, const CColour& b, float t)
 {
     return {a.m_r + (b.m_r - a.m_r) * t, a.m_g + (b.m_g - a.m_g) * t, a.m_b + (b.m_b - a.m_b) * t,

@@ -7,7 +7,19 @@
 #include <cstdint>
 
 // 0xRRGGBB with an alpha from 0 to 1.
-CColour FromRGB(uint32_t rgb, float alpha = 1.0f);
+constexpr CColour FromRGB(uint32_t rgb, float alpha = 1.0f)
+{
+    return {static_cast<float>((rgb >> 16) & 0xFF) / 255.0f, static_cast<float>((rgb >> 8) & 0xFF) / 255.0f,
+            static_cast<float>(rgb & 0xFF) / 255.0f, alpha};
+}
+
+// The player's side, in every picture of the player's ship, station and interface: cool blues
+// and whites.
+inline constexpr CColour kDeepBlue = FromRGB(0x0B1A33);
+inline constexpr CColour kNavy = FromRGB(0x16335E);
+inline constexpr CColour kSkyBlue = FromRGB(0x5FB4FF);
+inline constexpr CColour kIceBlue = FromRGB(0xBFE6FF);
+inline constexpr CColour kWhite = FromRGB(0xFFFFFF);
 // From a (t = 0) to b (t = 1), alpha included.
 CColour Mix(const CColour& a, const CColour& b, float t);
 

@@ -85,6 +85,49 @@ bool MakeEngineBoost(std::vector<uint8_t>& file)
     return Wave(track, file);
 }
 
+// The user interface's default sounds: short, soft blips that sit under the game's own sounds.
+// Selecting: two quick notes, the second a fifth higher.
+bool MakeUISelect(std::vector<uint8_t>& file)
+{
+    CTrack track(kEffectRate, 0.14f);
+    track.AddTone(0.0f, 0.06f, 660.0f, 660.0f, Waveform::Sine, 0.4f, CEnvelope{0.004f, 0.02f});
+    track.AddTone(0.06f, 0.08f, 990.0f, 990.0f, Waveform::Sine, 0.4f, CEnvelope{0.004f, 0.04f});
+    return Wave(track, file);
+}
+
+// Backing out: a short falling slide.
+bool MakeUIBackout(std::vector<uint8_t>& file)
+{
+    CTrack track(kEffectRate, 0.15f);
+    track.AddTone(0.0f, 0.14f, 720.0f, 380.0f, Waveform::Triangle, 0.45f, CEnvelope{0.004f, 0.05f});
+    return Wave(track, file);
+}
+
+// Stepping a value up or down: a dry tick.
+bool MakeUIIncDec(std::vector<uint8_t>& file)
+{
+    CTrack track(kEffectRate, 0.05f);
+    track.AddTone(0.0f, 0.04f, 1300.0f, 1200.0f, Waveform::Square, 0.2f, CEnvelope{0.002f, 0.025f});
+    return Wave(track, file);
+}
+
+// Moving between controls: one soft high blip.
+bool MakeUINavigate(std::vector<uint8_t>& file)
+{
+    CTrack track(kEffectRate, 0.06f);
+    track.AddTone(0.0f, 0.05f, 1040.0f, 1040.0f, Waveform::Sine, 0.35f, CEnvelope{0.003f, 0.03f});
+    return Wave(track, file);
+}
+
+// A message box opening: a two-note chime that rings out.
+bool MakeUIAlert(std::vector<uint8_t>& file)
+{
+    CTrack track(kEffectRate, 0.45f);
+    track.AddTone(0.0f, 0.45f, 784.0f, 784.0f, Waveform::Sine, 0.3f, CEnvelope{0.005f, 0.35f});
+    track.AddTone(0.09f, 0.36f, 1175.0f, 1175.0f, Waveform::Sine, 0.3f, CEnvelope{0.005f, 0.3f});
+    return Wave(track, file);
+}
+
 // The first in-game track: eight seconds of a bass line, an arpeggio that wanders between the
 // speakers and ticking hats, at 120 beats a minute, made to loop.
 bool MakeGame1(std::vector<uint8_t>& file)
@@ -212,6 +255,11 @@ const std::vector<CSoundDesign>& GetSoundDesigns()
         {"suckOk", MakeSuckOk},
         {"nosuck", MakeNoSuck},
         {"engineBoost", MakeEngineBoost},
+        {"uiSelect", MakeUISelect},
+        {"uiBackout", MakeUIBackout},
+        {"uiIncDec", MakeUIIncDec},
+        {"uiNavigate", MakeUINavigate},
+        {"uiAlert", MakeUIAlert},
         {"game1", MakeGame1},
         {"welcome", MakeWelcomeSpeech},
         {"explosion", MakeExplosion},
