@@ -43,6 +43,9 @@ public:
     // question answers false or the zero vector.
     virtual bool IsEmitterRunning(EmitterId emitter) = 0;
     virtual void StartEmitter(EmitterId emitter) = 0;
+    // Once per frame for an emitter its caller owns (the manager drives the others): makes the
+    // particles that are due and moves them.
+    virtual void UpdateEmitter(EmitterId emitter) = 0;
     // Returns every particle and resets the children.
     virtual void ResetEmitter(EmitterId emitter) = 0;
     virtual void PauseEmitter(EmitterId emitter) = 0;
@@ -51,6 +54,8 @@ public:
     // Moves the emitter and its attached children.
     virtual void SetEmitterPosition(EmitterId emitter, const CVector2& position) = 0;
     virtual CVector2 GetEmitterPosition(EmitterId emitter) = 0;
+    // Degrees; new particles and those riding the emitter turn with it.
+    virtual void SetEmitterAngle(EmitterId emitter, float degrees) = 0;
     // Units per second.
     virtual void SetEmitterVelocity(EmitterId emitter, const CVector2& velocity) = 0;
     virtual CVector2 GetEmitterVelocity(EmitterId emitter) = 0;

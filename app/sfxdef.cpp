@@ -36,7 +36,7 @@ void CSfxDef::Init(const char* name, float volume, bool loop, bool allowMultiple
     Load();
 }
 
-void CSfxDef::Read(CBlock& block)
+void CSfxDef::Read(const CBlock& block)
 {
     if (IsAudioDisabled())
         return;

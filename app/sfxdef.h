@@ -22,7 +22,7 @@ public:
     void Init(const char* name, float volume, bool loop, bool allowMultiple);
     // Reads sfxName, sfxVolume, allowMultipleSfx, loopSfx and screenClip and loads the sample;
     // a block without sfxName leaves the definition as it is. Missing keys keep their fields.
-    void Read(CBlock& block);
+    void Read(const CBlock& block);
     void Load();
     void Unload();
 

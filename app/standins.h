@@ -174,11 +174,13 @@ public:
     void StopAll() override {}
     bool IsEmitterRunning(EmitterId) override { return false; }
     void StartEmitter(EmitterId) override {}
+    void UpdateEmitter(EmitterId) override {}
     void ResetEmitter(EmitterId) override {}
     void PauseEmitter(EmitterId) override {}
     void StopEmitter(EmitterId, bool) override {}
     void SetEmitterPosition(EmitterId, const CVector2&) override {}
     CVector2 GetEmitterPosition(EmitterId) override { return CVector2(); }
+    void SetEmitterAngle(EmitterId, float) override {}
     void SetEmitterVelocity(EmitterId, const CVector2&) override {}
     CVector2 GetEmitterVelocity(EmitterId) override { return CVector2(); }
 };

@@ -1,6 +1,7 @@
 // The orbitfall program.
 #include "appservices.h"
 #include "audioservice.h"
+#include "effectsengine.h"
 #include "entrypoint.h"
 #include "flowengine.h"
 #include "inputservice.h"
@@ -15,8 +16,8 @@
 namespace
 {
 // The services of the running game: the real renderer, input, audio engine, user interface,
-// sprite manager, the game flow's loading screen and the ship services; the services still to
-// be built keep their stand-ins.
+// sprite manager, effects, the game flow's loading screen and the ship services; the services
+// still to be built keep their stand-ins.
 class CGameServiceFactory final : public CStandInServiceFactory
 {
 public:
@@ -30,6 +31,10 @@ public:
     std::unique_ptr<CShellSpriteManager> CreateSpriteManager() override
     {
         return std::unique_ptr<CShellSpriteManager>(new (std::nothrow) CSpriteManager());
+    }
+    std::unique_ptr<CEffectsInterface> CreateEffects() override
+    {
+        return std::unique_ptr<CEffectsInterface>(new (std::nothrow) CEffectsEngine());
     }
     std::unique_ptr<CFlowInterface> CreateFlow() override
     {

@@ -33,6 +33,12 @@ orbitfall_sheet(frontend/loading.spr 2 jp2 Loading)
 orbitfall_sheet(frontend/quotes/quotes.spr 2 jp2 QuotePilot QuoteCommander QuoteEngineer QuoteAlien)
 # The station warp's screen fade.
 orbitfall_sheet(sprites/particles/blacksquare.spr 2 raw BlackSquare)
+# The particles of the effects, white for the effects' colour keys to tint: additive glows,
+# sparks, rings and twinkles.
+orbitfall_sheet(effects/particles/glow.spr 1 raw ParticleGlow)
+orbitfall_sheet(effects/particles/spark.spr 1 raw ParticleSpark)
+orbitfall_sheet(effects/particles/ring.spr 1 raw ParticleRing)
+orbitfall_sheet(effects/particles/twinkle.spr 1 raw ParticleTwinkle)
 
 add_custom_target(data_sheets DEPENDS ${sheet_outputs})
 add_dependencies(data data_sheets)

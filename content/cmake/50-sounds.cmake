@@ -7,6 +7,11 @@ orbitfall_generated_content(sounds soundtool
   suckOk sfx/tractorbeam/suckOk.wav
   nosuck sfx/tractorbeam/nosuck.wav
   engineBoost sfx/engines/engineBoost.wav
+  explosion sfx/effects/explosion.wav
+  bigExplosion sfx/effects/bigExplosion.wav
+  sparks sfx/effects/sparks.wav
+  warp sfx/effects/warp.wav
+  heal sfx/effects/heal.wav
   uiSelect sfx/ui/select.wav
   uiBackout sfx/ui/backout.wav
   uiIncDec sfx/ui/incdec.wav

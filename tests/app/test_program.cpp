@@ -39,13 +39,16 @@ TEST_F(ProgramTest, RunsUntilTerminatedAndASecondInstanceEndsSilently)
     const std::string log = Read(m_folder / "bin" / "console.log");
     EXPECT_EQ(log.rfind("---- Console log ----\nApp build date/time = ", 0), 0u) << log;
     EXPECT_NE(log.find("\nV1.5c\n"), std::string::npos);
-    // The program runs the real user interface with its default skin and the real ship services
-    // (the level's component library).
+    // The program runs the real user interface with its default skin, the real ship services
+    // (the level's component library) and the real effects, whose shipped files need nothing
+    // mended.
     const size_t standIns = log.find("Services running as stand-ins: ");
     ASSERT_NE(standIns, std::string::npos) << log;
     const std::string standInLine = log.substr(standIns, log.find('\n', standIns) - standIns);
     EXPECT_EQ(standInLine.find("user interface"), std::string::npos) << standInLine;
     EXPECT_EQ(standInLine.find("ship"), std::string::npos) << standInLine;
+    EXPECT_EQ(standInLine.find("effects"), std::string::npos) << standInLine;
+    EXPECT_EQ(log.find(": effect \""), std::string::npos) << log;
 
     EXPECT_EQ(Run({}, "second.txt"), 0);
     EXPECT_EQ(Read(m_folder / "second.txt"), "");

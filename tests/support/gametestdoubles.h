@@ -300,6 +300,7 @@ public:
         void StopAll() override { m_owner.Log("stop all effects"); }
         bool IsEmitterRunning(EmitterId) override { return false; }
         void StartEmitter(EmitterId emitter) override { m_owner.Log("start emitter " + std::to_string(emitter)); }
+        void UpdateEmitter(EmitterId) override {}
         void ResetEmitter(EmitterId emitter) override { m_owner.Log("reset emitter " + std::to_string(emitter)); }
         void PauseEmitter(EmitterId emitter) override { m_owner.Log("pause emitter " + std::to_string(emitter)); }
         void StopEmitter(EmitterId emitter, bool detach) override
@@ -308,6 +309,7 @@ public:
         }
         void SetEmitterPosition(EmitterId, const CVector2&) override {}
         CVector2 GetEmitterPosition(EmitterId) override { return CVector2(); }
+        void SetEmitterAngle(EmitterId, float) override {}
         void SetEmitterVelocity(EmitterId, const CVector2&) override {}
         CVector2 GetEmitterVelocity(EmitterId) override { return CVector2(); }
 

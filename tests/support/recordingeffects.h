@@ -20,7 +20,9 @@ public:
         bool m_callerOwned = false;
         CVector2 m_position;
         CVector2 m_velocity;
+        float m_angle = 0.0f;
         bool m_started = false;
+        int32_t m_updates = 0;
     };
 
     void Update() override {}
@@ -45,6 +47,11 @@ public:
         if (CEmitter* emitter = Find(id))
             emitter->m_started = true;
     }
+    void UpdateEmitter(EmitterId id) override
+    {
+        if (CEmitter* emitter = Find(id))
+            ++emitter->m_updates;
+    }
     void ResetEmitter(EmitterId) override {}
     void PauseEmitter(EmitterId) override {}
     void StopEmitter(EmitterId id, bool) override
@@ -58,6 +65,11 @@ public:
             emitter->m_position = position;
     }
     CVector2 GetEmitterPosition(EmitterId id) override { return Find(id) ? Find(id)->m_position : CVector2(); }
+    void SetEmitterAngle(EmitterId id, float degrees) override
+    {
+        if (CEmitter* emitter = Find(id))
+            emitter->m_angle = degrees;
+    }
     void SetEmitterVelocity(EmitterId id, const CVector2& velocity) override
     {
         if (CEmitter* emitter = Find(id))

@@ -400,6 +400,71 @@ bool DrawBlackSquare(CCanvas& canvas)
     return true;
 }
 
+// Particles of the effects. They are drawn white or grey so that an effect's colour keys tint
+// them: soft additive glows for fire, light and engine flames.
+
+// A paint whose alpha falls from the centre outwards with the given profile (1 at the centre,
+// 0 at the radius), in the colour given.
+CPaint RadialPaint(float centreX, float centreY, float radius, const CColour& colour, float (*profile)(float))
+{
+    return [=](float x, float y) {
+        const float d = std::sqrt((x - centreX) * (x - centreX) + (y - centreY) * (y - centreY)) / radius;
+        CColour c = colour;
+        c.m_a = d >= 1.0f ? 0.0f : colour.m_a * profile(d);
+        return c;
+    };
+}
+
+float SoftProfile(float d)
+{
+    const float f = 1.0f - d;
+    return f * f;
+}
+
+float RingProfile(float d)
+{
+    // Brightest at 80 % of the radius, fading to both sides.
+    const float f = 1.0f - std::fabs(d - 0.8f) / 0.2f;
+    return f > 0.0f ? f * f : 0.0f;
+}
+
+// A soft round glow: the fire, flame and light of most effects.
+bool DrawParticleGlow(CCanvas& canvas)
+{
+    FillCircle(canvas, 16.0f, 16.0f, 16.0f, RadialPaint(16.0f, 16.0f, 16.0f, kWhite, SoftProfile));
+    FillCircle(canvas, 16.0f, 16.0f, 6.0f, RadialPaint(16.0f, 16.0f, 6.0f, kWhite, SoftProfile));
+    return true;
+}
+
+// A short bright streak pointing up, turned by the effects to the way the spark flies.
+bool DrawParticleSpark(CCanvas& canvas)
+{
+    FillShape(canvas, {MakeEllipse(8.0f, 16.0f, 2.5f, 13.0f, 0.0f)},
+              [](float x, float y) {
+                  CColour c = kWhite;
+                  c.m_a = std::max(0.0f, 1.0f - std::fabs(y - 16.0f) / 14.0f) * (1.0f - std::fabs(x - 8.0f) / 3.0f);
+                  return c;
+              });
+    return true;
+}
+
+// A thin bright ring: shock fronts and warp gates.
+bool DrawParticleRing(CCanvas& canvas)
+{
+    FillCircle(canvas, 32.0f, 32.0f, 32.0f, RadialPaint(32.0f, 32.0f, 32.0f, kWhite, RingProfile));
+    return true;
+}
+
+// A four-pointed twinkle: healing light and warp sparkles.
+bool DrawParticleTwinkle(CCanvas& canvas)
+{
+    for (float angle : {0.0f, kPi / 2.0f})
+        FillShape(canvas, {MakeEllipse(16.0f, 16.0f, 15.0f, 2.0f, angle)},
+                  RadialPaint(16.0f, 16.0f, 15.0f, kWhite, SoftProfile));
+    FillCircle(canvas, 16.0f, 16.0f, 5.0f, RadialPaint(16.0f, 16.0f, 5.0f, kWhite, SoftProfile));
+    return true;
+}
+
 const std::vector<CDrawing> s_drawings = {
     {"ShotAd", 128, 32, DrawShotAd},
     {"Loading", 256, 160, DrawLoading},
@@ -418,6 +483,10 @@ const std::vector<CDrawing> s_drawings = {
     {"LogoSpark1", 32, 32, [](CCanvas& canvas) { return DrawLogoSpark(canvas, 9.0f); }},
     {"LogoSpark2", 32, 32, [](CCanvas& canvas) { return DrawLogoSpark(canvas, 15.0f); }},
     {"LogoSpark3", 32, 32, [](CCanvas& canvas) { return DrawLogoSpark(canvas, 11.0f); }},
+    {"ParticleGlow", 32, 32, DrawParticleGlow},
+    {"ParticleSpark", 16, 32, DrawParticleSpark},
+    {"ParticleRing", 64, 64, DrawParticleRing},
+    {"ParticleTwinkle", 32, 32, DrawParticleTwinkle},
 };
 } // namespace
 

@@ -223,6 +223,55 @@ bool MakeWelcomeSpeech(std::vector<uint8_t>& file)
     }
     return EncodeOgg(ToFrames(track), 1, kRate, 0.0f, file);
 }
+// The effects' sounds. A small explosion: a dull noise burst over a falling thump.
+bool MakeExplosion(std::vector<uint8_t>& file)
+{
+    CTrack track(kEffectRate, 0.7f);
+    track.AddNoise(0.0f, 0.7f, 0.6f, 0.85f, CEnvelope{0.002f, 0.55f}, 21);
+    track.AddTone(0.0f, 0.4f, 120.0f, 40.0f, Waveform::Sine, 0.5f, CEnvelope{0.002f, 0.3f});
+    return Wave(track, file);
+}
+
+// A big explosion: a longer, deeper roar in two waves.
+bool MakeBigExplosion(std::vector<uint8_t>& file)
+{
+    CTrack track(kEffectRate, 1.8f);
+    track.AddNoise(0.0f, 1.8f, 0.6f, 0.92f, CEnvelope{0.005f, 1.3f}, 22);
+    track.AddNoise(0.35f, 1.0f, 0.35f, 0.8f, CEnvelope{0.01f, 0.8f}, 23);
+    track.AddTone(0.0f, 1.0f, 90.0f, 25.0f, Waveform::Sine, 0.55f, CEnvelope{0.003f, 0.8f});
+    return Wave(track, file);
+}
+
+// Sparks: a few short bright crackles.
+bool MakeSparks(std::vector<uint8_t>& file)
+{
+    CTrack track(kEffectRate, 0.3f);
+    for (int i = 0; i < 4; ++i)
+        track.AddNoise(static_cast<float>(i) * 0.06f, 0.03f, 0.4f, 0.05f, CEnvelope{0.001f, 0.02f},
+                       static_cast<uint32_t>(30 + i));
+    return Wave(track, file);
+}
+
+// A warp: a tone sweeping up through a shimmer of noise.
+bool MakeWarp(std::vector<uint8_t>& file)
+{
+    CTrack track(kEffectRate, 1.0f);
+    track.AddTone(0.0f, 1.0f, 180.0f, 1400.0f, Waveform::Triangle, 0.35f, CEnvelope{0.05f, 0.25f});
+    track.AddTone(0.0f, 1.0f, 270.0f, 2100.0f, Waveform::Sine, 0.15f, CEnvelope{0.05f, 0.25f});
+    track.AddNoise(0.0f, 1.0f, 0.08f, 0.5f, CEnvelope{0.2f, 0.3f}, 41);
+    return Wave(track, file);
+}
+
+// Healing: a soft rising chime of three notes.
+bool MakeHeal(std::vector<uint8_t>& file)
+{
+    CTrack track(kEffectRate, 0.6f);
+    const float notes[] = {660.0f, 880.0f, 1320.0f};
+    for (int i = 0; i < 3; ++i)
+        track.AddTone(static_cast<float>(i) * 0.12f, 0.3f, notes[i], notes[i], Waveform::Sine, 0.25f,
+                      CEnvelope{0.01f, 0.2f});
+    return Wave(track, file);
+}
 } // namespace
 
 const std::vector<CSoundDesign>& GetSoundDesigns()
@@ -243,6 +292,11 @@ const std::vector<CSoundDesign>& GetSoundDesigns()
         {"uiAlert", MakeUIAlert},
         {"game1", MakeGame1},
         {"welcome", MakeWelcomeSpeech},
+        {"explosion", MakeExplosion},
+        {"bigExplosion", MakeBigExplosion},
+        {"sparks", MakeSparks},
+        {"warp", MakeWarp},
+        {"heal", MakeHeal},
     };
     return kDesigns;
 }

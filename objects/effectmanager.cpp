@@ -1,0 +1,378 @@
+#include "effectmanager.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+#include "blockfile.h"
+#include "blocktree.h"
+#include "dataerror.h"
+#include "effectdef.h"
+#include "effectlog.h"
+#include "emitter.h"
+#include "gamecontext.h"
+#include "linkedlist.h"
+#include "particlesystem.h"
+
+namespace
+{
+// Ids: the emitter's place in the table (plus one) in the low bits, its generation above.
+constexpr uint32_t kIndexBits = 17;
+constexpr uint32_t kIndexMask = (1u << kIndexBits) - 1;
+static_assert(static_cast<uint64_t>(CEffectManager::kMaxDefinitions) * CParticleSystem::kMaxEmitters < kIndexMask,
+              "every emitter of a full table has an id");
+static_assert(CEmitter::kMaxGeneration < (1u << (32 - kIndexBits)), "generations fit above the index");
+
+// Whether the block at the position is named with the prefix, compared without case.
+bool BlockNameStartsWith(const char16_t* start, const char* prefix)
+{
+    for (; *prefix != 0; ++start, ++prefix)
+    {
+        const char16_t unit = *start;
+        if (unit == 0 || unit >= 128 ||
+            std::tolower(static_cast<unsigned char>(unit)) != std::tolower(static_cast<unsigned char>(*prefix)))
+            return false;
+    }
+    return true;
+}
+
+// The game-flow mode of the station menu, during which nothing in play moves.
+constexpr int32_t kStationMenuMode = 2;
+} // namespace
+
+CEffectManager::CEffectManager(const char* path)
+{
+    m_definitions.reserve(kMaxDefinitions);
+    std::unique_ptr<char16_t[]> text;
+    CLinkedList<const char16_t*> starts;
+    // A missing list gives no effects: every spawn finds nothing.
+    if (path == nullptr || !LoadBlockFileChunks(path, text, starts))
+        return;
+    CDataFileScope scope(path);
+    starts.ResetCursor();
+    const char16_t* start = nullptr;
+    for (; starts.GetCurrent(start); starts.Next())
+    {
+        if (!BlockNameStartsWith(start, "EFFECT_CACHE"))
+            continue;
+        const char16_t* position = start;
+        CBlock* block = nullptr;
+        if (!ParseBlock(position, block, "", 0, kBlockFileMaxNestLevel))
+            continue;
+        int32_t count = 0;
+        block->GetInt("numEffects", count);
+        for (int32_t i = 0; i < count; ++i)
+        {
+            char key[24];
+            std::snprintf(key, sizeof(key), "effect%d", static_cast<int>(i));
+            char file[260] = {};
+            // A count beyond the listed files ends with the last one listed.
+            if (!block->GetString(key, file, sizeof(file)))
+                break;
+            LoadEffectFile(file);
+        }
+        FreeBlock(block);
+    }
+}
+
+CEffectManager::~CEffectManager()
+{
+    // Everything back in its pool first: emitters of one effect may hold emitters of another
+    // as children or trails, and the definitions go one by one below.
+    StopAll();
+    m_definitions.clear();
+}
+
+void CEffectManager::LoadEffectFile(const char* path)
+{
+    std::unique_ptr<char16_t[]> text;
+    CLinkedList<const char16_t*> starts;
+    if (!LoadBlockFileChunks(path, text, starts))
+        return;
+    CDataFileScope scope(path);
+    starts.ResetCursor();
+    const char16_t* start = nullptr;
+    for (; starts.GetCurrent(start); starts.Next())
+    {
+        if (!BlockNameStartsWith(start, "EFFECT"))
+            continue;
+        const char16_t* position = start;
+        CBlock* block = nullptr;
+        if (!ParseBlock(position, block, "", 0, kBlockFileMaxNestLevel))
+            continue;
+        ReadEffectBlock(*block);
+        FreeBlock(block);
+    }
+}
+
+void CEffectManager::ReadEffectBlock(const CBlock& block)
+{
+    char name[256] = {};
+    if (!block.GetString("name", name, sizeof(name)) || name[0] == 0)
+    {
+        LogEffectProblem("", "an EFFECT block has no name and is skipped");
+        return;
+    }
+    if (std::strlen(name) > static_cast<size_t>(CEffectDef::kMaxNameLength))
+    {
+        LogEffectProblem(name, "the name is longer than %d characters and is cut",
+                         static_cast<int>(CEffectDef::kMaxNameLength));
+        name[CEffectDef::kMaxNameLength] = 0;
+    }
+    for (char* c = name; *c != 0; ++c)
+        *c = static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+    // The first definition of a name wins, across the files in list order.
+    if (FindDefinition(name) != nullptr)
+        return;
+    if (GetDefinitionCount() >= kMaxDefinitions)
+    {
+        LogEffectProblem(name, "the table of %d effects is full; the effect is ignored",
+                         static_cast<int>(kMaxDefinitions));
+        return;
+    }
+    auto definition = std::make_unique<CEffectDef>(*this);
+    if (!definition->Read(block, name))
+    {
+        LogEffectProblem(name, "the effect cannot be built and is skipped");
+        return;
+    }
+    RegisterEmitters(*definition);
+    m_definitions.push_back(std::move(definition));
+}
+
+void CEffectManager::RegisterEmitters(CEffectDef& definition)
+{
+    for (const std::unique_ptr<CEmitter>& emitter : definition.GetSystem().GetEmitters())
+    {
+        emitter->SetTableIndex(static_cast<uint32_t>(m_emitterTable.size()));
+        m_emitterTable.push_back(emitter.get());
+    }
+}
+
+CEffectDef* CEffectManager::GetDefinition(int32_t index) const
+{
+    if (index < 0 || index >= GetDefinitionCount())
+        return nullptr;
+    return m_definitions[static_cast<size_t>(index)].get();
+}
+
+CEffectDef* CEffectManager::FindDefinition(const char* name) const
+{
+    char lowered[CEffectDef::kNameCompareLength] = {};
+    for (int32_t i = 0; i < CEffectDef::kMaxNameLength && name[i] != 0; ++i)
+        lowered[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[i])));
+    for (const std::unique_ptr<CEffectDef>& definition : m_definitions)
+        if (std::strncmp(definition->GetName(), lowered, CEffectDef::kNameCompareLength) == 0)
+            return definition.get();
+    return nullptr;
+}
+
+CEmitter* CEffectManager::SpawnEmitter(const char* name, CGameObject* owner, bool recyclable, bool ownedRecyclable,
+                                       bool owned)
+{
+    if (name == nullptr)
+        return nullptr;
+    CEffectDef* definition = FindDefinition(name);
+    if (definition == nullptr)
+        return nullptr;
+    CParticleSystem& system = definition->GetSystem();
+    CEmitter* emitter = system.AllocEmitter(owner);
+    if (emitter == nullptr)
+        return nullptr;
+    if (ownedRecyclable)
+    {
+        emitter->SetRecyclable(true);
+        return emitter;
+    }
+    if (owned)
+        return emitter;
+    for (CEmitter*& slot : m_managed)
+    {
+        if (slot != nullptr)
+            continue;
+        slot = emitter;
+        emitter->SetRecyclable(recyclable);
+        return emitter;
+    }
+    // The table is full: the emitter goes back unused.
+    system.FreeEmitter(*emitter);
+    return nullptr;
+}
+
+void CEffectManager::ReleaseEmitter(CEmitter& emitter)
+{
+    for (CEmitter*& slot : m_managed)
+    {
+        if (slot != &emitter)
+            continue;
+        slot = nullptr;
+        emitter.GetSystem().FreeEmitter(emitter);
+        return;
+    }
+}
+
+CBlastWave& CEffectManager::AllocBlastWave()
+{
+    CBlastWave* oldest = &m_blastWaves[0];
+    for (CBlastWave& wave : m_blastWaves)
+    {
+        if (!wave.IsRunning())
+        {
+            wave.m_sourceKind = 0;
+            return wave;
+        }
+        if (wave.m_startTime < oldest->m_startTime)
+            oldest = &wave;
+    }
+    oldest->m_sourceKind = 0;
+    return *oldest;
+}
+
+EmitterId CEffectManager::GetEmitterId(const CEmitter& emitter) const
+{
+    return emitter.GetGeneration() << kIndexBits | (emitter.GetTableIndex() + 1);
+}
+
+CEmitter* CEffectManager::FindEmitter(EmitterId id) const
+{
+    const uint32_t place = id & kIndexMask;
+    if (place == 0 || place > m_emitterTable.size())
+        return nullptr;
+    CEmitter* emitter = m_emitterTable[place - 1];
+    if (!emitter->IsAllocated() || emitter->GetGeneration() != id >> kIndexBits)
+        return nullptr;
+    return emitter;
+}
+
+int32_t CEffectManager::CountManagedEmitters() const
+{
+    int32_t count = 0;
+    for (const CEmitter* emitter : m_managed)
+        if (emitter != nullptr)
+            ++count;
+    return count;
+}
+
+void CEffectManager::Update()
+{
+    CGameContext& game = GetGameContext();
+    if (game.IsConversationPlaying() || game.GetGameFlowMode() == kStationMenuMode)
+        return;
+    for (const std::unique_ptr<CEffectDef>& definition : m_definitions)
+        definition->Update();
+    for (CEmitter* emitter : m_managed)
+        if (emitter != nullptr)
+            emitter->Update();
+    for (CBlastWave& wave : m_blastWaves)
+        if (wave.IsRunning())
+            wave.Update();
+}
+
+EmitterId CEffectManager::SpawnEffect(const char* name, CGameObject* owner, bool recyclable,
+                                      bool callerOwnedRecyclable, bool callerOwned)
+{
+    const CEmitter* emitter = SpawnEmitter(name, owner, recyclable, callerOwnedRecyclable, callerOwned);
+    return emitter != nullptr ? GetEmitterId(*emitter) : kNoEmitter;
+}
+
+void CEffectManager::StopAll()
+{
+    for (const std::unique_ptr<CEffectDef>& definition : m_definitions)
+    {
+        CParticleSystem& system = definition->GetSystem();
+        system.ReleaseAllTrails();
+        system.StopAllChildren();
+        system.StopAttachedEffects();
+    }
+    for (const std::unique_ptr<CEffectDef>& definition : m_definitions)
+    {
+        CParticleSystem& system = definition->GetSystem();
+        system.StopAllEmitters();
+        // What was still to fire belonged to effects that are gone now.
+        system.ClearPendingEvents();
+    }
+    for (CBlastWave& wave : m_blastWaves)
+        wave.m_startTime = 0;
+}
+
+bool CEffectManager::IsEmitterRunning(EmitterId id)
+{
+    const CEmitter* emitter = FindEmitter(id);
+    return emitter != nullptr && emitter->IsRunning();
+}
+
+void CEffectManager::StartEmitter(EmitterId id)
+{
+    if (CEmitter* emitter = FindEmitter(id))
+        emitter->Start();
+}
+
+void CEffectManager::UpdateEmitter(EmitterId id)
+{
+    CEmitter* emitter = FindEmitter(id);
+    // The manager drives its own emitters, and parents drive theirs.
+    if (emitter == nullptr || IsManaged(*emitter) || emitter->IsTrail() || emitter->IsAttachedChild())
+        return;
+    emitter->Update();
+}
+
+void CEffectManager::ResetEmitter(EmitterId id)
+{
+    if (CEmitter* emitter = FindEmitter(id))
+        emitter->Reset();
+}
+
+void CEffectManager::PauseEmitter(EmitterId id)
+{
+    if (CEmitter* emitter = FindEmitter(id))
+        emitter->Pause();
+}
+
+void CEffectManager::StopEmitter(EmitterId id, bool detach)
+{
+    CEmitter* emitter = FindEmitter(id);
+    if (emitter == nullptr)
+        return;
+    emitter->Stop(detach);
+    // A caller's own emitter stays with it after a stop; letting go of it frees it.
+    if (detach && emitter->IsAllocated() && !emitter->IsTrail() && !emitter->IsAttachedChild())
+        emitter->GetSystem().FreeEmitter(*emitter);
+}
+
+void CEffectManager::SetEmitterPosition(EmitterId id, const CVector2& position)
+{
+    if (CEmitter* emitter = FindEmitter(id))
+        emitter->SetPosition(position);
+}
+
+CVector2 CEffectManager::GetEmitterPosition(EmitterId id)
+{
+    const CEmitter* emitter = FindEmitter(id);
+    return emitter != nullptr ? emitter->GetPosition() : CVector2();
+}
+
+void CEffectManager::SetEmitterAngle(EmitterId id, float degrees)
+{
+    if (CEmitter* emitter = FindEmitter(id))
+        emitter->SetAngle(degrees);
+}
+
+void CEffectManager::SetEmitterVelocity(EmitterId id, const CVector2& velocity)
+{
+    if (CEmitter* emitter = FindEmitter(id))
+        emitter->GetVelocity() = velocity;
+}
+
+CVector2 CEffectManager::GetEmitterVelocity(EmitterId id)
+{
+    const CEmitter* emitter = FindEmitter(id);
+    return emitter != nullptr ? emitter->GetVelocity() : CVector2();
+}
+
+bool CEffectManager::IsManaged(const CEmitter& emitter) const
+{
+    for (const CEmitter* slot : m_managed)
+        if (slot == &emitter)
+            return true;
+    return false;
+}
