@@ -190,6 +190,7 @@ class CStandInComponents : public CGameComponents, public CStandIn
 public:
     void LoadComponents(const char*) override {}
     void LoadShipConfigs(const char*) override {}
+    void CheckComponents() override {}
     bool SaveShipConfigs(const char*) override { return false; }
 };
 
