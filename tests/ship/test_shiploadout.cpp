@@ -368,10 +368,10 @@ TEST_F(ShipLoadoutTest, HeldGunFiresAtItsRateAndTapsAtTheTapRate)
         EXPECT_GT(shots[i] - shots[i - 1], 500u);
 }
 
-TEST_F(ShipLoadoutTest, AfterAShortTapOnlyTheGunShootsLate)
+TEST_F(ShipLoadoutTest, AfterAShortTapTheLaserAloneDoesNotShootLate)
 {
     const std::string own = "\tfireRateSec\t5\r\n\tmaxTapSec\t2\r\n\tweaponEffect\tshot\r\n";
-    for (const char* type : {"WEAPON_PROJECTILE_GUN", "WEAPON_LASER"})
+    for (const char* type : {"WEAPON_PROJECTILE_GUN", "WEAPON_LASER", "WEAPON_PINBEAM"})
     {
         SCOPED_TRACE(type);
         m_effects.m_emitters.clear();
@@ -389,8 +389,9 @@ TEST_F(ShipLoadoutTest, AfterAShortTapOnlyTheGunShootsLate)
             loadout.SetGroup1Trigger(false, false, false);
             Frame();
         }
-        const bool gun = std::string(type) == "WEAPON_PROJECTILE_GUN";
-        EXPECT_EQ(Starts("shot"), gun ? 1 : 0);
+        // A pin beam keeps its powered mark until it shoots, as a gun does.
+        const bool buffers = std::string(type) != "WEAPON_LASER";
+        EXPECT_EQ(Starts("shot"), buffers ? 1 : 0);
     }
 }
 
