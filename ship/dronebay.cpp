@@ -9,10 +9,9 @@
 #include "shiploadout.h"
 
 CDroneBay::CDroneBay(const CComponentDef* definition, CShipLoadout* loadout, int32_t podIndex)
-    : CComponent(definition, loadout, podIndex)
+    : CShotWeapon(definition, loadout, podIndex)
 {
     const auto& def = static_cast<const CDroneDef&>(*definition);
-    m_effect = SpawnEffect(def.m_weaponEffect);
     m_pSprite = std::make_unique<CSpriteInstance>(&def.m_bodySprite, kSpriteLayer);
     m_pSprite->m_forceRotate = true;
     if (!loadout->m_droneSide1Claimed)
@@ -25,11 +24,6 @@ CDroneBay::CDroneBay(const CComponentDef* definition, CShipLoadout* loadout, int
         loadout->m_droneSide2Claimed = true;
         m_homeOffset = CVector2(0.0f, kSideOffset);
     }
-}
-
-CDroneBay::~CDroneBay()
-{
-    StopEffect(m_effect);
 }
 
 void CDroneBay::Fire(bool, bool)

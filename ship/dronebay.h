@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <memory>
 
-#include "component.h"
 #include "spriteinstance.h"
+#include "weapons.h"
 
-class CDroneBay final : public CComponent
+class CDroneBay final : public CShotWeapon
 {
   public:
     enum DroneBayState : int32_t
@@ -25,7 +25,6 @@ class CDroneBay final : public CComponent
     static constexpr float kSideOffset = 35.0f;
 
     CDroneBay(const CComponentDef* definition, CShipLoadout* loadout, int32_t podIndex);
-    ~CDroneBay() override;
 
     // Fires at the fire rate while deployed; both trigger flags are ignored.
     void Fire(bool released, bool held);
@@ -33,12 +32,8 @@ class CDroneBay final : public CComponent
     void PreUpdate() override;
     // Flies the drone and keeps its sprite and weapon where it is.
     void Update() override;
-    void SetPowered(bool powered) override { m_powered = powered; }
-    bool IsPowered() const { return m_powered; }
 
-    EmitterId m_effect = kNoEmitter;
     std::unique_ptr<CSpriteInstance> m_pSprite;
-    uint32_t m_lastShot = 0;
     // The drone's station and where it is now, both in the ship's frame.
     CVector2 m_homeOffset;
     CVector2 m_currentOffset;
@@ -47,6 +42,4 @@ class CDroneBay final : public CComponent
   private:
     // Moves the drone toward the target by at most one step; true once it is there.
     bool FlyToward(const CVector2& target);
-
-    bool m_powered = false;
 };

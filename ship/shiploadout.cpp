@@ -90,10 +90,8 @@ CShipLoadout::CShipLoadout(CShipConfig* config, const CComponentLibrary* library
         const CVector2& cell = m_pConfig->m_pods[i].m_topLeft;
         if (auto* weapon = dynamic_cast<CChargedWeapon*>(pod))
             m_pConfig->GetLaunchOffset(cell, weapon->m_launchOffset);
-        else if (auto* missile = dynamic_cast<CMissileLauncher*>(pod))
-            m_pConfig->GetLaunchOffset(cell, missile->m_launchOffset);
-        else if (auto* pin = dynamic_cast<CPinBeam*>(pod))
-            m_pConfig->GetLaunchOffset(cell, pin->m_launchOffset);
+        else if (pod != nullptr && (dynamic_cast<CMissileLauncher*>(pod) || dynamic_cast<CPinBeam*>(pod)))
+            m_pConfig->GetLaunchOffset(cell, static_cast<CShotWeapon*>(pod)->m_launchOffset);
     }
     // The level checks at load that it defines a gravity beam; a library without one leaves
     // the ship without the built-in beam rather than with a beam of no definition.

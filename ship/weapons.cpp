@@ -106,12 +106,12 @@ void CChargedWeapon::Update()
         PlaceOnShip(emitter, m_launchOffset);
 }
 
-CPinBeam::CPinBeam(const CComponentDef* definition, CShipLoadout* loadout, int32_t podIndex)
+CShotWeapon::CShotWeapon(const CComponentDef* definition, CShipLoadout* loadout, int32_t podIndex)
     : CComponent(definition, loadout, podIndex), m_effect(SpawnEffect(WeaponDef(definition).m_weaponEffect))
 {
 }
 
-CPinBeam::~CPinBeam()
+CShotWeapon::~CShotWeapon()
 {
     StopEffect(m_effect);
 }
@@ -133,16 +133,6 @@ void CPinBeam::Update()
     PlaceOnShip(m_effect, m_launchOffset);
 }
 
-CMissileLauncher::CMissileLauncher(const CComponentDef* definition, CShipLoadout* loadout, int32_t podIndex)
-    : CComponent(definition, loadout, podIndex), m_effect(SpawnEffect(WeaponDef(definition).m_weaponEffect))
-{
-}
-
-CMissileLauncher::~CMissileLauncher()
-{
-    StopEffect(m_effect);
-}
-
 void CMissileLauncher::Fire(bool released, bool held)
 {
     m_powered = false;
@@ -160,16 +150,6 @@ void CMissileLauncher::Fire(bool released, bool held)
 void CMissileLauncher::Update()
 {
     PlaceOnShip(m_effect, m_launchOffset);
-}
-
-CBombLauncher::CBombLauncher(const CComponentDef* definition, CShipLoadout* loadout, int32_t podIndex)
-    : CComponent(definition, loadout, podIndex), m_effect(SpawnEffect(WeaponDef(definition).m_weaponEffect))
-{
-}
-
-CBombLauncher::~CBombLauncher()
-{
-    StopEffect(m_effect);
 }
 
 void CBombLauncher::Fire(bool, bool)

@@ -66,13 +66,13 @@ class CLaser final : public CChargedWeapon
     }
 };
 
-class CPinBeam final : public CComponent
+// What the pin beam, the launchers and the drone bay share: one shot effect spawned for the
+// weapon's life, the time of its last shot, where it fires from and its powered mark.
+class CShotWeapon : public CComponent
 {
   public:
-    CPinBeam(const CComponentDef* definition, CShipLoadout* loadout, int32_t podIndex);
-    ~CPinBeam() override;
-    void Fire(bool released, bool held);
-    void Update() override;
+    CShotWeapon(const CComponentDef* definition, CShipLoadout* loadout, int32_t podIndex);
+    ~CShotWeapon() override;
     void SetPowered(bool powered) override { m_powered = powered; }
     bool IsPowered() const { return m_powered; }
 
@@ -80,44 +80,35 @@ class CPinBeam final : public CComponent
     uint32_t m_lastShot = 0;
     CVector2 m_launchOffset;
 
-  private:
+  protected:
     bool m_powered = false;
 };
 
-class CMissileLauncher final : public CComponent
+class CPinBeam final : public CShotWeapon
 {
   public:
-    CMissileLauncher(const CComponentDef* definition, CShipLoadout* loadout, int32_t podIndex);
-    ~CMissileLauncher() override;
+    using CShotWeapon::CShotWeapon;
+    // Keeps its powered mark until it shoots, so a short tap is caught up on.
     void Fire(bool released, bool held);
     void Update() override;
-    void SetPowered(bool powered) override { m_powered = powered; }
-    bool IsPowered() const { return m_powered; }
-
-    EmitterId m_effect = kNoEmitter;
-    uint32_t m_lastShot = 0;
-    CVector2 m_launchOffset;
-
-  private:
-    bool m_powered = false;
 };
 
-class CBombLauncher final : public CComponent
+class CMissileLauncher final : public CShotWeapon
 {
   public:
-    CBombLauncher(const CComponentDef* definition, CShipLoadout* loadout, int32_t podIndex);
-    ~CBombLauncher() override;
+    using CShotWeapon::CShotWeapon;
+    // Spends the launcher's own missiles first, then the ammunition pods'.
+    void Fire(bool released, bool held);
+    void Update() override;
+};
+
+class CBombLauncher final : public CShotWeapon
+{
+  public:
+    using CShotWeapon::CShotWeapon;
     // Fires at the fire rate however the trigger is worked; both flags are ignored.
     void Fire(bool released, bool held);
     // Keeps the bomb's emitter on the hull slot under the pod; a pod without a slot link keeps
     // it at the ship's centre.
     void Update() override;
-    void SetPowered(bool powered) override { m_powered = powered; }
-    bool IsPowered() const { return m_powered; }
-
-    EmitterId m_effect = kNoEmitter;
-    uint32_t m_lastShot = 0;
-
-  private:
-    bool m_powered = false;
 };
