@@ -549,6 +549,54 @@ TEST_F(ShipLoadoutTest, DroneAmmunitionRunsOutAndIsNeverRefilledFromPods)
     EXPECT_EQ(loadout.GetPod(2)->GetAmmo(), 5);
 }
 
+TEST_F(ShipLoadoutTest, ShieldEffectsFollowTheShipWhileItHoldsEnergy)
+{
+    const std::string shield = Part("SHIELD", "wall",
+                                    "\tenergyRequirement\t30\r\n\tmaxChargeRateSec\t50\r\n\tradius\t40\r\n"
+                                    "\tshieldEffect\thit\r\n\tshieldEdgeEffect\tedge\r\n");
+    CShipLoadout& loadout = Build(shield, {{"GENERATOR", "cell"}, {"SHIELD", "wall"}});
+    EXPECT_FLOAT_EQ(loadout.m_shield.m_radius, 40.0f);
+    loadout.m_shield.StartEffects(m_ship);
+    ASSERT_EQ(m_effects.m_emitters.size(), 2u);
+    EXPECT_EQ(Emitter("edge").m_pOwner, &m_ship);
+
+    // Suppressed from the start: charged, but neither shown nor absorbing.
+    Frame();
+    EXPECT_FLOAT_EQ(loadout.m_shield.m_energy, 2.0f);
+    EXPECT_FALSE(Emitter("edge").m_started);
+    int32_t amount = 1;
+    loadout.m_shield.Absorb(amount);
+    EXPECT_EQ(amount, 1);
+
+    loadout.m_shield.Suppress(false);
+    m_ship.GetBody().m_velocity = CVector2(1.0f, 0.0f);
+    Frame();
+    EXPECT_TRUE(Emitter("edge").m_started);
+    EXPECT_EQ(Emitter("edge").m_position, CVector2(100.0f, 200.0f));
+    EXPECT_EQ(Emitter("edge").m_velocity, CVector2(25.0f, 0.0f));
+    loadout.m_shield.Absorb(amount);
+    EXPECT_EQ(amount, 0);
+    EXPECT_TRUE(Emitter("hit").m_started);
+
+    m_pLoadout.reset();
+    EXPECT_FALSE(Emitter("edge").m_started) << "the loadout stops the shield's effects";
+}
+
+TEST_F(ShipLoadoutTest, AmmunitionPodsWithoutAmmoAreNeverDrawnOrRefilled)
+{
+    CShipLoadout& loadout =
+        Build(Part("AMMO_MISSILE", "empty") + Part("AMMO_MISSILE", "box", "\tammo\t1\r\n"),
+              {{"AMMO_MISSILE", "empty"}, {"AMMO_MISSILE", "box"}});
+    EXPECT_EQ(loadout.GetPod(0)->GetAmmo(), -1);
+    EXPECT_TRUE(loadout.TakeAmmo(COMPONENT_WEAPON_MISSILE));
+    EXPECT_FALSE(loadout.TakeAmmo(COMPONENT_WEAPON_MISSILE));
+    EXPECT_FALSE(loadout.TakeAmmo(COMPONENT_BOMB));
+    EXPECT_FALSE(loadout.TakeAmmo(COMPONENT_CARGO));
+    loadout.RefillAmmo();
+    EXPECT_EQ(loadout.GetPod(0)->GetAmmo(), -1);
+    EXPECT_EQ(loadout.GetPod(1)->GetAmmo(), 1);
+}
+
 TEST(ShipShieldTest, AbsorbsWholeEnergyFirst)
 {
     struct Case
