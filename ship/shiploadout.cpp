@@ -57,9 +57,9 @@ float CShipLoadout::CEnergy::PayCharge(float amount)
 CShipLoadout::CShipLoadout(CShipConfig* config, const CComponentLibrary* library, CGameObject* owner)
     : m_pConfig(config), m_pLibrary(library), m_pOwner(owner)
 {
-    if (const CHullDef* hull = m_pConfig->GetHullDef())
-        m_pHull = std::make_unique<CHull>(hull, this, 0);
     const CHullDef* hull = m_pConfig->GetHullDef();
+    if (hull != nullptr)
+        m_pHull = std::make_unique<CHull>(hull, this, 0);
     for (int32_t i = 0; i < m_pConfig->m_numPods; ++i)
     {
         CShipConfigPod& record = m_pConfig->m_pods[i];
@@ -340,15 +340,22 @@ void CShipLoadout::UpdateEnergy()
             energy.pool += static_cast<CBattery*>(pod)->m_storedEnergy;
             m_batteryCapacity += static_cast<const CBatteryDef*>(def)->m_maxEnergy;
             break;
+        // A part without ammunition holds -1; counting it would hide an empty stock.
         case COMPONENT_WEAPON_MISSILE:
         case COMPONENT_AMMO_MISSILE:
-            missiles += pod->GetAmmo();
-            missileMax += def->m_ammo;
+            if (def->m_ammo >= 0)
+            {
+                missiles += pod->GetAmmo();
+                missileMax += def->m_ammo;
+            }
             break;
         case COMPONENT_BOMB:
         case COMPONENT_AMMO_BOMB:
-            bombs += pod->GetAmmo();
-            bombMax += def->m_ammo;
+            if (def->m_ammo >= 0)
+            {
+                bombs += pod->GetAmmo();
+                bombMax += def->m_ammo;
+            }
             break;
         case COMPONENT_GRAVITY_BEAM:
             beamNeed += PerFrame(static_cast<float>(def->m_energyRequirement));

@@ -592,6 +592,8 @@ TEST_F(ShipLoadoutTest, AmmunitionPodsWithoutAmmoAreNeverDrawnOrRefilled)
     EXPECT_FALSE(loadout.TakeAmmo(COMPONENT_WEAPON_MISSILE));
     EXPECT_FALSE(loadout.TakeAmmo(COMPONENT_BOMB));
     EXPECT_FALSE(loadout.TakeAmmo(COMPONENT_CARGO));
+    loadout.UpdateEnergy();
+    EXPECT_TRUE(loadout.m_ammoEmpty) << "a pod without ammunition does not count as stock";
     loadout.RefillAmmo();
     EXPECT_EQ(loadout.GetPod(0)->GetAmmo(), -1);
     EXPECT_EQ(loadout.GetPod(1)->GetAmmo(), 1);
