@@ -2,8 +2,15 @@
 
 #include <new>
 
+#include "asteroid.h"
 #include "asteroiddef.h"
 #include "effectmanager.h"
+#include "objectfactory.h"
+
+CEffectsEngine::CEffectsEngine()
+{
+    SetObjectConstructor(OBJECT_KIND_ASTEROID, &ConstructAsteroid);
+}
 
 std::unique_ptr<CGameEffects> CEffectsEngine::CreateEffectManager(const char* fileName)
 {
@@ -18,4 +25,12 @@ void CEffectsEngine::LoadAsteroidDefs(CBlock& block)
 void CEffectsEngine::FreeAsteroidDefs()
 {
     GetAsteroidDefs().Free();
+}
+
+int32_t CEffectsEngine::GetAsteroidKind(CGameObject& object)
+{
+    const CAsteroid* asteroid = dynamic_cast<const CAsteroid*>(&object);
+    if (asteroid == nullptr || asteroid->GetAsteroidDef() == nullptr)
+        return 0;
+    return asteroid->GetAsteroidDef()->m_kind;
 }

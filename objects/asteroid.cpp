@@ -1,0 +1,294 @@
+#include "asteroid.h"
+
+#include <cmath>
+#include <new>
+
+#include "asteroiddef.h"
+#include "asteroidfield.h"
+#include "gamecontext.h"
+#include "mathutil.h"
+#include "objectfactory.h"
+#include "objectmanager.h"
+#include "random.h"
+#include "rendersprite.h"
+#include "spriteinstance.h"
+#include "spritemanager.h"
+#include "tiledsprite.h"
+
+namespace
+{
+
+CAsteroidSector g_asteroidSector;
+
+bool IsSpecialKind(int32_t kind)
+{
+    return kind >= ASTEROID_CREW_SITE && kind <= ASTEROID_EQUIPMENT_POD;
+}
+
+} // namespace
+
+void SetAsteroidSector(const CAsteroidSector& sector)
+{
+    g_asteroidSector = sector;
+}
+
+const CAsteroidSector& GetAsteroidSector()
+{
+    return g_asteroidSector;
+}
+
+bool IsInDangerNode()
+{
+    return IsDangerNodeType(g_asteroidSector.m_nodeType);
+}
+
+CAsteroid::CAsteroid() : CGameObject(OBJECT_KIND_ASTEROID)
+{
+    m_header.m_team = TEAM_ASTEROID;
+    m_header.m_drawPlane = GetObjectKindDrawPlane(OBJECT_KIND_ASTEROID);
+    m_creationTime = GetGameContext().GetGameTime();
+    m_body.m_bounded = false;
+}
+
+CAsteroid::~CAsteroid()
+{
+    if (m_effect != kNoEmitter)
+    {
+        if (CGameEffects* effects = GetGameContext().GetEffectManager())
+        {
+            effects->ResetEmitter(m_effect);
+            effects->StopEmitter(m_effect, true);
+        }
+    }
+}
+
+int32_t CAsteroid::GetAsteroidKind() const
+{
+    return m_pDef != nullptr ? m_pDef->m_kind : -1;
+}
+
+void CAsteroid::SetDefinition(const CAsteroidDef& def)
+{
+    m_pDef = &def;
+    CGameObject::SetDefinition(const_cast<CAsteroidDef*>(&def));
+    m_body.m_health = def.m_health;
+    const int32_t half = static_cast<int32_t>(static_cast<float>(def.m_maxRotSec - def.m_minRotSec) * 0.5f);
+    int32_t rotation = def.m_minRotSec;
+    if (half > 0)
+        rotation += Random() % half;
+
+    const int32_t plane = m_header.m_drawPlane;
+    if (def.IsBig())
+    {
+        m_pBigSprite.reset(new (std::nothrow) CTiledSprite());
+        if (m_pBigSprite)
+            m_pBigSprite->CreateInLayer(&def.m_bigSprite, plane);
+    }
+    else
+    {
+        m_pSprite.reset(new (std::nothrow) CSpriteInstance(&def.m_sprite, plane));
+        if (m_pSprite && m_pSprite->GetRenderSprite() != nullptr)
+        {
+            m_pSprite->GetRenderSprite()->m_scaleX = def.m_scale.x;
+            m_pSprite->GetRenderSprite()->m_scaleY = def.m_scale.y;
+        }
+    }
+
+    // The creator places the asteroid properly afterwards.
+    const int32_t width = GetGameContext().GetWorldWidth();
+    m_body.m_position.x = static_cast<float>(width > 0 ? Random() % width : 0);
+    m_body.m_position.y = static_cast<float>(width > 0 ? Random() % width : 0);
+    if (m_pBigSprite)
+    {
+        m_pBigSprite->SetCentre(m_body.m_position);
+        m_pBigSprite->Show();
+    }
+    else if (m_pSprite)
+    {
+        m_pSprite->SetPosition(m_body.m_position, 1.0f, 1.0f);
+        m_pSprite->Show();
+        const int32_t frames = def.m_sprite.m_frameCount > 0 ? def.m_sprite.m_frameCount : 1;
+        m_pSprite->m_playRate =
+            static_cast<int16_t>(static_cast<float>(rotation) / (360.0f / static_cast<float>(frames)));
+        m_pSprite->m_looping = true;
+        m_pSprite->m_forwards = Random() % 2 != 0;
+    }
+
+    if (def.m_collision)
+    {
+        std::unique_ptr<CCollisionShape> shapes = def.m_collision->CloneList();
+        if (shapes && shapes->IsCircle())
+        {
+            CCollisionCircle* root = static_cast<CCollisionCircle*>(shapes.get());
+            m_body.m_radius = root->GetRadius() * def.m_scale.x;
+            if (def.m_scale.x < 0.9999f || def.m_scale.x > 1.0001f)
+                root->SetRadius(root->GetRadius() * def.m_scale.x);
+        }
+        m_body.m_pCollisionShapes = std::move(shapes);
+    }
+    m_body.m_velocityLimit = def.m_velLimit;
+    m_body.m_mass = def.m_mass;
+    m_body.m_damping = def.m_inertialDampening;
+
+    if (IsInDangerNode())
+    {
+        m_body.m_damping = 1.0f;
+        m_body.m_bounded = true;
+        m_body.m_heavy = true;
+        if (g_asteroidSector.m_nodeType != 2)
+        {
+            // Drifting at a random angle.
+            const float radians = DegreesToRadians(static_cast<float>(Random() % 359));
+            const float speed = static_cast<float>(20 + Random() % 40);
+            m_body.m_velocity = CVector2(std::cos(radians) * speed, std::sin(radians) * speed);
+        }
+    }
+}
+
+void CAsteroid::SetTractored(bool gemCollision, uint32_t frame)
+{
+    m_gemCollision = gemCollision;
+    m_tractorFrame = frame;
+    m_body.m_health = 50;
+}
+
+void CAsteroid::StartEffect(const char* name, const CVector2& position)
+{
+    CGameEffects* effects = GetGameContext().GetEffectManager();
+    if (effects == nullptr || name == nullptr || name[0] == '\0')
+        return;
+    const EmitterId emitter = effects->SpawnEffect(name, nullptr, true, false, false);
+    if (emitter == kNoEmitter)
+        return;
+    effects->SetEmitterPosition(emitter, position);
+    effects->StartEmitter(emitter);
+}
+
+void CAsteroid::Update()
+{
+    const uint32_t now = GetGameContext().GetGameTime();
+    if (m_removalTime != 0)
+    {
+        if (now >= m_removalTime)
+        {
+            Die();
+            return;
+        }
+        m_body.m_velocity = CVector2();
+        m_body.m_force = CVector2();
+        return;
+    }
+    if (m_expiryTime != 0)
+    {
+        if (now >= m_expiryTime)
+        {
+            if (m_pDef != nullptr)
+                StartEffect(m_pDef->m_deathEffect.c_str(), m_body.m_position);
+            m_removalTime = now + kBreakDelay;
+        }
+    }
+    else if (IsTransient() && IsGemKind(GetAsteroidKind()))
+    {
+        m_expiryTime = now + 60000 + static_cast<uint32_t>(Random() % 60000);
+    }
+}
+
+bool CAsteroid::Move()
+{
+    IntegrateBody(m_body);
+    if (m_body.m_health > 0)
+    {
+        const float width = static_cast<float>(GetGameContext().GetWorldWidth());
+        const CVector2& at = m_body.m_position;
+        const float r = m_body.m_radius;
+        if (at.x + r < 0.0f || at.x - r > width || at.y + r < 0.0f || at.y - r > width)
+        {
+            m_body.m_health = 0;
+            if (CObjectManager* objects = GetGameContext().GetObjectManager())
+                objects->QueueDelete(GetId());
+        }
+    }
+    if (GetGameContext().GetFrameCount() > m_tractorFrame + 5)
+    {
+        m_gemCollision = true;
+        if (m_pDef != nullptr && m_body.m_health > m_pDef->m_health)
+            m_body.m_health = m_pDef->m_health;
+    }
+    return m_body.m_moved;
+}
+
+void CAsteroid::PostMove()
+{
+    if (m_pSprite)
+    {
+        m_pSprite->Animate();
+        m_pSprite->SetPosition(m_body.m_position, 1.0f, 1.0f);
+    }
+    else if (m_pBigSprite)
+    {
+        m_pBigSprite->SetCentre(m_body.m_position);
+    }
+}
+
+bool CAsteroid::Damage(int32_t attackerKind, CGameObject* attacker, int32_t damageKind, int32_t amount)
+{
+    const int32_t kind = GetAsteroidKind();
+    if (m_body.m_health <= 0 || attackerKind == m_sourceKind)
+        return false;
+    if (attacker != nullptr && ((attackerKind == OBJECT_KIND_ASTEROID && IsSpecialKind(kind)) ||
+                                (attackerKind == OBJECT_KIND_PLAYER_SHIP && kind == ASTEROID_DRIVE_POD)))
+        return false;
+    if ((attackerKind == OBJECT_KIND_PLAYER_SHIP || attackerKind == OBJECT_KIND_STATION) && damageKind == 0 &&
+        IsSpecialKind(kind))
+        return false;
+    if (attackerKind == OBJECT_KIND_ASTEROID && IsGemKind(kind) && !m_gemCollision)
+        return false;
+    const uint32_t now = GetGameContext().GetGameTime();
+    if (now - m_creationTime <= kSafeTime - 1)
+        return false;
+    if (attackerKind == OBJECT_KIND_ASTEROID && damageKind == 0 && IsInDangerNode())
+        return false;
+
+    m_body.m_health -= amount;
+    if (m_body.m_health >= 1)
+        return false;
+    if (IsRockKind(kind) || kind == ASTEROID_EXPLOSIVE)
+    {
+        m_removalTime = now + kBreakDelay;
+        if (CShapeChain* shapes = m_body.m_pCollisionShapes.get())
+            static_cast<CCollisionShape*>(shapes)->SetDisabled(true);
+    }
+    else
+    {
+        m_removalTime = 1;
+    }
+    if (m_pDef != nullptr)
+        StartEffect(m_pDef->m_deathEffect.c_str(), m_body.m_position);
+    return true;
+}
+
+void CAsteroid::Die()
+{
+    // The fragments come with the recorded creations of the sector.
+    if (CObjectManager* objects = GetGameContext().GetObjectManager())
+        objects->QueueDelete(GetId());
+}
+
+void CAsteroid::SetDrawPlane(uint8_t plane)
+{
+    CGameObject::SetDrawPlane(plane);
+    if (m_pSprite && m_pSprite->GetRenderSprite() != nullptr && g_pSpriteManager != nullptr)
+        g_pSpriteManager->MoveSpriteToLayer(m_pSprite->GetRenderSprite(), plane);
+    // A tiled sprite is made afresh in the new layer: its tiles are many render sprites.
+    if (m_pBigSprite && m_pDef != nullptr)
+    {
+        m_pBigSprite->CreateInLayer(&m_pDef->m_bigSprite, plane);
+        m_pBigSprite->SetCentre(m_body.m_position);
+        m_pBigSprite->Show();
+    }
+}
+
+std::unique_ptr<CGameObject> ConstructAsteroid(int32_t)
+{
+    return std::unique_ptr<CGameObject>(new (std::nothrow) CAsteroid());
+}

@@ -1,0 +1,199 @@
+// The asteroid object: which hits it refuses, and how a rock and a gem die.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "asteroid.h"
+#include "asteroiddef.h"
+#include "asteroidfixture.h"
+#include "blocktext.h"
+#include "effectsengine.h"
+#include "gamecontext.h"
+#include "objectfactory.h"
+#include "random.h"
+
+namespace
+{
+
+class CClockContext final : public CNullGameContext
+{
+  public:
+    uint32_t GetGameTime() override { return m_time; }
+    uint32_t GetFrameCount() override { return m_frame; }
+    int32_t GetWorldWidth() override { return 2000; }
+
+    uint32_t m_time = 10000;
+    uint32_t m_frame = 100;
+};
+
+class AsteroidTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        SeedRandom(7);
+        SetGameContext(&m_context);
+        m_block = ParseBlockText(
+            AsteroidDefsText({AsteroidDefText("small", 3), AsteroidDefText("normalGem", 1),
+                              AsteroidDefText("crewSite", 1), AsteroidDefText("drivePod", 1)}));
+        ASSERT_TRUE(m_block);
+        GetAsteroidDefs().Load(*m_block);
+    }
+    void TearDown() override
+    {
+        SetAsteroidSector(CAsteroidSector());
+        GetAsteroidDefs().Free();
+        SetGameContext(nullptr);
+    }
+
+    // A new asteroid of the kind, made at the current time.
+    std::unique_ptr<CAsteroid> Make(int32_t kind)
+    {
+        std::unique_ptr<CAsteroid> asteroid(new CAsteroid());
+        asteroid->SetDefinition(*GetAsteroidDefs().Find(kind, 0));
+        return asteroid;
+    }
+
+    CClockContext m_context;
+    std::unique_ptr<CBlock> m_block;
+};
+
+} // namespace
+
+TEST_F(AsteroidTest, TakesItsBodyFromItsDefinition)
+{
+    std::unique_ptr<CAsteroid> rock = Make(ASTEROID_SMALL);
+    EXPECT_EQ(rock->GetKind(), OBJECT_KIND_ASTEROID);
+    EXPECT_EQ(rock->GetHeader().m_team, TEAM_ASTEROID);
+    EXPECT_EQ(rock->GetBody().m_health, 3);
+    EXPECT_EQ(rock->GetBody().m_mass, 10);
+    EXPECT_EQ(rock->GetBody().m_velocityLimit, 40);
+    EXPECT_FALSE(rock->GetBody().m_bounded);
+    // A root circle of 12 at a scale of 2.
+    EXPECT_FLOAT_EQ(rock->GetBody().m_radius, 24.0f);
+    EXPECT_EQ(rock->GetSource(), -1);
+
+    CEffectsEngine engine;
+    EXPECT_EQ(engine.GetAsteroidKind(*Make(ASTEROID_CREW_SITE)), ASTEROID_CREW_SITE);
+    std::unique_ptr<CGameObject> made = ConstructObjectOfKind(OBJECT_KIND_ASTEROID);
+    ASSERT_TRUE(made);
+    EXPECT_NE(dynamic_cast<CAsteroid*>(made.get()), nullptr);
+}
+
+TEST_F(AsteroidTest, RefusesTheHitsItsRulesExclude)
+{
+    CGameObject someone(OBJECT_KIND_DUMB);
+    struct Case
+    {
+        const char* m_what;
+        int32_t m_kind;
+        int32_t m_attackerKind;
+        bool m_withAttacker;
+        int32_t m_damageKind;
+        uint32_t m_age;
+        int32_t m_source;
+        int32_t m_nodeType;
+        bool m_gemCollision;
+        bool m_refused;
+    };
+    const Case cases[] = {
+        {"a rock hit when a second old", ASTEROID_SMALL, OBJECT_KIND_PLAYER_SHIP, true, 1, 1000, -1, 0, true,
+         false},
+        {"a rock younger than a second", ASTEROID_SMALL, OBJECT_KIND_PLAYER_SHIP, true, 1, 999, -1, 0, true,
+         true},
+        {"hit by its own source's kind", ASTEROID_SMALL, OBJECT_KIND_ENEMY_FIGHTER, true, 1, 5000, 6, 0, true,
+         true},
+        {"an asteroid striking a crew site", ASTEROID_CREW_SITE, OBJECT_KIND_ASTEROID, true, 1, 5000, -1, 0,
+         true, true},
+        {"the ship shooting a drive pod", ASTEROID_DRIVE_POD, OBJECT_KIND_PLAYER_SHIP, true, 1, 5000, -1, 0,
+         true, true},
+        {"the ship ramming a crew site", ASTEROID_CREW_SITE, OBJECT_KIND_PLAYER_SHIP, false, 0, 5000, -1, 0,
+         true, true},
+        {"the ship shooting a crew site", ASTEROID_CREW_SITE, OBJECT_KIND_PLAYER_SHIP, false, 1, 5000, -1, 0,
+         true, false},
+        {"a rock striking a beamed gem", ASTEROID_NORMAL_GEM, OBJECT_KIND_ASTEROID, false, 0, 5000, -1, 0,
+         false, true},
+        {"a rock striking a loose gem", ASTEROID_NORMAL_GEM, OBJECT_KIND_ASTEROID, false, 0, 5000, -1, 0,
+         true, false},
+        {"rocks colliding in a danger node", ASTEROID_SMALL, OBJECT_KIND_ASTEROID, false, 0, 5000, -1, 5,
+         true, true},
+        {"rocks colliding elsewhere", ASTEROID_SMALL, OBJECT_KIND_ASTEROID, false, 0, 5000, -1, 1, true,
+         false},
+        {"a blast in a danger node", ASTEROID_SMALL, OBJECT_KIND_ASTEROID, false, 2, 5000, -1, 2, true,
+         false},
+    };
+    for (const Case& test : cases)
+    {
+        CAsteroidSector sector;
+        sector.m_nodeType = test.m_nodeType;
+        SetAsteroidSector(sector);
+        m_context.m_time = 10000;
+        std::unique_ptr<CAsteroid> asteroid = Make(test.m_kind);
+        asteroid->SetSource(test.m_source);
+        if (!test.m_gemCollision)
+            asteroid->SetTractored(false, m_context.m_frame);
+        asteroid->GetBody().m_health = 1;
+        m_context.m_time += test.m_age;
+        const bool destroyed = asteroid->Damage(test.m_attackerKind, test.m_withAttacker ? &someone : nullptr,
+                                                test.m_damageKind, 1);
+        EXPECT_EQ(destroyed, !test.m_refused) << test.m_what;
+        EXPECT_EQ(asteroid->GetBody().m_health, test.m_refused ? 1 : 0) << test.m_what;
+    }
+}
+
+TEST_F(AsteroidTest, ARockFreezesForHalfASecondAndAGemGoesAtOnce)
+{
+    std::unique_ptr<CAsteroid> rock = Make(ASTEROID_SMALL);
+    m_context.m_time += 2000;
+    EXPECT_FALSE(rock->Damage(OBJECT_KIND_PLAYER_SHIP, nullptr, 1, 2));
+    EXPECT_TRUE(rock->Damage(OBJECT_KIND_PLAYER_SHIP, nullptr, 1, 2));
+    EXPECT_EQ(rock->GetRemovalTime(), m_context.m_time + CAsteroid::kBreakDelay);
+    EXPECT_TRUE(static_cast<CCollisionShape*>(rock->GetCollisionShapes())->IsDisabled());
+    // A dead rock takes no more hits, and stays where it is until it breaks.
+    EXPECT_FALSE(rock->Damage(OBJECT_KIND_PLAYER_SHIP, nullptr, 1, 2));
+    rock->GetBody().m_velocity = CVector2(30.0f, 0.0f);
+    m_context.m_time += 499;
+    rock->Update();
+    EXPECT_EQ(rock->GetBody().m_velocity.x, 0.0f);
+
+    std::unique_ptr<CAsteroid> gem = Make(ASTEROID_NORMAL_GEM);
+    m_context.m_time += 2000;
+    EXPECT_TRUE(gem->Damage(OBJECT_KIND_PLAYER_SHIP, nullptr, 1, 5));
+    EXPECT_EQ(gem->GetRemovalTime(), 1u);
+    EXPECT_FALSE(static_cast<CCollisionShape*>(gem->GetCollisionShapes())->IsDisabled());
+}
+
+TEST_F(AsteroidTest, LooseGemsExpireAfterOneToTwoMinutes)
+{
+    std::unique_ptr<CAsteroid> recorded = Make(ASTEROID_NORMAL_GEM);
+    recorded->Update();
+    EXPECT_EQ(recorded->GetExpiryTime(), 0u);
+
+    std::unique_ptr<CAsteroid> loose = Make(ASTEROID_NORMAL_GEM);
+    loose->SetTransient(true);
+    loose->Update();
+    EXPECT_GE(loose->GetExpiryTime(), m_context.m_time + 60000);
+    EXPECT_LT(loose->GetExpiryTime(), m_context.m_time + 120000);
+    m_context.m_time = loose->GetExpiryTime();
+    loose->Update();
+    EXPECT_EQ(loose->GetRemovalTime(), m_context.m_time + CAsteroid::kBreakDelay);
+
+    std::unique_ptr<CAsteroid> rock = Make(ASTEROID_SMALL);
+    rock->SetTransient(true);
+    rock->Update();
+    EXPECT_EQ(rock->GetExpiryTime(), 0u);
+}
+
+TEST_F(AsteroidTest, ARockLeavingTheWorldGoesWithoutBreaking)
+{
+    std::unique_ptr<CAsteroid> rock = Make(ASTEROID_SMALL);
+    rock->GetBody().m_position = CVector2(-30.0f, 500.0f);
+    rock->Move();
+    EXPECT_EQ(rock->GetBody().m_health, 0);
+    EXPECT_EQ(rock->GetRemovalTime(), 0u);
+
+    std::unique_ptr<CAsteroid> edge = Make(ASTEROID_SMALL);
+    edge->GetBody().m_position = CVector2(-20.0f, 500.0f); // its circle of 24 still reaches in
+    edge->Move();
+    EXPECT_EQ(edge->GetBody().m_health, 3);
+}
