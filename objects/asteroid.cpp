@@ -1,11 +1,14 @@
 #include "asteroid.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 
 #include "asteroiddef.h"
 #include "asteroidfield.h"
+#include "game.h"
 #include "gamecontext.h"
+#include "leveldef.h"
 #include "mathutil.h"
 #include "objectfactory.h"
 #include "objectmanager.h"
@@ -23,6 +26,34 @@ CAsteroidSector g_asteroidSector;
 bool IsSpecialKind(int32_t kind)
 {
     return kind >= ASTEROID_CREW_SITE && kind <= ASTEROID_EQUIPMENT_POD;
+}
+
+// One of a medium or explosive rock's fragment draws, with f its chance of gems in percent: each
+// test draws a new number, and every rarer grade has 0.4 of the chance of the one before. A
+// medium rock that finds no gem leaves a small rock.
+void DrawGemFragments(float f, bool medium, int32_t& kind, int32_t& count)
+{
+    const int32_t grades[3][2] = {{ASTEROID_NORMAL_GEM, ASTEROID_NORMAL_GEM_LARGE},
+                                  {ASTEROID_RARE_GEM, ASTEROID_RARE_GEM_LARGE},
+                                  {ASTEROID_VERY_RARE_GEM, ASTEROID_VERY_RARE_GEM_LARGE}};
+    const int32_t counts[3][2] = {{3, 2}, {3, 1}, {2, 1}};
+    for (int32_t grade = 0; grade < 3; ++grade, f *= 0.4f)
+    {
+        if (static_cast<float>(Random() % 100) < f)
+        {
+            kind = grades[grade][0];
+            count = counts[grade][0];
+            return;
+        }
+        if (f * 0.5f > static_cast<float>(Random() % 100))
+        {
+            kind = grades[grade][1];
+            count = counts[grade][1];
+            return;
+        }
+    }
+    kind = ASTEROID_SMALL;
+    count = medium ? 1 : 0;
 }
 
 } // namespace
@@ -269,9 +300,135 @@ bool CAsteroid::Damage(int32_t attackerKind, CGameObject* attacker, int32_t dama
 
 void CAsteroid::Die()
 {
-    // The fragments come with the recorded creations of the sector.
+    const float width = static_cast<float>(GetGameContext().GetWorldWidth());
+    const CVector2 at = m_body.m_position;
+    const int32_t kind = GetAsteroidKind();
+    const bool inside = at.x > 0.0f && at.x < width && at.y > 0.0f && at.y < width;
+    if (inside && !g_asteroidSector.m_bossNode)
+    {
+        const auto make = [this](int32_t fragmentKind, int32_t count)
+        {
+            for (int32_t i = 0; i < count; ++i)
+                CreateAsteroid(true, fragmentKind, this, nullptr);
+        };
+        if (kind == ASTEROID_SMALL)
+        {
+            if (Random() % 3 == 1)
+            {
+                const int32_t gems[3] = {ASTEROID_NORMAL_GEM, ASTEROID_RARE_GEM, ASTEROID_VERY_RARE_GEM};
+                make(gems[Random() % 3], 1);
+            }
+        }
+        else if (kind == ASTEROID_MEDIUM || kind == ASTEROID_EXPLOSIVE)
+        {
+            const float chance =
+                GetGame() && GetGame()->GetLevelDef() ? GetGame()->GetLevelDef()->GetChanceOfGems() : 0.0f;
+            const float boost = IsInDangerNode() ? 3.0f : 1.0f;
+            const int32_t draws = 3 + Random() % 3;
+            for (int32_t i = 0; i < draws; ++i)
+            {
+                int32_t fragmentKind = ASTEROID_SMALL;
+                int32_t fragments = 0;
+                DrawGemFragments(chance * 100.0f * boost, kind == ASTEROID_MEDIUM, fragmentKind, fragments);
+                make(fragmentKind, fragments);
+            }
+        }
+        else if (kind == ASTEROID_LARGE)
+        {
+            make(ASTEROID_MEDIUM, 2 + Random() % 3);
+        }
+    }
     if (CObjectManager* objects = GetGameContext().GetObjectManager())
         objects->QueueDelete(GetId());
+}
+
+CAsteroid* CreateAsteroid(bool record, int32_t kind, const CAsteroid* parent, const CVector2* position)
+{
+    CSectorObjectRecord* records = g_asteroidSector.m_pRecords;
+    const bool stored = record && records != nullptr && !IsInDangerNode();
+    int32_t freeRecord = -1;
+    if (record && records != nullptr)
+    {
+        for (int32_t i = 0; i < kMaxSectorObjects && freeRecord < 0; ++i)
+            if (!records[i].IsLive())
+                freeRecord = i;
+        if (freeRecord < 0)
+            return nullptr; // the node is full
+    }
+    const CAsteroidDefTable& table = GetAsteroidDefs();
+    int32_t variant = 0;
+    const int32_t count = table.GetNumVariants(kind);
+    // A stored record holds variants 0 to 3 only.
+    const int32_t limit = stored ? std::min(count, CSectorObjectRecord::kMaxVariant + 1) : count;
+    if (parent != nullptr && parent->GetAsteroidDef() != nullptr &&
+        parent->GetAsteroidDef()->m_variant < limit)
+        variant = parent->GetAsteroidDef()->m_variant;
+    else
+        variant = stored ? DrawAsteroidVariant(table, kind) : DrawAsteroidVariant(table, kind, false);
+    const CAsteroidDef* def = table.Find(kind, variant);
+    CObjectManager* objects = GetGameContext().GetObjectManager();
+    if (def == nullptr || objects == nullptr)
+        return nullptr;
+    ObjectId id = 0;
+    CGameObject* object = nullptr;
+    if (!objects->CreateObject(OBJECT_KIND_ASTEROID, id) || !objects->FindObject(id, object))
+        return nullptr;
+    CAsteroid* asteroid = dynamic_cast<CAsteroid*>(object);
+    if (asteroid == nullptr)
+    {
+        objects->QueueDelete(id);
+        return nullptr;
+    }
+    asteroid->SetDefinition(*def);
+
+    CPhysicsBody& body = asteroid->GetBody();
+    const float radians = DegreesToRadians(static_cast<float>(Random() % 360));
+    const CVector2 direction(std::cos(radians), std::sin(radians));
+    int32_t push = static_cast<int32_t>(static_cast<float>(def->m_velLimit) * 0.25f);
+    if (push > 0)
+        push += Random() % push;
+    body.AddForce(direction * static_cast<float>(push * def->m_mass));
+
+    CVector2 at;
+    const float frameWidth = static_cast<float>(def->GetFrameWidth());
+    if (parent != nullptr)
+    {
+        at = parent->GetBody().m_position;
+        if (parent->GetAsteroidDef() == nullptr || parent->GetAsteroidDef()->m_kind != ASTEROID_SMALL)
+        {
+            at.x += direction.x * frameWidth * 0.75f * def->m_scale.x;
+            at.y += direction.y * frameWidth * 0.75f * def->m_scale.y;
+        }
+    }
+    else if (position != nullptr)
+    {
+        at.x = position->x + direction.x * frameWidth * 0.25f * def->m_scale.x;
+        at.y = position->y + direction.y * frameWidth * 0.25f * def->m_scale.y;
+    }
+    const float width = static_cast<float>(GetGameContext().GetWorldWidth());
+    at.x = at.x < 1.0f ? 1.0f : (at.x >= width ? width - 1.0f : at.x);
+    at.y = at.y < 1.0f ? 1.0f : (at.y >= width ? width - 1.0f : at.y);
+    body.m_position = at;
+    body.m_previousPosition = at;
+    if (body.m_pCollisionShapes)
+        body.m_pCollisionShapes->SetPosition(at);
+    asteroid->PostMove();
+
+    if (stored)
+    {
+        CSectorObjectRecord& slot = records[freeRecord];
+        slot = CSectorObjectRecord();
+        slot.SetKind(kind);
+        slot.SetVariant(variant);
+        slot.SetPosition(at);
+        slot.SetLive(true);
+        slot.m_pObject = asteroid;
+    }
+    else
+    {
+        asteroid->SetTransient(true);
+    }
+    return asteroid;
 }
 
 void CAsteroid::SetDrawPlane(uint8_t plane)

@@ -8,6 +8,7 @@
 
 #include "effectsinterface.h"
 #include "gameobject.h"
+#include "sectorobjectrecord.h"
 
 class CAsteroidDef;
 class CSpriteInstance;
@@ -20,6 +21,9 @@ struct CAsteroidSector
     int32_t m_nodeType = 0;
     int32_t m_zone = 0;
     bool m_bossNode = false;
+    // The node's 200 stored asteroids (kMaxSectorObjects), kept by the world; none when the node
+    // keeps no records.
+    CSectorObjectRecord* m_pRecords = nullptr;
 };
 void SetAsteroidSector(const CAsteroidSector& sector);
 const CAsteroidSector& GetAsteroidSector();
@@ -75,6 +79,13 @@ class CAsteroid final : public CGameObject
     int32_t m_sourceKind = -1;
     EmitterId m_effect = kNoEmitter;
 };
+
+// The one way asteroids, fragments, gems, crew men and pods enter the running sector: a new
+// asteroid of the kind, given a variant (the parent's where the kind has it), a push in a random
+// direction and a place by its parent or the position, inside the world. With record set it is
+// stored in the node's first free record (in a danger node it is transient instead); a node with
+// all 200 records taken refuses it. None when refused or when the object table is full.
+CAsteroid* CreateAsteroid(bool record, int32_t kind, const CAsteroid* parent, const CVector2* position);
 
 // The object factory's constructor for kind 3.
 std::unique_ptr<CGameObject> ConstructAsteroid(int32_t kind);

@@ -70,9 +70,11 @@ bool IsDangerNodeType(int32_t nodeType)
     return nodeType == 2 || nodeType == 5 || nodeType == 6;
 }
 
-int32_t DrawAsteroidVariant(const CAsteroidDefTable& table, int32_t kind)
+int32_t DrawAsteroidVariant(const CAsteroidDefTable& table, int32_t kind, bool recorded)
 {
-    const int32_t count = std::min(table.GetNumVariants(kind), CSectorObjectRecord::kMaxVariant + 1);
+    const int32_t count = recorded
+                              ? std::min(table.GetNumVariants(kind), CSectorObjectRecord::kMaxVariant + 1)
+                              : table.GetNumVariants(kind);
     if (count >= 3)
         return 1 + Random() % (count - 1);
     return IsRockKind(kind) && count >= 2 ? 1 : 0;

@@ -33,9 +33,9 @@ bool IsDangerNodeType(int32_t nodeType);
 
 // The variant a new asteroid of a kind takes when no parent gives one: never variant 0 where a
 // kind has three or more, and never one that the record's two variant bits cannot hold, so a
-// kind with five variants draws from 1 to 3. A rock kind with fewer than three takes variant 1,
-// or 0 when the level defines only one.
-int32_t DrawAsteroidVariant(const CAsteroidDefTable& table, int32_t kind);
+// kind with five variants draws from 1 to 3 (1 to 4 for an asteroid that is not recorded). A rock kind with
+// fewer than three takes variant 1, or 0 when the level defines only one.
+int32_t DrawAsteroidVariant(const CAsteroidDefTable& table, int32_t kind, bool recorded = true);
 
 // Fills records from index 0 until the node's budget of mass is spent (at least one record, at
 // most capacity and never more than a node holds) and returns how many it wrote. A rock whose

@@ -10,6 +10,7 @@
 #include "effectsengine.h"
 #include "gamecontext.h"
 #include "objectfactory.h"
+#include "objectmanager.h"
 #include "random.h"
 
 namespace
@@ -21,9 +22,11 @@ class CClockContext final : public CNullGameContext
     uint32_t GetGameTime() override { return m_time; }
     uint32_t GetFrameCount() override { return m_frame; }
     int32_t GetWorldWidth() override { return 2000; }
+    CObjectManager* GetObjectManager() override { return m_pObjects; }
 
     uint32_t m_time = 10000;
     uint32_t m_frame = 100;
+    CObjectManager* m_pObjects = nullptr;
 };
 
 class AsteroidTest : public ::testing::Test
@@ -33,14 +36,38 @@ class AsteroidTest : public ::testing::Test
     {
         SeedRandom(7);
         SetGameContext(&m_context);
-        m_block = ParseBlockText(
-            AsteroidDefsText({AsteroidDefText("small", 3), AsteroidDefText("normalGem", 1),
-                              AsteroidDefText("crewSite", 1), AsteroidDefText("drivePod", 1)}));
+        m_block = ParseBlockText(AsteroidDefsText(
+            {AsteroidDefText("small", 3), AsteroidDefText("normalGem", 1), AsteroidDefText("crewSite", 1),
+             AsteroidDefText("drivePod", 1), AsteroidDefText("large", 4), AsteroidDefText("medium", 2),
+             AsteroidDefText("medium", 2), AsteroidDefText("rareGem", 1),
+             AsteroidDefText("veryRareGem", 1)}));
         ASSERT_TRUE(m_block);
         GetAsteroidDefs().Load(*m_block);
+        m_previous = SetObjectConstructor(OBJECT_KIND_ASTEROID, &ConstructAsteroid);
+        m_objects.Init();
+        m_context.m_pObjects = &m_objects;
+    }
+
+    // Puts the asteroids of the node in play into these records.
+    void UseRecords(int32_t nodeType)
+    {
+        CAsteroidSector sector;
+        sector.m_nodeType = nodeType;
+        sector.m_pRecords = m_records;
+        SetAsteroidSector(sector);
+    }
+
+    int32_t CountLiveRecords() const
+    {
+        int32_t count = 0;
+        for (const CSectorObjectRecord& record : m_records)
+            count += record.IsLive() ? 1 : 0;
+        return count;
     }
     void TearDown() override
     {
+        m_objects.Clear();
+        SetObjectConstructor(OBJECT_KIND_ASTEROID, m_previous);
         SetAsteroidSector(CAsteroidSector());
         GetAsteroidDefs().Free();
         SetGameContext(nullptr);
@@ -50,12 +77,18 @@ class AsteroidTest : public ::testing::Test
     std::unique_ptr<CAsteroid> Make(int32_t kind)
     {
         std::unique_ptr<CAsteroid> asteroid(new CAsteroid());
-        asteroid->SetDefinition(*GetAsteroidDefs().Find(kind, 0));
+        const CAsteroidDef* def = GetAsteroidDefs().Find(kind, 0);
+        EXPECT_NE(def, nullptr) << kind;
+        if (def != nullptr)
+            asteroid->SetDefinition(*def);
         return asteroid;
     }
 
     CClockContext m_context;
     std::unique_ptr<CBlock> m_block;
+    CObjectManager m_objects;
+    ObjectConstructor m_previous = nullptr;
+    CSectorObjectRecord m_records[kMaxSectorObjects];
 };
 
 } // namespace
@@ -196,4 +229,114 @@ TEST_F(AsteroidTest, ARockLeavingTheWorldGoesWithoutBreaking)
     edge->GetBody().m_position = CVector2(-20.0f, 500.0f); // its circle of 24 still reaches in
     edge->Move();
     EXPECT_EQ(edge->GetBody().m_health, 3);
+}
+
+TEST_F(AsteroidTest, CreationsAreRecordedInTheNodeUntilItIsFull)
+{
+    UseRecords(1);
+    const CVector2 at(300.0f, 400.0f);
+    CAsteroid* gem = CreateAsteroid(true, ASTEROID_NORMAL_GEM, nullptr, &at);
+    ASSERT_NE(gem, nullptr);
+    EXPECT_TRUE(m_records[0].IsLive());
+    EXPECT_EQ(m_records[0].GetKind(), ASTEROID_NORMAL_GEM);
+    EXPECT_EQ(m_records[0].m_pObject, gem);
+    EXPECT_FALSE(gem->IsTransient());
+    // Placed a quarter of its frame (32, at scale 2) from the position.
+    const CVector2 offset = gem->GetBody().m_position - at;
+    EXPECT_NEAR(offset.x * offset.x / 4.0f + offset.y * offset.y / 2.25f, 8.0f * 8.0f, 0.5f);
+
+    CAsteroid* loose = CreateAsteroid(false, ASTEROID_NORMAL_GEM, nullptr, &at);
+    ASSERT_NE(loose, nullptr);
+    EXPECT_TRUE(loose->IsTransient());
+    EXPECT_EQ(CountLiveRecords(), 1);
+
+    for (CSectorObjectRecord& record : m_records)
+        record.SetLive(true);
+    EXPECT_EQ(CreateAsteroid(true, ASTEROID_SMALL, nullptr, &at), nullptr);
+    EXPECT_NE(CreateAsteroid(false, ASTEROID_SMALL, nullptr, &at), nullptr);
+
+    // A danger node keeps its generated layout: its creations are transient.
+    for (CSectorObjectRecord& record : m_records)
+        record = CSectorObjectRecord();
+    UseRecords(6);
+    CAsteroid* drifting = CreateAsteroid(true, ASTEROID_SMALL, nullptr, &at);
+    ASSERT_NE(drifting, nullptr);
+    EXPECT_TRUE(drifting->IsTransient());
+    EXPECT_EQ(CountLiveRecords(), 0);
+    // A kind the level does not define makes nothing.
+    EXPECT_EQ(CreateAsteroid(false, ASTEROID_EQUIPMENT_POD, nullptr, &at), nullptr);
+}
+
+TEST_F(AsteroidTest, FragmentsStayInsideTheWorld)
+{
+    UseRecords(1);
+    const CVector2 near(0.5f, 700.0f);
+    const CVector2 far(2100.0f, 2400.0f);
+    for (int i = 0; i < 20; ++i)
+    {
+        std::unique_ptr<CAsteroid> small = Make(ASTEROID_SMALL);
+        small->GetBody().m_position = near;
+        CAsteroid* fragment = CreateAsteroid(false, ASTEROID_NORMAL_GEM, small.get(), nullptr);
+        ASSERT_NE(fragment, nullptr);
+        // A small rock's fragments start on its centre.
+        EXPECT_EQ(fragment->GetBody().m_position.x, 1.0f);
+        EXPECT_EQ(fragment->GetBody().m_position.y, 700.0f);
+        small->GetBody().m_position = far;
+        fragment = CreateAsteroid(false, ASTEROID_NORMAL_GEM, small.get(), nullptr);
+        ASSERT_NE(fragment, nullptr);
+        EXPECT_EQ(fragment->GetBody().m_position.x, 1999.0f);
+        EXPECT_EQ(fragment->GetBody().m_position.y, 1999.0f);
+        m_objects.Clear();
+    }
+}
+
+TEST_F(AsteroidTest, BrokenRocksLeaveTheirFragmentsInTheNode)
+{
+    UseRecords(1);
+    std::unique_ptr<CAsteroid> large = Make(ASTEROID_LARGE);
+    large->GetBody().m_position = CVector2(1000.0f, 1000.0f);
+    large->Die();
+    const int32_t mediums = CountLiveRecords();
+    EXPECT_GE(mediums, 2);
+    EXPECT_LE(mediums, 4);
+    for (int32_t i = 0; i < mediums; ++i)
+    {
+        EXPECT_EQ(m_records[i].GetKind(), ASTEROID_MEDIUM);
+        // The parent's variant where the kind has it.
+        EXPECT_EQ(m_records[i].GetVariant(), 0);
+    }
+
+    // On the boss's node, or outside the world, nothing is left.
+    CAsteroidSector boss = GetAsteroidSector();
+    boss.m_bossNode = true;
+    SetAsteroidSector(boss);
+    large->Die();
+    EXPECT_EQ(CountLiveRecords(), mediums);
+    UseRecords(1);
+    large->GetBody().m_position = CVector2(0.0f, 1000.0f);
+    large->Die();
+    EXPECT_EQ(CountLiveRecords(), mediums);
+
+    // A small rock leaves one gem at most; a medium rock leaves 3 to 5 draws of gems or small rocks.
+    for (int i = 0; i < 30; ++i)
+    {
+        for (CSectorObjectRecord& record : m_records)
+            record = CSectorObjectRecord();
+        m_objects.Clear();
+        std::unique_ptr<CAsteroid> small = Make(ASTEROID_SMALL);
+        small->GetBody().m_position = CVector2(500.0f, 500.0f);
+        small->Die();
+        EXPECT_LE(CountLiveRecords(), 1);
+        if (CountLiveRecords() == 1)
+        {
+            EXPECT_TRUE(IsGemKind(m_records[0].GetKind()));
+        }
+        std::unique_ptr<CAsteroid> medium = Make(ASTEROID_MEDIUM);
+        medium->GetBody().m_position = CVector2(500.0f, 500.0f);
+        const int32_t before = CountLiveRecords();
+        medium->Die();
+        // Without a level there is no chance of gems: every draw is a small rock.
+        EXPECT_GE(CountLiveRecords() - before, 3);
+        EXPECT_LE(CountLiveRecords() - before, 5);
+    }
 }
