@@ -445,6 +445,75 @@ void CAsteroid::SetDrawPlane(uint8_t plane)
     }
 }
 
+void PopulateAsteroidField()
+{
+    CSectorObjectRecord* records = g_asteroidSector.m_pRecords;
+    CObjectManager* objects = GetGameContext().GetObjectManager();
+    if (records == nullptr || objects == nullptr)
+        return;
+    const int32_t width = GetGameContext().GetWorldWidth();
+    const CAsteroidDefTable& table = GetAsteroidDefs();
+    const bool danger = IsDangerNodeType(g_asteroidSector.m_nodeType);
+    for (int32_t i = 0; i < kMaxSectorObjects; ++i)
+    {
+        CSectorObjectRecord& record = records[i];
+        record.m_pObject = nullptr;
+        if (!record.IsLive())
+            continue;
+        const CAsteroidDef* def = table.Find(record.GetKind(), record.GetVariant());
+        if (def == nullptr || !record.IsUsable(width))
+        {
+            record = CSectorObjectRecord();
+            continue;
+        }
+        ObjectId id = 0;
+        CGameObject* object = nullptr;
+        if (!objects->CreateObject(OBJECT_KIND_ASTEROID, id) || !objects->FindObject(id, object))
+            break; // the object table is full
+        CAsteroid* asteroid = dynamic_cast<CAsteroid*>(object);
+        if (asteroid == nullptr)
+        {
+            objects->QueueDelete(id);
+            break;
+        }
+        asteroid->SetDefinition(*def);
+        if (danger)
+            asteroid->SetTransient(true);
+        else
+            record.m_pObject = asteroid;
+
+        CVector2 at = record.GetPosition();
+        if (!(at.x > 0.0f && at.y > 0.0f))
+        {
+            const float ownRadius = *asteroid->GetRadius() * 1.1f;
+            const int32_t size = std::max(def->GetFrameWidth(), def->GetFrameHeight());
+            at =
+                FindFieldPlace(table.GetSpawnSites(), width, size,
+                               [&](const CVector2& c)
+                               {
+                                   bool wrapped = false;
+                                   for (CGameObject* other = objects->GetFirstObject(nullptr);
+                                        other != nullptr && !wrapped; other = objects->GetNextObject(wrapped))
+                                   {
+                                       if (other == asteroid)
+                                           continue;
+                                       const float reach = ownRadius + *other->GetRadius();
+                                       const CVector2 d = c - other->GetBody().m_position;
+                                       if (d.x * d.x + d.y * d.y < reach * reach)
+                                           return false;
+                                   }
+                                   return true;
+                               });
+            record.SetPosition(at);
+        }
+        CPhysicsBody& body = asteroid->GetBody();
+        body.m_position = at;
+        body.m_previousPosition = at;
+    }
+    if (!g_asteroidSector.m_bossNode)
+        objects->UpdateObjects();
+}
+
 std::unique_ptr<CGameObject> ConstructAsteroid(int32_t)
 {
     return std::unique_ptr<CGameObject>(new (std::nothrow) CAsteroid());

@@ -87,5 +87,11 @@ class CAsteroid final : public CGameObject
 // all 200 records taken refuses it. None when refused or when the object table is full.
 CAsteroid* CreateAsteroid(bool record, int32_t kind, const CAsteroid* parent, const CVector2* position);
 
+// Makes the live asteroids of the node in play from its records. A record is outside input (it
+// may come from a saved game): one whose kind, variant or position the level cannot hold is
+// cleared instead. A record without a position gets a free place in the spawn sites. Unless the
+// node is the boss's, one update pass settles the new asteroids before the first frame.
+void PopulateAsteroidField();
+
 // The object factory's constructor for kind 3.
 std::unique_ptr<CGameObject> ConstructAsteroid(int32_t kind);

@@ -30,12 +30,10 @@ float ClampToWorld(float value, int32_t worldWidth)
     return std::max(1.0f, std::min(value, static_cast<float>(worldWidth - 1)));
 }
 
-// Tries up to 100 candidates in a site, or up to 50 random sites of 100 each where there are
-// several, and takes the first that isFree accepts, else the last one tried. Without spawn sites
-// the world's centre is the only candidate.
-template <class IsFree>
+} // namespace
+
 CVector2 FindFieldPlace(const std::vector<CAsteroidSpawnSite>& sites, int32_t worldWidth, int32_t size,
-                        IsFree isFree)
+                        const std::function<bool(const CVector2&)>& isFree)
 {
     const float width = static_cast<float>(worldWidth);
     CVector2 candidate(width * 0.5f, width * 0.5f);
@@ -62,8 +60,6 @@ CVector2 FindFieldPlace(const std::vector<CAsteroidSpawnSite>& sites, int32_t wo
     }
     return candidate;
 }
-
-} // namespace
 
 bool IsDangerNodeType(int32_t nodeType)
 {

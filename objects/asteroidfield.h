@@ -4,10 +4,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 #include "sectorobjectrecord.h"
 
 class CAsteroidDefTable;
+struct CAsteroidSpawnSite;
 
 // The level's values the layout uses.
 struct CAsteroidFieldLevel
@@ -27,6 +30,13 @@ struct CAsteroidFieldNode
     // Normal nodes where every rock takes variant 0 (the zone code picks about one in four).
     bool m_baseVariant = false;
 };
+
+// A place for an asteroid of the given size (its larger frame side) in the level's spawn sites:
+// up to 100 candidates in a site, or up to 50 random sites of 100 each where there are several;
+// the first that isFree accepts, else the last one tried. Without spawn sites the world's centre
+// is the only candidate, and a site no larger than the asteroid offers only its centre.
+CVector2 FindFieldPlace(const std::vector<CAsteroidSpawnSite>& sites, int32_t worldWidth, int32_t size,
+                        const std::function<bool(const CVector2&)>& isFree);
 
 // Danger nodes (types 2, 5 and 6) keep their generated layout but not what happened in them.
 bool IsDangerNodeType(int32_t nodeType);

@@ -340,3 +340,46 @@ TEST_F(AsteroidTest, BrokenRocksLeaveTheirFragmentsInTheNode)
         EXPECT_LE(CountLiveRecords() - before, 5);
     }
 }
+
+TEST_F(AsteroidTest, ANodeIsPopulatedFromTheRecordsItCanTrust)
+{
+    const auto word = [](int32_t kind, int32_t variant, float x, float y)
+    {
+        CSectorObjectRecord record;
+        record.SetKind(kind);
+        record.SetVariant(variant);
+        record.SetPosition(CVector2(x, y));
+        record.SetLive(true);
+        return record.m_packed;
+    };
+    m_records[0].m_packed = word(ASTEROID_LARGE, 0, 700.0f, 800.0f);
+    m_records[1].m_packed = word(ASTEROID_MEDIUM, 1, 0.0f, 0.0f);          // placed in a spawn site
+    m_records[2].m_packed = word(ASTEROID_SMALL, 3, 100.0f, 100.0f);       // a variant the level lacks
+    m_records[3].m_packed = word(14, 0, 100.0f, 100.0f);                   // a kind never recorded
+    m_records[4].m_packed = word(ASTEROID_SMALL, 0, 3000.0f, 100.0f);      // outside the world
+    m_records[5].m_packed = word(ASTEROID_SMALL, 0, 100.0f, 100.0f) & ~1u; // not live
+    UseRecords(1);
+    PopulateAsteroidField();
+
+    ASSERT_NE(m_records[0].m_pObject, nullptr);
+    EXPECT_EQ(m_records[0].m_pObject->GetBody().m_position.x, 700.0f);
+    EXPECT_EQ(m_records[0].m_pObject->GetBody().m_position.y, 800.0f);
+    ASSERT_NE(m_records[1].m_pObject, nullptr);
+    const CVector2 placed = m_records[1].GetPosition();
+    EXPECT_GT(placed.x, 0.0f);
+    EXPECT_NEAR(placed.x, 1000.0f, 500.0f);
+    EXPECT_EQ(m_records[1].m_pObject->GetBody().m_position.x, placed.x);
+    for (int i = 2; i < 6; ++i)
+    {
+        EXPECT_EQ(m_records[i].m_pObject, nullptr) << i;
+        EXPECT_FALSE(m_records[i].IsLive()) << i;
+    }
+    EXPECT_EQ(CountLiveRecords(), 2);
+
+    // In a danger node the live asteroids are not tied to the records.
+    m_objects.Clear();
+    UseRecords(2);
+    PopulateAsteroidField();
+    EXPECT_EQ(m_records[0].m_pObject, nullptr);
+    EXPECT_EQ(CountLiveRecords(), 2);
+}
