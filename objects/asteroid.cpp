@@ -56,6 +56,20 @@ void DrawGemFragments(float f, bool medium, int32_t& kind, int32_t& count)
     count = medium ? 1 : 0;
 }
 
+// A new object of kind 3 from the object manager; none when the table is full or kind 3 is not
+// built as an asteroid.
+CAsteroid* NewAsteroidObject(CObjectManager& objects)
+{
+    ObjectId id = 0;
+    CGameObject* object = nullptr;
+    if (!objects.CreateObject(OBJECT_KIND_ASTEROID, id) || !objects.FindObject(id, object))
+        return nullptr;
+    CAsteroid* asteroid = dynamic_cast<CAsteroid*>(object);
+    if (asteroid == nullptr)
+        objects.QueueDelete(id);
+    return asteroid;
+}
+
 } // namespace
 
 void SetAsteroidSector(const CAsteroidSector& sector)
@@ -369,16 +383,9 @@ CAsteroid* CreateAsteroid(bool record, int32_t kind, const CAsteroid* parent, co
     CObjectManager* objects = GetGameContext().GetObjectManager();
     if (def == nullptr || objects == nullptr)
         return nullptr;
-    ObjectId id = 0;
-    CGameObject* object = nullptr;
-    if (!objects->CreateObject(OBJECT_KIND_ASTEROID, id) || !objects->FindObject(id, object))
-        return nullptr;
-    CAsteroid* asteroid = dynamic_cast<CAsteroid*>(object);
+    CAsteroid* asteroid = NewAsteroidObject(*objects);
     if (asteroid == nullptr)
-    {
-        objects->QueueDelete(id);
         return nullptr;
-    }
     asteroid->SetDefinition(*def);
 
     CPhysicsBody& body = asteroid->GetBody();
@@ -466,16 +473,9 @@ void PopulateAsteroidField()
             record = CSectorObjectRecord();
             continue;
         }
-        ObjectId id = 0;
-        CGameObject* object = nullptr;
-        if (!objects->CreateObject(OBJECT_KIND_ASTEROID, id) || !objects->FindObject(id, object))
-            break; // the object table is full
-        CAsteroid* asteroid = dynamic_cast<CAsteroid*>(object);
+        CAsteroid* asteroid = NewAsteroidObject(*objects);
         if (asteroid == nullptr)
-        {
-            objects->QueueDelete(id);
-            break;
-        }
+            break; // the object table is full
         asteroid->SetDefinition(*def);
         if (danger)
             asteroid->SetTransient(true);
