@@ -179,7 +179,8 @@ void CAsteroid::SetDefinition(const CAsteroidDef& def)
     {
         m_body.m_damping = 1.0f;
         m_body.m_bounded = true;
-        m_body.m_heavy = true;
+        // The full rebound from collisions needs a body flag the physics does not have yet; a
+        // heavy body is something else (it barely reacts to a hit), so it is not used here.
         if (g_asteroidSector.m_nodeType != 2)
         {
             // Drifting at a random angle.
