@@ -183,6 +183,7 @@ public:
     void SetEmitterAngle(EmitterId, float) override {}
     void SetEmitterVelocity(EmitterId, const CVector2&) override {}
     CVector2 GetEmitterVelocity(EmitterId) override { return CVector2(); }
+    void SetEmitterEmissionScale(EmitterId, float) override {}
 };
 
 class CStandInComponents : public CGameComponents, public CStandIn

@@ -574,6 +574,8 @@ TEST_F(ShipLoadoutTest, ShieldEffectsFollowTheShipWhileItHoldsEnergy)
     EXPECT_TRUE(Emitter("edge").m_started);
     EXPECT_EQ(Emitter("edge").m_position, CVector2(100.0f, 200.0f));
     EXPECT_EQ(Emitter("edge").m_velocity, CVector2(25.0f, 0.0f));
+    EXPECT_FLOAT_EQ(Emitter("edge").m_emissionScale, loadout.m_shield.m_energy / 30.0f)
+        << "the edge thins out as the shield drains";
     loadout.m_shield.Absorb(amount);
     EXPECT_EQ(amount, 0);
     EXPECT_TRUE(Emitter("hit").m_started);
