@@ -227,6 +227,7 @@ public:
         }
         void SetZoneCleared(int32_t zone) override { m_owner.Log("cleared zone " + std::to_string(zone)); }
         void AddSurvivalScore(int32_t points) override { m_owner.Log("survival score " + std::to_string(points)); }
+        bool IsAtBossNode() override { return false; }
         int32_t GetTurretDefinitionCount() override { return m_owner.m_turretDefinitions; }
         void SetStationTurret(int32_t slot, uint32_t definition) override
         {
