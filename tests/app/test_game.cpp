@@ -68,8 +68,12 @@ TEST_F(GameTest, StartAndEndLevelOnTheFirstLevelFile)
     EXPECT_NE(m_pGame->GetFlowGrid(), nullptr);
     EXPECT_NE(m_pGame->GetHud(), nullptr);
     EXPECT_NE(level->GetComponentLibrary(), nullptr);
-    const std::vector<std::string> start = {"create hud", "load hud data\\hud.txt", "create library",
-                                            "components data\\components.txt", "ships data\\playerShips.txt"};
+    const std::vector<std::string> start = {"create hud",
+                                            "load hud data\\hud.txt",
+                                            "create library",
+                                            "components data\\components.txt",
+                                            "check components",
+                                            "ships data\\playerShips.txt"};
     EXPECT_EQ(m_services.m_log, start);
 
     ObjectId id = 0;
