@@ -22,6 +22,9 @@ namespace
 {
 
 CAsteroidSector g_asteroidSector;
+// The frame of the last collision-contact effect: one a frame for all asteroids, so a pile of
+// rocks grinding together does not drain the effect pools. ~0 before the first.
+uint32_t g_contactEffectFrame = ~0u;
 
 bool IsSpecialKind(int32_t kind)
 {
@@ -242,6 +245,8 @@ void CAsteroid::Update()
 bool CAsteroid::Move()
 {
     IntegrateBody(m_body);
+    if (m_body.m_pCollisionShapes)
+        m_body.m_pCollisionShapes->SetPosition(m_body.m_position);
     if (m_body.m_health > 0)
     {
         const float width = static_cast<float>(GetGameContext().GetWorldWidth());
@@ -274,6 +279,35 @@ void CAsteroid::PostMove()
     {
         m_pBigSprite->SetCentre(m_body.m_position);
     }
+}
+
+void CAsteroid::OnCollision(CGameObject& other)
+{
+    CGameContext& context = GetGameContext();
+    const uint32_t now = context.GetGameTime();
+    const bool young = now - m_creationTime < kSafeTime;
+    if ((young && other.GetKind() == m_sourceKind) || other.GetKind() == OBJECT_KIND_WORM)
+        return;
+    CShapeChain* mine = GetCollisionShapes();
+    CShapeChain* theirs = other.GetCollisionShapes();
+    CVector2 point;
+    CVector2 normal;
+    if (mine == nullptr || theirs == nullptr || !mine->Collide(*theirs, point, normal, nullptr))
+        return;
+    CollideBodies(*this, other);
+    other.OnCollisionResponse(*this, point, normal);
+
+    const CAsteroid* asteroid = other.GetKind() == OBJECT_KIND_ASTEROID ? dynamic_cast<CAsteroid*>(&other) : nullptr;
+    if ((asteroid != nullptr && IsSpecialKind(asteroid->GetAsteroidKind())) || IsSpecialKind(GetAsteroidKind()) ||
+        m_body.m_health <= 0 || young)
+        return;
+    const uint32_t frame = context.GetFrameCount();
+    if (m_pDef != nullptr && !m_pDef->m_collisionContactEffect.empty() && frame != g_contactEffectFrame)
+    {
+        g_contactEffectFrame = frame;
+        StartEffect(m_pDef->m_collisionContactEffect.c_str(), point);
+    }
+    Damage(OBJECT_KIND_NONE, nullptr, 0, 1);
 }
 
 bool CAsteroid::Damage(int32_t attackerKind, CGameObject* attacker, int32_t damageKind, int32_t amount)
@@ -510,6 +544,9 @@ void PopulateAsteroidField()
         CPhysicsBody& body = asteroid->GetBody();
         body.m_position = at;
         body.m_previousPosition = at;
+        if (body.m_pCollisionShapes)
+            body.m_pCollisionShapes->SetPosition(at);
+        asteroid->PostMove();
     }
     if (!g_asteroidSector.m_bossNode)
         objects->UpdateObjects();

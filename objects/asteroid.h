@@ -52,6 +52,9 @@ class CAsteroid final : public CGameObject
     void PostMove() override;
     void Die() override;
     void OnCollisionResponse(CGameObject&, const CVector2&, const CVector2&) override {}
+    // Contact with another object: both bodies respond, and a rock that is old enough takes one
+    // point of impact damage and shows its contact effect (one such effect a frame for all).
+    void OnCollision(CGameObject& other) override;
     bool Damage(int32_t attackerKind, CGameObject* attacker, int32_t damageKind, int32_t amount) override;
     void SetDrawPlane(uint8_t plane) override;
 

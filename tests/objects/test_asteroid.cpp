@@ -12,6 +12,7 @@
 #include "objectfactory.h"
 #include "objectmanager.h"
 #include "random.h"
+#include "recordingeffects.h"
 
 namespace
 {
@@ -23,10 +24,12 @@ class CClockContext final : public CNullGameContext
     uint32_t GetFrameCount() override { return m_frame; }
     int32_t GetWorldWidth() override { return 2000; }
     CObjectManager* GetObjectManager() override { return m_pObjects; }
+    CGameEffects* GetEffectManager() override { return &m_effects; }
 
     uint32_t m_time = 10000;
     uint32_t m_frame = 100;
     CObjectManager* m_pObjects = nullptr;
+    CRecordingEffects m_effects;
 };
 
 class AsteroidTest : public ::testing::Test
@@ -38,7 +41,7 @@ class AsteroidTest : public ::testing::Test
         SetGameContext(&m_context);
         m_block = ParseBlockText(AsteroidDefsText(
             {AsteroidDefText("small", 3), AsteroidDefText("normalGem", 1), AsteroidDefText("crewSite", 1),
-             AsteroidDefText("drivePod", 1), AsteroidDefText("large", 4), AsteroidDefText("medium", 2),
+             AsteroidDefText("drivePod", 1), AsteroidDefText("large", 4), AsteroidDefText("medium", 2, 10, "grind"),
              AsteroidDefText("medium", 2), AsteroidDefText("rareGem", 1),
              AsteroidDefText("veryRareGem", 1)}));
         ASSERT_TRUE(m_block);
@@ -382,4 +385,65 @@ TEST_F(AsteroidTest, ANodeIsPopulatedFromTheRecordsItCanTrust)
     PopulateAsteroidField();
     EXPECT_EQ(m_records[0].m_pObject, nullptr);
     EXPECT_EQ(CountLiveRecords(), 2);
+}
+
+TEST_F(AsteroidTest, RocksInContactRespondAndChipEachOther)
+{
+    m_context.m_effects.m_known = {"grind"};
+    const auto touching = [this](int32_t kind, int32_t otherKind)
+    {
+        std::unique_ptr<CAsteroid> a = Make(kind);
+        std::unique_ptr<CAsteroid> b = Make(otherKind);
+        a->GetBody().m_position = a->GetBody().m_previousPosition = CVector2(500.0f, 500.0f);
+        b->GetBody().m_position = b->GetBody().m_previousPosition = CVector2(530.0f, 500.0f);
+        a->GetBody().m_health = b->GetBody().m_health = 100;
+        a->GetBody().m_velocity = CVector2(40.0f, 0.0f);
+        a->GetCollisionShapes()->SetPosition(a->GetBody().m_position);
+        b->GetCollisionShapes()->SetPosition(b->GetBody().m_position);
+        return std::make_pair(std::move(a), std::move(b));
+    };
+    const auto contactEffects = [this] { return m_context.m_effects.m_emitters.size(); };
+
+    // Too young: the bodies respond, but no chip is taken and no effect shows.
+    auto young = touching(ASTEROID_MEDIUM, ASTEROID_MEDIUM);
+    young.first->OnCollision(*young.second);
+    EXPECT_LT(young.first->GetBody().m_velocity.x, 40.0f);
+    EXPECT_EQ(young.first->GetBody().m_health, 100);
+    EXPECT_EQ(contactEffects(), 0u);
+
+    // Old enough: a chip, and the contact effect once a frame for all asteroids together.
+    auto rocks = touching(ASTEROID_MEDIUM, ASTEROID_SMALL);
+    auto more = touching(ASTEROID_MEDIUM, ASTEROID_SMALL);
+    m_context.m_time += 5000;
+    rocks.first->OnCollision(*rocks.second);
+    EXPECT_LT(rocks.first->GetBody().m_health, 100);
+    more.first->OnCollision(*more.second);
+    EXPECT_EQ(contactEffects(), 1u);
+    EXPECT_TRUE(m_context.m_effects.m_emitters[0].m_started);
+    ++m_context.m_frame;
+    more.first->OnCollision(*more.second);
+    EXPECT_EQ(contactEffects(), 2u);
+
+    // Crew sites and pods take no chips, nor do the rocks that strike them.
+    auto site = touching(ASTEROID_MEDIUM, ASTEROID_CREW_SITE);
+    m_context.m_time += 5000;
+    ++m_context.m_frame;
+    site.first->OnCollision(*site.second);
+    EXPECT_EQ(site.second->GetBody().m_health, 100);
+    EXPECT_EQ(contactEffects(), 2u);
+
+    // A fighter's own debris ignores the fighter for its first second.
+    auto debris = touching(ASTEROID_SMALL, ASTEROID_SMALL);
+    debris.first->SetSource(OBJECT_KIND_ASTEROID);
+    debris.first->OnCollision(*debris.second);
+    EXPECT_EQ(debris.first->GetBody().m_velocity.x, 40.0f);
+
+    // Apart: nothing at all.
+    auto apart = touching(ASTEROID_SMALL, ASTEROID_SMALL);
+    apart.second->GetBody().m_position = CVector2(900.0f, 500.0f);
+    apart.second->GetCollisionShapes()->SetPosition(apart.second->GetBody().m_position);
+    m_context.m_time += 5000;
+    apart.first->OnCollision(*apart.second);
+    EXPECT_EQ(apart.first->GetBody().m_velocity.x, 40.0f);
+    EXPECT_EQ(apart.first->GetBody().m_health, 100);
 }
