@@ -210,6 +210,11 @@ public:
     void BuildZone(int32_t) override {}
     void MarkZonePlayedThrough(int32_t, bool) override {}
     void SetZoneCleared(int32_t) override {}
+    bool GetZoneFlag(ZoneFlag) override { return false; }
+    void SetZoneFlag(ZoneFlag) override {}
+    // No economy: no station health and no record of the ship.
+    bool GetStationHealth(int32_t&, int32_t&) override { return false; }
+    bool IsShipSlotDamaged() override { return false; }
     void SetStationTurret(int32_t, uint32_t) override {}
     // No economy: no turret to fit.
     int32_t GetTurretDefinitionCount() override { return 0; }
@@ -257,6 +262,9 @@ public:
     void PreloadChats() override {}
     void PlayScene(int32_t, bool, int32_t) override {}
     void DrawSceneTexts() override {}
+    void RequestCrewSiteChat() override {}
+    void ClearWreckPodMarker() override {}
+    void SetDrivePodSeen() override {}
 };
 
 class CStandInHud : public CGameHud, public CStandIn
@@ -278,6 +286,7 @@ public:
     std::unique_ptr<CGameEffects> CreateEffectManager(const char* fileName) override;
     void LoadAsteroidDefs(CBlock&) override {}
     void FreeAsteroidDefs() override {}
+    void PopulateAsteroidField() override {}
     int32_t GetMothershipConfig(CGameObject&) override { return 0; }
     int32_t GetAsteroidKind(CGameObject&) override { return 0; }
 };
