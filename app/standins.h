@@ -210,8 +210,9 @@ public:
     void BuildZone(int32_t) override {}
     void MarkZonePlayedThrough(int32_t, bool) override {}
     void SetZoneCleared(int32_t) override {}
-    bool GetZoneFlag(ZoneFlag) override { return false; }
-    void SetZoneFlag(ZoneFlag) override {}
+    // The one zone's flags are kept, so what happens once a zone happens once.
+    bool GetZoneFlag(ZoneFlag flag) override { return m_zoneFlags[flag]; }
+    void SetZoneFlag(ZoneFlag flag) override { m_zoneFlags[flag] = true; }
     // No economy: no station health and no record of the ship.
     bool GetStationHealth(int32_t&, int32_t&) override { return false; }
     bool IsShipSlotDamaged() override { return false; }
@@ -221,6 +222,9 @@ public:
     void ShowProjectGraph() override {}
     void DrawProjectGraph(bool) override {}
     void ClearProjectGraphRequest() override {}
+
+private:
+    bool m_zoneFlags[ZONE_ALIENS_RELEASED + 1] = {};
 };
 
 class CStandInBackground : public CGameBackground, public CStandIn

@@ -69,6 +69,8 @@ class CAsteroid final : public CGameObject
 
   private:
     int32_t GetAsteroidKind() const;
+    // The crew site and the aliens' stations: people let go and healing, when the ship is near.
+    void UpdateSpecial(int32_t kind);
     void StartEffect(const char* name, const CVector2& position);
 
     bool m_gemCollision = true;
