@@ -98,5 +98,15 @@ CAsteroid* CreateAsteroid(bool record, int32_t kind, const CAsteroid* parent, co
 // node is the boss's, one update pass settles the new asteroids before the first frame.
 void PopulateAsteroidField();
 
+// The live worms: raised by SpawnWorm, lowered when a worm's last segment dies. Explosive rocks
+// release no worm while six are about, and the game flow reads it for its own.
+extern int32_t g_wormCount;
+constexpr int32_t kMaxWormsFromRocks = 6;
+
+// A worm of 3 to 12 segments (object kind 14) heading from the position towards negative x, its
+// health scaled by the survival stage or the zone. Segments stop when the object table is full;
+// a worm whose head cannot be made does not count and is not reported.
+void SpawnWorm(const CVector2& position);
+
 // The object factory's constructor for kind 3.
 std::unique_ptr<CGameObject> ConstructAsteroid(int32_t kind);

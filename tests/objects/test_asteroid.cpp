@@ -609,3 +609,45 @@ TEST_F(AsteroidTest, PodsLeaveTheirMarksForTheChats)
     wreck->Die();
     EXPECT_EQ(m_context.m_missions.m_marks, (std::vector<std::string>{"drive pod", "wreck pod gone"}));
 }
+
+TEST_F(AsteroidTest, ExplosiveRocksReleaseWormsUpToSixInAnyZone)
+{
+    // A worm segment as the object core makes it until the worm's own class does.
+    const ObjectConstructor previous = SetObjectConstructor(
+        OBJECT_KIND_WORM, [](int32_t kind) { return std::unique_ptr<CGameObject>(new CGameObject(kind)); });
+    m_block = ParseBlockText(AsteroidDefsText({AsteroidDefText("explosive", 3), AsteroidDefText("medium", 2)}));
+    GetAsteroidDefs().Free();
+    GetAsteroidDefs().Load(*m_block);
+    const auto countWorms = [this]
+    {
+        int32_t count = 0;
+        bool wrapped = false;
+        for (CGameObject* object = m_objects.GetFirstObject(nullptr); object != nullptr && !wrapped;
+             object = m_objects.GetNextObject(wrapped))
+            count += object->GetKind() == OBJECT_KIND_WORM ? 1 : 0;
+        return count;
+    };
+    // Past the fifth zone every explosive rock releases one (the draw would be modulo 0 or less).
+    g_wormCount = 0;
+    for (int32_t zone : {5, 7})
+    {
+        CAsteroidSector sector;
+        sector.m_zone = zone;
+        SetAsteroidSector(sector);
+        std::unique_ptr<CAsteroid> rock = Make(ASTEROID_EXPLOSIVE);
+        rock->GetBody().m_position = CVector2(800.0f, 800.0f);
+        const int32_t before = countWorms();
+        rock->Die();
+        EXPECT_GE(countWorms() - before, 3) << zone;
+        EXPECT_LE(countWorms() - before, 12) << zone;
+    }
+    EXPECT_EQ(g_wormCount, 2);
+    g_wormCount = kMaxWormsFromRocks;
+    const int32_t before = countWorms();
+    std::unique_ptr<CAsteroid> rock = Make(ASTEROID_EXPLOSIVE);
+    rock->GetBody().m_position = CVector2(800.0f, 800.0f);
+    rock->Die();
+    EXPECT_EQ(countWorms(), before);
+    g_wormCount = 0;
+    SetObjectConstructor(OBJECT_KIND_WORM, previous);
+}
