@@ -52,6 +52,9 @@ class CAsteroid final : public CGameObject
     void PostMove() override;
     void Die() override;
     void OnCollisionResponse(CGameObject&, const CVector2&, const CVector2&) override {}
+    // Contact with another object: both bodies respond, and a rock that is old enough takes one
+    // point of impact damage and shows its contact effect (one such effect a frame for all).
+    void OnCollision(CGameObject& other) override;
     bool Damage(int32_t attackerKind, CGameObject* attacker, int32_t damageKind, int32_t amount) override;
     void SetDrawPlane(uint8_t plane) override;
 
@@ -66,6 +69,8 @@ class CAsteroid final : public CGameObject
 
   private:
     int32_t GetAsteroidKind() const;
+    // The crew site and the aliens' stations: people let go and healing, when the ship is near.
+    void UpdateSpecial(int32_t kind);
     void StartEffect(const char* name, const CVector2& position);
 
     bool m_gemCollision = true;
@@ -92,6 +97,16 @@ CAsteroid* CreateAsteroid(bool record, int32_t kind, const CAsteroid* parent, co
 // cleared instead. A record without a position gets a free place in the spawn sites. Unless the
 // node is the boss's, one update pass settles the new asteroids before the first frame.
 void PopulateAsteroidField();
+
+// The live worms: raised by SpawnWorm, lowered when a worm's last segment dies. Explosive rocks
+// release no worm while six are about, and the game flow reads it for its own.
+extern int32_t g_wormCount;
+constexpr int32_t kMaxWormsFromRocks = 6;
+
+// A worm of 3 to 12 segments (object kind 14) heading from the position towards negative x, its
+// health scaled by the survival stage or the zone. Segments stop when the object table is full;
+// a worm whose head cannot be made does not count and is not reported.
+void SpawnWorm(const CVector2& position);
 
 // The object factory's constructor for kind 3.
 std::unique_ptr<CGameObject> ConstructAsteroid(int32_t kind);
