@@ -284,8 +284,10 @@ std::unique_ptr<CParticleSystem> CreateParticleSystem(const char* type, CEffectD
             return nullptr;
         }
         auto system = std::make_unique<CSimpleParticleSystem>(definition);
-        system->MakePools(static_cast<uint32_t>(maxEmitters), static_cast<uint32_t>(maxParticles),
-                          appearance == PARTICLE_APPEARANCE_ANIM_SPRITE);
+        const ParticleRecordKind records = appearance == PARTICLE_APPEARANCE_ANIM_SPRITE ? PARTICLE_RECORD_ANIMATED
+                                           : controller == PARTICLE_CONTROLLER_TARGETED ? PARTICLE_RECORD_TARGETED
+                                                                                         : PARTICLE_RECORD_PLAIN;
+        system->MakePools(static_cast<uint32_t>(maxEmitters), static_cast<uint32_t>(maxParticles), records);
         return system;
     }
     return nullptr;

@@ -30,6 +30,15 @@ enum ParticleSystemType : int32_t
     PARTICLE_SYSTEM_STRAIGHT_LASER = 2,
 };
 
+// Which record a system's pool holds: animated particles keep their frame timer, homing ones
+// their target.
+enum ParticleRecordKind : int32_t
+{
+    PARTICLE_RECORD_PLAIN,
+    PARTICLE_RECORD_ANIMATED,
+    PARTICLE_RECORD_TARGETED,
+};
+
 class CParticleSystem
 {
 public:
@@ -120,6 +129,7 @@ protected:
     std::vector<CParticle*> m_particles;
     std::unique_ptr<CParticle[]> m_plainRecords;
     std::unique_ptr<CAnimatedParticle[]> m_animatedRecords;
+    std::unique_ptr<CTargetedParticle[]> m_targetedRecords;
     CParticle* m_pFreeList = nullptr;
     CEffectDef& m_definition;
     std::vector<std::unique_ptr<CEmitterEvent>> m_events;
