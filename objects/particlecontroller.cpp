@@ -161,7 +161,9 @@ bool CParticleController::CollideParticle(CParticle& particle, CEmitter& emitter
             return false;
         ForEachObject(objects, [&](CGameObject& object) {
             object.Damage(kParticleAttackerKind, nullptr, kWeaponDamageKind, damage);
-            CVector2 away = object.GetPosition() - particle.m_position;
+            // Pushed away from where the hit was in the world: the stored position of a particle
+            // that rides its owner is only relative to the emitter.
+            CVector2 away = object.GetPosition() - at;
             // An object right under the particle has no way out to be pushed along.
             if (IsNearZero(away.x) && IsNearZero(away.y))
                 return;

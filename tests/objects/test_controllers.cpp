@@ -12,6 +12,7 @@
 #include "objectmanager.h"
 #include "quadtree.h"
 #include "recordingobject.h"
+#include "shipinterface.h"
 #include "targetedcontroller.h"
 
 namespace
@@ -104,6 +105,20 @@ protected:
     CObjectManager m_objects;
     CQuadTree m_tree;
     std::vector<CGameObject*> m_placed;
+};
+
+// The ship services as far as contact tests see them: the player ship reaches to its shield.
+class CShieldedShip final : public CShipInterface
+{
+public:
+    std::unique_ptr<CGameComponents> CreateComponentLibrary() override { return nullptr; }
+    float GetEffectiveRadius(CGameObject&) override { return m_shieldRadius; }
+    void SetStationEngineHold(CGameObject&, bool) override {}
+    void SetStationEnginesOff(CGameObject&, bool) override {}
+    void SetStationPartsFrame(CGameObject&, int32_t) override {}
+    void AnimateStationParts(CGameObject&, bool, float) override {}
+
+    float m_shieldRadius = 0.0f;
 };
 
 const char* kHitEvent = "event0\n{\ntype EMITTER_PARTICLE_COLLISION\nchanceOfTriggering 0\nparticleRadius 5\n"
@@ -280,6 +295,27 @@ TEST_F(CControllerTest, HomingParticlesLockOnTheNearestUnbookedTarget)
         const bool far = static_cast<CTargetedParticle*>(particle)->m_target == farRock.GetId();
         EXPECT_EQ(far, particle->m_direction.y > 0.1f);
     }
+    // Later frames look their targets up again and keep them while they live.
+    Frames(1);
+    std::vector<ObjectId> kept;
+    CParticle* farHunter = nullptr;
+    for (CParticle* particle : Live(*emitter))
+    {
+        kept.push_back(static_cast<CTargetedParticle*>(particle)->m_target);
+        if (kept.back() == farRock.GetId())
+            farHunter = particle;
+    }
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(expected, kept);
+    // A rock destroyed and gone from the tree sends its hunter searching; with the near rock
+    // fully booked it finds nothing and flies straight on.
+    ASSERT_NE(nullptr, farHunter);
+    farRock.GetBody().m_health = 0;
+    Take(farRock);
+    const CVector2 heading = farHunter->m_direction;
+    Frames(1);
+    EXPECT_FLOAT_EQ(heading.x, farHunter->m_direction.x);
+    EXPECT_FLOAT_EQ(heading.y, farHunter->m_direction.y);
 }
 
 TEST_F(CControllerTest, ParticlesHitOnlyTouchableObjectsOfOtherTeams)
@@ -345,4 +381,24 @@ TEST_F(CControllerTest, ASpinningParticleWithoutASpriteOnlyFlies)
     EXPECT_EQ(nullptr, particle->m_pSprite);
     Frames(2);
     EXPECT_NEAR(8.1f, particle->m_position.x, 1e-3f);
+}
+
+TEST_F(CControllerTest, ThePlayerShipIsMetAtItsShield)
+{
+    // The shot passes 20 units from the centre of a ship of radius 10: it grazes the raised
+    // shield of radius 18 (with its own 5), not the bare hull.
+    CShieldedShip ship;
+    SetShipInterface(&ship);
+    for (const float shield : {10.0f, 18.0f})
+    {
+        ship.m_shieldRadius = shield;
+        Load({Effect(OneParticle("shot", "type OMNI_DIRECTION\ninertia 1\n", kHitEvent))});
+        CRecordingObject& player = Place(2, 0, CVector2(540, 520), 10);
+        CEmitter* emitter = StartOwned("shot", 1, CVector2(500, 500));
+        ASSERT_NE(nullptr, emitter);
+        Frames(25);
+        EXPECT_EQ(shield > 10.0f ? 1u : 0u, player.m_damage.size()) << shield;
+        Take(player);
+    }
+    SetShipInterface(nullptr);
 }
