@@ -142,9 +142,10 @@ protected:
     bool m_useEmitterVelocity = true;
 };
 
-// The system of an emitter block's "type" ("SIMPLE_PARTICLE", or a longer text beginning with
-// it, compared with case) with its pools: maxEmitters emitters and maxParticles records of the
-// kind the definition's appearance and controller need. Null for a type without a class or a
+// The system of an emitter block's "type" ("SIMPLE_PARTICLE" or "STRAIGHT_LASER", or a longer
+// text beginning with one, compared with case) with its pools: maxEmitters emitters and, for
+// sprite particles, maxParticles records of the kind the definition's appearance and controller
+// need (beams have no records). Null for a type without a class or a
 // pairing of appearance and controller that has no record kind; the definition logs it.
 std::unique_ptr<CParticleSystem> CreateParticleSystem(const char* type, CEffectDef& definition, int32_t maxEmitters,
                                                       int32_t maxParticles);

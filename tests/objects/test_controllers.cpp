@@ -19,48 +19,9 @@ namespace
 {
 constexpr int32_t kAsteroid = 3;
 
-class CControllerTest : public CEffectsTest
+class CControllerTest : public CEffectsInWorldTest
 {
 protected:
-    void SetUp() override
-    {
-        CEffectsTest::SetUp();
-        ASSERT_TRUE(m_objects.Init());
-        ASSERT_TRUE(m_tree.Init(4096, 3));
-        m_game.m_pManager = &m_objects;
-        m_game.m_pTree = &m_tree;
-    }
-    void TearDown() override
-    {
-        for (CGameObject* object : m_placed)
-            m_tree.Remove(*object);
-        m_game.m_pTree = nullptr;
-        m_game.m_pManager = nullptr;
-        CEffectsTest::TearDown();
-    }
-
-    // An object of the kind and team with round shapes, in the quadtree.
-    CRecordingObject& Place(int32_t kind, int16_t team, const CVector2& at, float radius, int32_t health = 100)
-    {
-        ObjectId id = 0;
-        EXPECT_TRUE(m_objects.CreateObject(kind, id));
-        CGameObject* object = nullptr;
-        EXPECT_TRUE(m_objects.FindObject(id, object));
-        object->GetHeader().m_team = team;
-        object->GetBody().m_position = at;
-        object->GetBody().m_health = health;
-        SetRoundShapes(*object, radius);
-        m_tree.Insert(*object);
-        m_placed.push_back(object);
-        return static_cast<CRecordingObject&>(*object);
-    }
-
-    void Take(CGameObject& object)
-    {
-        m_tree.Remove(object);
-        m_placed.erase(std::find(m_placed.begin(), m_placed.end(), &object));
-    }
-
     // Particles of the effect (one by default) made at once, flying from the emitter along its
     // angle for 2 s.
     static CEffectText OneParticle(const std::string& name, const std::string& controller, const std::string& extra,
@@ -101,10 +62,6 @@ protected:
         return count;
     }
 
-    CRecordingKinds m_kinds;
-    CObjectManager m_objects;
-    CQuadTree m_tree;
-    std::vector<CGameObject*> m_placed;
 };
 
 // The ship services as far as contact tests see them: the player ship reaches to its shield.
