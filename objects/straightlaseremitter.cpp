@@ -38,14 +38,6 @@ constexpr uint32_t kBounceFullMs = 500;
 constexpr float kHomingStartTurnRate = 0.01f;
 constexpr float kHomingMaxTurnRate = 0.25f;
 
-CGameObject* Resolve(ObjectId id)
-{
-    CObjectManager* objects = GetGameContext().GetObjectManager();
-    CGameObject* object = nullptr;
-    if (id == 0 || objects == nullptr || !objects->FindObject(id, object))
-        return nullptr;
-    return object;
-}
 
 // The unit vector from a to b; (0, 0) when they meet.
 CVector2 UnitTowards(const CVector2& a, const CVector2& b)
@@ -93,7 +85,7 @@ CStraightLaserSystem& CStraightLaserEmitter::GetLaserSystem() const
 
 CGameObject* CStraightLaserEmitter::ResolveOwner() const
 {
-    return Resolve(m_owner);
+    return FindGameObject(m_owner);
 }
 
 bool CStraightLaserEmitter::IsActive() const
@@ -141,6 +133,21 @@ void CStraightLaserEmitter::PushHead(CLaserBeam& beam, const CVector2& head, int
     }
     system.SetBeamPoint(beam.m_buffer, beam.m_pointCount, head);
     ++beam.m_pointCount;
+}
+
+bool CStraightLaserEmitter::MakeBeam(CLaserBeam& beam, const CVector2& firstStep)
+{
+    CStraightLaserSystem& system = GetLaserSystem();
+    const int32_t buffer = system.TakeBeamBuffer();
+    if (buffer < 0)
+        return false;
+    beam.m_buffer = buffer;
+    system.SetBeamPoint(buffer, 0, m_position);
+    system.SetBeamPoint(buffer, 1, m_position + firstStep);
+    beam.m_pointCount = 2;
+    beam.m_active = true;
+    beam.m_ending = false;
+    return true;
 }
 
 void CStraightLaserEmitter::Start()
@@ -210,15 +217,8 @@ void CStraightLaserEmitter::StartBounce(CGameObject*, uint32_t now)
         // Beams of earlier starts keep flying.
         if (beam.m_active)
             continue;
-        const int32_t buffer = system.TakeBeamBuffer();
-        if (buffer < 0)
+        if (!MakeBeam(beam, UnitAt(m_angle + low + static_cast<float>(made) * step) * frameStep))
             continue;
-        beam.m_buffer = buffer;
-        system.SetBeamPoint(buffer, 0, m_position);
-        system.SetBeamPoint(buffer, 1, m_position + UnitAt(m_angle + low + static_cast<float>(made) * step) * frameStep);
-        beam.m_pointCount = 2;
-        beam.m_active = true;
-        beam.m_ending = false;
         beam.m_intensity = 1.0f;
         beam.m_deadline = now + kBounceFullMs;
         beam.m_target = 0;
@@ -247,17 +247,8 @@ bool CStraightLaserEmitter::StartLightning(CGameObject* owner)
     m_lightningEnd = m_position + m_beams[0].m_direction * system.m_maxBeamLength;
     for (uint32_t i = 0; i < system.m_numBeams; ++i)
     {
-        CLaserBeam& beam = m_beams[m_liveBeams];
-        const int32_t buffer = system.TakeBeamBuffer();
-        if (buffer < 0)
-            continue;
-        beam.m_buffer = buffer;
-        system.SetBeamPoint(buffer, 0, m_position);
-        system.SetBeamPoint(buffer, 1, m_position + UnitAt(m_angle) * kBoltStep);
-        beam.m_pointCount = 2;
-        beam.m_active = true;
-        beam.m_ending = false;
-        ++m_liveBeams;
+        if (MakeBeam(m_beams[m_liveBeams], UnitAt(m_angle) * kBoltStep))
+            ++m_liveBeams;
     }
     if (m_liveBeams == 0)
         return false;
@@ -284,17 +275,10 @@ bool CStraightLaserEmitter::StartHoming(CGameObject* owner, uint32_t now)
     for (uint32_t k = 0; k < system.m_numBeams; ++k)
     {
         CLaserBeam& beam = m_beams[m_liveBeams];
-        const int32_t buffer = system.TakeBeamBuffer();
-        if (buffer < 0)
-            continue;
-        beam.m_buffer = buffer;
         const float fan = static_cast<float>(k) * 360.0f / static_cast<float>(system.m_numBeams);
-        system.SetBeamPoint(buffer, 0, m_position);
-        system.SetBeamPoint(buffer, 1, m_position + UnitAt(m_angle + fan) * segment);
-        beam.m_pointCount = 2;
+        if (!MakeBeam(beam, UnitAt(m_angle + fan) * segment))
+            continue;
         beam.m_turnRate = kHomingStartTurnRate;
-        beam.m_active = true;
-        beam.m_ending = false;
         if (system.m_attachedEffect[0] != 0)
         {
             const CEmitter* attached = manager.SpawnEmitter(system.m_attachedEffect, owner, true, false, false);
@@ -333,7 +317,7 @@ CGameObject* CStraightLaserEmitter::FindHomingTarget(CGameObject* owner)
     const int16_t team = owner != nullptr ? owner->GetHeader().m_team : kNoTeam;
     if (team == kEnemyTeam)
     {
-        if (CGameObject* ship = Resolve(*GetGameContext().GetPlayerShipId()))
+        if (CGameObject* ship = FindGameObject(*GetGameContext().GetPlayerShipId()))
             return ship;
     }
     CQuadTree* tree = GetGameContext().GetQuadTree();
@@ -520,12 +504,12 @@ void CStraightLaserEmitter::UpdateLightning(CGameObject& owner)
         float slack = 0.0f;
         if (!m_lightningTargets.empty())
         {
-            CGameObject* target = Resolve(bolt.m_target);
+            CGameObject* target = FindGameObject(bolt.m_target);
             if (target == nullptr || target->GetBody().m_health <= 0)
             {
                 const ObjectId pick =
                     m_lightningTargets[static_cast<size_t>(Random()) % m_lightningTargets.size()];
-                target = Resolve(pick);
+                target = FindGameObject(pick);
                 bolt.m_target = target != nullptr ? pick : 0;
             }
             if (target != nullptr)
@@ -600,7 +584,7 @@ void CStraightLaserEmitter::UpdateHoming(CGameObject& owner, uint32_t now)
     }
     m_lastHomingStep = now;
     const uint32_t steps = std::max<uint32_t>(1, elapsed / static_cast<uint32_t>(m_homingStepTime));
-    CGameObject* target = Resolve(m_homingTarget);
+    CGameObject* target = FindGameObject(m_homingTarget);
     if (target == nullptr)
         target = FindHomingTarget(&owner);
     const float segment = system.GetSegmentLength();

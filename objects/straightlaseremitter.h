@@ -73,6 +73,9 @@ private:
     // Frees a beam's buffer and its riding effect; with countLive the live beams go down by one.
     void RemoveBeam(CLaserBeam& beam, bool countLive);
     void StopAttachedEffect(CLaserBeam& beam);
+    // A new beam of two points from the emitter's position, in the first free buffer; false
+    // when none is free.
+    bool MakeBeam(CLaserBeam& beam, const CVector2& firstStep);
     // Appends a head point, or past the point limit drops the tail point and replaces the head.
     void PushHead(CLaserBeam& beam, const CVector2& head, int32_t limit);
 

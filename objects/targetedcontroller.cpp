@@ -49,14 +49,6 @@ int64_t SquaredDistance(const CVector2& a, const CVector2& b)
     return static_cast<int64_t>(dx * dx) + static_cast<int64_t>(dy * dy);
 }
 
-CGameObject* Resolve(ObjectId id)
-{
-    CObjectManager* objects = GetGameContext().GetObjectManager();
-    CGameObject* object = nullptr;
-    if (id == 0 || objects == nullptr || !objects->FindObject(id, object))
-        return nullptr;
-    return object;
-}
 } // namespace
 
 bool CTargetedController::Read(const CBlock& block, const char*)
@@ -169,7 +161,7 @@ bool CTargetedController::StepParticle(CParticle& particle, CEmitter& emitter, u
             search = flown > m_leaveAlone;
         else if (particle.m_remainingLife < homing.m_searchMark)
         {
-            target = Resolve(homing.m_target);
+            target = FindGameObject(homing.m_target);
             if (target != nullptr && target->GetBody().m_health > 0)
                 RegisterTarget(*target, hits);
             else

@@ -137,6 +137,22 @@ protected:
     std::unique_ptr<CEffectManager> m_manager;
 };
 
+// A new object of the kind and team with round shapes of the radius, in the quadtree.
+inline CGameObject& PlaceRoundObject(CObjectManager& objects, CQuadTree& tree, int32_t kind, int16_t team,
+                                     const CVector2& at, float radius, int32_t health)
+{
+    ObjectId id = 0;
+    EXPECT_TRUE(objects.CreateObject(kind, id));
+    CGameObject* object = nullptr;
+    EXPECT_TRUE(objects.FindObject(id, object));
+    object->GetHeader().m_team = team;
+    object->GetBody().m_position = at;
+    object->GetBody().m_health = health;
+    SetRoundShapes(*object, radius);
+    tree.Insert(*object);
+    return *object;
+}
+
 class CEffectsInWorldTest : public CEffectsTest
 {
 protected:
@@ -160,17 +176,9 @@ protected:
     // An object of the kind and team with round shapes, in the quadtree.
     CRecordingObject& Place(int32_t kind, int16_t team, const CVector2& at, float radius, int32_t health = 100)
     {
-        ObjectId id = 0;
-        EXPECT_TRUE(m_objects.CreateObject(kind, id));
-        CGameObject* object = nullptr;
-        EXPECT_TRUE(m_objects.FindObject(id, object));
-        object->GetHeader().m_team = team;
-        object->GetBody().m_position = at;
-        object->GetBody().m_health = health;
-        SetRoundShapes(*object, radius);
-        m_tree.Insert(*object);
-        m_placed.push_back(object);
-        return static_cast<CRecordingObject&>(*object);
+        CGameObject& object = PlaceRoundObject(m_objects, m_tree, kind, team, at, radius, health);
+        m_placed.push_back(&object);
+        return static_cast<CRecordingObject&>(object);
     }
 
     void Take(CGameObject& object)
