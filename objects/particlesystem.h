@@ -145,7 +145,7 @@ protected:
 // The system of an emitter block's "type" ("SIMPLE_PARTICLE" or "STRAIGHT_LASER", or a longer
 // text beginning with one, compared with case) with its pools: maxEmitters emitters and, for
 // sprite particles, maxParticles records of the kind the definition's appearance and controller
-// need (beams have no records). Null for a type without a class or a
-// pairing of appearance and controller that has no record kind; the definition logs it.
+// need (beams have no records). Null for a type without a class or a pairing of appearance and
+// controller that has no record kind; the definition logs it.
 std::unique_ptr<CParticleSystem> CreateParticleSystem(const char* type, CEffectDef& definition, int32_t maxEmitters,
                                                       int32_t maxParticles);

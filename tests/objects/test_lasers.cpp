@@ -129,11 +129,15 @@ TEST_F(CLaserTest, AStraightBeamReachesItsFullLengthOrStopsAtWhatItMeets)
     CRecordingObject& owner = Place(kShip, 0, CVector2(1000, 1000), 10);
     // Nothing in front (the owner and its own team's station behind the muzzle do not count).
     Place(1, 0, CVector2(1150, 1000), 20);
+    m_game.m_camera = CVector2(600, 700);
     CStraightLaserEmitter& beam = Fire("beam", &owner, CVector2(1000, 1000));
     Step(beam);
     ASSERT_EQ(1u, m_recorder.m_trails.size());
     const CRecordedTrail& full = m_recorder.m_trails[0];
     EXPECT_EQ(kBeamTexture, full.m_params.texture);
+    // World points, shown from the camera's corner.
+    EXPECT_TRUE(full.m_view == CVector2(600, 700));
+    EXPECT_EQ(6.0f, full.m_params.width);
     EXPECT_EQ(1u, full.m_params.segmentCount);
     EXPECT_NEAR(1400.0f, full.m_points[1].x, 1e-3f);
     EXPECT_NEAR(1000.0f, full.m_points[1].y, 1e-3f);
