@@ -403,3 +403,50 @@ TEST_F(CLaserTest, TheBeamTextureIsLoadedWithTheEffectAndReleasedWithIt)
     ASSERT_EQ(1u, m_recorder.m_released.size());
     EXPECT_EQ(kBeamTexture, m_recorder.m_released[0]);
 }
+
+TEST_F(CLaserTest, BeamsTakeTheSystemsPointBuffersUntilTheyAreDoneWith)
+{
+    // Seven emitters of 40 bolts want 280 of the 250 buffers.
+    std::string text = Laser("zap", "onTimeSec 1\nlightning true\nnumBeams 40\nmaxSegments 25\n");
+    text.replace(text.find("maxEmitters 4"), 13, "maxEmitters 8");
+    Load({text});
+    CRecordingObject& owner = Place(kShip, 0, CVector2(100, 100), 10);
+    std::vector<CStraightLaserEmitter*> emitters;
+    for (int32_t i = 0; i < 7; ++i)
+        emitters.push_back(&Fire("zap", &owner, CVector2(100, 100)));
+    const auto& system = static_cast<const CStraightLaserSystem&>(emitters[0]->GetSystem());
+    EXPECT_EQ(0, system.CountFreeBeamBuffers());
+    EXPECT_EQ(10, emitters[6]->GetLiveBeams());
+    // With none left a start makes no bolt at all.
+    CStraightLaserEmitter& late = Fire("zap", &owner, CVector2(100, 100));
+    EXPECT_EQ(0, late.GetLiveBeams());
+    // The bolts keep their buffers after the on time, until their emitter's next start frees them.
+    Step(*emitters[0], 30);
+    EXPECT_EQ(0, system.CountFreeBeamBuffers());
+    emitters[6]->Start();
+    emitters[0]->Start();
+    EXPECT_EQ(40, emitters[0]->GetLiveBeams());
+    EXPECT_EQ(10, emitters[6]->GetLiveBeams());
+}
+
+TEST_F(CLaserTest, TheLaunchEffectIsSpawnedOnceAndFollowsTheEmitterUntilEverythingStops)
+{
+    CEffectText flash;
+    flash.m_name = "flash";
+    flash.m_emitter = "randomNumCreated 1, 1\nrandomEmissionQty 1, 1\nrandomLife 5, 5\n";
+    Load({Laser("beam", "onTimeSec 1\nlaunchEffect flash\n"), Effect(flash)});
+    CRecordingObject& owner = Place(kShip, 0, CVector2(100, 100), 10);
+    CStraightLaserEmitter& beam = Fire("beam", &owner, CVector2(100, 100), 45.0f);
+    const EmitterId launch = beam.GetLaunchEffect();
+    ASSERT_NE(kNoEmitter, launch);
+    EXPECT_TRUE(m_manager->IsEmitterRunning(launch));
+    beam.SetPosition(CVector2(300, 200));
+    beam.Start();
+    EXPECT_EQ(launch, beam.GetLaunchEffect());
+    Step(beam);
+    EXPECT_TRUE(m_manager->GetEmitterPosition(launch) == CVector2(300, 200));
+    EXPECT_FALSE(m_manager->FindEmitter(launch)->IsRecyclable());
+    m_manager->StopAll();
+    EXPECT_EQ(kNoEmitter, beam.GetLaunchEffect());
+    EXPECT_EQ(nullptr, m_manager->FindEmitter(launch));
+}
