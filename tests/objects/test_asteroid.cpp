@@ -1,0 +1,385 @@
+// The asteroid object: which hits it refuses, and how a rock and a gem die.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "asteroid.h"
+#include "asteroiddef.h"
+#include "asteroidfixture.h"
+#include "blocktext.h"
+#include "effectsengine.h"
+#include "gamecontext.h"
+#include "objectfactory.h"
+#include "objectmanager.h"
+#include "random.h"
+
+namespace
+{
+
+class CClockContext final : public CNullGameContext
+{
+  public:
+    uint32_t GetGameTime() override { return m_time; }
+    uint32_t GetFrameCount() override { return m_frame; }
+    int32_t GetWorldWidth() override { return 2000; }
+    CObjectManager* GetObjectManager() override { return m_pObjects; }
+
+    uint32_t m_time = 10000;
+    uint32_t m_frame = 100;
+    CObjectManager* m_pObjects = nullptr;
+};
+
+class AsteroidTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        SeedRandom(7);
+        SetGameContext(&m_context);
+        m_block = ParseBlockText(AsteroidDefsText(
+            {AsteroidDefText("small", 3), AsteroidDefText("normalGem", 1), AsteroidDefText("crewSite", 1),
+             AsteroidDefText("drivePod", 1), AsteroidDefText("large", 4), AsteroidDefText("medium", 2),
+             AsteroidDefText("medium", 2), AsteroidDefText("rareGem", 1),
+             AsteroidDefText("veryRareGem", 1)}));
+        ASSERT_TRUE(m_block);
+        GetAsteroidDefs().Load(*m_block);
+        m_previous = SetObjectConstructor(OBJECT_KIND_ASTEROID, &ConstructAsteroid);
+        m_objects.Init();
+        m_context.m_pObjects = &m_objects;
+    }
+
+    // Puts the asteroids of the node in play into these records.
+    void UseRecords(int32_t nodeType)
+    {
+        CAsteroidSector sector;
+        sector.m_nodeType = nodeType;
+        sector.m_pRecords = m_records;
+        SetAsteroidSector(sector);
+    }
+
+    int32_t CountLiveRecords() const
+    {
+        int32_t count = 0;
+        for (const CSectorObjectRecord& record : m_records)
+            count += record.IsLive() ? 1 : 0;
+        return count;
+    }
+    void TearDown() override
+    {
+        m_objects.Clear();
+        SetObjectConstructor(OBJECT_KIND_ASTEROID, m_previous);
+        SetAsteroidSector(CAsteroidSector());
+        GetAsteroidDefs().Free();
+        SetGameContext(nullptr);
+    }
+
+    // A new asteroid of the kind, made at the current time.
+    std::unique_ptr<CAsteroid> Make(int32_t kind)
+    {
+        std::unique_ptr<CAsteroid> asteroid(new CAsteroid());
+        const CAsteroidDef* def = GetAsteroidDefs().Find(kind, 0);
+        EXPECT_NE(def, nullptr) << kind;
+        if (def != nullptr)
+            asteroid->SetDefinition(*def);
+        return asteroid;
+    }
+
+    CClockContext m_context;
+    std::unique_ptr<CBlock> m_block;
+    CObjectManager m_objects;
+    ObjectConstructor m_previous = nullptr;
+    CSectorObjectRecord m_records[kMaxSectorObjects];
+};
+
+} // namespace
+
+TEST_F(AsteroidTest, TakesItsBodyFromItsDefinition)
+{
+    std::unique_ptr<CAsteroid> rock = Make(ASTEROID_SMALL);
+    EXPECT_EQ(rock->GetKind(), OBJECT_KIND_ASTEROID);
+    EXPECT_EQ(rock->GetHeader().m_team, TEAM_ASTEROID);
+    EXPECT_EQ(rock->GetBody().m_health, 3);
+    EXPECT_EQ(rock->GetBody().m_mass, 10);
+    EXPECT_EQ(rock->GetBody().m_velocityLimit, 40);
+    EXPECT_FALSE(rock->GetBody().m_bounded);
+    // A root circle of 12 at a scale of 2.
+    EXPECT_FLOAT_EQ(rock->GetBody().m_radius, 24.0f);
+    EXPECT_EQ(rock->GetSource(), -1);
+
+    CEffectsEngine engine;
+    EXPECT_EQ(engine.GetAsteroidKind(*Make(ASTEROID_CREW_SITE)), ASTEROID_CREW_SITE);
+    std::unique_ptr<CGameObject> made = ConstructObjectOfKind(OBJECT_KIND_ASTEROID);
+    ASSERT_TRUE(made);
+    EXPECT_NE(dynamic_cast<CAsteroid*>(made.get()), nullptr);
+}
+
+TEST_F(AsteroidTest, RefusesTheHitsItsRulesExclude)
+{
+    CGameObject someone(OBJECT_KIND_DUMB);
+    struct Case
+    {
+        const char* m_what;
+        int32_t m_kind;
+        int32_t m_attackerKind;
+        bool m_withAttacker;
+        int32_t m_damageKind;
+        uint32_t m_age;
+        int32_t m_source;
+        int32_t m_nodeType;
+        bool m_gemCollision;
+        bool m_refused;
+    };
+    const Case cases[] = {
+        {"a rock hit when a second old", ASTEROID_SMALL, OBJECT_KIND_PLAYER_SHIP, true, 1, 1000, -1, 0, true,
+         false},
+        {"a rock younger than a second", ASTEROID_SMALL, OBJECT_KIND_PLAYER_SHIP, true, 1, 999, -1, 0, true,
+         true},
+        {"hit by its own source's kind", ASTEROID_SMALL, OBJECT_KIND_ENEMY_FIGHTER, true, 1, 5000, 6, 0, true,
+         true},
+        {"an asteroid striking a crew site", ASTEROID_CREW_SITE, OBJECT_KIND_ASTEROID, true, 1, 5000, -1, 0,
+         true, true},
+        {"the ship shooting a drive pod", ASTEROID_DRIVE_POD, OBJECT_KIND_PLAYER_SHIP, true, 1, 5000, -1, 0,
+         true, true},
+        {"the ship ramming a crew site", ASTEROID_CREW_SITE, OBJECT_KIND_PLAYER_SHIP, false, 0, 5000, -1, 0,
+         true, true},
+        {"the ship shooting a crew site", ASTEROID_CREW_SITE, OBJECT_KIND_PLAYER_SHIP, false, 1, 5000, -1, 0,
+         true, false},
+        {"a rock striking a beamed gem", ASTEROID_NORMAL_GEM, OBJECT_KIND_ASTEROID, false, 0, 5000, -1, 0,
+         false, true},
+        {"a rock striking a loose gem", ASTEROID_NORMAL_GEM, OBJECT_KIND_ASTEROID, false, 0, 5000, -1, 0,
+         true, false},
+        {"rocks colliding in a danger node", ASTEROID_SMALL, OBJECT_KIND_ASTEROID, false, 0, 5000, -1, 5,
+         true, true},
+        {"rocks colliding elsewhere", ASTEROID_SMALL, OBJECT_KIND_ASTEROID, false, 0, 5000, -1, 1, true,
+         false},
+        {"a blast in a danger node", ASTEROID_SMALL, OBJECT_KIND_ASTEROID, false, 2, 5000, -1, 2, true,
+         false},
+    };
+    for (const Case& test : cases)
+    {
+        CAsteroidSector sector;
+        sector.m_nodeType = test.m_nodeType;
+        SetAsteroidSector(sector);
+        m_context.m_time = 10000;
+        std::unique_ptr<CAsteroid> asteroid = Make(test.m_kind);
+        asteroid->SetSource(test.m_source);
+        if (!test.m_gemCollision)
+            asteroid->SetTractored(false, m_context.m_frame);
+        asteroid->GetBody().m_health = 1;
+        m_context.m_time += test.m_age;
+        const bool destroyed = asteroid->Damage(test.m_attackerKind, test.m_withAttacker ? &someone : nullptr,
+                                                test.m_damageKind, 1);
+        EXPECT_EQ(destroyed, !test.m_refused) << test.m_what;
+        EXPECT_EQ(asteroid->GetBody().m_health, test.m_refused ? 1 : 0) << test.m_what;
+    }
+}
+
+TEST_F(AsteroidTest, ARockFreezesForHalfASecondAndAGemGoesAtOnce)
+{
+    std::unique_ptr<CAsteroid> rock = Make(ASTEROID_SMALL);
+    m_context.m_time += 2000;
+    EXPECT_FALSE(rock->Damage(OBJECT_KIND_PLAYER_SHIP, nullptr, 1, 2));
+    EXPECT_TRUE(rock->Damage(OBJECT_KIND_PLAYER_SHIP, nullptr, 1, 2));
+    EXPECT_EQ(rock->GetRemovalTime(), m_context.m_time + CAsteroid::kBreakDelay);
+    EXPECT_TRUE(static_cast<CCollisionShape*>(rock->GetCollisionShapes())->IsDisabled());
+    // A dead rock takes no more hits, and stays where it is until it breaks.
+    EXPECT_FALSE(rock->Damage(OBJECT_KIND_PLAYER_SHIP, nullptr, 1, 2));
+    rock->GetBody().m_velocity = CVector2(30.0f, 0.0f);
+    m_context.m_time += 499;
+    rock->Update();
+    EXPECT_EQ(rock->GetBody().m_velocity.x, 0.0f);
+
+    std::unique_ptr<CAsteroid> gem = Make(ASTEROID_NORMAL_GEM);
+    m_context.m_time += 2000;
+    EXPECT_TRUE(gem->Damage(OBJECT_KIND_PLAYER_SHIP, nullptr, 1, 5));
+    EXPECT_EQ(gem->GetRemovalTime(), 1u);
+    EXPECT_FALSE(static_cast<CCollisionShape*>(gem->GetCollisionShapes())->IsDisabled());
+}
+
+TEST_F(AsteroidTest, LooseGemsExpireAfterOneToTwoMinutes)
+{
+    std::unique_ptr<CAsteroid> recorded = Make(ASTEROID_NORMAL_GEM);
+    recorded->Update();
+    EXPECT_EQ(recorded->GetExpiryTime(), 0u);
+
+    std::unique_ptr<CAsteroid> loose = Make(ASTEROID_NORMAL_GEM);
+    loose->SetTransient(true);
+    loose->Update();
+    EXPECT_GE(loose->GetExpiryTime(), m_context.m_time + 60000);
+    EXPECT_LT(loose->GetExpiryTime(), m_context.m_time + 120000);
+    m_context.m_time = loose->GetExpiryTime();
+    loose->Update();
+    EXPECT_EQ(loose->GetRemovalTime(), m_context.m_time + CAsteroid::kBreakDelay);
+
+    std::unique_ptr<CAsteroid> rock = Make(ASTEROID_SMALL);
+    rock->SetTransient(true);
+    rock->Update();
+    EXPECT_EQ(rock->GetExpiryTime(), 0u);
+}
+
+TEST_F(AsteroidTest, ARockLeavingTheWorldGoesWithoutBreaking)
+{
+    std::unique_ptr<CAsteroid> rock = Make(ASTEROID_SMALL);
+    rock->GetBody().m_position = CVector2(-30.0f, 500.0f);
+    rock->Move();
+    EXPECT_EQ(rock->GetBody().m_health, 0);
+    EXPECT_EQ(rock->GetRemovalTime(), 0u);
+
+    std::unique_ptr<CAsteroid> edge = Make(ASTEROID_SMALL);
+    edge->GetBody().m_position = CVector2(-20.0f, 500.0f); // its circle of 24 still reaches in
+    edge->Move();
+    EXPECT_EQ(edge->GetBody().m_health, 3);
+}
+
+TEST_F(AsteroidTest, CreationsAreRecordedInTheNodeUntilItIsFull)
+{
+    UseRecords(1);
+    const CVector2 at(300.0f, 400.0f);
+    CAsteroid* gem = CreateAsteroid(true, ASTEROID_NORMAL_GEM, nullptr, &at);
+    ASSERT_NE(gem, nullptr);
+    EXPECT_TRUE(m_records[0].IsLive());
+    EXPECT_EQ(m_records[0].GetKind(), ASTEROID_NORMAL_GEM);
+    EXPECT_EQ(m_records[0].m_pObject, gem);
+    EXPECT_FALSE(gem->IsTransient());
+    // Placed a quarter of its frame (32, at scale 2) from the position.
+    const CVector2 offset = gem->GetBody().m_position - at;
+    EXPECT_NEAR(offset.x * offset.x / 4.0f + offset.y * offset.y / 2.25f, 8.0f * 8.0f, 0.5f);
+
+    CAsteroid* loose = CreateAsteroid(false, ASTEROID_NORMAL_GEM, nullptr, &at);
+    ASSERT_NE(loose, nullptr);
+    EXPECT_TRUE(loose->IsTransient());
+    EXPECT_EQ(CountLiveRecords(), 1);
+
+    for (CSectorObjectRecord& record : m_records)
+        record.SetLive(true);
+    EXPECT_EQ(CreateAsteroid(true, ASTEROID_SMALL, nullptr, &at), nullptr);
+    EXPECT_NE(CreateAsteroid(false, ASTEROID_SMALL, nullptr, &at), nullptr);
+
+    // A danger node keeps its generated layout: its creations are transient.
+    for (CSectorObjectRecord& record : m_records)
+        record = CSectorObjectRecord();
+    UseRecords(6);
+    CAsteroid* drifting = CreateAsteroid(true, ASTEROID_SMALL, nullptr, &at);
+    ASSERT_NE(drifting, nullptr);
+    EXPECT_TRUE(drifting->IsTransient());
+    EXPECT_EQ(CountLiveRecords(), 0);
+    // A kind the level does not define makes nothing.
+    EXPECT_EQ(CreateAsteroid(false, ASTEROID_EQUIPMENT_POD, nullptr, &at), nullptr);
+}
+
+TEST_F(AsteroidTest, FragmentsStayInsideTheWorld)
+{
+    UseRecords(1);
+    const CVector2 near(0.5f, 700.0f);
+    const CVector2 far(2100.0f, 2400.0f);
+    for (int i = 0; i < 20; ++i)
+    {
+        std::unique_ptr<CAsteroid> small = Make(ASTEROID_SMALL);
+        small->GetBody().m_position = near;
+        CAsteroid* fragment = CreateAsteroid(false, ASTEROID_NORMAL_GEM, small.get(), nullptr);
+        ASSERT_NE(fragment, nullptr);
+        // A small rock's fragments start on its centre.
+        EXPECT_EQ(fragment->GetBody().m_position.x, 1.0f);
+        EXPECT_EQ(fragment->GetBody().m_position.y, 700.0f);
+        small->GetBody().m_position = far;
+        fragment = CreateAsteroid(false, ASTEROID_NORMAL_GEM, small.get(), nullptr);
+        ASSERT_NE(fragment, nullptr);
+        EXPECT_EQ(fragment->GetBody().m_position.x, 1999.0f);
+        EXPECT_EQ(fragment->GetBody().m_position.y, 1999.0f);
+        m_objects.Clear();
+    }
+}
+
+TEST_F(AsteroidTest, BrokenRocksLeaveTheirFragmentsInTheNode)
+{
+    UseRecords(1);
+    std::unique_ptr<CAsteroid> large = Make(ASTEROID_LARGE);
+    large->GetBody().m_position = CVector2(1000.0f, 1000.0f);
+    large->Die();
+    const int32_t mediums = CountLiveRecords();
+    EXPECT_GE(mediums, 2);
+    EXPECT_LE(mediums, 4);
+    for (int32_t i = 0; i < mediums; ++i)
+    {
+        EXPECT_EQ(m_records[i].GetKind(), ASTEROID_MEDIUM);
+        // The parent's variant where the kind has it.
+        EXPECT_EQ(m_records[i].GetVariant(), 0);
+    }
+
+    // On the boss's node, or outside the world, nothing is left.
+    CAsteroidSector boss = GetAsteroidSector();
+    boss.m_bossNode = true;
+    SetAsteroidSector(boss);
+    large->Die();
+    EXPECT_EQ(CountLiveRecords(), mediums);
+    UseRecords(1);
+    large->GetBody().m_position = CVector2(0.0f, 1000.0f);
+    large->Die();
+    EXPECT_EQ(CountLiveRecords(), mediums);
+
+    // A small rock leaves one gem at most; a medium rock leaves 3 to 5 draws of gems or small rocks.
+    for (int i = 0; i < 30; ++i)
+    {
+        for (CSectorObjectRecord& record : m_records)
+            record = CSectorObjectRecord();
+        m_objects.Clear();
+        std::unique_ptr<CAsteroid> small = Make(ASTEROID_SMALL);
+        small->GetBody().m_position = CVector2(500.0f, 500.0f);
+        small->Die();
+        EXPECT_LE(CountLiveRecords(), 1);
+        if (CountLiveRecords() == 1)
+        {
+            EXPECT_TRUE(IsGemKind(m_records[0].GetKind()));
+        }
+        std::unique_ptr<CAsteroid> medium = Make(ASTEROID_MEDIUM);
+        medium->GetBody().m_position = CVector2(500.0f, 500.0f);
+        const int32_t before = CountLiveRecords();
+        medium->Die();
+        // Without a level there is no chance of gems: every draw is a small rock.
+        EXPECT_GE(CountLiveRecords() - before, 3);
+        EXPECT_LE(CountLiveRecords() - before, 5);
+    }
+}
+
+TEST_F(AsteroidTest, ANodeIsPopulatedFromTheRecordsItCanTrust)
+{
+    const auto word = [](int32_t kind, int32_t variant, float x, float y)
+    {
+        CSectorObjectRecord record;
+        record.SetKind(kind);
+        record.SetVariant(variant);
+        record.SetPosition(CVector2(x, y));
+        record.SetLive(true);
+        return record.m_packed;
+    };
+    m_records[0].m_packed = word(ASTEROID_LARGE, 0, 700.0f, 800.0f);
+    m_records[1].m_packed = word(ASTEROID_MEDIUM, 1, 0.0f, 0.0f);          // placed in a spawn site
+    m_records[2].m_packed = word(ASTEROID_SMALL, 3, 100.0f, 100.0f);       // a variant the level lacks
+    m_records[3].m_packed = word(14, 0, 100.0f, 100.0f);                   // a kind never recorded
+    m_records[4].m_packed = word(ASTEROID_SMALL, 0, 3000.0f, 100.0f);      // outside the world
+    m_records[5].m_packed = word(ASTEROID_SMALL, 0, 100.0f, 100.0f) & ~1u; // not live
+    UseRecords(1);
+    PopulateAsteroidField();
+
+    ASSERT_NE(m_records[0].m_pObject, nullptr);
+    EXPECT_EQ(m_records[0].m_pObject->GetBody().m_position.x, 700.0f);
+    EXPECT_EQ(m_records[0].m_pObject->GetBody().m_position.y, 800.0f);
+    ASSERT_NE(m_records[1].m_pObject, nullptr);
+    const CVector2 placed = m_records[1].GetPosition();
+    EXPECT_GT(placed.x, 0.0f);
+    EXPECT_NEAR(placed.x, 1000.0f, 500.0f);
+    EXPECT_EQ(m_records[1].m_pObject->GetBody().m_position.x, placed.x);
+    for (int i = 2; i < 6; ++i)
+    {
+        EXPECT_EQ(m_records[i].m_pObject, nullptr) << i;
+        EXPECT_FALSE(m_records[i].IsLive()) << i;
+    }
+    EXPECT_EQ(CountLiveRecords(), 2);
+
+    // In a danger node the live asteroids are not tied to the records.
+    m_objects.Clear();
+    UseRecords(2);
+    PopulateAsteroidField();
+    EXPECT_EQ(m_records[0].m_pObject, nullptr);
+    EXPECT_EQ(CountLiveRecords(), 2);
+}
