@@ -71,6 +71,11 @@ public:
     // Start frame -1 plays the scene from its beginning; scene 0 is the logo.
     virtual void PlayScene(int32_t scene, bool offset, int32_t startFrame) = 0;
     virtual void DrawSceneTexts() = 0;
+    // The equipment pods the tutorials watch: found is set when the cargo hold takes in a pod
+    // from anywhere but the player ship; carried while the hold holds a pod of either source,
+    // cleared when the ship is lost.
+    virtual void SetFoundPod(bool found) = 0;
+    virtual void SetSalvageCarried(bool carried) = 0;
 };
 
 // The heads-up display of a running level, with its radar.

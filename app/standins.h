@@ -211,6 +211,7 @@ public:
     void BuildZone(int32_t) override {}
     void MarkZonePlayedThrough(int32_t, bool) override {}
     void SetZoneCleared(int32_t) override {}
+    void AddSurvivalScore(int32_t) override {}
     void SetStationTurret(int32_t, uint32_t) override {}
     // No economy: no turret to fit.
     int32_t GetTurretDefinitionCount() override { return 0; }
@@ -258,6 +259,8 @@ public:
     void PreloadChats() override {}
     void PlayScene(int32_t, bool, int32_t) override {}
     void DrawSceneTexts() override {}
+    void SetFoundPod(bool) override {}
+    void SetSalvageCarried(bool) override {}
 };
 
 class CStandInHud : public CGameHud, public CStandIn

@@ -43,6 +43,8 @@ public:
     // set, the progress values of a finished zone); passed on marks a zone before the current one.
     virtual void MarkZonePlayedThrough(int32_t zone, bool passedOn) = 0;
     virtual void SetZoneCleared(int32_t zone) = 0;
+    // A survival game's score: the points for what the ship brings in.
+    virtual void AddSurvivalScore(int32_t points) = 0;
 
     // The station economy: a turret slot (0 to 4) fitted with a turret definition and built; the
     // project graph, drawn only in frames in which a screen asked for it.

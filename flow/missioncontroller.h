@@ -42,6 +42,10 @@ public:
     // scene plays.
     void PlayScene(int32_t index, bool offsetLayers, int32_t startFrame) override;
     void DrawSceneTexts() override;
+    void SetFoundPod(bool found) override { m_foundPod = found; }
+    void SetSalvageCarried(bool carried) override { m_salvageCarried = carried; }
+    bool IsFoundPod() const { return m_foundPod; }
+    bool IsSalvageCarried() const { return m_salvageCarried; }
 
     // Per frame, from the game-flow controller.
     void Update();
@@ -74,6 +78,8 @@ private:
     uint32_t m_skipGuardTime = 0;
     CVector2 m_savedCamera;
     bool m_stillFrame = false;
+    bool m_foundPod = false;
+    bool m_salvageCarried = false;
 };
 
 // The game's mission controller when the game flow made it; null otherwise.

@@ -4,6 +4,8 @@
 // aliens and the wreck and drive-pod flags do not.
 #include <cstdint>
 
+class CAsteroid;
+
 class CCargoHold
 {
   public:
@@ -13,6 +15,10 @@ class CCargoHold
     // (rounded down) more for each cargo pod.
     void SetCapacity(int32_t hullIndex, int32_t cargoPods);
     bool IsFull() const { return m_itemCount >= m_capacity; }
+    // Takes in what the tractor beam delivered: nothing while full; in a survival game the
+    // object scores points instead; otherwise gems fill the hold (a large gem up to 5 at once,
+    // never past its capacity), and crewmen, aliens, wrecks and pods are counted or flagged.
+    void TakeIn(const CAsteroid& asteroid);
 
     // Normal, rare and very rare gems (the station's gem kinds 1 to 3).
     int32_t m_gems[3] = {0, 0, 0};
@@ -31,4 +37,7 @@ class CCargoHold
     bool m_miningBargeWreck = false;
     bool m_mothershipWreck = false;
     bool m_drivePod = false;
+
+  private:
+    int32_t CountItems() const { return m_gems[0] + m_gems[1] + m_gems[2] + m_foundPods + m_salvagedPods; }
 };

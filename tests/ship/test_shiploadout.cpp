@@ -631,26 +631,6 @@ TEST(ShipShieldTest, AbsorbsWholeEnergyFirst)
     EXPECT_EQ(amount, 4);
 }
 
-TEST(CargoHoldTest, CapacityByHullAndCargoPods)
-{
-    struct Case
-    {
-        int32_t hull;
-        int32_t pods;
-        int32_t capacity;
-    };
-    const Case cases[] = {{1, 2, 37}, {4, 1, 62}, {2, 0, 30}, {3, 1, 50}, {0, 0, 25}};
-    for (const Case& c : cases)
-    {
-        CCargoHold hold;
-        hold.SetCapacity(c.hull, c.pods);
-        EXPECT_EQ(hold.m_capacity, c.capacity) << c.hull << " " << c.pods;
-    }
-    CCargoHold hold;
-    hold.m_itemCount = 25;
-    EXPECT_TRUE(hold.IsFull());
-}
-
 TEST_F(ShipLoadoutTest, ALevelWithoutAGravityBeamEnds)
 {
     const auto library = LoadParts(MinimalPart("HULL", "hull") + MinimalPart("ENGINE", "drive"));

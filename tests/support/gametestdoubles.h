@@ -226,6 +226,7 @@ public:
             m_owner.Log("played zone " + std::to_string(zone) + (passedOn ? " passed on" : ""));
         }
         void SetZoneCleared(int32_t zone) override { m_owner.Log("cleared zone " + std::to_string(zone)); }
+        void AddSurvivalScore(int32_t points) override { m_owner.Log("survival score " + std::to_string(points)); }
         int32_t GetTurretDefinitionCount() override { return m_owner.m_turretDefinitions; }
         void SetStationTurret(int32_t slot, uint32_t definition) override
         {
@@ -263,6 +264,8 @@ public:
                                     std::to_string(start));
         }
         void DrawSceneTexts() override { m_owner.Log("scene texts"); }
+        void SetFoundPod(bool found) override { m_owner.Log(found ? "found pod" : "no found pod"); }
+        void SetSalvageCarried(bool carried) override { m_owner.Log(carried ? "salvage carried" : "no salvage"); }
         // The heads-up display with its radar, and the background.
         void Draw(int32_t x, int32_t y) override
         {
