@@ -1,9 +1,80 @@
 #include "frontend.h"
 
+#include "asteroid.h"
+#include "asteroiddef.h"
+#include "asteroidfield.h"
+#include "console.h"
+#include "game.h"
+#include "leveldef.h"
 #include "missioncontroller.h"
+#include "objectfactory.h"
+#include "objectmanager.h"
+#include "playership.h"
+
+CFrontEnd::~CFrontEnd()
+{
+    // The sector must not point at the records once they are gone.
+    SetAsteroidSector(CAsteroidSector());
+}
 
 void CFrontEnd::UpdateFlow()
 {
-    if (CMissionController* missions = GetMissionController())
+    CMissionController* missions = GetMissionController();
+    if (missions != nullptr)
         missions->Update();
+    if (m_quickStart && !m_started && (missions == nullptr || !missions->IsScenePlaying()))
+    {
+        m_started = true;
+        StartQuickLevel();
+    }
+}
+
+void CFrontEnd::StartQuickLevel()
+{
+    CGame* game = GetGame();
+    if (game == nullptr)
+        return;
+    game->ResetPlayState();
+    if (!game->StartLevel())
+        return;
+    const CLevelDef* level = game->GetLevelDef();
+    CObjectManager* objects = game->GetObjectManager();
+
+    // The start node of a new game: 30 % of the level's rock mass.
+    CAsteroidFieldNode node;
+    node.m_startNode = true;
+    CAsteroidFieldLevel field;
+    field.m_worldWidth = level->GetWorldWidth();
+    field.m_totalAsteroidMass = level->GetTotalAsteroidMass();
+    field.m_ratioSmall = level->GetRatioSmall();
+    field.m_ratioMedium = level->GetRatioMedium();
+    m_records.fill(CSectorObjectRecord());
+    GenerateAsteroidField(m_records.data(), kMaxSectorObjects, node, field, GetAsteroidDefs());
+    CAsteroidSector sector;
+    sector.m_pRecords = m_records.data();
+    SetAsteroidSector(sector);
+    PopulateAsteroidField();
+
+    ObjectId id = 0;
+    CGameObject* object = nullptr;
+    if (objects->CreateObject(OBJECT_KIND_PLAYER_SHIP, id) && objects->FindObject(id, object))
+    {
+        const float centre = static_cast<float>(level->GetWorldWidth()) * 0.5f;
+        object->GetPosition() = CVector2(centre, centre);
+        object->GetBody().m_previousPosition = object->GetPosition();
+        auto* ship = dynamic_cast<CPlayerShip*>(object);
+        if (ship != nullptr && ship->SwitchToConfig(kQuickStartSlot))
+        {
+            if (g_pConsole != nullptr)
+                g_pConsole->Print("Quick start: level 1 with the ship of slot %i", kQuickStartSlot);
+            *game->GetPlayerShipId() = id;
+            game->GetCamera()->Follow(id, false);
+            game->GetCamera()->SnapTo(*ship);
+        }
+        else
+        {
+            objects->QueueDelete(id);
+        }
+    }
+    m_mode = 0;
 }

@@ -1,13 +1,39 @@
 // The game-flow controller, as far as built: once per frame it runs the mission controller,
 // which plays the scenes. The screens, the mode changes, the options and the rest of the front
 // end come with the game flow; until then it answers as the stand-in does, staying in the front
-// end with default options.
+// end with default options. The program asks it for a quick start instead: once the start-up
+// scene has played it starts level 1 in play with the standard ship, the way the front end's
+// quick action will.
 #pragma once
 
+#include <array>
+
+#include "objectid.h"
+#include "sectorobjectrecord.h"
 #include "standins.h"
 
 class CFrontEnd : public CStandInGameFlow
 {
 public:
+    explicit CFrontEnd(bool quickStart = false) : m_quickStart(quickStart) {}
+    ~CFrontEnd() override;
+    CFrontEnd(const CFrontEnd&) = delete;
+    CFrontEnd& operator=(const CFrontEnd&) = delete;
+
+    int32_t GetMode() override { return m_mode; }
     void UpdateFlow() override;
+
+    // The storage slot of the design the quick start flies.
+    static constexpr int32_t kQuickStartSlot = 1;
+
+private:
+    // Level 1 with its asteroid field laid out afresh and the ship in the middle of the world,
+    // followed by the camera. Stays in the front end when the level cannot start.
+    void StartQuickLevel();
+
+    // The start node's records, which the asteroids of the running level are kept in.
+    std::array<CSectorObjectRecord, kMaxSectorObjects> m_records{};
+    int32_t m_mode = 1;
+    bool m_quickStart = false;
+    bool m_started = false;
 };
