@@ -1,6 +1,7 @@
 #include "drawings.h"
 
 #include "paints.h"
+#include "shipdrawings.h"
 #include "textrenderer.h"
 
 #include <strings.h>
@@ -497,9 +498,10 @@ const std::vector<CDrawing>& GetDrawings()
 
 const CDrawing* FindDrawing(const char* name)
 {
-    for (const CDrawing& drawing : s_drawings)
-        if (strcasecmp(drawing.m_name, name) == 0)
-            return &drawing;
+    for (const std::vector<CDrawing>* drawings : {&s_drawings, &GetShipDrawings()})
+        for (const CDrawing& drawing : *drawings)
+            if (strcasecmp(drawing.m_name, name) == 0)
+                return &drawing;
     return nullptr;
 }
 
