@@ -10,6 +10,7 @@
 #include "objectfactory.h"
 #include "objectmanager.h"
 #include "playership.h"
+#include "scancodes.h"
 
 CFrontEnd::~CFrontEnd()
 {
@@ -29,11 +30,29 @@ void CFrontEnd::UpdateFlow()
     }
 }
 
+namespace
+{
+// Until the options' key map exists the quick start flies on these keys: the arrows steer,
+// thrust and reverse, space and control fire the two groups, shift works the tractor beam.
+void BindDefaultKeys(CGameControls& controls)
+{
+    const int32_t keys[] = {SCANCODE_SPACE, SCANCODE_LCONTROL, SCANCODE_LSHIFT, SCANCODE_NONE,
+                            SCANCODE_UP,    SCANCODE_DOWN,     SCANCODE_LEFT,   SCANCODE_RIGHT};
+    for (int32_t action = 0; action < 8; ++action)
+    {
+        const CActionState* state = controls.GetAction(action);
+        if (keys[action] != SCANCODE_NONE && state != nullptr && state->GetKey() < 0)
+            controls.SetKey(action, keys[action]);
+    }
+}
+} // namespace
+
 void CFrontEnd::StartQuickLevel()
 {
     CGame* game = GetGame();
     if (game == nullptr)
         return;
+    BindDefaultKeys(*game->GetControls());
     game->ResetPlayState();
     if (!game->StartLevel())
         return;

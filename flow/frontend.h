@@ -3,7 +3,7 @@
 // end come with the game flow; until then it answers as the stand-in does, staying in the front
 // end with default options. The program asks it for a quick start instead: once the start-up
 // scene has played it starts level 1 in play with the standard ship, the way the front end's
-// quick action will.
+// quick action will, and binds the ship's keys that the player's key map has not.
 #pragma once
 
 #include <array>
