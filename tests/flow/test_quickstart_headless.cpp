@@ -15,21 +15,14 @@
 #include "asteroidfixture.h"
 #include "blocktree.h"
 #include "blocktext.h"
-#include "effectsengine.h"
-#include "flowengine.h"
 #include "game.h"
-#include "inputservice.h"
 #include "missioncontroller.h"
 #include "objectmanager.h"
 #include "playership.h"
+#include "playservices.h"
 #include "renderer.h"
-#include "rendererservice.h"
 #include "shiploadout.h"
-#include "shipservices.h"
-#include "spritemanager.h"
-#include "standins.h"
 #include "tgaloader.h"
-#include "uimanager.h"
 #include "window.h"
 
 namespace
@@ -44,24 +37,6 @@ void TakeScreenshot(int32_t, float)
         g_shotPath.clear();
     }
 }
-
-// The services as main() wires them, with a screenshot hook in the front layer.
-class CPlayFactory final : public CStandInServiceFactory
-{
-  public:
-    std::unique_ptr<CShellRenderer> CreateRenderer(int32_t choice) override { return MakeRendererService(choice); }
-    std::unique_ptr<CShellInput> CreateInput(bool directInput5) override { return MakeInputService(directInput5); }
-    std::unique_ptr<CShellUIManager> CreateUIManager() override { return std::make_unique<CUIManager>(); }
-    std::unique_ptr<CShellSpriteManager> CreateSpriteManager() override
-    {
-        auto sprites = std::make_unique<CSpriteManager>();
-        sprites->SetLayerCallback(TakeScreenshot, 0, 20);
-        return sprites;
-    }
-    std::unique_ptr<CEffectsInterface> CreateEffects() override { return std::make_unique<CEffectsEngine>(); }
-    std::unique_ptr<CFlowInterface> CreateFlow() override { return std::make_unique<CFlowEngine>(true); }
-    std::unique_ptr<CShipInterface> CreateShip() override { return std::make_unique<CShipServices>(); }
-};
 
 class QuickStartTest : public CShellTest
 {
@@ -116,7 +91,7 @@ class QuickStartTest : public CShellTest
         return dynamic_cast<CPlayerShip*>(object);
     }
 
-    CPlayFactory m_factory;
+    CPlayServiceFactory m_factory{TakeScreenshot, 20};
 };
 
 // Bright, clearly blue pixels (the hull's sky and ice blues) in a box around a point.
