@@ -56,6 +56,9 @@ public:
     virtual CVector2 GetEmitterPosition(EmitterId emitter) = 0;
     // Degrees; new particles and those riding the emitter turn with it.
     virtual void SetEmitterAngle(EmitterId emitter, float degrees) = 0;
+    // Scales how many particles each burst makes (1 as the effect defines); effects of other
+    // kinds ignore it.
+    virtual void SetEmitterEmissionScale(EmitterId emitter, float scale) = 0;
     // Units per second.
     virtual void SetEmitterVelocity(EmitterId emitter, const CVector2& velocity) = 0;
     virtual CVector2 GetEmitterVelocity(EmitterId emitter) = 0;

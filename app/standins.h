@@ -183,6 +183,7 @@ public:
     void SetEmitterAngle(EmitterId, float) override {}
     void SetEmitterVelocity(EmitterId, const CVector2&) override {}
     CVector2 GetEmitterVelocity(EmitterId) override { return CVector2(); }
+    void SetEmitterEmissionScale(EmitterId, float) override {}
 };
 
 class CStandInComponents : public CGameComponents, public CStandIn
@@ -212,6 +213,7 @@ public:
     void MarkZonePlayedThrough(int32_t, bool) override {}
     void SetZoneCleared(int32_t) override {}
     void AddSurvivalScore(int32_t) override {}
+    bool IsAtBossNode() override { return false; }
     void SetStationTurret(int32_t, uint32_t) override {}
     // No economy: no turret to fit.
     int32_t GetTurretDefinitionCount() override { return 0; }

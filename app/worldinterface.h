@@ -45,6 +45,8 @@ public:
     virtual void SetZoneCleared(int32_t zone) = 0;
     // A survival game's score: the points for what the ship brings in.
     virtual void AddSurvivalScore(int32_t points) = 0;
+    // The node in play is its zone's boss node, where the ship's built-in tractor beam runs free.
+    virtual bool IsAtBossNode() = 0;
 
     // The station economy: a turret slot (0 to 4) fitted with a turret definition and built; the
     // project graph, drawn only in frames in which a screen asked for it.

@@ -9,6 +9,7 @@
 #include "gravitybeam.h"
 #include "hulldef.h"
 #include "weapons.h"
+#include "worldinterface.h"
 
 namespace
 {
@@ -23,6 +24,12 @@ bool DrawsShotEnergy(ComponentType type)
     return type == COMPONENT_WEAPON_PROJECTILE_GUN || type == COMPONENT_WEAPON_MISSILE ||
            type == COMPONENT_BOMB || type == COMPONENT_DRONE || type == COMPONENT_WEAPON_LASER ||
            type == COMPONENT_WEAPON_PINBEAM;
+}
+
+bool IsAtBossNode()
+{
+    CGameWorld* world = GetGameContext().GetZoneManager();
+    return world != nullptr && world->IsAtBossNode();
 }
 } // namespace
 
@@ -415,8 +422,12 @@ void CShipLoadout::UpdateEnergy()
     {
         if (energy.Available() < beamNeed || beamPod == nullptr)
         {
-            // The built-in beam that runs free at a boss node comes with the gravity beam.
-            m_tractorOn = false;
+            // At a boss node the built-in beam runs without cost, so the ship can always
+            // gather what the boss leaves.
+            if (m_pTractorBeam != nullptr && IsAtBossNode())
+                m_pTractorBeam->SetPowered(true);
+            else
+                m_tractorOn = false;
         }
         else
         {

@@ -57,10 +57,10 @@ void CShipShield::Update(CGameObject& ship)
         effects->SetEmitterPosition(emitter, ship.GetPosition());
         effects->SetEmitterVelocity(emitter, velocity);
     }
-    // The emission scale of the edge effect (energy / capacity) waits for the emitter interface
-    // to offer it.
     if (m_edgeEffect == kNoEmitter)
         return;
+    // The edge thins out as the shield drains.
+    effects->SetEmitterEmissionScale(m_edgeEffect, m_capacity > 0.0f ? m_energy / m_capacity : 0.0f);
     if (m_energy > 0.0f)
     {
         if (!effects->IsEmitterRunning(m_edgeEffect))

@@ -93,6 +93,14 @@ class ShipLoadoutTest : public CShipTest
     std::unique_ptr<CShipLoadout> m_pLoadout;
 };
 
+// The zones, at the boss node or not.
+class CBossWorld final : public CStandInGameWorld
+{
+  public:
+    bool IsAtBossNode() override { return m_bossNode; }
+    bool m_bossNode = false;
+};
+
 const std::string kBattery = Part("BATTERY", "bat", "\tmaxEnergy\t100\r\n\tchargeRateSec\t25\r\n");
 
 TEST_F(ShipLoadoutTest, BuildsOnePartPerPodAndTheTractorBeam)
@@ -270,10 +278,19 @@ TEST_F(ShipLoadoutTest, ShortEnergyGoesToEnginesThenGroupOneThenGroupTwoThenShie
 
 TEST_F(ShipLoadoutTest, TractorWithoutABeamPodIsClearedOutsideABossNode)
 {
-    CShipLoadout& loadout = Build("", {{"GENERATOR", "cell"}});
-    loadout.SetTractorBeam(true);
-    loadout.UpdateEnergy();
-    EXPECT_FALSE(loadout.m_tractorOn);
+    CBossWorld world;
+    m_context.m_pZones = &world;
+    for (bool bossNode : {false, true})
+    {
+        SCOPED_TRACE(bossNode ? "boss node" : "other node");
+        world.m_bossNode = bossNode;
+        CShipLoadout& loadout = Build(kBattery, {{"BATTERY", "bat"}});
+        Battery(0).m_storedEnergy = 10.0f;
+        loadout.SetTractorBeam(true);
+        loadout.UpdateEnergy();
+        EXPECT_EQ(loadout.m_tractorOn, bossNode);
+        EXPECT_FLOAT_EQ(Battery(0).m_storedEnergy, 10.0f) << "the built-in beam costs nothing";
+    }
 }
 
 TEST_F(ShipLoadoutTest, AmmunitionFlagsFollowTheFillOfMissilesAndBombs)
@@ -574,6 +591,8 @@ TEST_F(ShipLoadoutTest, ShieldEffectsFollowTheShipWhileItHoldsEnergy)
     EXPECT_TRUE(Emitter("edge").m_started);
     EXPECT_EQ(Emitter("edge").m_position, CVector2(100.0f, 200.0f));
     EXPECT_EQ(Emitter("edge").m_velocity, CVector2(25.0f, 0.0f));
+    EXPECT_FLOAT_EQ(Emitter("edge").m_emissionScale, loadout.m_shield.m_energy / 30.0f)
+        << "the edge thins out as the shield drains";
     loadout.m_shield.Absorb(amount);
     EXPECT_EQ(amount, 0);
     EXPECT_TRUE(Emitter("hit").m_started);

@@ -227,6 +227,7 @@ public:
         }
         void SetZoneCleared(int32_t zone) override { m_owner.Log("cleared zone " + std::to_string(zone)); }
         void AddSurvivalScore(int32_t points) override { m_owner.Log("survival score " + std::to_string(points)); }
+        bool IsAtBossNode() override { return false; }
         int32_t GetTurretDefinitionCount() override { return m_owner.m_turretDefinitions; }
         void SetStationTurret(int32_t slot, uint32_t definition) override
         {
@@ -316,6 +317,7 @@ public:
         void SetEmitterAngle(EmitterId, float) override {}
         void SetEmitterVelocity(EmitterId, const CVector2&) override {}
         CVector2 GetEmitterVelocity(EmitterId) override { return CVector2(); }
+        void SetEmitterEmissionScale(EmitterId, float) override {}
 
     private:
         CRecordingServices& m_owner;
