@@ -77,6 +77,10 @@ public:
     // the level's end once its objects are gone.
     virtual void LoadAsteroidDefs(CBlock& block) = 0;
     virtual void FreeAsteroidDefs() = 0;
+    // Play enters the node: the asteroids stored with it come alive (once the level's objects,
+    // quadtree and definitions are there). A node that no world has handed over is the level's
+    // own start node, which gets a new field.
+    virtual void PopulateAsteroidField() = 0;
 
     // A mothership's configuration value (its "config"), which the object manager's search
     // compares; an asteroid's kind, from its definition. 0 for any other object.

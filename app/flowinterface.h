@@ -76,6 +76,12 @@ public:
     // cleared when the ship is lost.
     virtual void SetFoundPod(bool found) = 0;
     virtual void SetSalvageCarried(bool carried) = 0;
+    // The asteroids' marks for the chats and tutorials: a crew site of a zone whose crew is
+    // still out there came into play; the wreck pod the player was sent to is gone; a drive pod
+    // came into play.
+    virtual void RequestCrewSiteChat() = 0;
+    virtual void ClearWreckPodMarker() = 0;
+    virtual void SetDrivePodSeen() = 0;
 };
 
 // The heads-up display of a running level, with its radar.

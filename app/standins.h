@@ -214,12 +214,21 @@ public:
     void SetZoneCleared(int32_t) override {}
     void AddSurvivalScore(int32_t) override {}
     bool IsAtBossNode() override { return false; }
+    // The one zone's flags are kept, so what happens once a zone happens once.
+    bool GetZoneFlag(ZoneFlag flag) override { return m_zoneFlags[flag]; }
+    void SetZoneFlag(ZoneFlag flag) override { m_zoneFlags[flag] = true; }
+    // No economy: no station health and no record of the ship.
+    bool GetStationHealth(int32_t&, int32_t&) override { return false; }
+    bool IsShipSlotDamaged() override { return false; }
     void SetStationTurret(int32_t, uint32_t) override {}
     // No economy: no turret to fit.
     int32_t GetTurretDefinitionCount() override { return 0; }
     void ShowProjectGraph() override {}
     void DrawProjectGraph(bool) override {}
     void ClearProjectGraphRequest() override {}
+
+private:
+    bool m_zoneFlags[ZONE_ALIENS_RELEASED + 1] = {};
 };
 
 class CStandInBackground : public CGameBackground, public CStandIn
@@ -263,6 +272,9 @@ public:
     void DrawSceneTexts() override {}
     void SetFoundPod(bool) override {}
     void SetSalvageCarried(bool) override {}
+    void RequestCrewSiteChat() override {}
+    void ClearWreckPodMarker() override {}
+    void SetDrivePodSeen() override {}
 };
 
 class CStandInHud : public CGameHud, public CStandIn
@@ -284,6 +296,7 @@ public:
     std::unique_ptr<CGameEffects> CreateEffectManager(const char* fileName) override;
     void LoadAsteroidDefs(CBlock&) override {}
     void FreeAsteroidDefs() override {}
+    void PopulateAsteroidField() override {}
     int32_t GetMothershipConfig(CGameObject&) override { return 0; }
     int32_t GetAsteroidKind(CGameObject&) override { return 0; }
 };

@@ -1,8 +1,5 @@
 #include "frontend.h"
 
-#include "asteroid.h"
-#include "asteroiddef.h"
-#include "asteroidfield.h"
 #include "console.h"
 #include "game.h"
 #include "leveldef.h"
@@ -10,13 +7,8 @@
 #include "objectfactory.h"
 #include "objectmanager.h"
 #include "playership.h"
+#include "quadtree.h"
 #include "scancodes.h"
-
-CFrontEnd::~CFrontEnd()
-{
-    // The sector must not point at the records once they are gone.
-    SetAsteroidSector(CAsteroidSector());
-}
 
 void CFrontEnd::UpdateFlow()
 {
@@ -59,27 +51,15 @@ void CFrontEnd::StartQuickLevel()
     const CLevelDef* level = game->GetLevelDef();
     CObjectManager* objects = game->GetObjectManager();
 
-    // The start node of a new game: 30 % of the level's rock mass.
-    CAsteroidFieldNode node;
-    node.m_startNode = true;
-    CAsteroidFieldLevel field;
-    field.m_worldWidth = level->GetWorldWidth();
-    field.m_totalAsteroidMass = level->GetTotalAsteroidMass();
-    field.m_ratioSmall = level->GetRatioSmall();
-    field.m_ratioMedium = level->GetRatioMedium();
-    m_records.fill(CSectorObjectRecord());
-    GenerateAsteroidField(m_records.data(), kMaxSectorObjects, node, field, GetAsteroidDefs());
-    CAsteroidSector sector;
-    sector.m_pRecords = m_records.data();
-    SetAsteroidSector(sector);
-    PopulateAsteroidField();
-
     ObjectId id = 0;
     CGameObject* object = nullptr;
     if (objects->CreateObject(OBJECT_KIND_PLAYER_SHIP, id) && objects->FindObject(id, object))
     {
+        // An empty stretch of the field, else the middle of the world.
         const float centre = static_cast<float>(level->GetWorldWidth()) * 0.5f;
-        object->GetPosition() = CVector2(centre, centre);
+        CVector2 at(centre, centre);
+        FindSpawnPosition(kSpawnClearance, at, true);
+        object->GetPosition() = at;
         object->GetBody().m_previousPosition = object->GetPosition();
         auto* ship = dynamic_cast<CPlayerShip*>(object);
         if (ship != nullptr && ship->SwitchToConfig(kQuickStartSlot))

@@ -6,33 +6,24 @@
 // quick action will, and binds the ship's keys that the player's key map has not.
 #pragma once
 
-#include <array>
-
-#include "objectid.h"
-#include "sectorobjectrecord.h"
 #include "standins.h"
 
 class CFrontEnd : public CStandInGameFlow
 {
 public:
     explicit CFrontEnd(bool quickStart = false) : m_quickStart(quickStart) {}
-    ~CFrontEnd() override;
-    CFrontEnd(const CFrontEnd&) = delete;
-    CFrontEnd& operator=(const CFrontEnd&) = delete;
 
     int32_t GetMode() override { return m_mode; }
     void UpdateFlow() override;
 
-    // The storage slot of the design the quick start flies.
+    // The storage slot of the design the quick start flies, and the room it starts in.
     static constexpr int32_t kQuickStartSlot = 1;
+    static constexpr float kSpawnClearance = 100.0f;
 
 private:
-    // Level 1 with its asteroid field laid out afresh and the ship in the middle of the world,
-    // followed by the camera. Stays in the front end when the level cannot start.
+    // Level 1 (which enters its start node with the asteroid field) and the ship in an empty
+    // stretch of it, followed by the camera. Stays in the front end when the level cannot start.
     void StartQuickLevel();
-
-    // The start node's records, which the asteroids of the running level are kept in.
-    std::array<CSectorObjectRecord, kMaxSectorObjects> m_records{};
     int32_t m_mode = 1;
     bool m_quickStart = false;
     bool m_started = false;

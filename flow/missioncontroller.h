@@ -46,6 +46,13 @@ public:
     void SetSalvageCarried(bool carried) override { m_salvageCarried = carried; }
     bool IsFoundPod() const { return m_foundPod; }
     bool IsSalvageCarried() const { return m_salvageCarried; }
+    // The asteroids' marks, kept for the chats and tutorials to read once they are built.
+    void RequestCrewSiteChat() override { m_crewSiteChatRequested = true; }
+    void ClearWreckPodMarker() override { m_wreckPodMarked = false; }
+    void SetDrivePodSeen() override { m_drivePodSeen = true; }
+    bool IsCrewSiteChatRequested() const { return m_crewSiteChatRequested; }
+    bool IsWreckPodMarked() const { return m_wreckPodMarked; }
+    bool IsDrivePodSeen() const { return m_drivePodSeen; }
 
     // Per frame, from the game-flow controller.
     void Update();
@@ -80,6 +87,9 @@ private:
     bool m_stillFrame = false;
     bool m_foundPod = false;
     bool m_salvageCarried = false;
+    bool m_crewSiteChatRequested = false;
+    bool m_wreckPodMarked = false;
+    bool m_drivePodSeen = false;
 };
 
 // The game's mission controller when the game flow made it; null otherwise.

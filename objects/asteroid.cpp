@@ -6,6 +6,7 @@
 
 #include "asteroiddef.h"
 #include "asteroidfield.h"
+#include "flowinterface.h"
 #include "game.h"
 #include "gamecontext.h"
 #include "leveldef.h"
@@ -17,15 +18,33 @@
 #include "spriteinstance.h"
 #include "spritemanager.h"
 #include "tiledsprite.h"
+#include "worldinterface.h"
 
 namespace
 {
 
 CAsteroidSector g_asteroidSector;
+// The frame of the last collision-contact effect: one a frame for all asteroids, so a pile of
+// rocks grinding together does not drain the effect pools. ~0 before the first.
+uint32_t g_contactEffectFrame = ~0u;
 
 bool IsSpecialKind(int32_t kind)
 {
     return kind >= ASTEROID_CREW_SITE && kind <= ASTEROID_EQUIPMENT_POD;
+}
+
+// How close the ship comes before a crew site or a broken alien station lets its people go, and
+// before a friendly alien station heals it.
+constexpr float kNearDistance = 300.0f;
+constexpr int32_t kReleasedPeople = 5;
+
+CGameObject* FindObjectById(const ObjectId* id)
+{
+    CObjectManager* objects = GetGameContext().GetObjectManager();
+    CGameObject* object = nullptr;
+    if (id == nullptr || objects == nullptr || !objects->FindObject(*id, object))
+        return nullptr;
+    return object;
 }
 
 // One of a medium or explosive rock's fragment draws, with f its chance of gems in percent: each
@@ -189,6 +208,21 @@ void CAsteroid::SetDefinition(const CAsteroidDef& def)
             m_body.m_velocity = CVector2(std::cos(radians) * speed, std::sin(radians) * speed);
         }
     }
+
+    CGameContext& context = GetGameContext();
+    if (def.m_kind == ASTEROID_CREW_SITE)
+    {
+        CGameWorld* world = context.GetZoneManager();
+        CGameMissions* missions = context.GetMissionController();
+        if (missions != nullptr && (world == nullptr || !world->GetZoneFlag(ZONE_CREW_RELEASED)))
+            missions->RequestCrewSiteChat();
+    }
+    else if (def.m_kind == ASTEROID_FRIENDLY_ALIEN_STATION && m_effect == kNoEmitter)
+    {
+        // Kept, not started: it shows only while the station heals the ship.
+        if (CGameEffects* effects = context.GetEffectManager())
+            m_effect = effects->SpawnEffect("alienHeal", this, false, false, false);
+    }
 }
 
 void CAsteroid::SetTractored(bool gemCollision, uint32_t frame)
@@ -217,6 +251,9 @@ void CAsteroid::Update()
     {
         if (now >= m_removalTime)
         {
+            if (GetAsteroidKind() == ASTEROID_CREW_SITE)
+                if (CGameWorld* world = GetGameContext().GetZoneManager())
+                    world->SetZoneFlag(ZONE_CREW_SITE_DESTROYED);
             Die();
             return;
         }
@@ -237,11 +274,68 @@ void CAsteroid::Update()
     {
         m_expiryTime = now + 60000 + static_cast<uint32_t>(Random() % 60000);
     }
+    const int32_t kind = GetAsteroidKind();
+    if (kind == ASTEROID_CREW_SITE || kind == ASTEROID_FRIENDLY_ALIEN_STATION || kind == ASTEROID_BROKEN_ALIEN_STATION)
+        UpdateSpecial(kind);
+}
+
+void CAsteroid::UpdateSpecial(int32_t kind)
+{
+    CGameContext& context = GetGameContext();
+    CGameWorld* world = context.GetZoneManager();
+    if (kind == ASTEROID_FRIENDLY_ALIEN_STATION && !(GetGame() != nullptr && *GetGame()->GetDockedFlag()))
+    {
+        int32_t health = 0;
+        int32_t maximum = 0;
+        if (world != nullptr && world->GetStationHealth(health, maximum) && health < maximum)
+            if (CGameObject* station = FindObjectById(context.GetStationId()))
+                station->GetBody().m_health += 1;
+    }
+    CGameObject* ship = FindObjectById(context.GetPlayerShipId());
+    const bool near = ship != nullptr && (ship->GetBody().m_position - m_body.m_position).Length() < kNearDistance;
+
+    if (kind == ASTEROID_FRIENDLY_ALIEN_STATION)
+    {
+        CGameEffects* effects = context.GetEffectManager();
+        if (effects == nullptr || m_effect == kNoEmitter)
+            return;
+        if (near && world != nullptr && world->IsShipSlotDamaged())
+        {
+            ship->GetBody().m_health += 1;
+            effects->SetEmitterAngle(m_effect, 0.0f);
+            effects->SetEmitterPosition(m_effect, ship->GetBody().m_position);
+            effects->SetEmitterVelocity(m_effect, ship->GetBody().m_velocity * static_cast<float>(context.GetFrameRate()));
+            effects->StartEmitter(m_effect);
+        }
+        else
+        {
+            effects->PauseEmitter(m_effect);
+        }
+        return;
+    }
+    if (!near || world == nullptr)
+        return;
+    // Without a world the zone keeps no flags, so nobody is let go: they would come again on
+    // every frame.
+    const bool crew = kind == ASTEROID_CREW_SITE;
+    const ZoneFlag released = crew ? ZONE_CREW_RELEASED : ZONE_ALIENS_RELEASED;
+    if (world->GetZoneFlag(released) || (!crew && g_asteroidSector.m_zone != 0))
+        return;
+    for (int32_t i = 0; i < kReleasedPeople; ++i)
+    {
+        CAsteroid* person =
+            CreateAsteroid(false, crew ? ASTEROID_CREW_MAN : ASTEROID_FRIENDLY_ALIEN, nullptr, &m_body.m_position);
+        if (person != nullptr)
+            person->SetSource(OBJECT_KIND_ASTEROID);
+    }
+    world->SetZoneFlag(released);
 }
 
 bool CAsteroid::Move()
 {
     IntegrateBody(m_body);
+    if (m_body.m_pCollisionShapes)
+        m_body.m_pCollisionShapes->SetPosition(m_body.m_position);
     if (m_body.m_health > 0)
     {
         const float width = static_cast<float>(GetGameContext().GetWorldWidth());
@@ -274,6 +368,35 @@ void CAsteroid::PostMove()
     {
         m_pBigSprite->SetCentre(m_body.m_position);
     }
+}
+
+void CAsteroid::OnCollision(CGameObject& other)
+{
+    CGameContext& context = GetGameContext();
+    const uint32_t now = context.GetGameTime();
+    const bool young = now - m_creationTime < kSafeTime;
+    if ((young && other.GetKind() == m_sourceKind) || other.GetKind() == OBJECT_KIND_WORM)
+        return;
+    CShapeChain* mine = GetCollisionShapes();
+    CShapeChain* theirs = other.GetCollisionShapes();
+    CVector2 point;
+    CVector2 normal;
+    if (mine == nullptr || theirs == nullptr || !mine->Collide(*theirs, point, normal, nullptr))
+        return;
+    CollideBodies(*this, other);
+    other.OnCollisionResponse(*this, point, normal);
+
+    const CAsteroid* asteroid = other.GetKind() == OBJECT_KIND_ASTEROID ? dynamic_cast<CAsteroid*>(&other) : nullptr;
+    if ((asteroid != nullptr && IsSpecialKind(asteroid->GetAsteroidKind())) || IsSpecialKind(GetAsteroidKind()) ||
+        m_body.m_health <= 0 || young)
+        return;
+    const uint32_t frame = context.GetFrameCount();
+    if (m_pDef != nullptr && !m_pDef->m_collisionContactEffect.empty() && frame != g_contactEffectFrame)
+    {
+        g_contactEffectFrame = frame;
+        StartEffect(m_pDef->m_collisionContactEffect.c_str(), point);
+    }
+    Damage(OBJECT_KIND_NONE, nullptr, 0, 1);
 }
 
 bool CAsteroid::Damage(int32_t attackerKind, CGameObject* attacker, int32_t damageKind, int32_t amount)
@@ -315,6 +438,9 @@ bool CAsteroid::Damage(int32_t attackerKind, CGameObject* attacker, int32_t dama
 
 void CAsteroid::Die()
 {
+    if (GetAsteroidKind() == ASTEROID_WRECK_POD)
+        if (CGameMissions* missions = GetGameContext().GetMissionController())
+            missions->ClearWreckPodMarker();
     const float width = static_cast<float>(GetGameContext().GetWorldWidth());
     const CVector2 at = m_body.m_position;
     const int32_t kind = GetAsteroidKind();
@@ -359,6 +485,9 @@ void CAsteroid::Die()
 
 CAsteroid* CreateAsteroid(bool record, int32_t kind, const CAsteroid* parent, const CVector2* position)
 {
+    if (kind == ASTEROID_DRIVE_POD)
+        if (CGameMissions* missions = GetGameContext().GetMissionController())
+            missions->SetDrivePodSeen();
     CSectorObjectRecord* records = g_asteroidSector.m_pRecords;
     const bool stored = record && records != nullptr && !IsInDangerNode();
     int32_t freeRecord = -1;
@@ -510,6 +639,9 @@ void PopulateAsteroidField()
         CPhysicsBody& body = asteroid->GetBody();
         body.m_position = at;
         body.m_previousPosition = at;
+        if (body.m_pCollisionShapes)
+            body.m_pCollisionShapes->SetPosition(at);
+        asteroid->PostMove();
     }
     if (!g_asteroidSector.m_bossNode)
         objects->UpdateObjects();

@@ -52,6 +52,9 @@ class CAsteroid final : public CGameObject
     void PostMove() override;
     void Die() override;
     void OnCollisionResponse(CGameObject&, const CVector2&, const CVector2&) override {}
+    // Contact with another object: both bodies respond, and a rock that is old enough takes one
+    // point of impact damage and shows its contact effect (one such effect a frame for all).
+    void OnCollision(CGameObject& other) override;
     bool Damage(int32_t attackerKind, CGameObject* attacker, int32_t damageKind, int32_t amount) override;
     void SetDrawPlane(uint8_t plane) override;
 
@@ -66,6 +69,8 @@ class CAsteroid final : public CGameObject
 
   private:
     int32_t GetAsteroidKind() const;
+    // The crew site and the aliens' stations: people let go and healing, when the ship is near.
+    void UpdateSpecial(int32_t kind);
     void StartEffect(const char* name, const CVector2& position);
 
     bool m_gemCollision = true;

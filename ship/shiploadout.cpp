@@ -425,7 +425,11 @@ void CShipLoadout::UpdateEnergy()
             // At a boss node the built-in beam runs without cost, so the ship can always
             // gather what the boss leaves.
             if (m_pTractorBeam != nullptr && IsAtBossNode())
+            {
                 m_pTractorBeam->SetPowered(true);
+                if (auto* beam = dynamic_cast<CGravityBeam*>(m_pTractorBeam.get()))
+                    beam->StartBeam();
+            }
             else
                 m_tractorOn = false;
         }

@@ -122,7 +122,8 @@ TEST_F(QuickStartTest, AKeyRunFliesTheShipAndTractorsAGemIn)
     CPlayerShip* ship = Ship();
     ASSERT_NE(ship, nullptr);
     const CVector2 start = ship->GetPosition();
-    EXPECT_EQ(start, CVector2(4096, 4096));
+    const float world = static_cast<float>(GetGame()->GetWorldWidth());
+    EXPECT_TRUE(start.x > 0.0f && start.x < world && start.y > 0.0f && start.y < world);
 
     // The camera keeps the ship in the middle of the screen: its blue hull is drawn there.
     int32_t width = 0;

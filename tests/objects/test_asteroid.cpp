@@ -12,9 +12,40 @@
 #include "objectfactory.h"
 #include "objectmanager.h"
 #include "random.h"
+#include "standins.h"
+#include "recordingeffects.h"
 
 namespace
 {
+
+// The zone's flags and the station's health as a world keeps them.
+class CFlagWorld final : public CStandInGameWorld
+{
+  public:
+    bool GetZoneFlag(ZoneFlag flag) override { return m_flags[flag]; }
+    void SetZoneFlag(ZoneFlag flag) override { m_flags[flag] = true; }
+    bool GetStationHealth(int32_t& health, int32_t& maximum) override
+    {
+        health = m_stationHealth;
+        maximum = 100;
+        return true;
+    }
+    bool IsShipSlotDamaged() override { return m_shipDamaged; }
+
+    bool m_flags[3] = {};
+    int32_t m_stationHealth = 100;
+    bool m_shipDamaged = false;
+};
+
+// The marks the asteroids leave for the chats, in order.
+class CMarkMissions final : public CStandInMissions
+{
+  public:
+    void RequestCrewSiteChat() override { m_marks.push_back("crew site"); }
+    void ClearWreckPodMarker() override { m_marks.push_back("wreck pod gone"); }
+    void SetDrivePodSeen() override { m_marks.push_back("drive pod"); }
+    std::vector<std::string> m_marks;
+};
 
 class CClockContext final : public CNullGameContext
 {
@@ -23,10 +54,20 @@ class CClockContext final : public CNullGameContext
     uint32_t GetFrameCount() override { return m_frame; }
     int32_t GetWorldWidth() override { return 2000; }
     CObjectManager* GetObjectManager() override { return m_pObjects; }
+    CGameEffects* GetEffectManager() override { return &m_effects; }
+    CGameWorld* GetZoneManager() override { return &m_world; }
+    CGameMissions* GetMissionController() override { return &m_missions; }
+    ObjectId* GetPlayerShipId() override { return &m_shipId; }
+    ObjectId* GetStationId() override { return &m_stationId; }
 
     uint32_t m_time = 10000;
     uint32_t m_frame = 100;
     CObjectManager* m_pObjects = nullptr;
+    CRecordingEffects m_effects;
+    CFlagWorld m_world;
+    CMarkMissions m_missions;
+    ObjectId m_shipId = 0;
+    ObjectId m_stationId = 0;
 };
 
 class AsteroidTest : public ::testing::Test
@@ -38,9 +79,11 @@ class AsteroidTest : public ::testing::Test
         SetGameContext(&m_context);
         m_block = ParseBlockText(AsteroidDefsText(
             {AsteroidDefText("small", 3), AsteroidDefText("normalGem", 1), AsteroidDefText("crewSite", 1),
-             AsteroidDefText("drivePod", 1), AsteroidDefText("large", 4), AsteroidDefText("medium", 2),
+             AsteroidDefText("drivePod", 1), AsteroidDefText("large", 4), AsteroidDefText("medium", 2, 10, "grind"),
              AsteroidDefText("medium", 2), AsteroidDefText("rareGem", 1),
-             AsteroidDefText("veryRareGem", 1)}));
+             AsteroidDefText("veryRareGem", 1), AsteroidDefText("brokenAlienStation", 1),
+             AsteroidDefText("friendlyAlien", 1), AsteroidDefText("crewMan", 1),
+             AsteroidDefText("friendlyAlienStation", 1), AsteroidDefText("wreckPod", 1)}));
         ASSERT_TRUE(m_block);
         GetAsteroidDefs().Load(*m_block);
         m_previous = SetObjectConstructor(OBJECT_KIND_ASTEROID, &ConstructAsteroid);
@@ -382,4 +425,187 @@ TEST_F(AsteroidTest, ANodeIsPopulatedFromTheRecordsItCanTrust)
     PopulateAsteroidField();
     EXPECT_EQ(m_records[0].m_pObject, nullptr);
     EXPECT_EQ(CountLiveRecords(), 2);
+}
+
+TEST_F(AsteroidTest, RocksInContactRespondAndChipEachOther)
+{
+    m_context.m_effects.m_known = {"grind"};
+    const auto touching = [this](int32_t kind, int32_t otherKind)
+    {
+        std::unique_ptr<CAsteroid> a = Make(kind);
+        std::unique_ptr<CAsteroid> b = Make(otherKind);
+        a->GetBody().m_position = a->GetBody().m_previousPosition = CVector2(500.0f, 500.0f);
+        b->GetBody().m_position = b->GetBody().m_previousPosition = CVector2(530.0f, 500.0f);
+        a->GetBody().m_health = b->GetBody().m_health = 100;
+        a->GetBody().m_velocity = CVector2(40.0f, 0.0f);
+        a->GetCollisionShapes()->SetPosition(a->GetBody().m_position);
+        b->GetCollisionShapes()->SetPosition(b->GetBody().m_position);
+        return std::make_pair(std::move(a), std::move(b));
+    };
+    const auto contactEffects = [this] { return m_context.m_effects.m_emitters.size(); };
+
+    // Too young: the bodies respond, but no chip is taken and no effect shows.
+    auto young = touching(ASTEROID_MEDIUM, ASTEROID_MEDIUM);
+    young.first->OnCollision(*young.second);
+    EXPECT_LT(young.first->GetBody().m_velocity.x, 40.0f);
+    EXPECT_EQ(young.first->GetBody().m_health, 100);
+    EXPECT_EQ(contactEffects(), 0u);
+
+    // Old enough: a chip, and the contact effect once a frame for all asteroids together.
+    auto rocks = touching(ASTEROID_MEDIUM, ASTEROID_SMALL);
+    auto more = touching(ASTEROID_MEDIUM, ASTEROID_SMALL);
+    m_context.m_time += 5000;
+    rocks.first->OnCollision(*rocks.second);
+    EXPECT_LT(rocks.first->GetBody().m_health, 100);
+    more.first->OnCollision(*more.second);
+    EXPECT_EQ(contactEffects(), 1u);
+    EXPECT_TRUE(m_context.m_effects.m_emitters[0].m_started);
+    ++m_context.m_frame;
+    more.first->OnCollision(*more.second);
+    EXPECT_EQ(contactEffects(), 2u);
+
+    // Crew sites and pods take no chips, nor do the rocks that strike them.
+    auto site = touching(ASTEROID_MEDIUM, ASTEROID_CREW_SITE);
+    m_context.m_time += 5000;
+    ++m_context.m_frame;
+    site.first->OnCollision(*site.second);
+    EXPECT_EQ(site.second->GetBody().m_health, 100);
+    EXPECT_EQ(contactEffects(), 2u);
+
+    // A fighter's own debris ignores the fighter for its first second.
+    auto debris = touching(ASTEROID_SMALL, ASTEROID_SMALL);
+    debris.first->SetSource(OBJECT_KIND_ASTEROID);
+    debris.first->OnCollision(*debris.second);
+    EXPECT_EQ(debris.first->GetBody().m_velocity.x, 40.0f);
+
+    // Apart: nothing at all.
+    auto apart = touching(ASTEROID_SMALL, ASTEROID_SMALL);
+    apart.second->GetBody().m_position = CVector2(900.0f, 500.0f);
+    apart.second->GetCollisionShapes()->SetPosition(apart.second->GetBody().m_position);
+    m_context.m_time += 5000;
+    apart.first->OnCollision(*apart.second);
+    EXPECT_EQ(apart.first->GetBody().m_velocity.x, 40.0f);
+    EXPECT_EQ(apart.first->GetBody().m_health, 100);
+}
+
+TEST_F(AsteroidTest, CrewAndAliensAreReleasedOncePerZoneWhenTheShipComesNear)
+{
+    UseRecords(1);
+    ObjectId shipId = 0;
+    ASSERT_TRUE(m_objects.CreateObject(OBJECT_KIND_DUMB, shipId));
+    CGameObject* ship = nullptr;
+    ASSERT_TRUE(m_objects.FindObject(shipId, ship));
+    m_context.m_shipId = shipId;
+    const auto countKind = [this](int32_t kind)
+    {
+        int32_t count = 0;
+        bool wrapped = false;
+        for (CGameObject* object = m_objects.GetFirstObject(nullptr); object != nullptr && !wrapped;
+             object = m_objects.GetNextObject(wrapped))
+        {
+            const CAsteroid* asteroid = dynamic_cast<const CAsteroid*>(object);
+            if (asteroid != nullptr && asteroid->GetAsteroidDef()->m_kind == kind)
+            {
+                ++count;
+                EXPECT_EQ(asteroid->GetSource(), OBJECT_KIND_ASTEROID);
+                EXPECT_TRUE(asteroid->IsTransient());
+            }
+        }
+        return count;
+    };
+
+    std::unique_ptr<CAsteroid> site = Make(ASTEROID_CREW_SITE);
+    EXPECT_EQ(m_context.m_missions.m_marks, std::vector<std::string>{"crew site"});
+    site->GetBody().m_position = CVector2(1000.0f, 1000.0f);
+    ship->GetBody().m_position = CVector2(1000.0f, 1301.0f);
+    site->Update();
+    EXPECT_EQ(countKind(ASTEROID_CREW_MAN), 0);
+    ship->GetBody().m_position = CVector2(1000.0f, 1299.0f);
+    site->Update();
+    site->Update();
+    EXPECT_EQ(countKind(ASTEROID_CREW_MAN), 5);
+    EXPECT_TRUE(m_context.m_world.m_flags[ZONE_CREW_RELEASED]);
+    // A second site of the zone keeps its crew, and asks for no chat.
+    std::unique_ptr<CAsteroid> second = Make(ASTEROID_CREW_SITE);
+    second->GetBody().m_position = CVector2(1000.0f, 1000.0f);
+    second->Update();
+    EXPECT_EQ(countKind(ASTEROID_CREW_MAN), 5);
+    EXPECT_EQ(m_context.m_missions.m_marks.size(), 1u);
+
+    // A destroyed crew site marks the zone.
+    m_context.m_time += 5000;
+    EXPECT_TRUE(site->Damage(OBJECT_KIND_PLAYER_SHIP, nullptr, 1, 100));
+    site->Update();
+    EXPECT_TRUE(m_context.m_world.m_flags[ZONE_CREW_SITE_DESTROYED]);
+
+    // A broken alien station lets its aliens go in the first zone only.
+    CAsteroidSector later = GetAsteroidSector();
+    later.m_zone = 2;
+    SetAsteroidSector(later);
+    std::unique_ptr<CAsteroid> broken = Make(ASTEROID_BROKEN_ALIEN_STATION);
+    broken->GetBody().m_position = ship->GetBody().m_position;
+    broken->Update();
+    EXPECT_EQ(countKind(ASTEROID_FRIENDLY_ALIEN), 0);
+    UseRecords(1);
+    broken->Update();
+    broken->Update();
+    EXPECT_EQ(countKind(ASTEROID_FRIENDLY_ALIEN), 5);
+}
+
+TEST_F(AsteroidTest, AFriendlyAlienStationHealsTheShipAndTheHomeStationNearIt)
+{
+    m_context.m_effects.m_known = {"alienHeal"};
+    ObjectId shipId = 0;
+    ObjectId stationId = 0;
+    ASSERT_TRUE(m_objects.CreateObject(OBJECT_KIND_DUMB, shipId));
+    ASSERT_TRUE(m_objects.CreateObject(OBJECT_KIND_DUMB, stationId));
+    CGameObject* ship = nullptr;
+    CGameObject* station = nullptr;
+    ASSERT_TRUE(m_objects.FindObject(shipId, ship));
+    ASSERT_TRUE(m_objects.FindObject(stationId, station));
+    m_context.m_shipId = shipId;
+    m_context.m_stationId = stationId;
+    ship->GetBody().m_health = 10;
+    station->GetBody().m_health = 50;
+
+    std::unique_ptr<CAsteroid> alien = Make(ASTEROID_FRIENDLY_ALIEN_STATION);
+    ASSERT_EQ(m_context.m_effects.m_emitters.size(), 1u);
+    const CRecordingEffects::CEmitter& heal = m_context.m_effects.m_emitters[0];
+    EXPECT_EQ(heal.m_pOwner, alien.get());
+    EXPECT_FALSE(heal.m_started);
+    alien->GetBody().m_position = CVector2(500.0f, 500.0f);
+    ship->GetBody().m_position = CVector2(600.0f, 500.0f);
+    ship->GetBody().m_velocity = CVector2(2.0f, 0.0f);
+
+    // The home station at full health and the ship's record at full health: nothing.
+    alien->Update();
+    EXPECT_EQ(ship->GetBody().m_health, 10);
+    EXPECT_EQ(station->GetBody().m_health, 50);
+    EXPECT_FALSE(heal.m_started);
+
+    m_context.m_world.m_stationHealth = 60;
+    m_context.m_world.m_shipDamaged = true;
+    alien->Update();
+    EXPECT_EQ(ship->GetBody().m_health, 11);
+    EXPECT_EQ(station->GetBody().m_health, 51);
+    EXPECT_TRUE(heal.m_started);
+    EXPECT_EQ(heal.m_position.x, 600.0f);
+    EXPECT_EQ(heal.m_velocity.x, 50.0f);
+
+    // Out of reach the ship is not healed; the home station still is.
+    ship->GetBody().m_position = CVector2(900.0f, 500.0f);
+    alien->Update();
+    EXPECT_EQ(ship->GetBody().m_health, 11);
+    EXPECT_EQ(station->GetBody().m_health, 52);
+}
+
+TEST_F(AsteroidTest, PodsLeaveTheirMarksForTheChats)
+{
+    UseRecords(1);
+    const CVector2 at(500.0f, 500.0f);
+    ASSERT_NE(CreateAsteroid(true, ASTEROID_DRIVE_POD, nullptr, &at), nullptr);
+    std::unique_ptr<CAsteroid> wreck = Make(ASTEROID_WRECK_POD);
+    wreck->GetBody().m_position = at;
+    wreck->Die();
+    EXPECT_EQ(m_context.m_missions.m_marks, (std::vector<std::string>{"drive pod", "wreck pod gone"}));
 }

@@ -4,11 +4,12 @@
 #include <string>
 #include <vector>
 
-inline std::string AsteroidDefText(const std::string& type, int32_t health, int32_t mass = 10)
+inline std::string AsteroidDefText(const std::string& type, int32_t health, int32_t mass = 10,
+                                   const std::string& contactEffect = "")
 {
     return "{\ntype\t" + type + "\nhealth\t" + std::to_string(health) + "\nmass\t" + std::to_string(mass) +
            "\nminRotSec\t20\nmaxRotSec\t60\nvelLimit\t40\ninertialDampening\t0.5\nscale\t2, 1.5\n"
-           "deathEffect\trockDeath\ncollisionContactEffect\t\n"
+           "deathEffect\trockDeath\ncollisionContactEffect\t" + contactEffect + "\n"
            "sprite\n{\nwidth\t32\nheight\t24\nnumFrames\t8\nspriteFile\tdummy\n}\n"
            "collision\n{\nnumObj\t1\ns0\n{\ntype\trootCircle\nradius\t12\noffset\t0, 0\n}\n}\n}\n";
 }

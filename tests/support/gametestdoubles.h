@@ -228,6 +228,15 @@ public:
         void SetZoneCleared(int32_t zone) override { m_owner.Log("cleared zone " + std::to_string(zone)); }
         void AddSurvivalScore(int32_t points) override { m_owner.Log("survival score " + std::to_string(points)); }
         bool IsAtBossNode() override { return false; }
+        bool GetZoneFlag(ZoneFlag flag) override { return m_owner.m_zoneFlags[flag]; }
+        void SetZoneFlag(ZoneFlag flag) override { m_owner.m_zoneFlags[flag] = true; }
+        bool GetStationHealth(int32_t& health, int32_t& maximum) override
+        {
+            health = m_owner.m_stationHealth;
+            maximum = m_owner.m_stationMaxHealth;
+            return maximum >= 0;
+        }
+        bool IsShipSlotDamaged() override { return m_owner.m_shipSlotDamaged; }
         int32_t GetTurretDefinitionCount() override { return m_owner.m_turretDefinitions; }
         void SetStationTurret(int32_t slot, uint32_t definition) override
         {
@@ -267,6 +276,9 @@ public:
         void DrawSceneTexts() override { m_owner.Log("scene texts"); }
         void SetFoundPod(bool found) override { m_owner.Log(found ? "found pod" : "no found pod"); }
         void SetSalvageCarried(bool carried) override { m_owner.Log(carried ? "salvage carried" : "no salvage"); }
+        void RequestCrewSiteChat() override { m_owner.Log("crew site chat"); }
+        void ClearWreckPodMarker() override { m_owner.Log("wreck pod gone"); }
+        void SetDrivePodSeen() override { m_owner.Log("drive pod seen"); }
         // The heads-up display with its radar, and the background.
         void Draw(int32_t x, int32_t y) override
         {
@@ -338,6 +350,7 @@ public:
         Log(game != nullptr && game->GetObjectManager() == nullptr ? "free asteroids after objects"
                                                                   : "free asteroids with objects");
     }
+    void PopulateAsteroidField() override { Log("populate asteroids"); }
     int32_t GetMothershipConfig(CGameObject&) override { return 0; }
     int32_t GetAsteroidKind(CGameObject&) override { return 0; }
     // The ship.
@@ -426,6 +439,11 @@ public:
     int32_t m_missionMode = 0;
     int32_t m_missionStep = -1;
     int32_t m_turretDefinitions = 10;
+    // The zone state and station economy the asteroids read.
+    bool m_zoneFlags[3] = {};
+    int32_t m_stationHealth = 0;
+    int32_t m_stationMaxHealth = -1;
+    bool m_shipSlotDamaged = false;
     int32_t m_lastBlip = 0;
     std::vector<int32_t> m_updatedBlips;
     std::vector<int32_t> m_removedBlips;

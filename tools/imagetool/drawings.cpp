@@ -1,5 +1,7 @@
 #include "drawings.h"
 
+#include "asteroiddrawings.h"
+
 #include "paints.h"
 #include "shipdrawings.h"
 #include "textrenderer.h"
@@ -493,15 +495,21 @@ const std::vector<CDrawing> s_drawings = {
 
 const std::vector<CDrawing>& GetDrawings()
 {
-    return s_drawings;
+    static const std::vector<CDrawing> drawings = []
+    {
+        std::vector<CDrawing> list = s_drawings;
+        AppendAsteroidDrawings(list);
+        AppendShipDrawings(list);
+        return list;
+    }();
+    return drawings;
 }
 
 const CDrawing* FindDrawing(const char* name)
 {
-    for (const std::vector<CDrawing>* drawings : {&s_drawings, &GetShipDrawings()})
-        for (const CDrawing& drawing : *drawings)
-            if (strcasecmp(drawing.m_name, name) == 0)
-                return &drawing;
+    for (const CDrawing& drawing : GetDrawings())
+        if (strcasecmp(drawing.m_name, name) == 0)
+            return &drawing;
     return nullptr;
 }
 

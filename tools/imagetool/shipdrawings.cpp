@@ -99,7 +99,7 @@ const std::vector<CDrawing> s_shipDrawings = {
 };
 } // namespace
 
-const std::vector<CDrawing>& GetShipDrawings()
+void AppendShipDrawings(std::vector<CDrawing>& list)
 {
-    return s_shipDrawings;
+    list.insert(list.end(), s_shipDrawings.begin(), s_shipDrawings.end());
 }

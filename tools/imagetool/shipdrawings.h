@@ -6,4 +6,4 @@
 
 #include "drawings.h"
 
-const std::vector<CDrawing>& GetShipDrawings();
+void AppendShipDrawings(std::vector<CDrawing>& list);
