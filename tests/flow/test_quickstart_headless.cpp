@@ -1,10 +1,12 @@
 // The program's quick start with the real services headless: once the start-up scene is over,
-// level 1 runs with the standard ship in the middle of the world, and keys pushed into the game
+// level 1 runs with the standard ship in an empty stretch of its field, and keys pushed into the game
 // window fly it: the arrows turn and thrust it and shift's tractor beam takes a gem into its hold.
-// Screenshots show the ship's blue hull at the screen's centre and the world passing under it.
+// Screenshots show the ship's blue hull at the screen's centre, and the gem ahead of it until
+// the beam has taken it in.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -109,6 +111,20 @@ int32_t CountBlue(const uint32_t* pixels, int32_t width, int32_t height, int32_t
         }
     return count;
 }
+
+// Pixels clearly brighter than the dark space behind the field.
+int32_t CountLit(const uint32_t* pixels, int32_t width, int32_t height, int32_t cx, int32_t cy, int32_t half)
+{
+    int32_t count = 0;
+    for (int32_t y = std::max(0, cy - half); y < std::min(height, cy + half); ++y)
+        for (int32_t x = std::max(0, cx - half); x < std::min(width, cx + half); ++x)
+        {
+            const uint32_t p = pixels[static_cast<size_t>(y) * width + x];
+            if (std::max({(p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF}) > 0x60)
+                ++count;
+        }
+    return count;
+}
 } // namespace
 
 TEST_F(QuickStartTest, AKeyRunFliesTheShipAndTractorsAGemIn)
@@ -131,6 +147,14 @@ TEST_F(QuickStartTest, AKeyRunFliesTheShipAndTractorsAGemIn)
     std::unique_ptr<uint32_t[]> first = Shot("start.tga", width, height);
     ASSERT_NE(first, nullptr);
     EXPECT_GT(CountBlue(first.get(), width, height, width / 2, height / 2, 24), 40);
+    // World units to pixels, from the ship at the centre of the view.
+    const CVector2 view = GetGame()->GetCamera()->GetView();
+    const float scale = static_cast<float>(width / 2) / (ship->GetPosition().x - view.x);
+    ASSERT_GT(scale, 0.5f);
+    const auto toScreen = [&scale](const CVector2& at) {
+        const CVector2 on = (at - GetGame()->GetCamera()->GetView()) * scale;
+        return std::make_pair(static_cast<int32_t>(on.x), static_cast<int32_t>(on.y));
+    };
 
     // Left for a while, then thrust: the ship turns and flies off the way it faces.
     PushKey(SDL_SCANCODE_LEFT, true);
@@ -170,6 +194,12 @@ TEST_F(QuickStartTest, AKeyRunFliesTheShipAndTractorsAGemIn)
     gem->GetBody().m_force = CVector2();
     gem->GetBody().m_velocity = CVector2();
     const CCargoHold& hold = ship->GetLoadout()->m_cargoHold;
+    // The gem shows where it lies.
+    const auto gemOnScreen = toScreen(ahead);
+    std::unique_ptr<uint32_t[]> before = Shot("gem.tga", width, height);
+    ASSERT_NE(before, nullptr);
+    const int32_t litBefore = CountLit(before.get(), width, height, gemOnScreen.first, gemOnScreen.second, 10);
+    EXPECT_GT(litBefore, 30);
     PushKey(SDL_SCANCODE_LSHIFT, true);
     int32_t frames = 0;
     while (hold.m_itemCount == 0 && frames < 150)
@@ -181,5 +211,11 @@ TEST_F(QuickStartTest, AKeyRunFliesTheShipAndTractorsAGemIn)
     Frames(1);
     EXPECT_EQ(hold.m_gems[0], 1) << "after " << frames << " frames";
     EXPECT_EQ(hold.m_itemCount, 1);
+    // Once the beam's motes have faded the place where the gem lay is empty.
+    Frames(30);
+    const auto place = toScreen(ahead);
+    std::unique_ptr<uint32_t[]> after = Shot("taken.tga", width, height);
+    ASSERT_NE(after, nullptr);
+    EXPECT_LT(CountLit(after.get(), width, height, place.first, place.second, 10), litBefore / 3);
     AppShutdown();
 }
