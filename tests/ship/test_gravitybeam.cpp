@@ -2,7 +2,9 @@
 // effect manager with the beam's effects. It warms up, finds what its effect reaches, pulls gems
 // in and takes them into the hold, keeps pulling (never dividing by a vanished gap) while the hold
 // is full, and brakes drifting rocks without ever holding a still one.
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "../objects/effectfixture.h"
 #include "asteroid.h"
@@ -199,4 +201,28 @@ TEST_F(GravityBeamTest, TurningTheTractorOffStopsScanningButHeldObjectsFollowWhi
     gem.GetBody().m_force = CVector2();
     m_pBeam->Update();
     EXPECT_EQ(gem.GetBody().m_force, CVector2());
+}
+
+TEST_F(GravityBeamTest, AnEleventhGemTakesSlotZeroOver)
+{
+    // Eleven gems spread over the far circle, which holds ten at a time.
+    std::vector<ObjectId> gems;
+    for (int32_t i = 0; i < 11; ++i)
+        gems.push_back(Put(ASTEROID_NORMAL_GEM, CVector2(1100.0f + static_cast<float>(i % 4) * 10.0f,
+                                                         970.0f + static_cast<float>(i / 4) * 30.0f))
+                           .GetId());
+    for (int i = 0; i < 26; ++i)
+        Frame(true);
+    // Found in list order; the one past the tenth replaced the first held.
+    int32_t held = 0;
+    for (int32_t slot = 0; slot < CGravityBeam::kNumSlots; ++slot)
+        held += m_pBeam->GetSlot(slot).m_object != 0 ? 1 : 0;
+    EXPECT_EQ(held, CGravityBeam::kNumSlots);
+    const ObjectId first = m_pBeam->GetSlot(0).m_object;
+    int32_t inSlots = 0;
+    for (ObjectId id : gems)
+        for (int32_t slot = 1; slot < CGravityBeam::kNumSlots; ++slot)
+            inSlots += m_pBeam->GetSlot(slot).m_object == id ? 1 : 0;
+    EXPECT_EQ(inSlots, 9);
+    EXPECT_NE(std::find(gems.begin(), gems.end(), first), gems.end());
 }

@@ -392,3 +392,35 @@ TEST_F(PlayerShipTest, UnloadingGoesOneKindAtATimeAndNeverPastAFullStock)
     EXPECT_FALSE(hold.m_unloading);
     EXPECT_EQ(stock[1], 100);
 }
+
+TEST_F(PlayerShipTest, AFrozenShipHoldsStillWithItsControlsOffAndADockedOneFreezesTheWorld)
+{
+    CPlayerShip& ship = Ship();
+    Step({kThrust, kFire1});
+    ASSERT_TRUE(ship.GetLoadout()->m_thrust);
+    ship.SetFrozen(true);
+    EXPECT_EQ(ship.GetBody().m_velocity, CVector2());
+    Step({kThrust, kFire1, kTractor, kLeft});
+    EXPECT_FALSE(ship.GetLoadout()->m_thrust);
+    EXPECT_FALSE(ship.GetLoadout()->m_group1Down);
+    EXPECT_FALSE(ship.GetLoadout()->m_tractorOn);
+    EXPECT_EQ(ship.GetTurnRate(), 0);
+    EXPECT_EQ(ship.GetBody().m_velocity, CVector2());
+    ship.SetFrozen(false);
+    // Freezing re-synchronised the controls, which then wait a quarter of a second.
+    for (int i = 0; i < 8; ++i)
+        Step();
+    Step({kThrust});
+    EXPECT_TRUE(ship.GetLoadout()->m_thrust);
+
+    ship.SetDocked(1);
+    EXPECT_TRUE(*m_pGame->GetFrozenFlag());
+    EXPECT_FALSE(ship.Damage(OBJECT_KIND_ENEMY_FIGHTER, nullptr, 1, 5));
+    // Thrust is refused while the world is frozen; turning is not.
+    Step({kThrust});
+    EXPECT_FALSE(ship.GetLoadout()->m_thrust);
+    ship.SetDocked(0);
+    EXPECT_FALSE(*m_pGame->GetFrozenFlag());
+    Step({kThrust});
+    EXPECT_TRUE(ship.GetLoadout()->m_thrust);
+}
