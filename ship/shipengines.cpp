@@ -63,6 +63,12 @@ CShipEngines::CShipEngines()
 
 CShipEngines::~CShipEngines()
 {
+    ReleaseEffects();
+    m_boostEmitter.FadeOut();
+}
+
+void CShipEngines::ReleaseEffects()
+{
     if (CGameEffects* effects = GetGameContext().GetEffectManager())
     {
         if (m_mainEffect != kNoEmitter)
@@ -71,11 +77,14 @@ CShipEngines::~CShipEngines()
             if (jet != kNoEmitter)
                 effects->StopEmitter(jet, false);
     }
-    m_boostEmitter.FadeOut();
+    m_mainEffect = kNoEmitter;
+    m_jets.fill(kNoEmitter);
 }
 
 void CShipEngines::Setup(CGameObject& ship, const CShipLoadout& loadout, const CEngineDef& engine)
 {
+    // A ship that loads another design gives its old engine's effects back first.
+    ReleaseEffects();
     m_pEngine = &engine;
     m_isPod = loadout.GetConfig()->m_storageSlot == 0;
     CGameEffects* effects = GetGameContext().GetEffectManager();

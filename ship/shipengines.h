@@ -65,6 +65,7 @@ class CShipEngines
 
   private:
     void PauseJets();
+    void ReleaseEffects();
 
     CSfxDef m_boostSound;
     CSfxEmitter m_boostEmitter;

@@ -148,3 +148,14 @@ TEST_F(ShipEnginesTest, EachBoostPlaysTheBoostSoundOnce)
     m_pEngines->Stop();
     EXPECT_TRUE(Main()->IsPaused());
 }
+
+TEST_F(ShipEnginesTest, SettingUpAgainGivesTheOldEffectsBack)
+{
+    Build(1, 3);
+    const int32_t managed = m_manager->CountManagedEmitters();
+    EXPECT_EQ(managed, 5); // the engine and four jets
+    m_pEngines->Setup(m_ship, *m_pLoadout, m_engine);
+    EXPECT_EQ(m_manager->CountManagedEmitters(), managed);
+    m_pEngines.reset();
+    EXPECT_EQ(m_manager->CountManagedEmitters(), 0);
+}
