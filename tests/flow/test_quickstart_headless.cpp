@@ -173,8 +173,12 @@ TEST_F(QuickStartTest, AKeyRunFliesTheShipAndTractorsAGemIn)
     const CVector2 moved = ship->GetPosition() - start;
     EXPECT_GT(moved.Length(), 30.0f);
     EXPECT_GT(moved.x * heading.x + moved.y * heading.y, 0.9f * moved.Length());
+    // The engine's flame and exhaust glow behind the flying ship.
+    const CVector2 behind = ship->GetPosition() - heading * (ship->GetBody().m_radius + 10.0f);
+    const auto exhaust = toScreen(behind);
     std::unique_ptr<uint32_t[]> flying = Shot("flying.tga", width, height);
     ASSERT_NE(flying, nullptr);
+    EXPECT_GT(CountLit(flying.get(), width, height, exhaust.first, exhaust.second, 8), 20);
     PushKey(SDL_SCANCODE_UP, false);
     Frames(40);
 
