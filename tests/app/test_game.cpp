@@ -72,7 +72,8 @@ TEST_F(GameTest, StartAndEndLevelOnTheFirstLevelFile)
                                             "load hud data\\hud.txt",
                                             "create library",
                                             "components data\\components.txt",
-                                            "ships data\\playerShips.txt",
+                                            "check components",
+                                            "ships data\playerShips.txt",
                                             "asteroids",
                                             "populate asteroids"};
     EXPECT_EQ(m_services.m_log, start);

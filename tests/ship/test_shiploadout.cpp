@@ -486,6 +486,58 @@ TEST_F(ShipLoadoutTest, MissilesComeFromTheLauncherThenThePods)
     EXPECT_EQ(ammo, (std::vector<int>{22, 12, 2, 1, 0, 0, 0, 0}));
 }
 
+TEST_F(ShipLoadoutTest, AMissileLauncherWithoutOwnStockDrawsFromThePodsAtOnce)
+{
+    const std::string parts = Part("WEAPON_MISSILE", "bare", "\tfireRateSec\t50\r\n\tweaponEffect\tmissile\r\n") +
+                              Part("AMMO_MISSILE", "box", "\tammo\t2\r\n");
+    CShipLoadout& loadout =
+        Build(parts, {{"GENERATOR", "cell"}, {"WEAPON_MISSILE", "bare"}, {"AMMO_MISSILE", "box"}}, {1});
+    loadout.SetGroup1Trigger(true, false, true);
+    Frame();
+    EXPECT_EQ(loadout.GetPod(1)->GetAmmo(), -1);
+    EXPECT_EQ(loadout.GetPod(2)->GetAmmo(), 1);
+    EXPECT_EQ(Starts("missile"), 1);
+}
+
+TEST_F(ShipLoadoutTest, WeaponsWithoutAnEffectShootNothingYetMissilesAreStillSpent)
+{
+    const std::string rates = "\tammo\t2\r\n\tfireRateSec\t50\r\n\tmaxTapSec\t50\r\n";
+    const std::string parts =
+        Part("WEAPON_MISSILE", "quiet", rates) + Part("BOMB", "dud", rates) +
+        Part("DRONE", "idle", RequiredKeys("DRONE") + rates) + Part("WEAPON_PINBEAM", "pin", rates) +
+        Part("WEAPON_PROJECTILE_GUN", "charger",
+             rates + "\tchargeWeaponEffect\tbigShot\r\n\tchargeEffect\tcharging\r\n");
+    CShipLoadout& loadout = Build(parts,
+                                  {{"GENERATOR", "cell"},
+                                   {"WEAPON_MISSILE", "quiet"},
+                                   {"BOMB", "dud"},
+                                   {"DRONE", "idle"},
+                                   {"WEAPON_PINBEAM", "pin"},
+                                   {"WEAPON_PROJECTILE_GUN", "charger"}},
+                                  {1, 2, 3, 4, 5});
+    for (int frame = 0; frame < 30; ++frame)
+    {
+        loadout.SetGroup1Trigger(frame == 0, false, true);
+        Frame();
+    }
+    const auto& missiles = *static_cast<CMissileLauncher*>(loadout.GetPod(1));
+    EXPECT_EQ(missiles.GetAmmo(), 0) << "a launcher without an effect still spends its missiles";
+    EXPECT_GT(missiles.m_lastShot, 0u);
+    for (int32_t pod : {2, 3, 4})
+    {
+        SCOPED_TRACE(pod);
+        const auto& weapon = *static_cast<CShotWeapon*>(loadout.GetPod(pod));
+        EXPECT_EQ(weapon.m_lastShot, 0u);
+        if (pod != 4)
+        {
+            EXPECT_EQ(weapon.GetAmmo(), 2);
+        }
+    }
+    EXPECT_TRUE(static_cast<CShotWeapon*>(loadout.GetPod(4))->IsPowered()) << "a pin beam keeps its mark";
+    EXPECT_EQ(static_cast<CChargedWeapon*>(loadout.GetPod(5))->m_lastShot, 0u);
+    EXPECT_EQ(Starts("charging"), 1) << "the gun's charge effects still run";
+}
+
 TEST_F(ShipLoadoutTest, BombsLeaveFromTheCentreAndFollowTheirSlot)
 {
     const std::string bomb =

@@ -302,7 +302,7 @@ public:
         // The component library.
         void LoadComponents(const char* file) override { m_owner.Log(std::string("components ") + file); }
         void LoadShipConfigs(const char* file) override { m_owner.Log(std::string("ships ") + file); }
-        void CheckComponents() override {}
+        void CheckComponents() override { m_owner.Log("check components"); }
         bool SaveShipConfigs(const char* path) override
         {
             m_owner.Log(std::string("save ships ") + path);
