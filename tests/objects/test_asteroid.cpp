@@ -6,6 +6,8 @@
 #include "asteroid.h"
 #include "asteroiddef.h"
 #include "asteroidfixture.h"
+#include "game.h"
+#include "gametestdoubles.h"
 #include "blocktext.h"
 #include "effectsengine.h"
 #include "gamecontext.h"
@@ -718,4 +720,55 @@ TEST_F(AsteroidSpriteTest, ADrawPlaneMovesThePlainSpriteAndEveryTileOfABigOne)
         }
     }
     EXPECT_EQ(m_manager.GetLiveSpriteCount(), before);
+}
+
+namespace
+{
+class AsteroidGameTest : public ::testing::Test, public CGameFixtureBase
+{
+};
+} // namespace
+
+TEST_F(AsteroidGameTest, InALateSurvivalStageEverySmallRockLeavesAGem)
+{
+    m_pGame->InitGame(&m_sprites);
+    ASSERT_TRUE(m_pGame->StartLevel());
+    const ObjectConstructor previous = SetObjectConstructor(OBJECT_KIND_ASTEROID, &ConstructAsteroid);
+    std::unique_ptr<CBlock> block =
+        ParseBlockText(AsteroidDefsText({AsteroidDefText("small", 1), AsteroidDefText("normalGem", 1)}));
+    ASSERT_TRUE(block);
+    GetAsteroidDefs().Load(*block);
+    CSectorObjectRecord records[kMaxSectorObjects];
+    CAsteroidSector sector;
+    sector.m_pRecords = records;
+    SetAsteroidSector(sector);
+    const auto gemsLeft = [&]
+    {
+        for (CSectorObjectRecord& record : records)
+            record = CSectorObjectRecord();
+        const CVector2 at(1000.0f, 1000.0f);
+        CAsteroid* small = CreateAsteroid(false, ASTEROID_SMALL, nullptr, &at);
+        EXPECT_NE(small, nullptr);
+        if (small != nullptr)
+            small->Die();
+        int32_t gems = 0;
+        for (const CSectorObjectRecord& record : records)
+            gems += record.IsLive() && record.GetKind() == ASTEROID_NORMAL_GEM ? 1 : 0;
+        return gems;
+    };
+    CPlayState& play = m_pGame->GetPlayState();
+    play.m_survivalGame = true;
+    play.m_survivalStage = 4;
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(gemsLeft(), 1);
+    // Earlier, one in three at most.
+    play.m_survivalStage = 3;
+    int32_t gems = 0;
+    for (int i = 0; i < 30; ++i)
+        gems += gemsLeft();
+    EXPECT_LT(gems, 20);
+    SetAsteroidSector(CAsteroidSector());
+    m_pGame->EndLevel();
+    GetAsteroidDefs().Free();
+    SetObjectConstructor(OBJECT_KIND_ASTEROID, previous);
 }
