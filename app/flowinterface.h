@@ -82,6 +82,8 @@ public:
     virtual void RequestCrewSiteChat() = 0;
     virtual void ClearWreckPodMarker() = 0;
     virtual void SetDrivePodSeen() = 0;
+    // A worm came into play, in a danger node or elsewhere.
+    virtual void SetWormSeen(bool dangerNode) = 0;
 };
 
 // The heads-up display of a running level, with its radar.

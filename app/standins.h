@@ -275,6 +275,7 @@ public:
     void RequestCrewSiteChat() override {}
     void ClearWreckPodMarker() override {}
     void SetDrivePodSeen() override {}
+    void SetWormSeen(bool) override {}
 };
 
 class CStandInHud : public CGameHud, public CStandIn

@@ -50,6 +50,7 @@ public:
     void RequestCrewSiteChat() override { m_crewSiteChatRequested = true; }
     void ClearWreckPodMarker() override { m_wreckPodMarked = false; }
     void SetDrivePodSeen() override { m_drivePodSeen = true; }
+    void SetWormSeen(bool dangerNode) override { (dangerNode ? m_dangerWormSeen : m_wormSeen) = true; }
     bool IsCrewSiteChatRequested() const { return m_crewSiteChatRequested; }
     bool IsWreckPodMarked() const { return m_wreckPodMarked; }
     bool IsDrivePodSeen() const { return m_drivePodSeen; }
@@ -90,6 +91,8 @@ private:
     bool m_crewSiteChatRequested = false;
     bool m_wreckPodMarked = false;
     bool m_drivePodSeen = false;
+    bool m_wormSeen = false;
+    bool m_dangerWormSeen = false;
 };
 
 // The game's mission controller when the game flow made it; null otherwise.

@@ -452,7 +452,20 @@ void CAsteroid::Die()
             for (int32_t i = 0; i < count; ++i)
                 CreateAsteroid(true, fragmentKind, this, nullptr);
         };
-        if (kind == ASTEROID_SMALL)
+        if (kind == ASTEROID_EXPLOSIVE)
+        {
+            // Zones past the fifth would take the draw modulo 0 or less: there every explosive
+            // rock may release a worm.
+            const int32_t chance = std::max(1, 5 - g_asteroidSector.m_zone);
+            if (Random() % chance == 0 && g_wormCount < kMaxWormsFromRocks)
+                SpawnWorm(at);
+        }
+        const CPlayState* play = GetGame() != nullptr ? &GetGame()->GetPlayState() : nullptr;
+        if (kind == ASTEROID_SMALL && play != nullptr && play->m_survivalGame && play->m_survivalStage >= 4)
+        {
+            make(ASTEROID_NORMAL_GEM, 1);
+        }
+        else if (kind == ASTEROID_SMALL)
         {
             if (Random() % 3 == 1)
             {
@@ -645,6 +658,43 @@ void PopulateAsteroidField()
     }
     if (!g_asteroidSector.m_bossNode)
         objects->UpdateObjects();
+}
+
+int32_t g_wormCount = 0;
+
+void SpawnWorm(const CVector2& position)
+{
+    CObjectManager* objects = GetGameContext().GetObjectManager();
+    if (objects == nullptr)
+        return;
+    const int32_t segments = 3 + Random() % 10;
+    CVector2 at(position.x + 5.0f * static_cast<float>(segments), position.y);
+    const CPlayState* play = GetGame() != nullptr ? &GetGame()->GetPlayState() : nullptr;
+    int32_t scale = 1;
+    if (play != nullptr && play->m_survivalGame && play->m_survivalStage > 0)
+        scale = play->m_survivalStage;
+    else if (g_asteroidSector.m_zone > 0)
+        scale = g_asteroidSector.m_zone;
+    // The worm's own class reads its definition and links its segments as they are made.
+    int32_t made = 0;
+    for (; made < segments; ++made)
+    {
+        ObjectId id = 0;
+        CGameObject* segment = nullptr;
+        if (!objects->CreateObject(OBJECT_KIND_WORM, id) || !objects->FindObject(id, segment))
+            break;
+        CPhysicsBody& body = segment->GetBody();
+        body.m_position = at;
+        body.m_previousPosition = at;
+        body.m_health *= scale;
+        segment->PostMove();
+        at.x -= 10.0f;
+    }
+    if (made == 0)
+        return;
+    ++g_wormCount;
+    if (CGameMissions* missions = GetGameContext().GetMissionController())
+        missions->SetWormSeen(IsInDangerNode());
 }
 
 std::unique_ptr<CGameObject> ConstructAsteroid(int32_t)

@@ -58,6 +58,9 @@ class CAsteroid final : public CGameObject
     bool Damage(int32_t attackerKind, CGameObject* attacker, int32_t damageKind, int32_t amount) override;
     void SetDrawPlane(uint8_t plane) override;
 
+    // What draws it: a plain sprite, or the tiles of a big one.
+    const CSpriteInstance* GetSprite() const { return m_pSprite.get(); }
+    const CTiledSprite* GetBigSprite() const { return m_pBigSprite.get(); }
     uint32_t GetRemovalTime() const { return m_removalTime; }
     uint32_t GetExpiryTime() const { return m_expiryTime; }
     bool GetGemCollision() const { return m_gemCollision; }
@@ -97,6 +100,16 @@ CAsteroid* CreateAsteroid(bool record, int32_t kind, const CAsteroid* parent, co
 // cleared instead. A record without a position gets a free place in the spawn sites. Unless the
 // node is the boss's, one update pass settles the new asteroids before the first frame.
 void PopulateAsteroidField();
+
+// The live worms: raised by SpawnWorm, lowered when a worm's last segment dies. Explosive rocks
+// release no worm while six are about, and the game flow reads it for its own.
+extern int32_t g_wormCount;
+constexpr int32_t kMaxWormsFromRocks = 6;
+
+// A worm of 3 to 12 segments (object kind 14) heading from the position towards negative x, its
+// health scaled by the survival stage or the zone. Segments stop when the object table is full;
+// a worm whose head cannot be made does not count and is not reported.
+void SpawnWorm(const CVector2& position);
 
 // The object factory's constructor for kind 3.
 std::unique_ptr<CGameObject> ConstructAsteroid(int32_t kind);

@@ -73,7 +73,7 @@ TEST_F(GameTest, StartAndEndLevelOnTheFirstLevelFile)
                                             "create library",
                                             "components data\\components.txt",
                                             "check components",
-                                            "ships data\playerShips.txt",
+                                            "ships data\\playerShips.txt",
                                             "asteroids",
                                             "populate asteroids"};
     EXPECT_EQ(m_services.m_log, start);

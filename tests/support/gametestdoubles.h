@@ -279,6 +279,7 @@ public:
         void RequestCrewSiteChat() override { m_owner.Log("crew site chat"); }
         void ClearWreckPodMarker() override { m_owner.Log("wreck pod gone"); }
         void SetDrivePodSeen() override { m_owner.Log("drive pod seen"); }
+        void SetWormSeen(bool danger) override { m_owner.Log(danger ? "worm seen in danger" : "worm seen"); }
         // The heads-up display with its radar, and the background.
         void Draw(int32_t x, int32_t y) override
         {
