@@ -183,10 +183,14 @@ TEST_F(GravityBeamTest, BrakesADriftingRockAndNeverHoldsAStillOne)
 
 TEST_F(GravityBeamTest, TurningTheTractorOffStopsScanningButHeldObjectsFollowWhileTheBeamFades)
 {
+    // A full hold, so that the gem is pulled on rather than taken in while the beam fades.
+    CCargoHold& hold = m_pLoadout->m_cargoHold;
+    hold.m_gems[1] = hold.m_itemCount = hold.m_capacity;
     CAsteroid& gem = Put(ASTEROID_NORMAL_GEM, CVector2(1120, 1000));
+    const ObjectId id = gem.GetId();
     for (int i = 0; i < 26; ++i)
         Frame(true);
-    ASSERT_EQ(m_pBeam->GetSlot(0).m_object, gem.GetId());
+    ASSERT_EQ(m_pBeam->GetSlot(0).m_object, id);
     Frame(false);
     CEmitter* beam = m_manager->FindEmitter(m_pBeam->GetBeamEffect());
     ASSERT_NE(beam, nullptr);
@@ -198,6 +202,7 @@ TEST_F(GravityBeamTest, TurningTheTractorOffStopsScanningButHeldObjectsFollowWhi
     // Once they are gone nothing is pulled any more.
     for (int i = 0; i < 75; ++i)
         Frame(false);
+    ASSERT_TRUE(Exists(id));
     gem.GetBody().m_force = CVector2();
     m_pBeam->Update();
     EXPECT_EQ(gem.GetBody().m_force, CVector2());
