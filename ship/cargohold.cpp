@@ -81,8 +81,7 @@ void CCargoHold::TakeIn(const CAsteroid& asteroid)
 
     // Room for at most 5 at once; never below none, even when the counts were changed behind
     // the item count's back.
-    const int32_t free =
-        std::clamp(m_capacity - CountItems(), 0, 5);
+    const int32_t free = std::clamp(m_capacity - CountItems(), 0, 5);
     const int32_t zone = world != nullptr ? world->GetCurrentZone() : 0;
     const int32_t source = asteroid.GetSource();
     const int32_t sourceKind = source & 0xFF;

@@ -146,15 +146,16 @@ TEST_F(CargoHoldTest, CrewAliensAndPodsAreCountedOrFlagged)
         bool foundPodFlag;
         bool salvageFlag;
     };
-    const int32_t mothership = 7;
+    // A mothership's object kind; its configuration goes above the low 8 bits.
+    const int32_t ms = 7;
     const Case cases[] = {
         {"crewman", ASTEROID_CREW_MAN, -1, 1, 0, 0, 0, false, false, false, false, false},
         {"friendly alien", ASTEROID_FRIENDLY_ALIEN, -1, 0, 1, 0, 0, false, false, false, false, false},
-        {"barge wreck", ASTEROID_WRECK_POD, mothership | 2 << 8, 0, 0, 0, 0, true, false, false, false, false},
-        {"drone carrier wreck", ASTEROID_WRECK_POD, mothership, 0, 0, 0, 0, false, true, false, false, false},
-        {"spiral wreck", ASTEROID_WRECK_POD, mothership | 9 << 8, 0, 0, 0, 0, false, true, false, false, false},
-        {"minelayer wreck", ASTEROID_WRECK_POD, mothership | 1 << 8, 0, 0, 0, 0, false, true, false, false, false},
-        {"boss wreck", ASTEROID_WRECK_POD, mothership | 4 << 8, 0, 0, 0, 0, false, false, false, false, false},
+        {"barge wreck", ASTEROID_WRECK_POD, ms | 2 << 8, 0, 0, 0, 0, true, false, false, false, false},
+        {"drone carrier wreck", ASTEROID_WRECK_POD, ms, 0, 0, 0, 0, false, true, false, false, false},
+        {"spiral wreck", ASTEROID_WRECK_POD, ms | 9 << 8, 0, 0, 0, 0, false, true, false, false, false},
+        {"minelayer wreck", ASTEROID_WRECK_POD, ms | 1 << 8, 0, 0, 0, 0, false, true, false, false, false},
+        {"boss wreck", ASTEROID_WRECK_POD, ms | 4 << 8, 0, 0, 0, 0, false, false, false, false, false},
         {"wreck of no mothership", ASTEROID_WRECK_POD, 5, 0, 0, 0, 0, false, false, false, false, false},
         {"drive pod", ASTEROID_DRIVE_POD, -1, 0, 0, 0, 0, false, false, true, false, false},
         {"found pod", ASTEROID_EQUIPMENT_POD, 4, 0, 0, 1, 0, false, false, false, true, true},
@@ -192,7 +193,8 @@ TEST_F(CargoHoldTest, AFullHoldIgnoresEverything)
 {
     m_hold.m_gems[1] = 25;
     m_hold.m_itemCount = 25;
-    for (int32_t kind : {ASTEROID_CREW_MAN, ASTEROID_FRIENDLY_ALIEN, ASTEROID_DRIVE_POD, ASTEROID_EQUIPMENT_POD})
+    for (int32_t kind :
+         {ASTEROID_CREW_MAN, ASTEROID_FRIENDLY_ALIEN, ASTEROID_DRIVE_POD, ASTEROID_EQUIPMENT_POD})
         TakeIn(kind, 4);
     EXPECT_EQ(m_hold.m_crewmen, 0);
     EXPECT_EQ(m_hold.m_friendlyAliens, 0);
@@ -209,10 +211,10 @@ TEST_F(CargoHoldTest, SurvivalGamesScoreInsteadOfFillingTheHold)
 {
     m_pGame->GetPlayState().m_survivalGame = true;
     m_world.m_zone = 2;
-    const int32_t kinds[] = {ASTEROID_NORMAL_GEM,        ASTEROID_NORMAL_GEM_LARGE, ASTEROID_RARE_GEM,
-                             ASTEROID_RARE_GEM_LARGE,    ASTEROID_VERY_RARE_GEM,    ASTEROID_VERY_RARE_GEM_LARGE,
-                             ASTEROID_WRECK_POD,         ASTEROID_DRIVE_POD,        ASTEROID_EQUIPMENT_POD,
-                             ASTEROID_CREW_MAN,          ASTEROID_FRIENDLY_ALIEN,   ASTEROID_SMALL};
+    const int32_t kinds[] = {ASTEROID_NORMAL_GEM,     ASTEROID_NORMAL_GEM_LARGE, ASTEROID_RARE_GEM,
+                             ASTEROID_RARE_GEM_LARGE, ASTEROID_VERY_RARE_GEM,    ASTEROID_VERY_RARE_GEM_LARGE,
+                             ASTEROID_WRECK_POD,      ASTEROID_DRIVE_POD,        ASTEROID_EQUIPMENT_POD,
+                             ASTEROID_CREW_MAN,       ASTEROID_FRIENDLY_ALIEN,   ASTEROID_SMALL};
     for (int32_t kind : kinds)
         TakeIn(kind, 7 | 2 << 8);
     EXPECT_EQ(m_world.m_score, (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 20, 30, 10, 0, 0, 0}));

@@ -488,8 +488,9 @@ TEST_F(ShipLoadoutTest, MissilesComeFromTheLauncherThenThePods)
 
 TEST_F(ShipLoadoutTest, AMissileLauncherWithoutOwnStockDrawsFromThePodsAtOnce)
 {
-    const std::string parts = Part("WEAPON_MISSILE", "bare", "\tfireRateSec\t50\r\n\tweaponEffect\tmissile\r\n") +
-                              Part("AMMO_MISSILE", "box", "\tammo\t2\r\n");
+    const std::string parts =
+        Part("WEAPON_MISSILE", "bare", "\tfireRateSec\t50\r\n\tweaponEffect\tmissile\r\n") +
+        Part("AMMO_MISSILE", "box", "\tammo\t2\r\n");
     CShipLoadout& loadout =
         Build(parts, {{"GENERATOR", "cell"}, {"WEAPON_MISSILE", "bare"}, {"AMMO_MISSILE", "box"}}, {1});
     loadout.SetGroup1Trigger(true, false, true);
@@ -502,11 +503,11 @@ TEST_F(ShipLoadoutTest, AMissileLauncherWithoutOwnStockDrawsFromThePodsAtOnce)
 TEST_F(ShipLoadoutTest, WeaponsWithoutAnEffectShootNothingYetMissilesAreStillSpent)
 {
     const std::string rates = "\tammo\t2\r\n\tfireRateSec\t50\r\n\tmaxTapSec\t50\r\n";
-    const std::string parts =
-        Part("WEAPON_MISSILE", "quiet", rates) + Part("BOMB", "dud", rates) +
-        Part("DRONE", "idle", RequiredKeys("DRONE") + rates) + Part("WEAPON_PINBEAM", "pin", rates) +
-        Part("WEAPON_PROJECTILE_GUN", "charger",
-             rates + "\tchargeWeaponEffect\tbigShot\r\n\tchargeEffect\tcharging\r\n");
+    const std::string parts = Part("WEAPON_MISSILE", "quiet", rates) + Part("BOMB", "dud", rates) +
+                              Part("DRONE", "idle", RequiredKeys("DRONE") + rates) +
+                              Part("WEAPON_PINBEAM", "pin", rates) +
+                              Part("WEAPON_PROJECTILE_GUN", "charger",
+                                   rates + "\tchargeWeaponEffect\tbigShot\r\n\tchargeEffect\tcharging\r\n");
     CShipLoadout& loadout = Build(parts,
                                   {{"GENERATOR", "cell"},
                                    {"WEAPON_MISSILE", "quiet"},
