@@ -74,7 +74,11 @@ const CFlowCell* CFlowGrid::GetCell(int32_t x, int32_t y) const
 
 CVector2& CFlowGrid::Sample(CVector2& out, const CVector2& position) const
 {
-    const CFlowCell* pCell = GetCell(ToCell(position.x, m_scale), ToCell(position.y, m_scale));
+    // Each axis is checked on its own: a position just past a row's end lies outside the
+    // level, and must not read the flow at the start of the next row.
+    const int32_t column = ToCell(position.x, m_scale);
+    const int32_t row = ToCell(position.y, m_scale);
+    const CFlowCell* pCell = column >= 0 && column < m_side && row >= 0 && row < m_side ? GetCell(column, row) : nullptr;
     if (pCell)
         out = CVector2(static_cast<float>(pCell->m_x) * 0.1f, static_cast<float>(pCell->m_y) * 0.1f);
     else

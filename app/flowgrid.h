@@ -44,7 +44,8 @@ public:
     // neighbouring row, and an index outside the grid is ignored.
     void AddToCell(int32_t x, int32_t y, const CVector2& vector);
 
-    // The flow at a position, (0, 0) outside the grid.
+    // The flow at a position: its cell's vector a tenth of the stored value, (0, 0) outside the
+    // grid on either axis.
     CVector2& Sample(CVector2& out, const CVector2& position) const;
 
     float GetScale() const { return m_scale; }

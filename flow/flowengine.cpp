@@ -13,7 +13,7 @@ CFlowEngine::~CFlowEngine()
 
 std::unique_ptr<CGameFlow> CFlowEngine::CreateFrontEnd()
 {
-    return std::unique_ptr<CGameFlow>(new (std::nothrow) CFrontEnd());
+    return std::unique_ptr<CGameFlow>(new (std::nothrow) CFrontEnd(m_quickStart));
 }
 
 std::unique_ptr<CGameMissions> CFlowEngine::CreateMissionController()

@@ -10,7 +10,8 @@
 class CFlowEngine final : public CStandInFlow
 {
 public:
-    CFlowEngine() = default;
+    // With quick start the front end starts level 1 in play once the start-up scene has played.
+    explicit CFlowEngine(bool quickStart = false) : m_quickStart(quickStart) {}
     ~CFlowEngine() override;
     CFlowEngine(const CFlowEngine&) = delete;
     CFlowEngine& operator=(const CFlowEngine&) = delete;
@@ -19,4 +20,7 @@ public:
     std::unique_ptr<CGameMissions> CreateMissionController() override;
     void ShowLoadingScreen(bool firstTime) override;
     void HideLoadingScreen() override;
+
+private:
+    bool m_quickStart = false;
 };

@@ -58,6 +58,9 @@ class CAsteroid final : public CGameObject
     bool Damage(int32_t attackerKind, CGameObject* attacker, int32_t damageKind, int32_t amount) override;
     void SetDrawPlane(uint8_t plane) override;
 
+    // What draws it: a plain sprite, or the tiles of a big one.
+    const CSpriteInstance* GetSprite() const { return m_pSprite.get(); }
+    const CTiledSprite* GetBigSprite() const { return m_pBigSprite.get(); }
     uint32_t GetRemovalTime() const { return m_removalTime; }
     uint32_t GetExpiryTime() const { return m_expiryTime; }
     bool GetGemCollision() const { return m_gemCollision; }

@@ -38,7 +38,8 @@ public:
     }
     std::unique_ptr<CFlowInterface> CreateFlow() override
     {
-        return std::unique_ptr<CFlowInterface>(new (std::nothrow) CFlowEngine());
+        // Until the front end's screens exist, the game starts straight into level 1.
+        return std::unique_ptr<CFlowInterface>(new (std::nothrow) CFlowEngine(true));
     }
     std::unique_ptr<CShipInterface> CreateShip() override
     {

@@ -6,6 +6,7 @@
 #include "componentlibrary.h"
 #include "dronebay.h"
 #include "gamecontext.h"
+#include "gravitybeam.h"
 #include "hulldef.h"
 #include "weapons.h"
 #include "worldinterface.h"
@@ -158,9 +159,9 @@ std::unique_ptr<CComponent> CShipLoadout::CreatePod(const CComponentDef* definit
         return std::make_unique<CAmmoBomb>(definition, this, podIndex);
     case COMPONENT_CARGO:
         return std::make_unique<CCargoPod>(definition, this, podIndex);
+    case COMPONENT_GRAVITY_BEAM:
+        return std::make_unique<CGravityBeam>(definition, this, podIndex);
     default:
-        // The gravity beam takes part in the balance as a plain part until its own class
-        // exists.
         return std::make_unique<CComponent>(definition, this, podIndex);
     }
 }
@@ -424,13 +425,19 @@ void CShipLoadout::UpdateEnergy()
             // At a boss node the built-in beam runs without cost, so the ship can always
             // gather what the boss leaves.
             if (m_pTractorBeam != nullptr && IsAtBossNode())
+            {
                 m_pTractorBeam->SetPowered(true);
+                if (auto* beam = dynamic_cast<CGravityBeam*>(m_pTractorBeam.get()))
+                    beam->StartBeam();
+            }
             else
                 m_tractorOn = false;
         }
         else
         {
             beamPod->SetPowered(true);
+            if (auto* beam = dynamic_cast<CGravityBeam*>(beamPod))
+                beam->StartBeam();
             energy.Pay(beamNeed);
         }
     }

@@ -1,13 +1,15 @@
 #pragma once
 // The ship subsystem as the game core below it reaches it (the ship seam): the level
-// definition gets the real component library here. The player ship and the home station are
-// not objects of the game yet; until they are, the reach of a ship is its body's radius and
-// there is no station engine or body to drive.
+// definition gets the real component library here, the object factory the player ship, and
+// the quadtree the ship's reach with its shield. The home station is not an object of the game
+// yet; until it is there is no station engine or body to drive.
 #include "shipinterface.h"
 
 class CShipServices final : public CShipInterface
 {
 public:
+    // Player ships can be created from here on.
+    CShipServices();
     std::unique_ptr<CGameComponents> CreateComponentLibrary() override;
     float GetEffectiveRadius(CGameObject& playerShip) override;
     void SetStationEngineHold(CGameObject&, bool) override {}

@@ -160,9 +160,11 @@ TEST_F(FlowGridTest, FlatIndexingAndSampling)
     auto pObject = MakeBody({10, 10 * 32 + 16}, 10, 20);
     Push(*pObject);
     EXPECT_EQ(-200, m_grid.GetCell(63, 9)->m_x); // cell (-1, 10)
+    // Sampling checks each axis: left of the grid reads nothing, not the row above's end.
     CVector2 flow;
     m_grid.Sample(flow, CVector2(-10, 10 * 32 + 5));
-    EXPECT_FLOAT_EQ(-20.0f, flow.x);
+    EXPECT_FLOAT_EQ(0.0f, flow.x);
+    EXPECT_FLOAT_EQ(-20.0f, m_grid.Sample(flow, CVector2(63 * 32 + 5, 9 * 32 + 5)).x);
 
     // Outside the grid's flat range: nothing is written and samples read zero.
     m_grid.AddToCell(0, 64, CVector2(1, 1));
@@ -171,6 +173,37 @@ TEST_F(FlowGridTest, FlatIndexingAndSampling)
     EXPECT_FLOAT_EQ(0.0f, m_grid.Sample(flow, CVector2(100, 2048 + 1)).x);
     EXPECT_FLOAT_EQ(0.0f, m_grid.Sample(flow, CVector2(-1, 0)).y);
     EXPECT_FLOAT_EQ(0.0f, m_grid.Sample(flow, CVector2(1e30f, -1e30f)).x);
+}
+
+TEST_F(FlowGridTest, SampleReadsATenthOfTheCellAndNothingOutsideEitherAxis)
+{
+    // One cell holding (25, -10): cell (1, 1) of the 64-cell grid.
+    m_grid.AddToCell(1, 1, CVector2(2.5f, -1.0f));
+    ASSERT_EQ(25, m_grid.GetCell(1, 1)->m_x);
+    ASSERT_EQ(-10, m_grid.GetCell(1, 1)->m_y);
+    // The first cell of row 2, which a position just past row 1's end would reach by index.
+    m_grid.AddToCell(0, 2, CVector2(7.0f, 7.0f));
+    const struct
+    {
+        CVector2 m_position;
+        CVector2 m_expected;
+    } cases[] = {
+        {{40, 40}, {2.5f, -1.0f}},
+        {{63.9f, 32}, {2.5f, -1.0f}},
+        {{5, 2 * 32 + 5}, {7.0f, 7.0f}},
+        {{-10, -10}, {0, 0}},
+        {{2060, 40}, {0, 0}},     // column 64 of row 1: outside, not cell 128
+        {{2048, 2 * 32}, {0, 0}}, // column 64 of row 2
+        {{40, 2048}, {0, 0}},     // y at N / scale
+        {{-0.5f, 2 * 32}, {0, 0}},
+    };
+    for (const auto& c : cases)
+    {
+        CVector2 flow(9, 9);
+        m_grid.Sample(flow, c.m_position);
+        EXPECT_FLOAT_EQ(c.m_expected.x, flow.x) << c.m_position.x << ", " << c.m_position.y;
+        EXPECT_FLOAT_EQ(c.m_expected.y, flow.y) << c.m_position.x << ", " << c.m_position.y;
+    }
 }
 
 TEST(FlowCell, AddTruncatesAndWrapsAt16Bits)

@@ -39,22 +39,12 @@
 #include "scriptedgraphics.h"
 #include "userfiles.h"
 #include "rendererservice.h"
+#include "screenshotinput.h"
 #include "standins.h"
 #include "window.h"
 
 namespace
 {
-// Input whose only key is the screenshot key, held while the test says so.
-class CScreenshotKeyInput final : public CStandInInput
-{
-public:
-    explicit CScreenshotKeyInput(const bool& held) : m_held(held) {}
-    bool IsKeyDown(int32_t key) override { return key == 0x57 && m_held; }
-
-private:
-    const bool& m_held;
-};
-
 // Audio that counts how often its volumes are set on the device again.
 class CVolumeCountingAudio final : public CStandInAudio
 {

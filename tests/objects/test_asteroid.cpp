@@ -6,12 +6,18 @@
 #include "asteroid.h"
 #include "asteroiddef.h"
 #include "asteroidfixture.h"
+#include "game.h"
+#include "gametestdoubles.h"
 #include "blocktext.h"
 #include "effectsengine.h"
 #include "gamecontext.h"
 #include "objectfactory.h"
 #include "objectmanager.h"
 #include "random.h"
+#include "rendersprite.h"
+#include "spritefixture.h"
+#include "spriteinstance.h"
+#include "tiledsprite.h"
 #include "standins.h"
 #include "recordingeffects.h"
 
@@ -650,4 +656,119 @@ TEST_F(AsteroidTest, ExplosiveRocksReleaseWormsUpToSixInAnyZone)
     EXPECT_EQ(countWorms(), before);
     g_wormCount = 0;
     SetObjectConstructor(OBJECT_KIND_WORM, previous);
+}
+
+namespace
+{
+// Asteroids drawn by a sprite manager on a recording renderer: one with a plain sprite and one
+// with a tiled big sprite of 2 x 2 tiles.
+class AsteroidSpriteTest : public CSpriteTest
+{
+  protected:
+    void SetUp() override
+    {
+        CSpriteTest::SetUp();
+        const std::string sheet = WriteSheet("rock.spr", 2, 32, 32, {{64, 64}},
+                                             {{0, 0.0f, 0.0f}, {0, 0.0f, 0.5f}, {0, 0.5f, 0.0f}, {0, 0.5f, 0.5f}});
+        std::string plain = AsteroidDefText("small", 3);
+        plain.replace(plain.find("spriteFile\tdummy"), 16, "spriteFile\t" + sheet);
+        const std::string big =
+            "{\ntype\tfriendlyAlienStation\nhealth\t500\nmass\t900\nminRotSec\t0\nmaxRotSec\t0\n"
+            "velLimit\t0\ninertialDampening\t1\nscale\t1, 1\ndeathEffect\t\ncollisionContactEffect\t\n"
+            "bigSprite\ttrue\nwidth\t2\nheight\t2\nfirstFrame\t0\ndisplayLayer\t5\n"
+            "sprite\n{\nwidth\t32\nheight\t32\nspriteFile\t" +
+            sheet + "\n}\ncollision\n{\nnumObj\t1\ns0\n{\ntype\trootCircle\nradius\t30\noffset\t0, 0\n}\n}\n}\n";
+        m_block = ParseBlockText(AsteroidDefsText({plain, big}));
+        ASSERT_TRUE(m_block);
+        GetAsteroidDefs().Load(*m_block);
+    }
+    void TearDown() override
+    {
+        GetAsteroidDefs().Free();
+        CSpriteTest::TearDown();
+    }
+
+    std::unique_ptr<CBlock> m_block;
+};
+} // namespace
+
+TEST_F(AsteroidSpriteTest, ADrawPlaneMovesThePlainSpriteAndEveryTileOfABigOne)
+{
+    const uint32_t before = m_manager.GetLiveSpriteCount();
+    {
+        CAsteroid rock;
+        rock.SetDefinition(*GetAsteroidDefs().Find(ASTEROID_SMALL, 0));
+        CAsteroid station;
+        station.SetDefinition(*GetAsteroidDefs().Find(ASTEROID_FRIENDLY_ALIEN_STATION, 0));
+        EXPECT_EQ(m_manager.GetLiveSpriteCount(), before + 5);
+
+        rock.SetDrawPlane(7);
+        station.SetDrawPlane(7);
+        EXPECT_EQ(rock.GetHeader().m_drawPlane, 7);
+        EXPECT_EQ(station.GetHeader().m_drawPlane, 7);
+        // The tiles are made again in the new layer, not added to the old ones.
+        EXPECT_EQ(m_manager.GetLiveSpriteCount(), before + 5);
+        ASSERT_NE(rock.GetSprite(), nullptr);
+        ASSERT_NE(rock.GetSprite()->GetRenderSprite(), nullptr);
+        EXPECT_EQ(rock.GetSprite()->GetRenderSprite()->m_layer, 7);
+        ASSERT_NE(station.GetBigSprite(), nullptr);
+        ASSERT_EQ(station.GetBigSprite()->GetTiles().size(), 4u);
+        for (const CRenderSprite* tile : station.GetBigSprite()->GetTiles())
+        {
+            ASSERT_NE(tile, nullptr);
+            EXPECT_EQ(tile->m_layer, 7);
+        }
+    }
+    EXPECT_EQ(m_manager.GetLiveSpriteCount(), before);
+}
+
+namespace
+{
+class AsteroidGameTest : public ::testing::Test, public CGameFixtureBase
+{
+};
+} // namespace
+
+TEST_F(AsteroidGameTest, InALateSurvivalStageEverySmallRockLeavesAGem)
+{
+    m_pGame->InitGame(&m_sprites);
+    ASSERT_TRUE(m_pGame->StartLevel());
+    const ObjectConstructor previous = SetObjectConstructor(OBJECT_KIND_ASTEROID, &ConstructAsteroid);
+    std::unique_ptr<CBlock> block =
+        ParseBlockText(AsteroidDefsText({AsteroidDefText("small", 1), AsteroidDefText("normalGem", 1)}));
+    ASSERT_TRUE(block);
+    GetAsteroidDefs().Load(*block);
+    CSectorObjectRecord records[kMaxSectorObjects];
+    CAsteroidSector sector;
+    sector.m_pRecords = records;
+    SetAsteroidSector(sector);
+    const auto gemsLeft = [&]
+    {
+        for (CSectorObjectRecord& record : records)
+            record = CSectorObjectRecord();
+        const CVector2 at(1000.0f, 1000.0f);
+        CAsteroid* small = CreateAsteroid(false, ASTEROID_SMALL, nullptr, &at);
+        EXPECT_NE(small, nullptr);
+        if (small != nullptr)
+            small->Die();
+        int32_t gems = 0;
+        for (const CSectorObjectRecord& record : records)
+            gems += record.IsLive() && record.GetKind() == ASTEROID_NORMAL_GEM ? 1 : 0;
+        return gems;
+    };
+    CPlayState& play = m_pGame->GetPlayState();
+    play.m_survivalGame = true;
+    play.m_survivalStage = 4;
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(gemsLeft(), 1);
+    // Earlier, one in three at most.
+    play.m_survivalStage = 3;
+    int32_t gems = 0;
+    for (int i = 0; i < 30; ++i)
+        gems += gemsLeft();
+    EXPECT_LT(gems, 20);
+    SetAsteroidSector(CAsteroidSector());
+    m_pGame->EndLevel();
+    GetAsteroidDefs().Free();
+    SetObjectConstructor(OBJECT_KIND_ASTEROID, previous);
 }

@@ -24,23 +24,13 @@
 #include "renderer.h"
 #include "rendererservice.h"
 #include "spritemanager.h"
+#include "screenshotinput.h"
 #include "standins.h"
 #include "userfiles.h"
 #include "window.h"
 
 namespace
 {
-// Input whose only key is the screenshot key, held while the test says so.
-class CScreenshotKeyInput final : public CStandInInput
-{
-  public:
-    explicit CScreenshotKeyInput(const bool& held) : m_held(held) {}
-    bool IsKeyDown(int32_t key) override { return key == 0x57 && m_held; }
-
-  private:
-    const bool& m_held;
-};
-
 // A game flow that is in play from the start, so the frame moves the world and the camera.
 class CInPlayFlow final : public CStandInGameFlow
 {

@@ -22,20 +22,6 @@ const CColour kGemColours[3][2] = {{FromRGB(0x8A6400), FromRGB(0xFFD84A)},  // n
 const CColour kAlienGreen = FromRGB(0x3CCB5A);
 const CColour kAlienPurple = FromRGB(0x8A3CC8);
 
-void Fill(CCanvas& canvas, const std::vector<CContour>& contours, const CPaint& paint)
-{
-    CCoverageMask mask(canvas.GetWidth(), canvas.GetHeight());
-    mask.AddPolygon(contours);
-    canvas.Fill(mask, paint);
-}
-
-void FillDisc(CCanvas& canvas, float x, float y, float radius, const CPaint& paint)
-{
-    CCoverageMask mask(canvas.GetWidth(), canvas.GetHeight());
-    mask.AddCircle(x, y, radius);
-    canvas.Fill(mask, paint);
-}
-
 // A lumpy outline: the radius varies with noise around the circle, turned by the angle so the
 // frames of one rock show the same lump travelling round.
 CContour RockOutline(float centre, float radius, float turn, uint32_t seed)
@@ -63,7 +49,7 @@ bool DrawRock(CCanvas& canvas, int variant, int frame, uint32_t seed, bool explo
     const CColour dark = explosive ? FromRGB(0x3A1A12) : kRockDark[variant % 2];
     const CColour light = explosive ? FromRGB(0x9A5A3A) : kRockLight[variant % 2];
     const CPaint body = WithNoise(LitSphere(centre, centre, radius, dark, light), 0.18f, size / 10.0f, seed);
-    Fill(canvas, {RockOutline(centre, radius, turn, seed)}, body);
+    FillShape(canvas, {RockOutline(centre, radius, turn, seed)}, body);
     for (int crater = 0; crater < 3; ++crater)
     {
         const float angle = turn + 2.1f * static_cast<float>(crater) + static_cast<float>(seed % 7);
@@ -71,20 +57,20 @@ bool DrawRock(CCanvas& canvas, int variant, int frame, uint32_t seed, bool explo
         const float x = centre + distance * std::cos(angle);
         const float y = centre + distance * std::sin(angle);
         const float r = radius * (0.16f - 0.03f * static_cast<float>(crater));
-        FillDisc(canvas, x, y, r, SolidPaint(Mix(dark, FromRGB(0x000000), 0.3f)));
-        FillDisc(canvas, x - r * 0.2f, y - r * 0.2f, r * 0.7f, SolidPaint(Mix(dark, light, 0.35f)));
+        FillCircle(canvas, x, y, r, SolidPaint(Mix(dark, FromRGB(0x000000), 0.3f)));
+        FillCircle(canvas, x - r * 0.2f, y - r * 0.2f, r * 0.7f, SolidPaint(Mix(dark, light, 0.35f)));
     }
     if (explosive)
     {
         for (int crack = 0; crack < 3; ++crack)
         {
             const float angle = turn + 2.0f * kPi * static_cast<float>(crack) / 3.0f;
-            Fill(canvas,
+            FillShape(canvas,
                  {MakeEllipse(centre + radius * 0.35f * std::cos(angle), centre + radius * 0.35f * std::sin(angle),
                               radius * 0.4f, radius * 0.05f, angle)},
                  SolidPaint(FromRGB(0xFF8A2A, 0.9f)));
         }
-        FillDisc(canvas, centre, centre, radius * 0.12f, SolidPaint(FromRGB(0xFFD060)));
+        FillCircle(canvas, centre, centre, radius * 0.12f, SolidPaint(FromRGB(0xFFD060)));
     }
     return true;
 }
@@ -103,10 +89,10 @@ bool DrawGem(CCanvas& canvas, int grade)
         const float t = kPi / 6.0f + 2.0f * kPi * static_cast<float>(i) / 6.0f;
         stone.push_back({c + r * std::cos(t), c + r * std::sin(t)});
     }
-    Fill(canvas, {stone}, VerticalGradient(c - r, light, c + r, dark));
-    Fill(canvas, {{{c - r * 0.45f, c - r * 0.2f}, {c, c - r * 0.75f}, {c + r * 0.45f, c - r * 0.2f}, {c, c + r * 0.1f}}},
+    FillShape(canvas, {stone}, VerticalGradient(c - r, light, c + r, dark));
+    FillShape(canvas, {{{c - r * 0.45f, c - r * 0.2f}, {c, c - r * 0.75f}, {c + r * 0.45f, c - r * 0.2f}, {c, c + r * 0.1f}}},
          SolidPaint(Mix(light, kWhite, 0.55f)));
-    FillDisc(canvas, c - r * 0.3f, c - r * 0.35f, r * 0.12f, SolidPaint(kWhite));
+    FillCircle(canvas, c - r * 0.3f, c - r * 0.35f, r * 0.12f, SolidPaint(kWhite));
     return true;
 }
 
@@ -116,21 +102,21 @@ bool DrawPod(CCanvas& canvas, int kind)
 {
     const float size = static_cast<float>(canvas.GetWidth());
     const float c = size * 0.5f;
-    Fill(canvas, {MakeRoundedRect(size * 0.12f, size * 0.22f, size * 0.8f, size * 0.78f, size * 0.2f)},
+    FillShape(canvas, {MakeRoundedRect(size * 0.12f, size * 0.22f, size * 0.8f, size * 0.78f, size * 0.2f)},
          LitSphere(c, c, size * 0.45f, kNavy, kIceBlue));
     if (kind == 0) // drive
-        Fill(canvas, {{{size * 0.8f, size * 0.35f}, {size * 0.98f, size * 0.25f}, {size * 0.98f, size * 0.75f},
+        FillShape(canvas, {{{size * 0.8f, size * 0.35f}, {size * 0.98f, size * 0.25f}, {size * 0.98f, size * 0.75f},
                        {size * 0.8f, size * 0.65f}}},
              SolidPaint(FromRGB(0xFF9A3A)));
     else if (kind == 1) // equipment
         for (float x : {0.3f, 0.5f, 0.62f})
-            Fill(canvas, {MakeRoundedRect(size * x, size * 0.22f, size * (x + 0.06f), size * 0.78f, 0.5f)},
+            FillShape(canvas, {MakeRoundedRect(size * x, size * 0.22f, size * (x + 0.06f), size * 0.78f, 0.5f)},
                  SolidPaint(kWhite));
     else // wreck
         for (int i = 0; i < 3; ++i)
-            FillDisc(canvas, size * (0.3f + 0.18f * static_cast<float>(i)), size * (0.4f + 0.1f * static_cast<float>(i % 2)),
+            FillCircle(canvas, size * (0.3f + 0.18f * static_cast<float>(i)), size * (0.4f + 0.1f * static_cast<float>(i % 2)),
                      size * 0.09f, SolidPaint(FromRGB(0x1A1410, 0.85f)));
-    FillDisc(canvas, size * 0.32f, size * 0.42f, size * 0.07f, SolidPaint(FromRGB(0xBFF0FF)));
+    FillCircle(canvas, size * 0.32f, size * 0.42f, size * 0.07f, SolidPaint(FromRGB(0xBFF0FF)));
     return true;
 }
 
@@ -139,9 +125,9 @@ bool DrawCrewSite(CCanvas& canvas)
 {
     DrawRock(canvas, 0, 0, 41, false);
     const float size = static_cast<float>(canvas.GetWidth());
-    FillDisc(canvas, size * 0.5f, size * 0.45f, size * 0.2f, LitSphere(size * 0.5f, size * 0.45f, size * 0.2f, kNavy, kSkyBlue));
-    FillDisc(canvas, size * 0.5f, size * 0.45f, size * 0.08f, SolidPaint(kIceBlue));
-    FillDisc(canvas, size * 0.72f, size * 0.28f, size * 0.05f, SolidPaint(FromRGB(0xFFFFFF)));
+    FillCircle(canvas, size * 0.5f, size * 0.45f, size * 0.2f, LitSphere(size * 0.5f, size * 0.45f, size * 0.2f, kNavy, kSkyBlue));
+    FillCircle(canvas, size * 0.5f, size * 0.45f, size * 0.08f, SolidPaint(kIceBlue));
+    FillCircle(canvas, size * 0.72f, size * 0.28f, size * 0.05f, SolidPaint(FromRGB(0xFFFFFF)));
     return true;
 }
 
@@ -149,9 +135,9 @@ bool DrawCrewSite(CCanvas& canvas)
 bool DrawCrewMan(CCanvas& canvas)
 {
     const float size = static_cast<float>(canvas.GetWidth());
-    Fill(canvas, {MakeRoundedRect(size * 0.25f, size * 0.45f, size * 0.75f, size * 0.95f, size * 0.15f)}, SolidPaint(kWhite));
-    FillDisc(canvas, size * 0.5f, size * 0.3f, size * 0.24f, SolidPaint(kWhite));
-    FillDisc(canvas, size * 0.5f, size * 0.3f, size * 0.14f, SolidPaint(kSkyBlue));
+    FillShape(canvas, {MakeRoundedRect(size * 0.25f, size * 0.45f, size * 0.75f, size * 0.95f, size * 0.15f)}, SolidPaint(kWhite));
+    FillCircle(canvas, size * 0.5f, size * 0.3f, size * 0.24f, SolidPaint(kWhite));
+    FillCircle(canvas, size * 0.5f, size * 0.3f, size * 0.14f, SolidPaint(kSkyBlue));
     return true;
 }
 
@@ -159,9 +145,9 @@ bool DrawCrewMan(CCanvas& canvas)
 bool DrawFriendlyAlien(CCanvas& canvas)
 {
     const float size = static_cast<float>(canvas.GetWidth());
-    FillDisc(canvas, size * 0.5f, size * 0.55f, size * 0.42f, LitSphere(size * 0.5f, size * 0.55f, size * 0.42f, FromRGB(0x145A24), kAlienGreen));
-    FillDisc(canvas, size * 0.36f, size * 0.45f, size * 0.1f, SolidPaint(kAlienPurple));
-    FillDisc(canvas, size * 0.64f, size * 0.45f, size * 0.1f, SolidPaint(kAlienPurple));
+    FillCircle(canvas, size * 0.5f, size * 0.55f, size * 0.42f, LitSphere(size * 0.5f, size * 0.55f, size * 0.42f, FromRGB(0x145A24), kAlienGreen));
+    FillCircle(canvas, size * 0.36f, size * 0.45f, size * 0.1f, SolidPaint(kAlienPurple));
+    FillCircle(canvas, size * 0.64f, size * 0.45f, size * 0.1f, SolidPaint(kAlienPurple));
     return true;
 }
 
@@ -175,19 +161,19 @@ bool DrawAlienStation(CCanvas& canvas, bool broken)
     const CColour purple = broken ? FromRGB(0x3A2A48) : kAlienPurple;
     const CContour outer = MakeEllipse(c, c, size * 0.48f, size * 0.48f, 0.0f);
     const CContour inner = MakeEllipse(c, c, size * 0.36f, size * 0.36f, 0.0f);
-    Fill(canvas, {outer, inner}, WithNoise(SolidPaint(purple), 0.1f, 6.0f, 9));
-    FillDisc(canvas, c, c, size * 0.3f, WithNoise(LitSphere(c, c, size * 0.3f, Mix(green, FromRGB(0x000000), 0.6f), green), 0.12f, 8.0f, 5));
+    FillShape(canvas, {outer, inner}, WithNoise(SolidPaint(purple), 0.1f, 6.0f, 9));
+    FillCircle(canvas, c, c, size * 0.3f, WithNoise(LitSphere(c, c, size * 0.3f, Mix(green, FromRGB(0x000000), 0.6f), green), 0.12f, 8.0f, 5));
     for (int i = 0; i < 8; ++i)
     {
         const float t = 2.0f * kPi * static_cast<float>(i) / 8.0f;
-        FillDisc(canvas, c + size * 0.42f * std::cos(t), c + size * 0.42f * std::sin(t), size * 0.03f,
+        FillCircle(canvas, c + size * 0.42f * std::cos(t), c + size * 0.42f * std::sin(t), size * 0.03f,
                  SolidPaint(broken ? FromRGB(0x202020) : FromRGB(0xE8FFD0)));
     }
     if (broken)
         for (int i = 0; i < 3; ++i)
         {
             const float t = 1.3f + 2.0f * static_cast<float>(i);
-            Fill(canvas, {MakeEllipse(c + size * 0.2f * std::cos(t), c + size * 0.2f * std::sin(t), size * 0.22f, size * 0.015f, t)},
+            FillShape(canvas, {MakeEllipse(c + size * 0.2f * std::cos(t), c + size * 0.2f * std::sin(t), size * 0.22f, size * 0.015f, t)},
                  SolidPaint(FromRGB(0x0A0A0A)));
         }
     return true;

@@ -3,6 +3,7 @@
 #include "asteroiddrawings.h"
 
 #include "paints.h"
+#include "shipdrawings.h"
 #include "textrenderer.h"
 
 #include <strings.h>
@@ -301,19 +302,6 @@ bool DrawLoading(CCanvas& canvas)
 const CColour kSkinDark = FromRGB(0x7A4E36);
 const CColour kSkinLight = FromRGB(0xF0C8A0);
 
-void FillShape(CCanvas& canvas, const std::vector<CContour>& contours, const CPaint& paint)
-{
-    CCoverageMask mask(canvas.GetWidth(), canvas.GetHeight());
-    mask.AddPolygon(contours);
-    canvas.Fill(mask, paint);
-}
-
-void FillCircle(CCanvas& canvas, float x, float y, float radius, const CPaint& paint)
-{
-    CCoverageMask mask(canvas.GetWidth(), canvas.GetHeight());
-    mask.AddCircle(x, y, radius);
-    canvas.Fill(mask, paint);
-}
 
 // Shoulders in the given cloth, lit from the upper left, and the neck.
 void DrawShoulders(CCanvas& canvas, const CColour& dark, const CColour& light, const CColour& skin)
@@ -515,6 +503,7 @@ const std::vector<CDrawing>& GetDrawings()
     {
         std::vector<CDrawing> list = s_drawings;
         AppendAsteroidDrawings(list);
+        AppendShipDrawings(list);
         return list;
     }();
     return drawings;

@@ -94,3 +94,17 @@ CPaint WithNoise(CPaint paint, float amount, float featureSize, uint32_t seed)
         return colour;
     };
 }
+
+void FillShape(CCanvas& canvas, const std::vector<CContour>& contours, const CPaint& paint)
+{
+    CCoverageMask mask(canvas.GetWidth(), canvas.GetHeight());
+    mask.AddPolygon(contours);
+    canvas.Fill(mask, paint);
+}
+
+void FillCircle(CCanvas& canvas, float x, float y, float radius, const CPaint& paint)
+{
+    CCoverageMask mask(canvas.GetWidth(), canvas.GetHeight());
+    mask.AddCircle(x, y, radius);
+    canvas.Fill(mask, paint);
+}

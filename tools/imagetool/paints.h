@@ -5,6 +5,7 @@
 #include "canvas.h"
 
 #include <cstdint>
+#include <vector>
 
 // 0xRRGGBB with an alpha from 0 to 1.
 constexpr CColour FromRGB(uint32_t rgb, float alpha = 1.0f)
@@ -33,5 +34,8 @@ CPaint VerticalGradient(float top, const CColour& topColour, float bottom, const
 // A ball lit from the upper left: the dark colour on the shadow side, the light colour
 // where it faces the light, and a small white highlight.
 CPaint LitSphere(float centreX, float centreY, float radius, const CColour& dark, const CColour& light);
+// Lays the paint over the image where the contours (even-odd) or the circle cover it.
+void FillShape(CCanvas& canvas, const std::vector<CContour>& contours, const CPaint& paint);
+void FillCircle(CCanvas& canvas, float x, float y, float radius, const CPaint& paint);
 // Varies the paint's brightness by up to +-amount with noise of the given feature size.
 CPaint WithNoise(CPaint paint, float amount, float featureSize, uint32_t seed);

@@ -1,0 +1,9 @@
+# The player's ships: the five hull sprites and the engine flame, alpha blended, drawn by the
+# image tool (their own step, so that the sheets above stay as they are).
+set(sheet_outputs)
+foreach(hull 0 1 2 3 4)
+  orbitfall_sheet(ships/hull${hull}.spr 2 raw ShipHull${hull})
+endforeach()
+orbitfall_sheet(ships/engineFlame.spr 1 raw EngineFlame)
+add_custom_target(data_ship_sheets DEPENDS ${sheet_outputs})
+add_dependencies(data data_ship_sheets)

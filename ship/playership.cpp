@@ -1,0 +1,505 @@
+#include "playership.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+#include "asteroid.h"
+#include "asteroiddef.h"
+#include "collisionshape.h"
+#include "componentdefs.h"
+#include "componentlibrary.h"
+#include "effectsinterface.h"
+#include "flowgrid.h"
+#include "flowinterface.h"
+#include "game.h"
+#include "gamecontext.h"
+#include "gamecontrols.h"
+#include "hulldef.h"
+#include "objectfactory.h"
+#include "objectmanager.h"
+#include "random.h"
+#include "rendersprite.h"
+#include "shiploadout.h"
+#include "spriteinstance.h"
+#include "worldinterface.h"
+
+namespace
+{
+// The game actions the ship reads.
+enum ShipAction : int32_t
+{
+    kFire1 = 0,
+    kFire2 = 1,
+    kTractor = 2,
+    kThrust = 4,
+    kReverse = 5,
+    kTurnLeft = 6,
+    kTurnRight = 7,
+};
+
+// Mission mode of the tutorial, in which the ship cannot be destroyed.
+constexpr int32_t kTutorialMode = 2;
+// Map node types that change the ship's rules: asteroid blasts hurt only in the two dangerous
+// fields, and a gravity well drags the ship along the flow.
+constexpr int32_t kDangerNodeA = 2;
+constexpr int32_t kDangerNodeB = 5;
+constexpr int32_t kGravityWellNode = 6;
+constexpr float kGravityWellPull = -8.0f;
+// A mothership's configuration value for the crusher.
+constexpr int32_t kCrusherConfig = 7;
+
+struct CActionRead
+{
+    bool m_down = false;
+    bool m_released = false;
+    bool m_held = false;
+    bool Any() const { return m_down || m_released || m_held; }
+};
+
+CActionRead ReadAction(CGameControls* controls, int32_t index)
+{
+    CActionRead read;
+    if (CActionState* action = controls != nullptr ? controls->GetAction(index) : nullptr)
+    {
+        read.m_down = action->IsDown();
+        read.m_released = action->IsRepressed();
+        read.m_held = action->IsHeld();
+    }
+    return read;
+}
+
+int32_t CurrentZone()
+{
+    CGameWorld* world = GetGameContext().GetZoneManager();
+    return world != nullptr ? world->GetCurrentZone() : 0;
+}
+
+bool IsSurvivalGame()
+{
+    CGame* game = GetGame();
+    return game != nullptr && game->GetPlayState().m_survivalGame;
+}
+} // namespace
+
+CPlayerShip::CPlayerShip() : CGameObject(OBJECT_KIND_PLAYER_SHIP)
+{
+    m_header.m_team = TEAM_PLAYER;
+    m_header.m_drawPlane = kDrawPlane;
+    // The zone's clock is not kept yet; game time stands in for it.
+    m_birthZoneTime = GetGameContext().GetGameTime();
+    m_noSuckEmitter.SetSfx(&m_noSuckSound);
+}
+
+CPlayerShip::~CPlayerShip()
+{
+    // The loadout's parts spawn effects on the ship, so they go while it is still whole.
+    m_pLoadout.reset();
+    m_pHullSprite.reset();
+}
+
+bool CPlayerShip::SwitchToConfig(int32_t slot, const CComponentLibrary* library)
+{
+    if (library == nullptr)
+        library = GetLevelComponentLibrary();
+    const CShipConfig* config = library != nullptr ? library->GetShipConfig(slot) : nullptr;
+    return config != nullptr && LoadDesign(config->m_ident.c_str(), library);
+}
+
+bool CPlayerShip::LoadDesign(const char* ident, const CComponentLibrary* library)
+{
+    if (library == nullptr)
+        library = GetLevelComponentLibrary();
+    CShipConfig* config = library != nullptr && ident != nullptr ? library->FindShipConfig(ident) : nullptr;
+    const CHullDef* hull = config != nullptr ? config->GetHullDef() : nullptr;
+    const int32_t enginePod = config != nullptr ? config->GetEnginePodIndex() : -1;
+    const CComponentDef* engine = enginePod >= 0 ? config->GetPodDef(enginePod) : nullptr;
+    // A design the front end would not launch (no hull, no engine) gives no ship rather than
+    // one built on a missing definition.
+    if (hull == nullptr || engine == nullptr || engine->GetType() != COMPONENT_ENGINE)
+        return false;
+
+    m_pConfig = config;
+    m_pHull = hull;
+    m_pEngine = static_cast<const CEngineDef*>(engine);
+    m_pLoadout = std::make_unique<CShipLoadout>(config, library, this);
+    m_pHullSprite.reset(new (std::nothrow) CSpriteInstance(&hull->m_bodySprite, m_header.m_drawPlane));
+    if (m_pHullSprite)
+    {
+        m_pHullSprite->SetPosition(m_body.m_position, 1.0f, 1.0f);
+        m_pHullSprite->Show();
+    }
+    m_hullShown = true;
+    // A new ship faces its angle from the first frame on.
+    m_body.m_heading.SetFromAngle(m_body.m_angle);
+    m_pLoadout->m_cargoHold.SetCapacity(config->m_hull, m_pLoadout->CountCargoPods());
+    // The loadout has linked the hull slots now.
+    if (const CHullSlot* slot = config->m_pods[enginePod].m_pHullSlot)
+        m_engines.SetEngineOffset(slot->m_launchOffset);
+
+    m_body.m_mass = m_pLoadout->GetTotalMass();
+    m_body.m_velocityLimit = m_pLoadout->GetVelocityLimit();
+    m_body.m_damping = m_pLoadout->GetInertialDampening();
+    m_body.m_health = static_cast<int32_t>(hull->m_health);
+    m_body.m_pCollisionShapes.reset();
+    if (hull->m_pCollision)
+    {
+        std::unique_ptr<CCollisionShape> shapes = hull->m_pCollision->CloneList();
+        if (shapes && shapes->IsCircle())
+            m_body.m_radius = static_cast<CCollisionCircle*>(shapes.get())->GetRadius();
+        if (shapes)
+            shapes->SetPosition(m_body.m_position);
+        m_body.m_pCollisionShapes = std::move(shapes);
+    }
+
+    m_pLoadout->m_shield.StartEffects(*this);
+    m_engines.Setup(*this, *m_pLoadout, *m_pEngine);
+    m_noSuckSound.Init(kNoSuckSound, 0.7f, false, false);
+    return true;
+}
+
+float CPlayerShip::GetEffectiveRadius()
+{
+    if (m_pLoadout != nullptr && m_pLoadout->m_shield.m_raised)
+        return m_pLoadout->m_shield.m_radius;
+    return *GetRadius();
+}
+
+void CPlayerShip::Turn(bool left, bool right)
+{
+    if (left)
+    {
+        if (m_turnRate > 0)
+            m_turnRate = 0;
+        m_turnRate = std::max(m_turnRate - kTurnStep, -kMaxTurnRate);
+        m_body.m_angle += static_cast<float>(m_turnRate);
+    }
+    else if (right)
+    {
+        if (m_turnRate < 0)
+            m_turnRate = 0;
+        m_turnRate = std::min(m_turnRate + kTurnStep, kMaxTurnRate);
+        m_body.m_angle += static_cast<float>(m_turnRate);
+    }
+    else
+    {
+        m_turnRate = static_cast<int32_t>(static_cast<float>(m_turnRate) * 0.6f);
+        m_body.m_angle += static_cast<float>(m_turnRate);
+    }
+    // Exactly 360 stays as it is.
+    while (m_body.m_angle < 0.0f)
+        m_body.m_angle += 360.0f;
+    while (m_body.m_angle > 360.0f)
+        m_body.m_angle -= 360.0f;
+}
+
+void CPlayerShip::UpdateControls()
+{
+    CGameContext& context = GetGameContext();
+    CGameControls* controls = context.GetControls();
+    CShipLoadout& loadout = *m_pLoadout;
+
+    // Tutorial locks come with the tutorial; until then every control is enabled.
+    const CActionRead left = ReadAction(controls, kTurnLeft);
+    const CActionRead right = ReadAction(controls, kTurnRight);
+    Turn(left.m_down || left.m_held, right.m_down || right.m_held);
+
+    CGame* game = GetGame();
+    const bool worldFrozen = game != nullptr && *game->GetFrozenFlag();
+    const CActionRead thrust = ReadAction(controls, kThrust);
+    const CActionRead reverse = ReadAction(controls, kReverse);
+    if ((thrust.m_down || thrust.m_held) && !worldFrozen)
+    {
+        // A second press of thrust boosts; the escape pod never does.
+        const bool boost = thrust.m_released && m_pConfig->m_storageSlot != 0;
+        loadout.SetThrust(true, true, boost);
+    }
+    else if (reverse.m_down || reverse.m_held)
+    {
+        loadout.SetThrust(true, false, false);
+    }
+    else
+    {
+        loadout.SetThrust(false, false, false);
+    }
+
+    const CActionRead fire1 = ReadAction(controls, kFire1);
+    const CActionRead fire2 = ReadAction(controls, kFire2);
+    loadout.SetGroup1Trigger(fire1.m_down, fire1.m_released, fire1.m_held);
+    loadout.SetGroup2Trigger(fire2.m_down, fire2.m_released, fire2.m_held);
+
+    bool tractor = ReadAction(controls, kTractor).Any();
+    if (tractor && loadout.m_cargoHold.IsFull())
+    {
+        // The ship's own sounds play wherever the camera looks.
+        m_noSuckEmitter.Play(false, nullptr);
+        tractor = false;
+    }
+    loadout.SetTractorBeam(tractor);
+}
+
+void CPlayerShip::Update()
+{
+    if (m_pLoadout == nullptr)
+        return;
+    CGameContext& context = GetGameContext();
+    CShipLoadout& loadout = *m_pLoadout;
+
+    if (m_header.m_frozen)
+    {
+        if (!m_resynced)
+        {
+            m_resynced = true;
+            if (CGameControls* controls = context.GetControls())
+                controls->Resync();
+        }
+        m_body.m_heading.SetFromAngle(m_body.m_angle);
+        loadout.SetThrust(false, false, false);
+        loadout.SetTractorBeam(false);
+        loadout.SetGroup1Trigger(false, false, false);
+        loadout.SetGroup2Trigger(false, false, false);
+        loadout.UpdateEnergy();
+        return;
+    }
+    m_resynced = false;
+    // No spiral mothership suppresses the shield yet.
+    loadout.m_shield.Suppress(false);
+
+    if (m_deathTime != 0)
+    {
+        if (context.GetGameTime() > m_deathTime)
+        {
+            Die();
+            return;
+        }
+        m_body.m_velocity = CVector2();
+        m_body.m_force = CVector2();
+        return;
+    }
+
+    UpdateControls();
+    loadout.UpdateEnergy();
+
+    CVector2 force = m_body.m_heading;
+    loadout.ApplyThrust(force);
+    m_body.AddForce(force);
+}
+
+bool CPlayerShip::Move()
+{
+    if (m_pLoadout == nullptr)
+        return false;
+    CShipLoadout& loadout = *m_pLoadout;
+    if (m_header.m_frozen)
+    {
+        if (m_pHullSprite)
+            m_pHullSprite->SetAngle(m_body.m_angle);
+        loadout.FireWeaponGroups();
+        return false;
+    }
+    if (GetAsteroidSector().m_nodeType == kGravityWellNode)
+    {
+        if (const CFlowGrid* grid = GetGameContext().GetFlowGrid())
+        {
+            CVector2 flow;
+            m_body.AddForce(grid->Sample(flow, m_body.m_position) * kGravityWellPull);
+        }
+    }
+    m_body.m_velocityLimit = loadout.GetVelocityLimit();
+    if (loadout.m_boost)
+        m_body.m_velocityLimit = static_cast<int32_t>(static_cast<float>(m_body.m_velocityLimit) * 1.5f);
+
+    IntegrateBody(m_body);
+    loadout.FireWeaponGroups();
+    if (m_pHullSprite)
+        m_pHullSprite->SetAngle(m_body.m_angle);
+    if (m_body.m_pCollisionShapes)
+        m_body.m_pCollisionShapes->SetPosition(m_body.m_position);
+    if (m_hullShown)
+        m_engines.Update(*this, loadout);
+    return m_body.m_moved;
+}
+
+void CPlayerShip::PostMove()
+{
+    if (!m_pHullSprite)
+        return;
+    m_pHullSprite->SetPosition(m_body.m_position, 1.0f, 1.0f);
+    if (CRenderSprite* sprite = m_pHullSprite->GetRenderSprite())
+    {
+        sprite->m_colour = 0xFFFFFFFFu;
+        sprite->m_scaleX = m_body.m_scale.x;
+        sprite->m_scaleY = m_body.m_scale.y;
+    }
+}
+
+void CPlayerShip::StartHullEffect(const char* name, const CVector2& position, CGameObject* owner) const
+{
+    CGameEffects* effects = GetGameContext().GetEffectManager();
+    if (effects == nullptr || name == nullptr || name[0] == '\0')
+        return;
+    const EmitterId emitter = effects->SpawnEffect(name, owner, true, false, false);
+    if (emitter == kNoEmitter)
+        return;
+    effects->SetEmitterPosition(emitter, position);
+    effects->StartEmitter(emitter);
+}
+
+void CPlayerShip::OnCollision(CGameObject& other)
+{
+    CShapeChain* mine = m_body.m_pCollisionShapes.get();
+    CShapeChain* theirs = other.GetCollisionShapes();
+    if (mine == nullptr || theirs == nullptr)
+        return;
+    CVector2 point;
+    CVector2 normal;
+    if (!mine->Collide(*theirs, point, normal, nullptr))
+        return;
+    CollideBodies(*this, other);
+    other.OnCollisionResponse(*this, point, normal);
+    if (m_body.m_health > 0 && m_pHull != nullptr)
+        StartHullEffect(m_pHull->m_collisionContactEffect.c_str(), point, this);
+}
+
+bool CPlayerShip::Damage(int32_t attackerKind, CGameObject* attacker, int32_t damageKind, int32_t amount)
+{
+    CGameContext& context = GetGameContext();
+    CGame* game = GetGame();
+    // A docked ship is not damageable.
+    if (m_body.m_health <= 0 || m_header.m_frozen || m_header.m_dockMode != 0 || m_pLoadout == nullptr ||
+        (game != nullptr && game->GetPlayState().m_noDeath))
+        return false;
+    if (attacker != nullptr && attackerKind == OBJECT_KIND_ASTEROID)
+    {
+        const int32_t kind = GetEffectsInterface().GetAsteroidKind(*attacker);
+        if (kind == ASTEROID_WRECK_POD || kind == ASTEROID_DRIVE_POD || kind == ASTEROID_EQUIPMENT_POD)
+            return false;
+    }
+    if (m_queenHold || context.GetGameTime() < m_birthZoneTime)
+        return false;
+
+    if (damageKind == 2)
+    {
+        const int32_t node = GetAsteroidSector().m_nodeType;
+        if (attackerKind == OBJECT_KIND_ASTEROID && node != kDangerNodeA && node != kDangerNodeB)
+            return false;
+        const int32_t zone = CurrentZone();
+        if (attackerKind == OBJECT_KIND_WORM && zone > 0)
+            amount *= zone + 1;
+    }
+    else if (damageKind == 0)
+    {
+        if (attackerKind == OBJECT_KIND_BOSS_DISC)
+            amount *= 2;
+        else if (attackerKind == OBJECT_KIND_ENEMY_MOTHERSHIP && attacker != nullptr &&
+                 GetEffectsInterface().GetMothershipConfig(*attacker) == kCrusherConfig)
+            amount *= 7;
+        amount *= 2;
+    }
+
+    m_pLoadout->m_shield.Absorb(amount);
+
+    CGameMissions* missions = context.GetMissionController();
+    if (missions != nullptr && missions->GetMissionMode() == kTutorialMode && m_body.m_health - amount <= 1)
+        return false;
+
+    m_body.m_health -= amount;
+    if (m_body.m_health > 0)
+        return false;
+    m_body.m_health = 0;
+    m_deathTime = context.GetGameTime() + kDeathDelay;
+    if (m_pHull != nullptr)
+        StartHullEffect(m_pHull->m_deathEffect.c_str(), m_body.m_position, nullptr);
+    return true;
+}
+
+void CPlayerShip::Die()
+{
+    if (m_pConfig != nullptr && m_pConfig->m_storageSlot > 1 && !IsSurvivalGame())
+    {
+        // Each pod record, empty ones too, leaves an equipment pod one time in three.
+        for (int32_t i = 0; i < m_pConfig->m_numPods; ++i)
+        {
+            if (Random() % 3 != 1)
+                continue;
+            if (CAsteroid* pod = CreateAsteroid(false, ASTEROID_EQUIPMENT_POD, nullptr, &m_body.m_position))
+                pod->SetSource(OBJECT_KIND_PLAYER_SHIP);
+        }
+    }
+    if (CObjectManager* objects = GetGameContext().GetObjectManager())
+        objects->QueueDelete(GetId());
+    // What the hold carried is lost with the ship.
+    if (CGameMissions* missions = GetGameContext().GetMissionController())
+        missions->SetSalvageCarried(false);
+}
+
+void CPlayerShip::SetActive(bool active)
+{
+    m_hullShown = active;
+    if (!m_pHullSprite)
+        return;
+    if (active)
+        m_pHullSprite->Show();
+    else
+        m_pHullSprite->Hide();
+}
+
+void CPlayerShip::SetFrozen(bool frozen)
+{
+    m_header.m_frozen = frozen;
+    if (m_pLoadout != nullptr)
+        m_pLoadout->m_shield.Suppress(frozen);
+    if (frozen)
+    {
+        m_body.m_velocity = CVector2();
+        m_body.m_force = CVector2();
+        m_engines.Stop();
+    }
+}
+
+void CPlayerShip::SetDocked(int32_t mode)
+{
+    m_header.m_dockMode = mode;
+    CGame* game = GetGame();
+    if (mode != 0)
+    {
+        m_body.m_velocity = CVector2();
+        m_body.m_force = CVector2();
+    }
+    if (game != nullptr)
+        *game->GetFrozenFlag() = mode != 0;
+}
+
+void CPlayerShip::DepositCargoKind(int32_t (&gemStock)[3])
+{
+    if (m_pLoadout == nullptr)
+        return;
+    CCargoHold& hold = m_pLoadout->m_cargoHold;
+    for (int32_t kind = 0; kind < 3; ++kind)
+    {
+        int32_t& load = hold.m_gems[kind];
+        if (load == 0)
+            continue;
+        hold.m_itemCount -= load;
+        if (gemStock[kind] < kMaxGemStock)
+            gemStock[kind] = std::min(gemStock[kind] + load, kMaxGemStock);
+        load = 0;
+        return;
+    }
+    for (int32_t* pods : {&hold.m_foundPods, &hold.m_salvagedPods})
+    {
+        if (*pods == 0)
+            continue;
+        hold.m_itemCount -= *pods;
+        *pods = 0;
+        return;
+    }
+    hold.m_unloading = false;
+}
+
+std::unique_ptr<CGameObject> ConstructPlayerShip(int32_t kind)
+{
+    if (kind != OBJECT_KIND_PLAYER_SHIP)
+        return nullptr;
+    return std::unique_ptr<CGameObject>(new (std::nothrow) CPlayerShip());
+}

@@ -1,0 +1,225 @@
+// The program's quick start with the real services headless: once the start-up scene is over,
+// level 1 runs with the standard ship in an empty stretch of its field, and keys pushed into the game
+// window fly it: the arrows turn and thrust it and shift's tractor beam takes a gem into its hold.
+// Screenshots show the ship's blue hull at the screen's centre, and the gem ahead of it until
+// the beam has taken it in.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "appfixture.h"
+#include "application.h"
+#include "asteroid.h"
+#include "asteroiddef.h"
+#include "asteroidfixture.h"
+#include "blocktree.h"
+#include "blocktext.h"
+#include "game.h"
+#include "missioncontroller.h"
+#include "objectmanager.h"
+#include "playership.h"
+#include "playservices.h"
+#include "renderer.h"
+#include "shiploadout.h"
+#include "tgaloader.h"
+#include "window.h"
+
+namespace
+{
+std::string g_shotPath;
+
+void TakeScreenshot(int32_t, float)
+{
+    if (!g_shotPath.empty() && g_pRenderer != nullptr)
+    {
+        g_pRenderer->SaveScreenshot(g_shotPath.c_str());
+        g_shotPath.clear();
+    }
+}
+
+class QuickStartTest : public CShellTest
+{
+  protected:
+    void SetUp() override
+    {
+        CShellTest::SetUp();
+        SetServiceFactory(&m_factory);
+    }
+    void TearDown() override
+    {
+        g_shotPath.clear();
+        SetServiceFactory(nullptr);
+        CShellTest::TearDown();
+    }
+
+    static void Frames(int32_t count)
+    {
+        for (int32_t i = 0; i < count; ++i)
+        {
+            bool quit = false;
+            while (PumpWindowEvent(quit))
+            {
+            }
+            ASSERT_TRUE(AppFrame());
+        }
+    }
+    static void PushKey(SDL_Scancode code, bool down)
+    {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.windowID = g_pRenderer->GetWindowHandle()->GetId();
+        e.key.keysym.scancode = code;
+        ASSERT_EQ(SDL_PushEvent(&e), 1);
+    }
+    // The next frame's picture, read back; empty when it could not be taken.
+    std::unique_ptr<uint32_t[]> Shot(const std::string& name, int32_t& width, int32_t& height)
+    {
+        g_shotPath = m_folder + "/" + name;
+        Frames(1);
+        std::unique_ptr<uint32_t[]> pixels;
+        if (!LoadTGA((m_folder + "/" + name).c_str(), width, height, pixels))
+            return nullptr;
+        return pixels;
+    }
+    static CPlayerShip* Ship()
+    {
+        CGameObject* object = nullptr;
+        CObjectManager* objects = GetGame()->GetObjectManager();
+        if (objects == nullptr || !objects->FindObject(*GetGame()->GetPlayerShipId(), object))
+            return nullptr;
+        return dynamic_cast<CPlayerShip*>(object);
+    }
+
+    CPlayServiceFactory m_factory{TakeScreenshot, 20};
+};
+
+// Bright, clearly blue pixels (the hull's sky and ice blues) in a box around a point.
+int32_t CountBlue(const uint32_t* pixels, int32_t width, int32_t height, int32_t cx, int32_t cy, int32_t half)
+{
+    int32_t count = 0;
+    for (int32_t y = std::max(0, cy - half); y < std::min(height, cy + half); ++y)
+        for (int32_t x = std::max(0, cx - half); x < std::min(width, cx + half); ++x)
+        {
+            const uint32_t p = pixels[static_cast<size_t>(y) * width + x];
+            const uint32_t r = (p >> 16) & 0xFF;
+            const uint32_t b = p & 0xFF;
+            if (b > 0x90 && b > r + 0x30)
+                ++count;
+        }
+    return count;
+}
+
+// Pixels clearly brighter than the dark space behind the field.
+int32_t CountLit(const uint32_t* pixels, int32_t width, int32_t height, int32_t cx, int32_t cy, int32_t half)
+{
+    int32_t count = 0;
+    for (int32_t y = std::max(0, cy - half); y < std::min(height, cy + half); ++y)
+        for (int32_t x = std::max(0, cx - half); x < std::min(width, cx + half); ++x)
+        {
+            const uint32_t p = pixels[static_cast<size_t>(y) * width + x];
+            if (std::max({(p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF}) > 0x60)
+                ++count;
+        }
+    return count;
+}
+} // namespace
+
+TEST_F(QuickStartTest, AKeyRunFliesTheShipAndTractorsAGemIn)
+{
+    ASSERT_TRUE(AppStartup()) << (g_startupErrorText != nullptr ? g_startupErrorText : "");
+    auto* mission = dynamic_cast<CMissionController*>(GetGame()->GetMissionController());
+    ASSERT_NE(mission, nullptr);
+    mission->StopScene();
+    Frames(2);
+    ASSERT_EQ(GetGame()->GetGameFlowMode(), 0);
+    CPlayerShip* ship = Ship();
+    ASSERT_NE(ship, nullptr);
+    const CVector2 start = ship->GetPosition();
+    const float world = static_cast<float>(GetGame()->GetWorldWidth());
+    EXPECT_TRUE(start.x > 0.0f && start.x < world && start.y > 0.0f && start.y < world);
+
+    // The camera keeps the ship in the middle of the screen: its blue hull is drawn there.
+    int32_t width = 0;
+    int32_t height = 0;
+    std::unique_ptr<uint32_t[]> first = Shot("start.tga", width, height);
+    ASSERT_NE(first, nullptr);
+    EXPECT_GT(CountBlue(first.get(), width, height, width / 2, height / 2, 24), 40);
+    // World units to pixels, from the ship at the centre of the view.
+    const CVector2 view = GetGame()->GetCamera()->GetView();
+    const float scale = static_cast<float>(width / 2) / (ship->GetPosition().x - view.x);
+    ASSERT_GT(scale, 0.5f);
+    const auto toScreen = [&scale](const CVector2& at) {
+        const CVector2 on = (at - GetGame()->GetCamera()->GetView()) * scale;
+        return std::make_pair(static_cast<int32_t>(on.x), static_cast<int32_t>(on.y));
+    };
+
+    // Left for a while, then thrust: the ship turns and flies off the way it faces.
+    PushKey(SDL_SCANCODE_LEFT, true);
+    Frames(6);
+    PushKey(SDL_SCANCODE_LEFT, false);
+    Frames(6);
+    const float angle = ship->GetAngle();
+    EXPECT_GT(angle, 180.0f);
+    EXPECT_LT(angle, 360.0f);
+    PushKey(SDL_SCANCODE_UP, true);
+    Frames(20);
+    ASSERT_EQ(Ship(), ship);
+    EXPECT_TRUE(ship->GetLoadout()->m_thrust);
+    CVector2 heading;
+    heading.SetFromAngle(angle);
+    const CVector2 moved = ship->GetPosition() - start;
+    EXPECT_GT(moved.Length(), 30.0f);
+    EXPECT_GT(moved.x * heading.x + moved.y * heading.y, 0.9f * moved.Length());
+    // The engine's flame and exhaust glow behind the flying ship.
+    const CVector2 behind = ship->GetPosition() - heading * (ship->GetBody().m_radius + 10.0f);
+    const auto exhaust = toScreen(behind);
+    std::unique_ptr<uint32_t[]> flying = Shot("flying.tga", width, height);
+    ASSERT_NE(flying, nullptr);
+    EXPECT_GT(CountLit(flying.get(), width, height, exhaust.first, exhaust.second, 8), 20);
+    PushKey(SDL_SCANCODE_UP, false);
+    Frames(40);
+
+    // A gem just ahead of the ship: shift holds the tractor beam on until it is in the hold.
+    if (GetAsteroidDefs().GetNumVariants(ASTEROID_NORMAL_GEM) == 0)
+    {
+        // A level without gems yet: the test gives it one kind of gem.
+        static std::unique_ptr<CBlock> defs = ParseBlockText(AsteroidDefsText({AsteroidDefText("normalGem", 1)}));
+        ASSERT_TRUE(defs);
+        GetAsteroidDefs().Load(*defs);
+    }
+    heading.SetFromAngle(ship->GetAngle());
+    const CVector2 ahead = ship->GetPosition() + heading * 90.0f;
+    CAsteroid* gem = CreateAsteroid(false, ASTEROID_NORMAL_GEM, nullptr, &ahead);
+    ASSERT_NE(gem, nullptr);
+    gem->GetPosition() = ahead;
+    gem->GetBody().m_force = CVector2();
+    gem->GetBody().m_velocity = CVector2();
+    const CCargoHold& hold = ship->GetLoadout()->m_cargoHold;
+    // The gem shows where it lies.
+    const auto gemOnScreen = toScreen(ahead);
+    std::unique_ptr<uint32_t[]> before = Shot("gem.tga", width, height);
+    ASSERT_NE(before, nullptr);
+    const int32_t litBefore = CountLit(before.get(), width, height, gemOnScreen.first, gemOnScreen.second, 10);
+    EXPECT_GT(litBefore, 30);
+    PushKey(SDL_SCANCODE_LSHIFT, true);
+    int32_t frames = 0;
+    while (hold.m_itemCount == 0 && frames < 150)
+    {
+        Frames(1);
+        ++frames;
+    }
+    PushKey(SDL_SCANCODE_LSHIFT, false);
+    Frames(1);
+    EXPECT_EQ(hold.m_gems[0], 1) << "after " << frames << " frames";
+    EXPECT_EQ(hold.m_itemCount, 1);
+    // Once the beam's motes have faded the place where the gem lay is empty.
+    Frames(30);
+    const auto place = toScreen(ahead);
+    std::unique_ptr<uint32_t[]> after = Shot("taken.tga", width, height);
+    ASSERT_NE(after, nullptr);
+    EXPECT_LT(CountLit(after.get(), width, height, place.first, place.second, 10), litBefore / 3);
+    AppShutdown();
+}

@@ -1,0 +1,40 @@
+#pragma once
+// The services as the program wires them (the real renderer, input, user interface, sprite
+// manager, effects, game flow with its quick start into level 1, and ship services), for the
+// headless runs of a level: a callback in a sprite layer lets a run take a picture mid-frame.
+#include <memory>
+
+#include "effectsengine.h"
+#include "flowengine.h"
+#include "inputservice.h"
+#include "rendererservice.h"
+#include "shipservices.h"
+#include "spritemanager.h"
+#include "standins.h"
+#include "uimanager.h"
+
+class CPlayServiceFactory final : public CStandInServiceFactory
+{
+  public:
+    explicit CPlayServiceFactory(SpriteLayerCallback callback = nullptr, int32_t layer = 0)
+        : m_callback(callback), m_layer(layer)
+    {
+    }
+    std::unique_ptr<CShellRenderer> CreateRenderer(int32_t choice) override { return MakeRendererService(choice); }
+    std::unique_ptr<CShellInput> CreateInput(bool directInput5) override { return MakeInputService(directInput5); }
+    std::unique_ptr<CShellUIManager> CreateUIManager() override { return std::make_unique<CUIManager>(); }
+    std::unique_ptr<CShellSpriteManager> CreateSpriteManager() override
+    {
+        auto sprites = std::make_unique<CSpriteManager>();
+        if (m_callback != nullptr)
+            sprites->SetLayerCallback(m_callback, 0, m_layer);
+        return sprites;
+    }
+    std::unique_ptr<CEffectsInterface> CreateEffects() override { return std::make_unique<CEffectsEngine>(); }
+    std::unique_ptr<CFlowInterface> CreateFlow() override { return std::make_unique<CFlowEngine>(true); }
+    std::unique_ptr<CShipInterface> CreateShip() override { return std::make_unique<CShipServices>(); }
+
+  private:
+    SpriteLayerCallback m_callback;
+    int32_t m_layer;
+};
