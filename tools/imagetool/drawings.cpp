@@ -302,7 +302,6 @@ bool DrawLoading(CCanvas& canvas)
 const CColour kSkinDark = FromRGB(0x7A4E36);
 const CColour kSkinLight = FromRGB(0xF0C8A0);
 
-
 // Shoulders in the given cloth, lit from the upper left, and the neck.
 void DrawShoulders(CCanvas& canvas, const CColour& dark, const CColour& light, const CColour& skin)
 {
