@@ -1,0 +1,149 @@
+#include "uiimagebutton.h"
+
+#include "uibutton.h"
+#include "uimanager.h"
+#include "uiwindow.h"
+
+CUIImageButton::CUIImageButton(UIHandle handle) : CUIControl(handle) {}
+
+CUIImageButton::~CUIImageButton()
+{
+    ReleaseImage();
+}
+
+void CUIImageButton::ReleaseImage()
+{
+    if (m_image != -1 && g_pRenderer != nullptr)
+        g_pRenderer->ReleaseTexture(m_image);
+    m_image = -1;
+}
+
+bool CUIImageButton::Create(const CUIRect& rect, const char* imagePath, const CUIUVRect& uvRect, bool alphaTest,
+                            bool alphaBlend, bool bordered, bool stick, void* userData)
+{
+    if (g_pRenderer == nullptr || imagePath == nullptr)
+        return false;
+    // Blending wins over the one-bit test here (the static image tests the other way round).
+    const TextureKind kind = alphaBlend ? TEXTUREKIND_ALPHA : (alphaTest ? TEXTUREKIND_ONEBIT_ALPHA : TEXTUREKIND_OPAQUE);
+    int32_t width = 0;
+    int32_t height = 0;
+    if (!g_pRenderer->LoadTexture(imagePath, false, 0, 0, kind, true, m_image, &width, &height))
+    {
+        m_image = -1;
+        return false;
+    }
+    m_uvRect = uvRect;
+    m_stick = stick;
+    m_rect = rect;
+    m_bordered = bordered;
+    m_userData = userData;
+    m_alphaTest = alphaTest;
+    m_alphaBlend = alphaBlend;
+    const CUISkinMetrics* metrics = g_pUIManager != nullptr ? &g_pUIManager->GetMetrics() : nullptr;
+    if (m_rect.w == 0)
+        m_rect.w = width + (bordered && metrics != nullptr ? 2 * metrics->buttonBorderWidth : 0);
+    if (m_rect.h == 0)
+        m_rect.h = height + (bordered && metrics != nullptr ? 2 * metrics->buttonBorderHeight : 0);
+    return true;
+}
+
+bool CUIImageButton::OnClick(const CUIPoint&)
+{
+    // A disabled image button ignores clicks like a disabled button: the screens that grey one
+    // out do so to refuse its action.
+    if (!m_visible || !m_enabled || m_parent == nullptr)
+        return false;
+    if (g_pUIManager != nullptr)
+        g_pUIManager->SetFocus(m_handle);
+    m_pressed = m_stick ? !m_pressed : true;
+    m_pressTime = g_pUIManager != nullptr ? g_pUIManager->GetFrameTime() : 0;
+    if (g_pUIManager != nullptr)
+        g_pUIManager->RaiseEvent(m_userData, m_controlId, UI_EVENT_ACTIVATE, 0);
+    return true;
+}
+
+bool CUIImageButton::OnAction(int32_t action)
+{
+    switch (action)
+    {
+    case UI_ACTION_SELECT:
+    case UI_ACTION_SELECT2:
+        PlayUISound(GetDefaultUISound(UI_SOUND_SELECT));
+        if (g_pUIManager != nullptr)
+            g_pUIManager->RaiseEvent(m_userData, m_controlId, UI_EVENT_ACTIVATE, 0);
+        break;
+    case UI_ACTION_BACK:
+        PlayUISound(GetDefaultUISound(UI_SOUND_BACKOUT));
+        if (g_pUIManager != nullptr)
+            g_pUIManager->RaiseEvent(m_userData, m_controlId, UI_EVENT_INPUT, UI_ACTION_BACK);
+        break;
+    case UI_ACTION_UP:
+    case UI_ACTION_DOWN:
+    case UI_ACTION_LEFT:
+    case UI_ACTION_RIGHT:
+        MoveFocusByAction(*this, m_userData, action);
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+bool CUIImageButton::TakeFocus()
+{
+    if (!m_visible || !m_enabled)
+        return false;
+    m_focused = true;
+    return true;
+}
+
+bool CUIImageButton::OnHover()
+{
+    if (!m_visible || !m_enabled)
+        return false;
+    if (!m_focused)
+        PlayUISound(GetDefaultUISound(UI_SOUND_NAVIGATE));
+    return true;
+}
+
+bool CUIImageButton::HitTest(const CUIPoint& point)
+{
+    return m_visible && GetScreenRect(*this, m_rect).Contains(point);
+}
+
+bool CUIImageButton::Draw(float depth)
+{
+    if (!m_visible)
+        return true;
+    if (!m_stick && m_pressed && HasPressExpired(m_pressTime))
+        m_pressed = false;
+    if (m_image == -1)
+        return false;
+    if (g_pUIManager == nullptr || g_pRenderer == nullptr)
+        return false;
+    const CUIRect screen = GetScreenRect(*this, m_rect);
+    const uint32_t colour = GetButtonColour(m_enabled, m_pressed, m_focused);
+    CUIRect picture = screen;
+    if (m_bordered)
+    {
+        if (g_pRenderer->BeginBatch(g_pUIManager->GetSkinTexture(), true, false, false))
+        {
+            AddButtonFrame(screen, depth, colour, false);
+            g_pRenderer->FlushBatch(false);
+        }
+        if (screen.w <= 10 || screen.h <= 10)
+            return true;
+        const CUISkinMetrics& metrics = g_pUIManager->GetMetrics();
+        picture.Set(screen.x + metrics.buttonBorderWidth, screen.y + metrics.buttonBorderHeight,
+                    screen.w - 2 * metrics.buttonBorderWidth, screen.h - 2 * metrics.buttonBorderHeight);
+    }
+    RenderVertex* vertices = nullptr;
+    if (g_pRenderer->BeginBatch(&m_image, m_alphaBlend, m_alphaTest, false))
+    {
+        if (g_pRenderer->ReserveBatchVertices(6, vertices))
+            BuildUIQuad(static_cast<float>(picture.x), static_cast<float>(picture.y), depth,
+                        static_cast<float>(picture.w), static_cast<float>(picture.h), m_uvRect, colour, vertices);
+        g_pRenderer->FlushBatch(false);
+    }
+    return true;
+}
