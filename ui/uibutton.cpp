@@ -63,6 +63,17 @@ int32_t GetDefaultUISound(int32_t sound)
     return g_pUIManager != nullptr ? g_pUIManager->GetDefaultSound(sound) : -1;
 }
 
+bool CopyDrawnText(const CWideString& text, char16_t (&buffer)[kDrawnTextUnits])
+{
+    // The length counts the terminator.
+    if (text.GetLength() <= 1 || text.GetBuffer() == nullptr || text.GetBuffer()[0] == 0)
+        return false;
+    const size_t count = std::min<size_t>(text.GetLength() - 1, kDrawnTextUnits - 1);
+    std::copy_n(text.GetBuffer(), count, buffer);
+    buffer[count] = 0;
+    return true;
+}
+
 void PlayUISound(int32_t sample)
 {
     if (sample == -1)
@@ -298,14 +309,9 @@ bool CUIButton::Draw(float depth)
         g_pRenderer->FlushBatch(false);
     }
     CFont* font = m_fontId == -1 ? &ui.GetSystemFont() : ui.GetFont(m_fontId);
-    const CWideString& text = GetDrawnCaption();
-    if (font == nullptr || !HasText(text))
+    char16_t buffer[kDrawnTextUnits];
+    if (font == nullptr || !CopyDrawnText(GetDrawnCaption(), buffer))
         return true;
-    char16_t buffer[kMaxDrawnChars + 1];
-    // The length counts the terminator.
-    const size_t count = std::min<size_t>(text.GetLength() - 1, kMaxDrawnChars);
-    std::copy_n(text.GetBuffer(), count, buffer);
-    buffer[count] = 0;
     const int32_t bw = ui.GetMetrics().buttonBorderWidth;
     const int32_t bh = ui.GetMetrics().buttonBorderHeight;
     const int32_t y = screen.y + bh + ((screen.h - 2 * bh - font->GetCharHeight(u'a')) >> 1);

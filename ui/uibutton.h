@@ -17,6 +17,11 @@ CUIRect GetScreenRect(const CUIControl& control, const CUIRect& rect);
 // One of the skin's default sounds held by the manager; -1 when none.
 int32_t GetDefaultUISound(int32_t sound);
 
+// The working buffer captions and static texts are drawn from: 259 units and a terminator.
+constexpr int32_t kDrawnTextUnits = 260;
+// Copies as much of the text as the buffer holds; false when there is nothing to draw.
+bool CopyDrawnText(const CWideString& text, char16_t (&buffer)[kDrawnTextUnits]);
+
 // Plays a UI sample at the UI's volume; nothing for -1.
 void PlayUISound(int32_t sample);
 
@@ -39,9 +44,6 @@ class CUIButton final : public CUIControl
 {
 public:
     static constexpr uint32_t kPressedMs = 350;
-    // The working buffer a caption is drawn from holds 260 units with its terminator.
-    static constexpr int32_t kMaxDrawnChars = 259;
-
     explicit CUIButton(UIHandle handle);
     // Releases its own sounds and hides its tooltip.
     ~CUIButton() override;

@@ -1,7 +1,5 @@
 #include "uistatictext.h"
 
-#include <algorithm>
-
 #include "uibutton.h"
 #include "uimanager.h"
 #include "uiwindow.h"
@@ -59,14 +57,9 @@ bool CUIStaticText::Draw(float depth)
         return true;
     CUIManager& ui = *g_pUIManager;
     CFont* font = m_fontId == -1 ? &ui.GetSystemFont() : ui.GetFont(m_fontId);
-    const CWideString& text = GetDrawnText();
-    // The length counts the terminator.
-    if (font == nullptr || text.GetLength() <= 1 || text.GetBuffer() == nullptr)
+    char16_t buffer[kDrawnTextUnits];
+    if (font == nullptr || !CopyDrawnText(GetDrawnText(), buffer))
         return true;
-    char16_t buffer[kMaxDrawnChars + 1];
-    const size_t count = std::min<size_t>(text.GetLength() - 1, kMaxDrawnChars);
-    std::copy_n(text.GetBuffer(), count, buffer);
-    buffer[count] = 0;
     const CUIRect origin = GetScreenRect(*this, CUIRect{});
     int32_t x = origin.x + m_position.x;
     if (m_centredOnScreen)

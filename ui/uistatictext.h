@@ -8,8 +8,6 @@
 class CUIStaticText final : public CUIControl
 {
 public:
-    static constexpr int32_t kMaxDrawnChars = 259;
-
     explicit CUIStaticText(UIHandle handle);
 
     // A text handle of -1 keeps a copy of the text; otherwise the string table's text is drawn.

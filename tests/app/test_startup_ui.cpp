@@ -201,3 +201,90 @@ TEST_F(StartupUITest, TheSkinsFontsDrawTheConsoleLegibly)
     lines.CompareOverDark(pixels.get(), client.x, client.y, client.x + client.w, client.y + client.h, 0x40, inked);
     EXPECT_GT(inked, 1000);
 }
+
+// The sample layout of every control the layout reader makes, shown by the running program in the
+// default skin at 640 x 480: the captions of both buttons and the static text are legible in their
+// fonts over the dark plates (the buttons' captions in their light grey), and both pictures show
+// the badge's white lettering where the window's plate alone shows none.
+TEST_F(StartupUITest, TheSampleLayoutShowsEveryControlInTheSkin)
+{
+    std::filesystem::create_directories(m_folder + "/Orbitfall");
+    std::ofstream(m_folder + "/Orbitfall/Orbitfall.cfg", std::ios::binary)
+        << "{\n\tr_renderer OGL\n\tr_backBufferWidth 640\n}\n";
+    ASSERT_TRUE(AppStartup()) << (g_startupErrorText != nullptr ? g_startupErrorText : "");
+    auto* mission = dynamic_cast<CMissionController*>(GetGame()->GetMissionController());
+    ASSERT_NE(mission, nullptr);
+    mission->StopScene();
+    CUIManager& ui = *g_pUIManager;
+    ASSERT_TRUE(ui.LoadLayout("data/frontend/uisample.txt", nullptr));
+    UIHandle handle = kNoHandle;
+    ASSERT_TRUE(ui.FindHandle(1000, handle));
+    auto* window = static_cast<CUIWindow*>(ui.GetControl(handle));
+    for (int32_t id = 1001; id <= 1005; ++id)
+        ASSERT_TRUE(ui.FindHandle(id, handle)) << id;
+    window->SetVisible(true);
+    // The pointer outside the window, so that no control takes the focus and its pulsing colour.
+    g_pRenderer->m_mouseEvents.Push(CMouseEvent{600, 450, MOUSEEVENT_MOVE});
+    g_shotPath = m_folder + "/layout.tga";
+    ASSERT_TRUE(AppFrame());
+
+    CUIRect client;
+    window->GetClientRect(client);
+    CFont* buttonFont = ui.GetFont(0);
+    CFont* textFont = ui.GetFont(1);
+    ASSERT_NE(buttonFont, nullptr);
+    ASSERT_NE(textFont, nullptr);
+    const int32_t bw = ui.GetMetrics().buttonBorderWidth;
+    const int32_t bh = ui.GetMetrics().buttonBorderHeight;
+    const int32_t captionY = bh + ((28 - 2 * bh - buttonFont->GetCharHeight(u'a')) >> 1);
+    int32_t launchWidth = 0;
+    buttonFont->GetStringWidthW(u"Launch", launchWidth);
+    const struct
+    {
+        CFont* m_font;
+        const char* m_text;
+        int32_t m_x;
+        int32_t m_y;
+        CUIRect m_area;
+    } kTexts[] = {
+        {buttonFont, "Launch", client.x + 20 + ((160 - 2 * bw - launchWidth) >> 1), client.y + 20 + captionY,
+         CUIRect{client.x + 20 + bw, client.y + 20 + bh, 160 - 2 * bw, 28 - 2 * bh}},
+        {buttonFont, "Hangar", client.x + 20 + bw, client.y + 60 + captionY,
+         CUIRect{client.x + 20 + bw, client.y + 60 + bh, 160 - 2 * bw, 28 - 2 * bh}},
+        {textFont, "Sector 7 secure", client.x + 20, client.y + 120, CUIRect{client.x + 20, client.y + 120, 150, 20}},
+    };
+    std::vector<CTextCoverage> coverage;
+    for (const auto& text : kTexts)
+    {
+        coverage.emplace_back(640, 480);
+        ASSERT_TRUE(coverage.back().AddText(*text.m_font, text.m_text, text.m_x, text.m_y)) << text.m_text;
+    }
+    AppShutdown();
+
+    const std::unique_ptr<uint32_t[]> pixels = ReadScreenshot(m_folder + "/layout.tga", 640, 480);
+    ASSERT_NE(pixels, nullptr);
+    for (size_t i = 0; i < coverage.size(); ++i)
+    {
+        const CUIRect& area = kTexts[i].m_area;
+        int32_t inked = 0;
+        coverage[i].CompareOverDark(pixels.get(), area.x, area.y, area.x + area.w, area.y + area.h, 0x60, inked,
+                                    0xD0);
+        EXPECT_GT(inked, 15) << kTexts[i].m_text;
+    }
+    // The badge's lettering inside the bordered image button (140 x 44) and the static image,
+    // drawn at the picture's own 128 x 32; none on the bare plate below them.
+    const auto lightPixels = [&](int32_t left, int32_t top, int32_t w, int32_t h) {
+        int32_t count = 0;
+        for (int32_t y = top; y < top + h; ++y)
+            for (int32_t x = left; x < left + w; ++x)
+            {
+                const uint32_t p = pixels[static_cast<size_t>(y) * 640 + x];
+                if (Channel(p, 0) > 0xC0 && Channel(p, 8) > 0xC0 && Channel(p, 16) > 0xC0)
+                    ++count;
+            }
+        return count;
+    };
+    EXPECT_GT(lightPixels(client.x + 220, client.y + 20, 140, 44), 100);
+    EXPECT_GT(lightPixels(client.x + 220, client.y + 100, 128, 32), 100);
+    EXPECT_EQ(lightPixels(client.x + 220, client.y + 140, 140, 100), 0);
+}
