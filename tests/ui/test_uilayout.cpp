@@ -357,6 +357,13 @@ TEST_F(UILayoutTest, ClicksAndActionsGiveEventsAndSounds)
     EXPECT_TRUE(TakePlays().empty());
     EXPECT_TRUE(image->OnAction(UI_ACTION_SELECT));
     EXPECT_EQ(TakePlays(), std::vector<int32_t>{Sound(UI_SOUND_SELECT)});
+
+    // After the audio engine restarted, the buttons load their sounds again by name.
+    m_audio.m_loaded.clear();
+    m_ui->ReloadSounds();
+    EXPECT_EQ(m_audio.m_loaded.back(), "data/sfx/ui/own.wav");
+    EXPECT_EQ(start->GetSelectSound(), Sound(UI_SOUND_SELECT));
+    EXPECT_EQ(sticky->GetSelectSound(), static_cast<int32_t>(m_audio.m_loaded.size()));
 }
 
 TEST_F(UILayoutTest, NavigationSkipsDisabledControlsAndEndsOnLoops)
@@ -486,4 +493,14 @@ TEST_F(UILayoutTest, StaticTextDrawsItsOwnOrTableTextAndCentres)
     ASSERT_FALSE(m_renderer.m_batches.empty());
     const float centredX = m_renderer.m_batches.back().m_vertices.front().x;
     EXPECT_NEAR(centredX - plainX, (320 - 7) - (100 + 10), 1.0f);
+
+    // At most 259 characters are drawn.
+    text->SetCentredOnScreen(false);
+    text->SetTextW(std::u16string(300, u'a').c_str());
+    m_renderer.m_batches.clear();
+    text->Draw(0.5f);
+    size_t vertices = 0;
+    for (const CRecordedBatch& batch : m_renderer.m_batches)
+        vertices += batch.m_vertices.size();
+    EXPECT_EQ(vertices, 259u * 6);
 }
