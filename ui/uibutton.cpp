@@ -82,17 +82,6 @@ void PlayUISound(int32_t sample)
     GetAudioInterface().PlaySample(sample, 1, 0, 0.7f, 0.0f, false, false, nullptr, nullptr, channel);
 }
 
-uint32_t GetButtonColour(bool enabled, bool pressed, bool focused)
-{
-    if (!enabled)
-        return 0xFF808080u;
-    if (pressed)
-        return focused ? 0xFFFFFFFFu : 0xFFF0F0F0u;
-    if (focused && g_pUIManager != nullptr)
-        return g_pUIManager->GetHighlightColour();
-    return 0xFFF0F0F0u;
-}
-
 bool AddButtonFrame(const CUIRect& rect, float depth, uint32_t colour, bool withCentre)
 {
     if (g_pUIManager == nullptr || g_pRenderer == nullptr)
@@ -131,27 +120,7 @@ bool AddButtonFrame(const CUIRect& rect, float depth, uint32_t colour, bool with
     return true;
 }
 
-void MoveFocusByAction(CUIControl& control, void* userData, int32_t action)
-{
-    const UIHandle target = control.FindNavMove(action);
-    // The event is raised last: the screen's handler may delete this control.
-    const int32_t controlId = control.GetControlId();
-    if (target != kNoHandle && g_pUIManager != nullptr)
-    {
-        control.TransferTooltip(target);
-        g_pUIManager->SetFocus(target);
-        PlayUISound(GetDefaultUISound(UI_SOUND_NAVIGATE));
-    }
-    RaiseEvent(userData, controlId, UI_EVENT_INPUT, action);
-}
-
-bool HasPressExpired(uint32_t pressTime)
-{
-    const uint32_t now = g_pUIManager != nullptr ? g_pUIManager->GetFrameTime() : pressTime;
-    return now - pressTime > CUIButton::kPressedMs;
-}
-
-CUIButton::CUIButton(UIHandle handle) : CUIControl(handle) {}
+CUIButton::CUIButton(UIHandle handle) : CUIPushButton(handle) {}
 
 CUIButton::~CUIButton()
 {
@@ -195,14 +164,14 @@ bool CUIButton::Create(const CUIRect& rect, const char16_t* caption, StringHandl
         m_selectSoundName.Assign(selectSound);
     if (backoutSound != nullptr && backoutSound[0] != '\0')
         m_backoutSoundName.Assign(backoutSound);
-    m_selectSound = HasText(m_selectSoundName) ? LoadSound(m_selectSoundName) : GetDefaultUISound(UI_SOUND_SELECT);
-    m_backoutSound = HasText(m_backoutSoundName) ? LoadSound(m_backoutSoundName) : GetDefaultUISound(UI_SOUND_BACKOUT);
+    ResolveSounds();
     return true;
 }
 
 void CUIButton::ResolveSounds()
 {
-    // The old ids died with the audio engine; nothing is released.
+    // At creation there are none yet; after a restart the old ids died with the audio engine, so
+    // nothing is released.
     m_selectSound = HasText(m_selectSoundName) ? LoadSound(m_selectSoundName) : GetDefaultUISound(UI_SOUND_SELECT);
     m_backoutSound = HasText(m_backoutSoundName) ? LoadSound(m_backoutSoundName) : GetDefaultUISound(UI_SOUND_BACKOUT);
 }
@@ -228,62 +197,7 @@ void CUIButton::SetCaptionId(StringHandle captionId)
 
 bool CUIButton::OnClick(const CUIPoint&)
 {
-    if (!m_visible || !m_enabled || m_parent == nullptr)
-        return false;
-    if (g_pUIManager != nullptr)
-        g_pUIManager->SetFocus(m_handle);
-    m_pressed = m_sticky ? !m_pressed : true;
-    m_pressTime = g_pUIManager != nullptr ? g_pUIManager->GetFrameTime() : 0;
-    PlayUISound(m_selectSound);
-    RaiseEvent(m_userData, m_controlId, UI_EVENT_ACTIVATE, 0);
-    return true;
-}
-
-bool CUIButton::OnAction(int32_t action)
-{
-    switch (action)
-    {
-    case UI_ACTION_SELECT:
-    case UI_ACTION_SELECT2:
-        PlayUISound(m_selectSound);
-        RaiseEvent(m_userData, m_controlId, UI_EVENT_ACTIVATE, 0);
-        break;
-    case UI_ACTION_BACK:
-        PlayUISound(m_backoutSound);
-        RaiseEvent(m_userData, m_controlId, UI_EVENT_INPUT, UI_ACTION_BACK);
-        break;
-    case UI_ACTION_UP:
-    case UI_ACTION_DOWN:
-    case UI_ACTION_LEFT:
-    case UI_ACTION_RIGHT:
-        MoveFocusByAction(*this, m_userData, action);
-        break;
-    default:
-        break;
-    }
-    return true;
-}
-
-bool CUIButton::TakeFocus()
-{
-    if (!m_visible || !m_enabled)
-        return false;
-    m_focused = true;
-    return true;
-}
-
-bool CUIButton::OnHover()
-{
-    if (!m_visible || !m_enabled)
-        return false;
-    if (!m_focused)
-        PlayUISound(GetDefaultUISound(UI_SOUND_NAVIGATE));
-    return true;
-}
-
-bool CUIButton::HitTest(const CUIPoint& point)
-{
-    return m_visible && GetScreenRect(*this, m_rect).Contains(point);
+    return Press(m_sticky, m_selectSound);
 }
 
 void CUIButton::OnFocusGained()
@@ -295,13 +209,12 @@ bool CUIButton::Draw(float depth)
 {
     if (!m_visible)
         return true;
-    if (!m_sticky && m_pressed && HasPressExpired(m_pressTime))
-        m_pressed = false;
+    UpdatePressed(m_sticky);
     if (g_pUIManager == nullptr || g_pRenderer == nullptr)
         return false;
     CUIManager& ui = *g_pUIManager;
     const CUIRect screen = GetScreenRect(*this, m_rect);
-    const uint32_t colour = GetButtonColour(m_enabled, m_pressed, m_focused);
+    const uint32_t colour = GetColour();
     // A batch the renderer refuses costs the frame, not the caption.
     if (g_pRenderer->BeginBatch(ui.GetSkinTexture(), m_alphaBlend, m_alphaTest, false))
     {

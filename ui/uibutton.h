@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "stringtable.h"
-#include "uicontrol.h"
+#include "uipushbutton.h"
 #include "widestring.h"
 
 // A control text that came from no string handle.
@@ -25,22 +25,12 @@ bool CopyDrawnText(const CWideString& text, char16_t (&buffer)[kDrawnTextUnits])
 // Plays a UI sample at the UI's volume; nothing for -1.
 void PlayUISound(int32_t sample);
 
-// The colour of a button or image button in its state (frame, caption and picture alike).
-uint32_t GetButtonColour(bool enabled, bool pressed, bool focused);
-
 // The skin frame of a button around a screen rectangle, in the batch the caller began, with the
 // skin's button border sizes; the centre piece only when asked for (the button's background).
 // False when the renderer refused the vertices.
 bool AddButtonFrame(const CUIRect& rect, float depth, uint32_t colour, bool withCentre);
 
-// How a focused button or image button handles the four navigation actions: the focus moves to the
-// target along the id (with the navigate sound), and the action is reported in every case.
-void MoveFocusByAction(CUIControl& control, void* userData, int32_t action);
-
-// Whether a non-sticky press has run out: more than 350 ms past the press on the UI clock.
-bool HasPressExpired(uint32_t pressTime);
-
-class CUIButton final : public CUIControl
+class CUIButton final : public CUIPushButton
 {
 public:
     static constexpr uint32_t kPressedMs = 350;
@@ -59,22 +49,13 @@ public:
     void SetCaptionW(const char16_t* caption);
     // The string table's text of the handle; unchanged when the handle has none.
     void SetCaptionId(StringHandle captionId);
-    void SetUserData(void* userData) { m_userData = userData; }
 
     void Close() override {}
-    bool OnMouseDown(const CUIPoint&) override { return false; }
     bool OnClick(const CUIPoint& point) override;
     bool Draw(float depth) override;
-    bool OnChar(int32_t) override { return true; }
-    bool OnAction(int32_t action) override;
-    bool TakeFocus() override;
-    bool OnHover() override;
-    void KillFocus() override { m_focused = false; }
-    bool HitTest(const CUIPoint& point) override;
     void OnFocusGained() override;
     UIControlType GetType() const override { return UI_CONTROL_BUTTON; }
 
-    const CUIRect& GetRect() const { return m_rect; }
     // The text drawn: the string table's when set, else the own caption.
     const CWideString& GetDrawnCaption() const { return m_captionText != nullptr ? *m_captionText : m_caption; }
     StringHandle GetCaptionId() const { return m_captionId; }
@@ -83,26 +64,22 @@ public:
     int32_t GetFontId() const { return m_fontId; }
     bool IsCentered() const { return m_centered; }
     bool IsSticky() const { return m_sticky; }
-    bool IsPressed() const { return m_pressed; }
-    void* GetUserData() const { return m_userData; }
 
 private:
+    int32_t GetSelectActionSound() const override { return m_selectSound; }
+    int32_t GetBackActionSound() const override { return m_backoutSound; }
     void ReleaseSounds();
 
-    CUIRect m_rect;
     CWideString m_caption;
     const CWideString* m_captionText = nullptr;
     StringHandle m_captionId = -1;
     CWideString m_selectSoundName;
     CWideString m_backoutSoundName;
-    void* m_userData = nullptr;
     int32_t m_fontId = 1;
-    uint32_t m_pressTime = 0;
     int32_t m_selectSound = -1;
     int32_t m_backoutSound = -1;
     bool m_centered = false;
     bool m_sticky = false;
-    bool m_pressed = false;
     bool m_alphaTest = false;
     bool m_alphaBlend = true;
 };

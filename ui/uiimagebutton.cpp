@@ -4,7 +4,7 @@
 #include "uimanager.h"
 #include "uiwindow.h"
 
-CUIImageButton::CUIImageButton(UIHandle handle) : CUIControl(handle) {}
+CUIImageButton::CUIImageButton(UIHandle handle) : CUIPushButton(handle) {}
 
 CUIImageButton::~CUIImageButton()
 {
@@ -47,82 +47,34 @@ bool CUIImageButton::Create(const CUIRect& rect, const char* imagePath, const CU
     return true;
 }
 
+int32_t CUIImageButton::GetSelectActionSound() const
+{
+    return GetDefaultUISound(UI_SOUND_SELECT);
+}
+
+int32_t CUIImageButton::GetBackActionSound() const
+{
+    return GetDefaultUISound(UI_SOUND_BACKOUT);
+}
+
 bool CUIImageButton::OnClick(const CUIPoint&)
 {
-    // A disabled image button ignores clicks like a disabled button: the screens that grey one
-    // out do so to refuse its action.
-    if (!m_visible || !m_enabled || m_parent == nullptr)
-        return false;
-    if (g_pUIManager != nullptr)
-        g_pUIManager->SetFocus(m_handle);
-    m_pressed = m_stick ? !m_pressed : true;
-    m_pressTime = g_pUIManager != nullptr ? g_pUIManager->GetFrameTime() : 0;
-    if (g_pUIManager != nullptr)
-        g_pUIManager->RaiseEvent(m_userData, m_controlId, UI_EVENT_ACTIVATE, 0);
-    return true;
-}
-
-bool CUIImageButton::OnAction(int32_t action)
-{
-    switch (action)
-    {
-    case UI_ACTION_SELECT:
-    case UI_ACTION_SELECT2:
-        PlayUISound(GetDefaultUISound(UI_SOUND_SELECT));
-        if (g_pUIManager != nullptr)
-            g_pUIManager->RaiseEvent(m_userData, m_controlId, UI_EVENT_ACTIVATE, 0);
-        break;
-    case UI_ACTION_BACK:
-        PlayUISound(GetDefaultUISound(UI_SOUND_BACKOUT));
-        if (g_pUIManager != nullptr)
-            g_pUIManager->RaiseEvent(m_userData, m_controlId, UI_EVENT_INPUT, UI_ACTION_BACK);
-        break;
-    case UI_ACTION_UP:
-    case UI_ACTION_DOWN:
-    case UI_ACTION_LEFT:
-    case UI_ACTION_RIGHT:
-        MoveFocusByAction(*this, m_userData, action);
-        break;
-    default:
-        break;
-    }
-    return true;
-}
-
-bool CUIImageButton::TakeFocus()
-{
-    if (!m_visible || !m_enabled)
-        return false;
-    m_focused = true;
-    return true;
-}
-
-bool CUIImageButton::OnHover()
-{
-    if (!m_visible || !m_enabled)
-        return false;
-    if (!m_focused)
-        PlayUISound(GetDefaultUISound(UI_SOUND_NAVIGATE));
-    return true;
-}
-
-bool CUIImageButton::HitTest(const CUIPoint& point)
-{
-    return m_visible && GetScreenRect(*this, m_rect).Contains(point);
+    // Disabled, it ignores clicks like the button: the screens that grey one out do so to refuse
+    // its action. It clicks without a sound.
+    return Press(m_stick, -1);
 }
 
 bool CUIImageButton::Draw(float depth)
 {
     if (!m_visible)
         return true;
-    if (!m_stick && m_pressed && HasPressExpired(m_pressTime))
-        m_pressed = false;
+    UpdatePressed(m_stick);
     if (m_image == -1)
         return false;
     if (g_pUIManager == nullptr || g_pRenderer == nullptr)
         return false;
     const CUIRect screen = GetScreenRect(*this, m_rect);
-    const uint32_t colour = GetButtonColour(m_enabled, m_pressed, m_focused);
+    const uint32_t colour = GetColour();
     CUIRect picture = screen;
     if (m_bordered)
     {
