@@ -88,6 +88,20 @@ bool ReadUVs(const CBlock& block, const char* keyword, CUIUVRect& uv)
     return true;
 }
 
+// What the two picture controls require: a position, the picture's file and its texture
+// rectangle; a size of 0 (the default) lets the picture decide.
+bool ReadPicture(const CBlock& block, const char* keyword, CUIRect& rect, std::string& image, CUIUVRect& uv)
+{
+    if (!ReadRequiredInt(block, keyword, "x", rect.x) || !ReadRequiredInt(block, keyword, "y", rect.y))
+        return false;
+    block.GetInt("w", rect.w);
+    block.GetInt("h", rect.h);
+    image = ReadText(block, "imagename");
+    if (image.empty())
+        return ReportMissing(keyword, "imagename");
+    return ReadUVs(block, keyword, uv);
+}
+
 // The first of the three text forms present: a string id (its handle when the table knows it), a
 // string handle, then the text itself, which the control gets in every case.
 struct CLayoutText
@@ -244,14 +258,8 @@ bool CUIManager::ParseImageButton(const CBlock& block, UIHandle& handle)
 {
     CUIRect rect;
     CUIUVRect uv;
-    if (!ReadRequiredInt(block, "imagebutton", "x", rect.x) || !ReadRequiredInt(block, "imagebutton", "y", rect.y))
-        return false;
-    block.GetInt("w", rect.w);
-    block.GetInt("h", rect.h);
-    const std::string image = ReadText(block, "imagename");
-    if (image.empty())
-        return ReportMissing("imagebutton", "imagename");
-    if (!ReadUVs(block, "imagebutton", uv))
+    std::string image;
+    if (!ReadPicture(block, "imagebutton", rect, image, uv))
         return false;
     if (!AddImageButton(rect, image.c_str(), uv, ReadBool(block, "alphatest", false),
                         ReadBool(block, "alphablend", true), ReadBool(block, "bordered", false),
@@ -267,15 +275,9 @@ bool CUIManager::ParseStaticImage(const CBlock& block, UIHandle& handle)
 {
     CUIRect rect;
     CUIUVRect uv;
-    if (!ReadRequiredInt(block, "staticimage", "x", rect.x) || !ReadRequiredInt(block, "staticimage", "y", rect.y))
+    std::string image;
+    if (!ReadPicture(block, "staticimage", rect, image, uv))
         return false;
-    block.GetInt("w", rect.w);
-    block.GetInt("h", rect.h);
-    if (!ReadUVs(block, "staticimage", uv))
-        return false;
-    const std::string image = ReadText(block, "imagename");
-    if (image.empty())
-        return ReportMissing("staticimage", "imagename");
     if (!AddStaticImage(rect, image.c_str(), uv, ReadBool(block, "alphatest", false),
                         ReadBool(block, "alphablend", false), handle))
         return false;
