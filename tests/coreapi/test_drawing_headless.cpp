@@ -431,7 +431,7 @@ TEST(OGLDrawingHeadless, TextureModesHoldOnAFreshAndOnARestartedContext)
     const auto draw = [&](void (COGLRenderer::*mode)()) {
         RenderVertex* v = nullptr;
         EXPECT_TRUE(quad->Lock(v));
-        const uint32_t red = Rgba(255, 0, 0, 255);
+        const uint32_t red = VertexColour(r, 0xFFFF0000u);
         v[0] = RenderVertex{10, 10, 0, 1, red, 0, 0};
         v[1] = RenderVertex{60, 10, 0, 1, red, 1, 0};
         v[2] = RenderVertex{10, 60, 0, 1, red, 0, 1};
