@@ -17,7 +17,6 @@ void AddQuad(RenderVertex*& vertices, int32_t x, int32_t y, float depth, int32_t
     vertices += 6;
 }
 
-
 // A sample by its file name; -1 when it does not load.
 int32_t LoadSound(const CWideString& name)
 {
