@@ -10,6 +10,7 @@
 #include "textparse.h"
 #include "uibutton.h"
 #include "uiimagebutton.h"
+#include "uilistbutton.h"
 #include "uimanager.h"
 #include "uistaticimage.h"
 #include "uistatictext.h"
@@ -123,6 +124,31 @@ CLayoutText ReadLayoutText(const CBlock& block, const char* idKey, const char* h
     return result;
 }
 
+// A wide text value as the block reader stored it, not trimmed (a trailing blank is part of it).
+bool ReadWideText(const CBlock& block, const char* key, CWideString& text)
+{
+    const CBlockValue* value = nullptr;
+    if (!block.FindValue(key, value) || value == nullptr)
+        return false;
+    text.Assign(value->GetValue());
+    return true;
+}
+
+// The string table's text of a handle; empty when the table has none.
+CWideString TableText(StringHandle handle)
+{
+    const CWideString* text = nullptr;
+    if (g_pStringTable != nullptr && g_pStringTable->GetString(handle, text) && text != nullptr)
+        return *text;
+    return CWideString();
+}
+
+// A key name with its number, as "option%d" names the options.
+std::string NumberedKey(const char* base, uint32_t n)
+{
+    return base + std::to_string(n);
+}
+
 void ReadNavigationIds(const CBlock& block, CUIControl& control)
 {
     uint32_t id = 0;
@@ -174,6 +200,8 @@ bool CUIManager::LoadLayout(const char* path, void* userData)
                 created = ParseStaticImage(child, handle);
             else if (IsNamed(child, "statictext"))
                 created = ParseStaticText(child, handle);
+            else if (IsNamed(child, "listbutton"))
+                created = ParseListButton(child, handle);
             CUIControl* control = created ? GetControl(handle) : nullptr;
             if (control == nullptr)
                 return true;
@@ -181,6 +209,7 @@ bool CUIManager::LoadLayout(const char* path, void* userData)
             {
             case UI_CONTROL_BUTTON: static_cast<CUIButton*>(control)->SetUserData(userData); break;
             case UI_CONTROL_IMAGE_BUTTON: static_cast<CUIImageButton*>(control)->SetUserData(userData); break;
+            case UI_CONTROL_LIST_BUTTON: static_cast<CUIListButton*>(control)->SetUserData(userData); break;
             default: break;
             }
             window->AddChild(control);
@@ -295,6 +324,58 @@ bool CUIManager::ParseStaticText(const CBlock& block, UIHandle& handle)
     if (!AddStaticText(position, ReadFontId(block, 1), text.text.GetBuffer(), text.handle, handle))
         return false;
     ParseCommonIds(block, *GetControl(handle));
+    return true;
+}
+
+bool CUIManager::ParseListButton(const CBlock& block, UIHandle& handle)
+{
+    CUIRect rect;
+    if (!ReadRequiredRect(block, "listbutton", rect))
+        return false;
+    // Options 0, 1, 2, ... up to the first number with none of the three keys; each by the first
+    // form present.
+    std::vector<CWideString> options;
+    std::vector<StringHandle> optionIds;
+    for (uint32_t n = 0;; ++n)
+    {
+        CWideString value;
+        uint32_t tableHandle = 0;
+        if (ReadWideText(block, NumberedKey("optionidstring", n).c_str(), value))
+        {
+            StringHandle id = kNoStringHandle;
+            if (g_pStringTable == nullptr || !g_pStringTable->FindString(value, id))
+                id = kNoStringHandle;
+            options.push_back(id == kNoStringHandle ? CWideString() : TableText(id));
+            optionIds.push_back(id);
+        }
+        else if (block.GetUInt(NumberedKey("optionid", n).c_str(), tableHandle))
+        {
+            options.push_back(TableText(tableHandle));
+            optionIds.push_back(kNoStringHandle);
+        }
+        else if (ReadWideText(block, NumberedKey("option", n).c_str(), value))
+        {
+            options.push_back(std::move(value));
+            optionIds.push_back(kNoStringHandle);
+        }
+        else
+        {
+            break;
+        }
+    }
+    // A range only when both ends are given.
+    int32_t low = 0;
+    int32_t high = 0;
+    const bool hasLow = block.GetInt("numberrangelow", low);
+    const bool hasHigh = block.GetInt("numberrangehigh", high);
+    if (!AddListButton(rect, std::move(options), std::move(optionIds), hasLow && hasHigh, low, high,
+                       ReadBool(block, "bordered", true), ReadBool(block, "centered", true),
+                       ReadBool(block, "wrapAround", true), ReadBool(block, "alphatest", false),
+                       ReadBool(block, "alphablend", true), ReadFontId(block, 1), nullptr, handle))
+        return false;
+    CUIControl& control = *GetControl(handle);
+    ReadNavigationIds(block, control);
+    ParseCommonIds(block, control);
     return true;
 }
 

@@ -14,6 +14,7 @@
 #include "ui3dwindow.h"
 #include "uibutton.h"
 #include "uiimagebutton.h"
+#include "uilistbutton.h"
 #include "uistaticimage.h"
 #include "uistatictext.h"
 #include "uiwindow.h"
@@ -405,6 +406,16 @@ bool CUIManager::AddStaticText(const CUIPoint& position, int32_t fontId, const c
     return AddControl<CUIStaticText>(handle, position, fontId, text, textId);
 }
 
+bool CUIManager::AddListButton(const CUIRect& rect, std::vector<CWideString> options,
+                               std::vector<StringHandle> optionIds, bool useNumberRange, int32_t numberLow,
+                               int32_t numberHigh, bool bordered, bool centered, bool wrapAround, bool alphaTest,
+                               bool alphaBlend, int32_t fontId, void* userData, UIHandle& handle)
+{
+    return AddControl<CUIListButton>(handle, rect, std::move(options), std::move(optionIds), useNumberRange,
+                                     numberLow, numberHigh, bordered, centered, wrapAround, alphaTest, alphaBlend,
+                                     fontId, userData);
+}
+
 UIHandle CUIManager::FindFreeHandle() const
 {
     for (UIHandle handle = 0; handle < kNumHandles; ++handle)
@@ -649,6 +660,12 @@ CFont* CUIManager::GetFont(int32_t index)
     if (index < 0 || index >= kNumFonts || !m_fonts[index].IsLoaded())
         return nullptr;
     return &m_fonts[index];
+}
+
+CFont& CUIManager::GetControlFont(int32_t fontId)
+{
+    CFont* font = fontId == -1 ? nullptr : GetFont(fontId);
+    return font != nullptr ? *font : m_systemFont;
 }
 
 bool CUIManager::AddConsoleWindow(CConsole& console, int32_t& handle)
