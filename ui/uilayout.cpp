@@ -9,6 +9,7 @@
 #include "linkedlist.h"
 #include "textparse.h"
 #include "uibutton.h"
+#include "uieditbox.h"
 #include "uiimagebutton.h"
 #include "uilistbutton.h"
 #include "uimanager.h"
@@ -200,6 +201,8 @@ bool CUIManager::LoadLayout(const char* path, void* userData)
                 created = ParseStaticImage(child, handle);
             else if (IsNamed(child, "statictext"))
                 created = ParseStaticText(child, handle);
+            else if (IsNamed(child, "editbox"))
+                created = ParseEditBox(child, handle);
             else if (IsNamed(child, "listbutton"))
                 created = ParseListButton(child, handle);
             CUIControl* control = created ? GetControl(handle) : nullptr;
@@ -209,6 +212,7 @@ bool CUIManager::LoadLayout(const char* path, void* userData)
             {
             case UI_CONTROL_BUTTON: static_cast<CUIButton*>(control)->SetUserData(userData); break;
             case UI_CONTROL_IMAGE_BUTTON: static_cast<CUIImageButton*>(control)->SetUserData(userData); break;
+            case UI_CONTROL_EDIT_BOX: static_cast<CUIEditBox*>(control)->SetUserData(userData); break;
             case UI_CONTROL_LIST_BUTTON: static_cast<CUIListButton*>(control)->SetUserData(userData); break;
             default: break;
             }
@@ -324,6 +328,30 @@ bool CUIManager::ParseStaticText(const CBlock& block, UIHandle& handle)
     if (!AddStaticText(position, ReadFontId(block, 1), text.text.GetBuffer(), text.handle, handle))
         return false;
     ParseCommonIds(block, *GetControl(handle));
+    return true;
+}
+
+bool CUIManager::ParseEditBox(const CBlock& block, UIHandle& handle)
+{
+    CUIRect rect;
+    if (!ReadRequiredRect(block, "editbox", rect))
+        return false;
+    // The field holds 256 characters; the box cuts a longer length to that.
+    uint32_t maxLength = CUIEditBox::kMaxLength;
+    block.GetUInt("maxstringlength", maxLength);
+    uint32_t completed = static_cast<uint32_t>(-1);
+    uint32_t cancelled = static_cast<uint32_t>(-1);
+    uint32_t fontId = 1;
+    block.GetUInt("completedfocuscontrol", completed);
+    block.GetUInt("cancelledfocuscontrol", cancelled);
+    block.GetUInt("fontid", fontId);
+    if (!AddEditBox(rect, ReadBool(block, "bordered", false), ReadBool(block, "alphatest", false),
+                    ReadBool(block, "alphablend", false), maxLength, static_cast<int32_t>(completed),
+                    static_cast<int32_t>(cancelled), static_cast<int32_t>(fontId), nullptr, handle))
+        return false;
+    CUIControl& control = *GetControl(handle);
+    ReadNavigationIds(block, control);
+    ParseCommonIds(block, control);
     return true;
 }
 

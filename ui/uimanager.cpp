@@ -13,6 +13,7 @@
 #include "spritemanager.h"
 #include "ui3dwindow.h"
 #include "uibutton.h"
+#include "uieditbox.h"
 #include "uiimagebutton.h"
 #include "uilistbutton.h"
 #include "uistaticimage.h"
@@ -404,6 +405,14 @@ bool CUIManager::AddStaticText(const CUIPoint& position, int32_t fontId, const c
                                UIHandle& handle)
 {
     return AddControl<CUIStaticText>(handle, position, fontId, text, textId);
+}
+
+bool CUIManager::AddEditBox(const CUIRect& rect, bool bordered, bool alphaTest, bool alphaBlend,
+                            uint32_t maxStringLength, int32_t completedFocusControl, int32_t cancelledFocusControl,
+                            int32_t fontId, void* userData, UIHandle& handle)
+{
+    return AddControl<CUIEditBox>(handle, rect, maxStringLength, completedFocusControl, cancelledFocusControl, fontId,
+                                  bordered, alphaTest, alphaBlend, userData);
 }
 
 bool CUIManager::AddListButton(const CUIRect& rect, std::vector<CWideString> options,

@@ -146,6 +146,10 @@ public:
                         bool alphaBlend, UIHandle& handle);
     bool AddStaticText(const CUIPoint& position, int32_t fontId, const char16_t* text, StringHandle textId,
                        UIHandle& handle);
+    // A length above the field's 256 characters is cut to it.
+    bool AddEditBox(const CUIRect& rect, bool bordered, bool alphaTest, bool alphaBlend, uint32_t maxStringLength,
+                    int32_t completedFocusControl, int32_t cancelledFocusControl, int32_t fontId, void* userData,
+                    UIHandle& handle);
     // The options pass to the list button; a number range (low to high) takes their place.
     bool AddListButton(const CUIRect& rect, std::vector<CWideString> options, std::vector<StringHandle> optionIds,
                        bool useNumberRange, int32_t numberLow, int32_t numberHigh, bool bordered, bool centered,
@@ -162,6 +166,7 @@ public:
     bool ParseImageButton(const CBlock& block, UIHandle& handle);
     bool ParseStaticImage(const CBlock& block, UIHandle& handle);
     bool ParseStaticText(const CBlock& block, UIHandle& handle);
+    bool ParseEditBox(const CBlock& block, UIHandle& handle);
     bool ParseListButton(const CBlock& block, UIHandle& handle);
     void ParseCommonIds(const CBlock& block, CUIControl& control);
 
