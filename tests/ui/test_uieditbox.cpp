@@ -180,3 +180,155 @@ TEST_F(UIEditBoxTest, EscapeRestoresAndEnterAccepts)
     EXPECT_EQ(box->GetCursor(), cursor);
     EXPECT_EQ(TakePlays(), (std::vector<int32_t>{Sound(UI_SOUND_INCDEC), Sound(UI_SOUND_INCDEC)}));
 }
+
+TEST_F(UIEditBoxTest, ArrowKeysLeaveForTheNeighbours)
+{
+    CUIEditBox* box = AddBox(8);
+    m_ui->SetFocus(box->GetHandle());
+    TakePlays();
+    TakeEvents();
+    // No up id: the up arrow does nothing at all.
+    Type({TYPEDKEY_UP});
+    EXPECT_TRUE(TakeEvents().empty());
+    EXPECT_TRUE(TakePlays().empty());
+    EXPECT_TRUE(box->IsFocused());
+
+    // An up id naming only a disabled button: the navigate sound and the event, the focus kept.
+    m_ui->GetControl(m_buttons[0])->SetEnabled(false);
+    box->SetUpControlId(80);
+    Type({TYPEDKEY_UP});
+    EXPECT_EQ(TakeEvents(), std::vector<std::string>{"7:70:1:0"});
+    EXPECT_EQ(TakePlays(), std::vector<int32_t>{Sound(UI_SOUND_NAVIGATE)});
+    EXPECT_TRUE(box->IsFocused());
+    EXPECT_FALSE(Controls().AreKeysEnabled());
+
+    // Down to an enabled button: the focus moves, the keys come back and the down action reads as
+    // already down, so that the same press does not move on again.
+    box->SetDownControlId(81);
+    Type({TYPEDKEY_DOWN});
+    EXPECT_TRUE(m_ui->GetControl(m_buttons[1])->IsFocused());
+    EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"0:81:5:0", "7:70:1:0"}));
+    EXPECT_EQ(TakePlays(), std::vector<int32_t>{Sound(UI_SOUND_NAVIGATE)});
+    EXPECT_TRUE(Controls().AreKeysEnabled());
+    EXPECT_TRUE(Controls().GetAction(5)->IsDown());
+    // The arrows are the queue's own codes: typed at a button they stay keys, not characters.
+    EXPECT_TRUE(box->GetText().empty());
+}
+
+TEST_F(UIEditBoxTest, LengthIsClampedToTheField)
+{
+    // A layout asking for 1000 characters gets the 256 the field holds; typing past it is safe.
+    WriteLayout("data/frontend/name.txt", R"(window
+{
+    x 0
+    y 0
+    w 640
+    h 100
+    editbox
+    {
+        x 0
+        y 0
+        w 10
+        h 10
+        maxstringlength 1000
+        controlid 1
+    }
+    editbox
+    {
+        x 0
+        y 20
+        w 10
+        h 10
+        bordered true
+        completedfocuscontrol 3
+        cancelledfocuscontrol 4
+        fontid 2
+        upcontrolid 5
+        tooltipcontrolid 6
+        controlid 2
+    }
+    editbox
+    {
+        x 0
+        y 20
+        h 10
+        controlid 7
+    }
+}
+)");
+    ASSERT_TRUE(m_ui->LoadLayout("data/frontend/name.txt", reinterpret_cast<void*>(9)));
+    CUIEditBox* wide = Find<CUIEditBox>(1);
+    ASSERT_NE(wide, nullptr);
+    EXPECT_EQ(wide->GetLength(), 256u);
+    wide->SetText(std::string(400, 'a').c_str());
+    EXPECT_EQ(wide->GetText(), std::string(256, 'a'));
+    static_cast<CUIWindow*>(m_ui->GetControl(0))->SetVisible(true);
+    m_ui->SetFocus(wide->GetHandle());
+    // In frames of 100, as the queue holds fewer than 128.
+    for (int32_t frame = 0; frame < 3; ++frame)
+        Type(std::vector<int32_t>(100, 'b'));
+    EXPECT_EQ(wide->GetText(), std::string(256, 'B'));
+    EXPECT_EQ(wide->GetCursor(), 256u);
+    // The defaults: no frame, no focus controls, font 1; the user data of the layout.
+    EXPECT_FALSE(wide->IsBordered());
+    EXPECT_EQ(wide->GetCompletedFocusControl(), -1);
+    EXPECT_EQ(wide->GetCancelledFocusControl(), -1);
+    EXPECT_EQ(wide->GetFontId(), 1);
+    EXPECT_EQ(wide->GetUserData(), reinterpret_cast<void*>(9));
+    EXPECT_TRUE(wide->IsVisible());
+
+    CUIEditBox* keyed = Find<CUIEditBox>(2);
+    ASSERT_NE(keyed, nullptr);
+    EXPECT_EQ(keyed->GetLength(), 256u);
+    EXPECT_TRUE(keyed->IsBordered());
+    EXPECT_EQ(keyed->GetCompletedFocusControl(), 3);
+    EXPECT_EQ(keyed->GetCancelledFocusControl(), 4);
+    EXPECT_EQ(keyed->GetFontId(), 2);
+    EXPECT_EQ(keyed->GetUpControlId(), 5);
+    EXPECT_EQ(keyed->GetTooltipControlId(), 6);
+    UIHandle none = kNoHandle;
+    EXPECT_FALSE(m_ui->FindHandle(7, none));
+}
+
+TEST_F(UIEditBoxTest, SizeFrameAndCaret)
+{
+    // The test font's 'W' advances 7 and is 8 high: 8 characters make 56 x 8, and the frame adds
+    // 3 and 2 on each side.
+    CUIEditBox* box = AddBox(8);
+    CUIRect client;
+    static_cast<CUIWindow*>(m_ui->GetControl(m_window))->GetClientRect(client);
+    const CUIRect plain = box->GetScreenBox();
+    EXPECT_EQ(plain.x, client.x + 10);
+    EXPECT_EQ(plain.w, 56);
+    EXPECT_EQ(plain.h, 8);
+    EXPECT_TRUE(box->HitTest(CUIPoint{plain.x + 55, plain.y + 7}));
+    EXPECT_FALSE(box->HitTest(CUIPoint{plain.x + 56, plain.y}));
+    m_ui->CloseControl(m_window);
+
+    box = AddBox(8, true);
+    EXPECT_EQ(box->GetScreenBox().w, 56 + 6);
+    EXPECT_EQ(box->GetScreenBox().h, 8 + 4);
+    box->SetText("AB");
+    m_renderer.m_batches.clear();
+    m_renderer.m_calls.clear();
+    EXPECT_TRUE(box->Draw(0.5f));
+    // Nine frame pieces, then the eight characters; no caret without the focus.
+    ASSERT_EQ(m_renderer.m_batches.size(), 2u);
+    EXPECT_EQ(m_renderer.m_batches[0].m_vertices.size(), 54u);
+    EXPECT_EQ(m_renderer.m_batches[1].m_vertices.size(), 8u * 6u);
+    EXPECT_TRUE(m_renderer.m_calls.empty());
+
+    // Focused, the caret stands under the character at the cursor, inside the frame.
+    m_ui->SetFocus(box->GetHandle());
+    Type({TYPEDKEY_RIGHT, TYPEDKEY_RIGHT});
+    m_renderer.m_calls.clear();
+    box->Draw(0.5f);
+    const CUIRect framed = box->GetScreenBox();
+    EXPECT_EQ(m_renderer.m_calls, std::vector<std::string>{"fill " + std::to_string(framed.x + 3 + 14) + " " +
+                                                           std::to_string(framed.y + 2 + 8) + " 7 2"});
+    // Disabled: grey text and no caret.
+    box->SetEnabled(false);
+    m_renderer.m_calls.clear();
+    box->Draw(0.5f);
+    EXPECT_TRUE(m_renderer.m_calls.empty());
+}
