@@ -56,6 +56,9 @@ public:
     virtual CVector2 GetEmitterPosition(EmitterId emitter) = 0;
     // Degrees; new particles and those riding the emitter turn with it.
     virtual void SetEmitterAngle(EmitterId emitter, float degrees) = 0;
+    // Scales how many particles each burst makes (1 as the effect defines); effects of other
+    // kinds ignore it.
+    virtual void SetEmitterEmissionScale(EmitterId emitter, float scale) = 0;
     // Units per second.
     virtual void SetEmitterVelocity(EmitterId emitter, const CVector2& velocity) = 0;
     virtual CVector2 GetEmitterVelocity(EmitterId emitter) = 0;
@@ -74,6 +77,10 @@ public:
     // the level's end once its objects are gone.
     virtual void LoadAsteroidDefs(CBlock& block) = 0;
     virtual void FreeAsteroidDefs() = 0;
+    // Play enters the node: the asteroids stored with it come alive (once the level's objects,
+    // quadtree and definitions are there). A node that no world has handed over is the level's
+    // own start node, which gets a new field.
+    virtual void PopulateAsteroidField() = 0;
 
     // A mothership's configuration value (its "config"), which the object manager's search
     // compares; an asteroid's kind, from its definition. 0 for any other object.

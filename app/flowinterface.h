@@ -71,6 +71,19 @@ public:
     // Start frame -1 plays the scene from its beginning; scene 0 is the logo.
     virtual void PlayScene(int32_t scene, bool offset, int32_t startFrame) = 0;
     virtual void DrawSceneTexts() = 0;
+    // The equipment pods the tutorials watch: found is set when the cargo hold takes in a pod
+    // from anywhere but the player ship; carried while the hold holds a pod of either source,
+    // cleared when the ship is lost.
+    virtual void SetFoundPod(bool found) = 0;
+    virtual void SetSalvageCarried(bool carried) = 0;
+    // The asteroids' marks for the chats and tutorials: a crew site of a zone whose crew is
+    // still out there came into play; the wreck pod the player was sent to is gone; a drive pod
+    // came into play.
+    virtual void RequestCrewSiteChat() = 0;
+    virtual void ClearWreckPodMarker() = 0;
+    virtual void SetDrivePodSeen() = 0;
+    // A worm came into play, in a danger node or elsewhere.
+    virtual void SetWormSeen(bool dangerNode) = 0;
 };
 
 // The heads-up display of a running level, with its radar.

@@ -54,6 +54,8 @@ struct CPlayState
     // Set by the front end when such a game starts; a reset keeps them.
     bool m_quickGame = false;
     bool m_survivalGame = false;
+    // Raised by the game flow as a survival game goes on, 0 to 4.
+    int32_t m_survivalStage = 0;
     bool m_flagD = false;
     int32_t m_values[12] = {};  // the third starts at 1
     void* m_pData = nullptr;

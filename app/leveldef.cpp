@@ -115,7 +115,10 @@ void CLevelDef::ReadContents()
             m_componentFile = GetText(*block, "playerShipResFile", std::string());
             m_pComponentLibrary = GetShipInterface().CreateComponentLibrary();
             if (m_pComponentLibrary != nullptr)
+            {
                 m_pComponentLibrary->LoadComponents(m_componentFile.c_str());
+                m_pComponentLibrary->CheckComponents();
+            }
 
             // A missing design file keeps the name read before it, as the value reader
             // leaves its output alone.

@@ -19,6 +19,8 @@ public:
     virtual void LoadComponents(const char* fileName) = 0;
     // Every SHIP_CONFIG block of a ship-design file into the slot it names.
     virtual void LoadShipConfigs(const char* fileName) = 0;
+    // Ends the program when the parts just loaded lack a category every flying ship needs.
+    virtual void CheckComponents() = 0;
     // The stored designs as SHIP_CONFIG blocks of a block file. False, and the old file kept,
     // when it could not be written.
     virtual bool SaveShipConfigs(const char* path) = 0;

@@ -183,6 +183,7 @@ public:
     void SetEmitterAngle(EmitterId, float) override {}
     void SetEmitterVelocity(EmitterId, const CVector2&) override {}
     CVector2 GetEmitterVelocity(EmitterId) override { return CVector2(); }
+    void SetEmitterEmissionScale(EmitterId, float) override {}
 };
 
 class CStandInComponents : public CGameComponents, public CStandIn
@@ -190,6 +191,7 @@ class CStandInComponents : public CGameComponents, public CStandIn
 public:
     void LoadComponents(const char*) override {}
     void LoadShipConfigs(const char*) override {}
+    void CheckComponents() override {}
     bool SaveShipConfigs(const char*) override { return false; }
 };
 
@@ -210,12 +212,23 @@ public:
     void BuildZone(int32_t) override {}
     void MarkZonePlayedThrough(int32_t, bool) override {}
     void SetZoneCleared(int32_t) override {}
+    void AddSurvivalScore(int32_t) override {}
+    bool IsAtBossNode() override { return false; }
+    // The one zone's flags are kept, so what happens once a zone happens once.
+    bool GetZoneFlag(ZoneFlag flag) override { return m_zoneFlags[flag]; }
+    void SetZoneFlag(ZoneFlag flag) override { m_zoneFlags[flag] = true; }
+    // No economy: no station health and no record of the ship.
+    bool GetStationHealth(int32_t&, int32_t&) override { return false; }
+    bool IsShipSlotDamaged() override { return false; }
     void SetStationTurret(int32_t, uint32_t) override {}
     // No economy: no turret to fit.
     int32_t GetTurretDefinitionCount() override { return 0; }
     void ShowProjectGraph() override {}
     void DrawProjectGraph(bool) override {}
     void ClearProjectGraphRequest() override {}
+
+private:
+    bool m_zoneFlags[ZONE_ALIENS_RELEASED + 1] = {};
 };
 
 class CStandInBackground : public CGameBackground, public CStandIn
@@ -257,6 +270,12 @@ public:
     void PreloadChats() override {}
     void PlayScene(int32_t, bool, int32_t) override {}
     void DrawSceneTexts() override {}
+    void SetFoundPod(bool) override {}
+    void SetSalvageCarried(bool) override {}
+    void RequestCrewSiteChat() override {}
+    void ClearWreckPodMarker() override {}
+    void SetDrivePodSeen() override {}
+    void SetWormSeen(bool) override {}
 };
 
 class CStandInHud : public CGameHud, public CStandIn
@@ -278,6 +297,7 @@ public:
     std::unique_ptr<CGameEffects> CreateEffectManager(const char* fileName) override;
     void LoadAsteroidDefs(CBlock&) override {}
     void FreeAsteroidDefs() override {}
+    void PopulateAsteroidField() override {}
     int32_t GetMothershipConfig(CGameObject&) override { return 0; }
     int32_t GetAsteroidKind(CGameObject&) override { return 0; }
 };

@@ -11,6 +11,14 @@
 class CBlock;
 class CGameObject;
 
+// The current zone's flags that the asteroids of its nodes read and set.
+enum ZoneFlag : int32_t
+{
+    ZONE_CREW_RELEASED = 0,
+    ZONE_CREW_SITE_DESTROYED = 1,
+    ZONE_ALIENS_RELEASED = 2,
+};
+
 // The zone manager the game object owns: the zone table with the current zone and node, the
 // zones' states and the station economy.
 class CGameWorld
@@ -43,6 +51,17 @@ public:
     // set, the progress values of a finished zone); passed on marks a zone before the current one.
     virtual void MarkZonePlayedThrough(int32_t zone, bool passedOn) = 0;
     virtual void SetZoneCleared(int32_t zone) = 0;
+    // A survival game's score: the points for what the ship brings in.
+    virtual void AddSurvivalScore(int32_t points) = 0;
+    // The node in play is its zone's boss node, where the ship's built-in tractor beam runs free.
+    virtual bool IsAtBossNode() = 0;
+    // A flag of the current zone's state.
+    virtual bool GetZoneFlag(ZoneFlag flag) = 0;
+    virtual void SetZoneFlag(ZoneFlag flag) = 0;
+    // The home station's health as the zone manager keeps it; false when there is none.
+    virtual bool GetStationHealth(int32_t& health, int32_t& maximum) = 0;
+    // The hull health recorded for the current ship slot is below its design's hull health.
+    virtual bool IsShipSlotDamaged() = 0;
 
     // The station economy: a turret slot (0 to 4) fitted with a turret definition and built; the
     // project graph, drawn only in frames in which a screen asked for it.

@@ -42,6 +42,18 @@ public:
     // scene plays.
     void PlayScene(int32_t index, bool offsetLayers, int32_t startFrame) override;
     void DrawSceneTexts() override;
+    void SetFoundPod(bool found) override { m_foundPod = found; }
+    void SetSalvageCarried(bool carried) override { m_salvageCarried = carried; }
+    bool IsFoundPod() const { return m_foundPod; }
+    bool IsSalvageCarried() const { return m_salvageCarried; }
+    // The asteroids' marks, kept for the chats and tutorials to read once they are built.
+    void RequestCrewSiteChat() override { m_crewSiteChatRequested = true; }
+    void ClearWreckPodMarker() override { m_wreckPodMarked = false; }
+    void SetDrivePodSeen() override { m_drivePodSeen = true; }
+    void SetWormSeen(bool dangerNode) override { (dangerNode ? m_dangerWormSeen : m_wormSeen) = true; }
+    bool IsCrewSiteChatRequested() const { return m_crewSiteChatRequested; }
+    bool IsWreckPodMarked() const { return m_wreckPodMarked; }
+    bool IsDrivePodSeen() const { return m_drivePodSeen; }
 
     // Per frame, from the game-flow controller.
     void Update();
@@ -74,6 +86,13 @@ private:
     uint32_t m_skipGuardTime = 0;
     CVector2 m_savedCamera;
     bool m_stillFrame = false;
+    bool m_foundPod = false;
+    bool m_salvageCarried = false;
+    bool m_crewSiteChatRequested = false;
+    bool m_wreckPodMarked = false;
+    bool m_drivePodSeen = false;
+    bool m_wormSeen = false;
+    bool m_dangerWormSeen = false;
 };
 
 // The game's mission controller when the game flow made it; null otherwise.

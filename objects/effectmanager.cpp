@@ -357,6 +357,12 @@ void CEffectManager::SetEmitterAngle(EmitterId id, float degrees)
         emitter->SetAngle(degrees);
 }
 
+void CEffectManager::SetEmitterEmissionScale(EmitterId id, float scale)
+{
+    if (CEmitter* emitter = FindEmitter(id))
+        emitter->SetEmissionScale(scale);
+}
+
 void CEffectManager::SetEmitterVelocity(EmitterId id, const CVector2& velocity)
 {
     if (CEmitter* emitter = FindEmitter(id))

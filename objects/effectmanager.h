@@ -84,6 +84,7 @@ public:
     void SetEmitterPosition(EmitterId emitter, const CVector2& position) override;
     CVector2 GetEmitterPosition(EmitterId emitter) override;
     void SetEmitterAngle(EmitterId emitter, float degrees) override;
+    void SetEmitterEmissionScale(EmitterId emitter, float scale) override;
     void SetEmitterVelocity(EmitterId emitter, const CVector2& velocity) override;
     CVector2 GetEmitterVelocity(EmitterId emitter) override;
 

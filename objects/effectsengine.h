@@ -1,17 +1,25 @@
 // The effects as the game object and the object core reach them: the real effect manager,
-// made from the effect list file. The asteroid definitions and the facts only the asteroid and
-// enemy classes know come with those classes; until they exist, no definition loads and every
-// object answers 0.
+// made from the effect list file, and the level's asteroid definitions and fields. It installs
+// the asteroid's constructor. The facts only the enemy objects know come with those classes.
 #pragma once
 
 #include "effectsinterface.h"
+#include "sectorobjectrecord.h"
 
 class CEffectsEngine final : public CEffectsInterface
 {
-public:
+  public:
+    // Asteroids can be created from here on.
+    CEffectsEngine();
     std::unique_ptr<CGameEffects> CreateEffectManager(const char* fileName) override;
-    void LoadAsteroidDefs(CBlock&) override {}
-    void FreeAsteroidDefs() override {}
+    void LoadAsteroidDefs(CBlock& block) override;
+    void FreeAsteroidDefs() override;
+    // Until a world keeps the nodes' records, the level's start node keeps its records here:
+    // a new field is laid out for it each time a level starts.
+    void PopulateAsteroidField() override;
     int32_t GetMothershipConfig(CGameObject&) override { return 0; }
-    int32_t GetAsteroidKind(CGameObject&) override { return 0; }
+    int32_t GetAsteroidKind(CGameObject& object) override;
+
+  private:
+    CSectorObjectRecord m_startNode[kMaxSectorObjects];
 };

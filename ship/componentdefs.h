@@ -79,8 +79,12 @@ public:
     std::string m_chargeWeaponEffect;
     std::string m_chargeEffect;
     std::string m_fullChargeEffect;
-    int32_t m_chargeEnergyNeeded = 0;
-    int32_t m_maxChargeRateSec = 0;
+    // Without the key a charge weapon would count as full at once and fire its charged shot in
+    // every frame its trigger is up; a missing value asks for a real charge instead.
+    static constexpr int32_t kDefaultChargeEnergyNeeded = 100;
+    static constexpr int32_t kDefaultMaxChargeRateSec = 50;
+    int32_t m_chargeEnergyNeeded = kDefaultChargeEnergyNeeded;
+    int32_t m_maxChargeRateSec = kDefaultMaxChargeRateSec;
 
 protected:
     explicit CChargedWeaponDef(ComponentType type) : CWeaponDef(type) {}

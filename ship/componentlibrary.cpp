@@ -96,9 +96,21 @@ CComponentLibrary::~CComponentLibrary() = default;
 
 void CComponentLibrary::LoadComponents(const char* path)
 {
+    m_componentFile = path != nullptr ? path : "";
     const CDataFileScope scope(path);
     ForEachTopBlock(path, u"SHIP_COMPONENT", false, [this](const CBlock& block) { CreateComponentDef(block); });
     ForEachTopBlock(path, u"CATEGORIES", true, [this](const CBlock& block) { LoadCategories(block); });
+}
+
+void CComponentLibrary::CheckComponents()
+{
+    const CDataFileScope scope(m_componentFile.c_str());
+    for (ComponentType type : {COMPONENT_HULL, COMPONENT_GRAVITY_BEAM})
+    {
+        if (m_categories[type].GetCount() == 0)
+            EndWithDataError(type == COMPONENT_HULL ? "no SHIP_COMPONENT of type HULL"
+                                                    : "no SHIP_COMPONENT of type GRAVITY_BEAM");
+    }
 }
 
 void CComponentLibrary::CreateComponentDef(const CBlock& block)

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "componentcategory.h"
 #include "componenttypes.h"
@@ -35,6 +36,9 @@ public:
     // unknown type is skipped; an eleventh definition of a type is refused with a log line.
     // Data errors name the file of the innermost data-file scope.
     void CreateComponentDef(const CBlock& block);
+    // A level's parts must define a hull and a gravity beam (the ship's built-in tractor beam
+    // is the first one); without them the level ends the program naming the component file.
+    void CheckComponents() override;
 
     // Reads every SHIP_CONFIG block of a ships file into the slot it names; a later design
     // for the same slot takes the slot. Designs that break the limits of a design are refused
@@ -62,6 +66,8 @@ private:
     // Declared after the categories, so designs go before the definitions they name.
     std::array<std::unique_ptr<CShipConfig>, kNumSlots> m_shipConfigs;
     int32_t m_numShipConfigs = 0;
+    // The component file last loaded, which a failed check names.
+    std::string m_componentFile;
 };
 
 // The component library of the level that runs, or null when none runs.

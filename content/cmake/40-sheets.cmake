@@ -40,5 +40,18 @@ orbitfall_sheet(effects/particles/spark.spr 1 raw ParticleSpark)
 orbitfall_sheet(effects/particles/ring.spr 1 raw ParticleRing)
 orbitfall_sheet(effects/particles/twinkle.spr 1 raw ParticleTwinkle)
 
+# The asteroid field: each rock turns through eight frames; gems, crew, pods and the aliens'
+# stations are one frame each.
+foreach(rock RockSmallA RockSmallB RockMediumA RockMediumB RockLargeA RockLargeB RockExplosiveA)
+  string(TOLOWER ${rock} rock_file)
+  orbitfall_sheet(sprites/asteroids/${rock_file}.spr 2 raw ${rock}0 ${rock}1 ${rock}2 ${rock}3 ${rock}4 ${rock}5
+                  ${rock}6 ${rock}7)
+endforeach()
+foreach(single GemNormal GemNormalLarge GemRare GemRareLarge GemVeryRare GemVeryRareLarge CrewSite CrewMan
+        PodDrive PodEquipment PodWreck AlienStation AlienStationBroken FriendlyAlien)
+  string(TOLOWER ${single} single_file)
+  orbitfall_sheet(sprites/asteroids/${single_file}.spr 2 raw ${single})
+endforeach()
+
 add_custom_target(data_sheets DEPENDS ${sheet_outputs})
 add_dependencies(data data_sheets)

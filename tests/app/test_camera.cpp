@@ -8,7 +8,7 @@
 
 namespace
 {
-// A running level of the content's first level file (world 8192 units square) with one
+// A running level of the content's first level file (world 4096 units square) with one
 // object to follow, on a 640 by 480 screen.
 class CameraTest : public ::testing::Test, public CGameFixtureBase
 {
@@ -17,7 +17,7 @@ protected:
     {
         m_pGame->InitGame(&m_sprites);
         ASSERT_TRUE(m_pGame->StartLevel());
-        ASSERT_EQ(m_pGame->GetLevelDef()->GetWorldWidth(), 8192);
+        ASSERT_EQ(m_pGame->GetLevelDef()->GetWorldWidth(), 4096);
         ASSERT_TRUE(m_pGame->GetObjectManager()->CreateObject(1, m_id));
         Place(2000.0f, 2000.0f);
         m_camera = m_pGame->GetCamera();
@@ -87,10 +87,10 @@ TEST_F(CameraTest, ViewStaysInsideTheWorld)
         CVector2 view;
     };
     const Case cases[] = {
-        {{8100.0f, 100.0f}, {8192.0f - 640.0f, 0.0f}},
-        {{100.0f, 8150.0f}, {0.0f, 8192.0f - 480.0f}},
-        {{9000.0f, 9000.0f}, {7552.0f, 7712.0f}},
-        {{4000.0f, 4000.0f}, {3680.0f, 3760.0f}},
+        {{4000.0f, 100.0f}, {4096.0f - 640.0f, 0.0f}},
+        {{100.0f, 4050.0f}, {0.0f, 4096.0f - 480.0f}},
+        {{5000.0f, 5000.0f}, {3456.0f, 3616.0f}},
+        {{2000.0f, 2000.0f}, {1680.0f, 1760.0f}},
     };
     for (const Case& c : cases)
     {

@@ -55,11 +55,11 @@ TEST_F(GameTest, StartAndEndLevelOnTheFirstLevelFile)
     EXPECT_EQ(m_pGame->GetGameState(), kGameStateLevel);
     const CLevelDef* level = m_pGame->GetLevelDef();
     ASSERT_NE(level, nullptr);
-    EXPECT_EQ(level->GetWorldWidth(), 8192);
+    EXPECT_EQ(level->GetWorldWidth(), 4096);
     EXPECT_EQ(level->GetTreeDepth(), 5);
     EXPECT_EQ(level->GetTotalAsteroidMass(), 2400);
     EXPECT_FLOAT_EQ(level->GetRatioSmall(), 0.5f);
-    EXPECT_FLOAT_EQ(level->GetRatioMedium(), 0.3f);
+    EXPECT_FLOAT_EQ(level->GetRatioMedium(), 0.8f);
     EXPECT_FLOAT_EQ(level->GetRatioLarge(), 0.2f);
     EXPECT_FLOAT_EQ(level->GetChanceOfGems(), 0.25f);
     EXPECT_FLOAT_EQ(m_pGame->GetCamera()->GetLag(), 0.15f);
@@ -68,8 +68,14 @@ TEST_F(GameTest, StartAndEndLevelOnTheFirstLevelFile)
     EXPECT_NE(m_pGame->GetFlowGrid(), nullptr);
     EXPECT_NE(m_pGame->GetHud(), nullptr);
     EXPECT_NE(level->GetComponentLibrary(), nullptr);
-    const std::vector<std::string> start = {"create hud", "load hud data\\hud.txt", "create library",
-                                            "components data\\components.txt", "ships data\\playerShips.txt"};
+    const std::vector<std::string> start = {"create hud",
+                                            "load hud data\\hud.txt",
+                                            "create library",
+                                            "components data\\components.txt",
+                                            "check components",
+                                            "ships data\\playerShips.txt",
+                                            "asteroids",
+                                            "populate asteroids"};
     EXPECT_EQ(m_services.m_log, start);
 
     ObjectId id = 0;
@@ -109,7 +115,7 @@ TEST_F(GameTest, StartLevelReturnsToTheStartFolder)
     char folder[4096];
     ASSERT_NE(getcwd(folder, sizeof folder), nullptr);
     EXPECT_EQ(start, folder);
-    EXPECT_EQ(m_pGame->GetLevelDef()->GetWorldWidth(), 8192);
+    EXPECT_EQ(m_pGame->GetLevelDef()->GetWorldWidth(), 4096);
 }
 
 TEST_F(GameTest, FrontEndBackgroundAndEffectReload)
@@ -221,7 +227,7 @@ TEST_F(GameTest, GameIsTheObjectCoresContextWhileItExists)
     EXPECT_EQ(context.GetObjectManager(), nullptr);
 
     ASSERT_TRUE(m_pGame->StartLevel());
-    EXPECT_EQ(context.GetWorldWidth(), 8192);
+    EXPECT_EQ(context.GetWorldWidth(), 4096);
     EXPECT_EQ(context.GetObjectManager(), m_pGame->GetObjectManager());
     EXPECT_EQ(context.GetQuadTree(), m_pGame->GetQuadTree());
     EXPECT_EQ(context.GetFlowGrid(), m_pGame->GetFlowGrid());

@@ -67,7 +67,9 @@ TEST_F(LevelDefTest, BothPassesReadTheirBlocksWhereverTheyStand)
     EXPECT_EQ(level.GetComponentLibrary(), nullptr);
 
     level.ReadContents();
-    const std::vector<std::string> contents = {"asteroids", "create library", "components data\\parts.txt",
+    // The parts are checked as soon as they are read, before any design names them.
+    const std::vector<std::string> contents = {"asteroids",           "create library",
+                                               "components data\\parts.txt", "check components",
                                                "ships data\\ships.txt", "backdrop"};
     EXPECT_EQ(m_services.m_log, contents);
     EXPECT_NE(level.GetComponentLibrary(), nullptr);

@@ -367,3 +367,17 @@ TEST_F(CEffectsTest, CallersDriveTheirOwnEmittersThroughTheirIds)
     EXPECT_FLOAT_EQ(its.m_position.y, mine.m_position.y);
     EXPECT_NEAR(10.0f, mine.m_position.x, 1e-3f);
 }
+
+TEST_F(CEffectsTest, CallersScaleTheBurstsOfTheirEmitters)
+{
+    CEffectText text = Plain("fx");
+    text.m_emitter = "randomNumCreated 20, 20\nrandomEmissionQty 4, 4\nrandomEmissionRate 1, 1\nrandomLife 1, 1\n";
+    CEffectManager& manager = Load({Effect(text)});
+    const EmitterId halved = manager.SpawnEffect("fx", nullptr, false, false, true);
+    const EmitterId whole = manager.SpawnEffect("fx", nullptr, false, false, true);
+    manager.SetEmitterEmissionScale(halved, 0.5f);
+    manager.StartEmitter(halved);
+    manager.StartEmitter(whole);
+    EXPECT_EQ(2u, Live(*manager.FindEmitter(halved)).size());
+    EXPECT_EQ(4u, Live(*manager.FindEmitter(whole)).size());
+}

@@ -226,6 +226,17 @@ public:
             m_owner.Log("played zone " + std::to_string(zone) + (passedOn ? " passed on" : ""));
         }
         void SetZoneCleared(int32_t zone) override { m_owner.Log("cleared zone " + std::to_string(zone)); }
+        void AddSurvivalScore(int32_t points) override { m_owner.Log("survival score " + std::to_string(points)); }
+        bool IsAtBossNode() override { return false; }
+        bool GetZoneFlag(ZoneFlag flag) override { return m_owner.m_zoneFlags[flag]; }
+        void SetZoneFlag(ZoneFlag flag) override { m_owner.m_zoneFlags[flag] = true; }
+        bool GetStationHealth(int32_t& health, int32_t& maximum) override
+        {
+            health = m_owner.m_stationHealth;
+            maximum = m_owner.m_stationMaxHealth;
+            return maximum >= 0;
+        }
+        bool IsShipSlotDamaged() override { return m_owner.m_shipSlotDamaged; }
         int32_t GetTurretDefinitionCount() override { return m_owner.m_turretDefinitions; }
         void SetStationTurret(int32_t slot, uint32_t definition) override
         {
@@ -263,6 +274,12 @@ public:
                                     std::to_string(start));
         }
         void DrawSceneTexts() override { m_owner.Log("scene texts"); }
+        void SetFoundPod(bool found) override { m_owner.Log(found ? "found pod" : "no found pod"); }
+        void SetSalvageCarried(bool carried) override { m_owner.Log(carried ? "salvage carried" : "no salvage"); }
+        void RequestCrewSiteChat() override { m_owner.Log("crew site chat"); }
+        void ClearWreckPodMarker() override { m_owner.Log("wreck pod gone"); }
+        void SetDrivePodSeen() override { m_owner.Log("drive pod seen"); }
+        void SetWormSeen(bool danger) override { m_owner.Log(danger ? "worm seen in danger" : "worm seen"); }
         // The heads-up display with its radar, and the background.
         void Draw(int32_t x, int32_t y) override
         {
@@ -286,6 +303,7 @@ public:
         // The component library.
         void LoadComponents(const char* file) override { m_owner.Log(std::string("components ") + file); }
         void LoadShipConfigs(const char* file) override { m_owner.Log(std::string("ships ") + file); }
+        void CheckComponents() override { m_owner.Log("check components"); }
         bool SaveShipConfigs(const char* path) override
         {
             m_owner.Log(std::string("save ships ") + path);
@@ -312,6 +330,7 @@ public:
         void SetEmitterAngle(EmitterId, float) override {}
         void SetEmitterVelocity(EmitterId, const CVector2&) override {}
         CVector2 GetEmitterVelocity(EmitterId) override { return CVector2(); }
+        void SetEmitterEmissionScale(EmitterId, float) override {}
 
     private:
         CRecordingServices& m_owner;
@@ -332,6 +351,7 @@ public:
         Log(game != nullptr && game->GetObjectManager() == nullptr ? "free asteroids after objects"
                                                                   : "free asteroids with objects");
     }
+    void PopulateAsteroidField() override { Log("populate asteroids"); }
     int32_t GetMothershipConfig(CGameObject&) override { return 0; }
     int32_t GetAsteroidKind(CGameObject&) override { return 0; }
     // The ship.
@@ -420,6 +440,11 @@ public:
     int32_t m_missionMode = 0;
     int32_t m_missionStep = -1;
     int32_t m_turretDefinitions = 10;
+    // The zone state and station economy the asteroids read.
+    bool m_zoneFlags[3] = {};
+    int32_t m_stationHealth = 0;
+    int32_t m_stationMaxHealth = -1;
+    bool m_shipSlotDamaged = false;
     int32_t m_lastBlip = 0;
     std::vector<int32_t> m_updatedBlips;
     std::vector<int32_t> m_removedBlips;

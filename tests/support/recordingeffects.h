@@ -21,6 +21,7 @@ public:
         CVector2 m_position;
         CVector2 m_velocity;
         float m_angle = 0.0f;
+        float m_emissionScale = 1.0f;
         bool m_started = false;
         int32_t m_updates = 0;
     };
@@ -76,6 +77,11 @@ public:
             emitter->m_velocity = velocity;
     }
     CVector2 GetEmitterVelocity(EmitterId id) override { return Find(id) ? Find(id)->m_velocity : CVector2(); }
+    void SetEmitterEmissionScale(EmitterId id, float scale) override
+    {
+        if (CEmitter* emitter = Find(id))
+            emitter->m_emissionScale = scale;
+    }
 
     std::set<std::string> m_known;
     std::vector<CEmitter> m_emitters;

@@ -1,5 +1,7 @@
 #include "drawings.h"
 
+#include "asteroiddrawings.h"
+
 #include "paints.h"
 #include "textrenderer.h"
 
@@ -509,12 +511,18 @@ const std::vector<CDrawing> s_drawings = {
 
 const std::vector<CDrawing>& GetDrawings()
 {
-    return s_drawings;
+    static const std::vector<CDrawing> drawings = []
+    {
+        std::vector<CDrawing> list = s_drawings;
+        AppendAsteroidDrawings(list);
+        return list;
+    }();
+    return drawings;
 }
 
 const CDrawing* FindDrawing(const char* name)
 {
-    for (const CDrawing& drawing : s_drawings)
+    for (const CDrawing& drawing : GetDrawings())
         if (strcasecmp(drawing.m_name, name) == 0)
             return &drawing;
     return nullptr;

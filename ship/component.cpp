@@ -1,0 +1,80 @@
+#include "component.h"
+
+#include "gamecontext.h"
+#include "gameobject.h"
+#include "shiploadout.h"
+
+CComponent::CComponent(const CComponentDef* definition, CShipLoadout* loadout, int32_t podIndex)
+    : m_pDefinition(definition), m_pLoadout(loadout), m_health(definition->m_health), m_podIndex(podIndex),
+      m_ammo(definition->m_ammo)
+{
+}
+
+bool CComponent::AllowsShot(float rate, uint32_t lastShot)
+{
+    if (!(rate > 0.0f))
+        return false;
+    const float interval = (1.0f / rate) * 1000.0f;
+    return static_cast<float>(GameTime() - lastShot) > interval;
+}
+
+uint32_t CComponent::GameTime()
+{
+    return GetGameContext().GetGameTime();
+}
+
+CGameObject* CComponent::GetShip() const
+{
+    return m_pLoadout != nullptr ? m_pLoadout->GetOwner() : nullptr;
+}
+
+EmitterId CComponent::SpawnEffect(const std::string& name) const
+{
+    CGameEffects* effects = GetGameContext().GetEffectManager();
+    if (name.empty() || effects == nullptr)
+        return kNoEmitter;
+    return effects->SpawnEffect(name.c_str(), GetShip(), false, false, false);
+}
+
+void CComponent::PlaceOnShip(EmitterId emitter, const CVector2& offset) const
+{
+    CGameEffects* effects = GetGameContext().GetEffectManager();
+    CGameObject* ship = GetShip();
+    if (emitter == kNoEmitter || effects == nullptr || ship == nullptr)
+        return;
+    const float angle = ship->GetAngle();
+    CVector2 position = offset;
+    position.Rotate(angle);
+    position += ship->GetPosition();
+    effects->SetEmitterAngle(emitter, angle);
+    effects->SetEmitterPosition(emitter, position);
+    effects->SetEmitterVelocity(emitter, ship->GetBody().m_velocity *
+                                             static_cast<float>(GetGameContext().GetFrameRate()));
+}
+
+void CComponent::StartEffect(EmitterId emitter) const
+{
+    if (CGameEffects* effects = GetGameContext().GetEffectManager();
+        effects != nullptr && emitter != kNoEmitter)
+        effects->StartEmitter(emitter);
+}
+
+void CComponent::ResetEffect(EmitterId emitter) const
+{
+    if (CGameEffects* effects = GetGameContext().GetEffectManager();
+        effects != nullptr && emitter != kNoEmitter)
+        effects->ResetEmitter(emitter);
+}
+
+bool CComponent::IsEffectRunning(EmitterId emitter) const
+{
+    CGameEffects* effects = GetGameContext().GetEffectManager();
+    return effects != nullptr && emitter != kNoEmitter && effects->IsEmitterRunning(emitter);
+}
+
+void CComponent::StopEffect(EmitterId emitter) const
+{
+    if (CGameEffects* effects = GetGameContext().GetEffectManager();
+        effects != nullptr && emitter != kNoEmitter)
+        effects->StopEmitter(emitter, false);
+}
