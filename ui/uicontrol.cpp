@@ -32,6 +32,52 @@ void HideTooltip(CUIControl* tooltip)
 
 CUIControl::CUIControl(UIHandle handle) : m_handle(handle) {}
 
+UIHandle CUIControl::GetNavTarget(NavId direction) const
+{
+    if (g_pUIManager == nullptr)
+        return m_enabled ? m_handle : kNoHandle;
+    // Followed as a loop with a record of the controls passed: ids that lead round a ring of
+    // disabled controls would otherwise be followed for ever.
+    std::vector<bool> visited(CUIManager::kNumHandles, false);
+    const CUIControl* control = this;
+    for (;;)
+    {
+        if (control->m_enabled)
+            return control->m_handle;
+        if (control->m_handle >= 0 && control->m_handle < CUIManager::kNumHandles)
+        {
+            if (visited[static_cast<size_t>(control->m_handle)])
+                return kNoHandle;
+            visited[static_cast<size_t>(control->m_handle)] = true;
+        }
+        UIHandle next = kNoHandle;
+        const int32_t id = control->*direction;
+        if (id == -1 || !g_pUIManager->FindHandle(id, next))
+            return kNoHandle;
+        control = g_pUIManager->GetControl(next);
+        if (control == nullptr)
+            return kNoHandle;
+    }
+}
+
+UIHandle CUIControl::FindNavMove(int32_t action) const
+{
+    NavId direction = nullptr;
+    switch (action)
+    {
+    case UI_ACTION_UP: direction = &CUIControl::m_upControlId; break;
+    case UI_ACTION_DOWN: direction = &CUIControl::m_downControlId; break;
+    case UI_ACTION_LEFT: direction = &CUIControl::m_leftControlId; break;
+    case UI_ACTION_RIGHT: direction = &CUIControl::m_rightControlId; break;
+    default: return kNoHandle;
+    }
+    UIHandle next = kNoHandle;
+    if (g_pUIManager == nullptr || this->*direction == -1 || !g_pUIManager->FindHandle(this->*direction, next))
+        return kNoHandle;
+    const CUIControl* control = g_pUIManager->GetControl(next);
+    return control != nullptr ? control->GetNavTarget(direction) : kNoHandle;
+}
+
 CUIControl::~CUIControl()
 {
     if (m_focused && g_pUIManager != nullptr)

@@ -65,6 +65,19 @@ public:
     // The same from a tooltip id (-1 for a control without one).
     static void PassTooltip(int32_t fromTooltipControlId, UIHandle target);
 
+    // The control that takes the focus when navigation in a direction reaches this one: itself
+    // when enabled, else the target of the control its id for that direction names, so that a
+    // chain of disabled controls is skipped. A chain that ends, or that comes back to a control
+    // already passed, has none (kNoHandle).
+    UIHandle GetNavTargetUp() const { return GetNavTarget(&CUIControl::m_upControlId); }
+    UIHandle GetNavTargetDown() const { return GetNavTarget(&CUIControl::m_downControlId); }
+    UIHandle GetNavTargetLeft() const { return GetNavTarget(&CUIControl::m_leftControlId); }
+    UIHandle GetNavTargetRight() const { return GetNavTarget(&CUIControl::m_rightControlId); }
+    // The navigation target for an action code (4 up, 5 down, 6 left, 7 right) along the id this
+    // control holds for it, as a focused control moves the focus on: kNoHandle when the id names
+    // no control or the chain has no target.
+    UIHandle FindNavMove(int32_t action) const;
+
     UIHandle GetHandle() const { return m_handle; }
     CUIWindow* GetParent() const { return m_parent; }
     int32_t GetControlId() const { return m_controlId; }
@@ -84,6 +97,9 @@ public:
     bool IsFocused() const { return m_focused; }
 
 protected:
+    using NavId = int32_t CUIControl::*;
+    UIHandle GetNavTarget(NavId direction) const;
+
     int32_t m_upControlId = -1;
     int32_t m_downControlId = -1;
     int32_t m_leftControlId = -1;

@@ -12,6 +12,12 @@
 #include "mathutil.h"
 #include "spritemanager.h"
 #include "ui3dwindow.h"
+#include "uibutton.h"
+#include "uieditbox.h"
+#include "uiimagebutton.h"
+#include "uilistbutton.h"
+#include "uistaticimage.h"
+#include "uistatictext.h"
 #include "uiwindow.h"
 #include "window.h"
 
@@ -374,6 +380,51 @@ bool CUIManager::AddWindow3D(const CUIRect& rect, bool bordered, bool hasCaption
     return true;
 }
 
+bool CUIManager::AddButton(const CUIRect& rect, const char16_t* caption, StringHandle captionId, bool centered,
+                           bool alphaTest, bool alphaBlend, bool sticky, int32_t fontId, const char* selectSound,
+                           const char* backoutSound, void* userData, UIHandle& handle)
+{
+    return AddControl<CUIButton>(handle, rect, caption, captionId, centered, alphaTest, alphaBlend, sticky, fontId,
+                                 selectSound, backoutSound, userData);
+}
+
+bool CUIManager::AddImageButton(const CUIRect& rect, const char* imagePath, const CUIUVRect& uvRect, bool alphaTest,
+                                bool alphaBlend, bool bordered, bool stick, void* userData, UIHandle& handle)
+{
+    return AddControl<CUIImageButton>(handle, rect, imagePath, uvRect, alphaTest, alphaBlend, bordered, stick,
+                                      userData);
+}
+
+bool CUIManager::AddStaticImage(const CUIRect& rect, const char* imagePath, const CUIUVRect& uvRect, bool alphaTest,
+                                bool alphaBlend, UIHandle& handle)
+{
+    return AddControl<CUIStaticImage>(handle, rect, imagePath, uvRect, alphaTest, alphaBlend);
+}
+
+bool CUIManager::AddStaticText(const CUIPoint& position, int32_t fontId, const char16_t* text, StringHandle textId,
+                               UIHandle& handle)
+{
+    return AddControl<CUIStaticText>(handle, position, fontId, text, textId);
+}
+
+bool CUIManager::AddEditBox(const CUIRect& rect, bool bordered, bool alphaTest, bool alphaBlend,
+                            uint32_t maxStringLength, int32_t completedFocusControl, int32_t cancelledFocusControl,
+                            int32_t fontId, void* userData, UIHandle& handle)
+{
+    return AddControl<CUIEditBox>(handle, rect, maxStringLength, completedFocusControl, cancelledFocusControl, fontId,
+                                  bordered, alphaTest, alphaBlend, userData);
+}
+
+bool CUIManager::AddListButton(const CUIRect& rect, std::vector<CWideString> options,
+                               std::vector<StringHandle> optionIds, bool useNumberRange, int32_t numberLow,
+                               int32_t numberHigh, bool bordered, bool centered, bool wrapAround, bool alphaTest,
+                               bool alphaBlend, int32_t fontId, void* userData, UIHandle& handle)
+{
+    return AddControl<CUIListButton>(handle, rect, std::move(options), std::move(optionIds), useNumberRange,
+                                     numberLow, numberHigh, bordered, centered, wrapAround, alphaTest, alphaBlend,
+                                     fontId, userData);
+}
+
 UIHandle CUIManager::FindFreeHandle() const
 {
     for (UIHandle handle = 0; handle < kNumHandles; ++handle)
@@ -606,6 +657,11 @@ void CUIManager::ReloadSounds()
         if (!m_defaultSoundNames[sound].empty())
             GetAudioInterface().LoadSample(m_defaultSoundNames[sound].c_str(), m_defaultSoundIds[sound]);
     }
+    // Then the buttons, which may use the defaults just loaded.
+    for (std::unique_ptr<CUIControl>& control : m_controls)
+        if (control && control->GetType() == UI_CONTROL_BUTTON)
+            if (CUIButton* button = dynamic_cast<CUIButton*>(control.get()))
+                button->ResolveSounds();
 }
 
 CFont* CUIManager::GetFont(int32_t index)
@@ -613,6 +669,12 @@ CFont* CUIManager::GetFont(int32_t index)
     if (index < 0 || index >= kNumFonts || !m_fonts[index].IsLoaded())
         return nullptr;
     return &m_fonts[index];
+}
+
+CFont& CUIManager::GetControlFont(int32_t fontId)
+{
+    CFont* font = fontId == -1 ? nullptr : GetFont(fontId);
+    return font != nullptr ? *font : m_systemFont;
 }
 
 bool CUIManager::AddConsoleWindow(CConsole& console, int32_t& handle)

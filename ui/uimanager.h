@@ -16,9 +16,11 @@
 #include "appservices.h"
 #include "font.h"
 #include "renderer.h"
+#include "stringtable.h"
 #include "uicontrol.h"
 #include "uiquads.h"
 #include "uitypes.h"
+#include "widestring.h"
 
 class CBlock;
 class CConsole;
@@ -133,6 +135,44 @@ public:
                      const char* caption, UIHandle& handle, void* userData, UIWindowCloseCallback onClose,
                      void (*renderCallback)(CUI3DWindow* window, void* userData));
 
+    // Creating controls, with the same out handle and answer as the windows; a control whose Create
+    // refuses (a picture that does not load) is deleted and its slot emptied.
+    bool AddButton(const CUIRect& rect, const char16_t* caption, StringHandle captionId, bool centered, bool alphaTest,
+                   bool alphaBlend, bool sticky, int32_t fontId, const char* selectSound, const char* backoutSound,
+                   void* userData, UIHandle& handle);
+    bool AddImageButton(const CUIRect& rect, const char* imagePath, const CUIUVRect& uvRect, bool alphaTest,
+                        bool alphaBlend, bool bordered, bool stick, void* userData, UIHandle& handle);
+    bool AddStaticImage(const CUIRect& rect, const char* imagePath, const CUIUVRect& uvRect, bool alphaTest,
+                        bool alphaBlend, UIHandle& handle);
+    bool AddStaticText(const CUIPoint& position, int32_t fontId, const char16_t* text, StringHandle textId,
+                       UIHandle& handle);
+    // A length above the field's 256 characters is cut to it.
+    bool AddEditBox(const CUIRect& rect, bool bordered, bool alphaTest, bool alphaBlend, uint32_t maxStringLength,
+                    int32_t completedFocusControl, int32_t cancelledFocusControl, int32_t fontId, void* userData,
+                    UIHandle& handle);
+    // The options pass to the list button; a number range (low to high) takes their place.
+    bool AddListButton(const CUIRect& rect, std::vector<CWideString> options, std::vector<StringHandle> optionIds,
+                       bool useNumberRange, int32_t numberLow, int32_t numberHigh, bool bordered, bool centered,
+                       bool wrapAround, bool alphaTest, bool alphaBlend, int32_t fontId, void* userData,
+                       UIHandle& handle);
+
+    // Layout files (uilayout.cpp): every "window" block of the file with the controls inside it,
+    // windows hidden and in their layers, controls shown inside them and handed userData where
+    // they report events. True also when the file is missing or empty.
+    bool LoadLayout(const char* path, void* userData);
+    // One parser per keyword: reads the block, creates the control and answers whether it did.
+    // A control without one of its required keys (a rectangle, a picture) is left out, with a
+    // console line naming the keyword and the key. A tooltip block without "speechbubble" gets a
+    // plain box, as a tooltip made in code does.
+    bool ParseWindow(const CBlock& block, UIHandle& handle, bool topLevel);
+    bool ParseButton(const CBlock& block, UIHandle& handle);
+    bool ParseImageButton(const CBlock& block, UIHandle& handle);
+    bool ParseStaticImage(const CBlock& block, UIHandle& handle);
+    bool ParseStaticText(const CBlock& block, UIHandle& handle);
+    bool ParseEditBox(const CBlock& block, UIHandle& handle);
+    bool ParseListButton(const CBlock& block, UIHandle& handle);
+    void ParseCommonIds(const CBlock& block, CUIControl& control);
+
     // Handles.
     UIHandle FindFreeHandle() const;
     // Null for an empty slot or a handle outside 0 to 1023.
@@ -171,6 +211,9 @@ public:
     // nothing while not loaded).
     CFont& GetSystemFont() override { return m_systemFont; }
     CFont* GetFont(int32_t index) override;
+    // The font a control's fontId names: -1 the system font, 0 to 3 the UI fonts. An id naming a
+    // font the skin did not load also gives the system font, so that the control's text still shows.
+    CFont& GetControlFont(int32_t fontId);
 
     // The skin, as the controls draw with it.
     const TextureHandle* GetSkinTexture() const { return &m_skinTexture; }
@@ -222,6 +265,19 @@ public:
 private:
     // Empties the slot of a control whose Create refused, deleting it.
     void DiscardControl(UIHandle handle);
+    // Runs the Create of a control just made in a slot, discarding it when that refuses.
+    template <class Control, class... Args> bool AddControl(UIHandle& handle, Args&&... args)
+    {
+        Control* control = MakeControl<Control>(handle);
+        if (control == nullptr)
+            return false;
+        if (!control->Create(std::forward<Args>(args)...))
+        {
+            DiscardControl(handle);
+            return false;
+        }
+        return true;
+    }
     CUIWindow* GetWindow(UIHandle handle) const;
     // The windows of a layer, front first, as they stand now.
     std::vector<CUIControlRef> LayerRefs(int32_t layer) const;

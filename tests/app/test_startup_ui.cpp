@@ -14,12 +14,15 @@
 #include "standins.h"
 #include "textcoverage.h"
 #include "tgaloader.h"
+#include "uieditbox.h"
+#include "uilistbutton.h"
 #include "uimanager.h"
 #include "uiwindow.h"
 #include "window.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -200,4 +203,150 @@ TEST_F(StartupUITest, TheSkinsFontsDrawTheConsoleLegibly)
     EXPECT_GT(inked, 20);
     lines.CompareOverDark(pixels.get(), client.x, client.y, client.x + client.w, client.y + client.h, 0x40, inked);
     EXPECT_GT(inked, 1000);
+}
+
+// The sample layout of every control the layout reader makes, shown by the running program in the
+// default skin at 640 x 480: the captions of both buttons, the static text, the list button's
+// option and the name typed into the edit box are legible in their fonts over the dark plates (the
+// buttons' and the list's texts in their light grey), the list's arrows and the edit box's caret
+// show, and both pictures show the badge's white lettering where the window's plate alone shows
+// none.
+TEST_F(StartupUITest, TheSampleLayoutShowsEveryControlInTheSkin)
+{
+    std::filesystem::create_directories(m_folder + "/Orbitfall");
+    std::ofstream(m_folder + "/Orbitfall/Orbitfall.cfg", std::ios::binary)
+        << "{\n\tr_renderer OGL\n\tr_backBufferWidth 640\n}\n";
+    ASSERT_TRUE(AppStartup()) << (g_startupErrorText != nullptr ? g_startupErrorText : "");
+    auto* mission = dynamic_cast<CMissionController*>(GetGame()->GetMissionController());
+    ASSERT_NE(mission, nullptr);
+    mission->StopScene();
+    CUIManager& ui = *g_pUIManager;
+    ASSERT_TRUE(ui.LoadLayout("data/frontend/uisample.txt", nullptr));
+    UIHandle handle = kNoHandle;
+    ASSERT_TRUE(ui.FindHandle(1000, handle));
+    auto* window = static_cast<CUIWindow*>(ui.GetControl(handle));
+    for (int32_t id = 1001; id <= 1007; ++id)
+        ASSERT_TRUE(ui.FindHandle(id, handle)) << id;
+    window->SetVisible(true);
+    // The pointer outside the window, so that no control takes its focus by the mouse.
+    g_pRenderer->m_mouseEvents.Push(CMouseEvent{600, 450, MOUSEEVENT_MOVE});
+    ASSERT_TRUE(ui.FindHandle(1006, handle));
+    static_cast<CUIListButton*>(ui.GetControl(handle))->SetSelection(1);
+    // A name typed into the focused edit box through the window's queue, the cursor left after it.
+    ASSERT_TRUE(ui.FindHandle(1007, handle));
+    auto* box = static_cast<CUIEditBox*>(ui.GetControl(handle));
+    ASSERT_TRUE(ui.SetFocus(handle));
+    for (const int32_t character : {'v', 'e', 'g', 'a'})
+        g_pRenderer->m_keyQueue.Push(character);
+    g_shotPath = m_folder + "/layout.tga";
+    ASSERT_TRUE(AppFrame());
+    EXPECT_EQ(box->GetText(), "VEGA");
+    if (const char* keep = std::getenv("ORBITFALL_KEEP_SHOT"))
+        std::filesystem::copy_file(m_folder + "/layout.tga", keep, std::filesystem::copy_options::overwrite_existing);
+
+    CUIRect client;
+    window->GetClientRect(client);
+    CFont* buttonFont = ui.GetFont(0);
+    CFont* textFont = ui.GetFont(1);
+    ASSERT_NE(buttonFont, nullptr);
+    ASSERT_NE(textFont, nullptr);
+    const int32_t bw = ui.GetMetrics().buttonBorderWidth;
+    const int32_t bh = ui.GetMetrics().buttonBorderHeight;
+    const int32_t captionY = bh + ((28 - 2 * bh - buttonFont->GetCharHeight(u'a')) >> 1);
+    int32_t launchWidth = 0;
+    buttonFont->GetStringWidthW(u"Launch", launchWidth);
+    // The list button (200 x 28 at 20, 160) centres its option between its arrows; the edit box
+    // (at 20, 210) draws its text inside its frame, in a field 8 'W's wide.
+    int32_t normalWidth = 0;
+    textFont->GetStringWidthW(u"Normal", normalWidth);
+    const int32_t aw = ui.GetMetrics().listButtonArrowWidth;
+    const int32_t listTextY = client.y + 160 + bh + ((28 - 2 * bh - textFont->GetGlyph(u'a')->m_height) >> 1);
+    const CFontGlyph& w = *textFont->GetGlyph(u'W');
+    const CUIRect field{client.x + 20 + bw, client.y + 210 + bh, 8 * w.m_advance, w.m_height};
+    int32_t vegaWidth = 0;
+    textFont->GetStringWidthW(u"VEGA", vegaWidth);
+    const int32_t blank = textFont->GetCharAdvance(u' ');
+    const struct
+    {
+        CFont* m_font;
+        const char* m_text;
+        int32_t m_x;
+        int32_t m_y;
+        CUIRect m_area;
+    } kTexts[] = {
+        {buttonFont, "Launch", client.x + 20 + ((160 - 2 * bw - launchWidth) >> 1), client.y + 20 + captionY,
+         CUIRect{client.x + 20 + bw, client.y + 20 + bh, 160 - 2 * bw, 28 - 2 * bh}},
+        {buttonFont, "Hangar", client.x + 20 + bw, client.y + 60 + captionY,
+         CUIRect{client.x + 20 + bw, client.y + 60 + bh, 160 - 2 * bw, 28 - 2 * bh}},
+        {textFont, "Sector 7 secure", client.x + 20, client.y + 120, CUIRect{client.x + 20, client.y + 120, 150, 20}},
+        {textFont, "Normal", client.x + 20 + ((200 - 2 * bw - normalWidth) >> 1), listTextY,
+         CUIRect{client.x + 20 + bw + aw + 2, client.y + 160 + bh, 200 - 2 * (bw + aw + 2), 28 - 2 * bh}},
+        {textFont, "VEGA", field.x, field.y, field},
+    };
+    std::vector<CTextCoverage> coverage;
+    for (const auto& text : kTexts)
+    {
+        coverage.emplace_back(640, 480);
+        ASSERT_TRUE(coverage.back().AddText(*text.m_font, text.m_text, text.m_x, text.m_y)) << text.m_text;
+    }
+    AppShutdown();
+
+    const std::unique_ptr<uint32_t[]> pixels = ReadScreenshot(m_folder + "/layout.tga", 640, 480);
+    ASSERT_NE(pixels, nullptr);
+    for (size_t i = 0; i < coverage.size(); ++i)
+    {
+        const CUIRect& area = kTexts[i].m_area;
+        int32_t inked = 0;
+        coverage[i].CompareOverDark(pixels.get(), area.x, area.y, area.x + area.w, area.y + area.h, 0x60, inked,
+                                    0xD0);
+        EXPECT_GT(inked, 15) << kTexts[i].m_text;
+    }
+    // The badge's lettering inside the bordered image button (140 x 44) and the static image,
+    // drawn at the picture's own 128 x 32; none on the bare plate below them.
+    const auto lightPixels = [&](int32_t left, int32_t top, int32_t w, int32_t h) {
+        int32_t count = 0;
+        for (int32_t y = top; y < top + h; ++y)
+            for (int32_t x = left; x < left + w; ++x)
+            {
+                const uint32_t p = pixels[static_cast<size_t>(y) * 640 + x];
+                if (Channel(p, 0) > 0xC0 && Channel(p, 8) > 0xC0 && Channel(p, 16) > 0xC0)
+                    ++count;
+            }
+        return count;
+    };
+    // Both arrows of the list button, pale blue in its frame (it wraps, so neither is transparent);
+    // none on the plate between them outside the option's text.
+    const auto arrowPixels = [&](int32_t left, int32_t width) {
+        int32_t count = 0;
+        for (int32_t y = client.y + 160 + bw; y < client.y + 160 + 28 - bw; ++y)
+            for (int32_t x = left; x < left + width; ++x)
+            {
+                const uint32_t p = pixels[static_cast<size_t>(y) * 640 + x];
+                if (Channel(p, 16) > 0x90 && Channel(p, 0) > 0xD0)
+                    ++count;
+            }
+        return count;
+    };
+    EXPECT_GT(arrowPixels(client.x + 20 + bw, aw), 20);
+    EXPECT_GT(arrowPixels(client.x + 20 + 200 - bw - aw, aw), 20);
+    EXPECT_EQ(arrowPixels(client.x + 20 + bw + aw + 2, 20), 0);
+    // The caret: a grey bar (the pulsing highlight) under the fifth position, none under the sixth.
+    const auto greyPixels = [&](int32_t left, int32_t width) {
+        int32_t count = 0;
+        for (int32_t y = field.y + field.h; y < field.y + field.h + 2; ++y)
+            for (int32_t x = left; x < left + width; ++x)
+            {
+                const uint32_t p = pixels[static_cast<size_t>(y) * 640 + x];
+                const int32_t red = static_cast<int32_t>(Channel(p, 16));
+                const int32_t blue = static_cast<int32_t>(Channel(p, 0));
+                if (red > 0x70 && red - blue < 0x10 && blue - red < 0x10)
+                    ++count;
+            }
+        return count;
+    };
+    EXPECT_GE(greyPixels(field.x + vegaWidth, blank), blank);
+    EXPECT_EQ(greyPixels(field.x + vegaWidth + blank + 2, blank), 0);
+    EXPECT_GT(lightPixels(client.x + 220, client.y + 20, 140, 44), 100);
+    EXPECT_GT(lightPixels(client.x + 220, client.y + 100, 128, 32), 100);
+    EXPECT_EQ(lightPixels(client.x + 220, client.y + 140, 140, 100), 0);
 }

@@ -94,7 +94,7 @@ void CTextCoverage::CompareOnBlack(const uint32_t* frame, int32_t skipWidth, int
 }
 
 void CTextCoverage::CompareOverDark(const uint32_t* frame, int32_t left, int32_t top, int32_t right, int32_t bottom,
-                                    uint32_t darkRed, int32_t& inked) const
+                                    uint32_t darkRed, int32_t& inked, uint32_t inkMin) const
 {
     inked = 0;
     int32_t wrong = 0;
@@ -108,7 +108,7 @@ void CTextCoverage::CompareOverDark(const uint32_t* frame, int32_t left, int32_t
                 ++inked;
                 const uint32_t darkest =
                     std::min({Channel(actual, 0), Channel(actual, 8), Channel(actual, 16)});
-                if (darkest < 0xE0 && ++wrong <= 10)
+                if (darkest < inkMin && ++wrong <= 10)
                     ADD_FAILURE() << "text pixel (" << x << ", " << y << ") is " << std::hex << actual;
             }
             else if (!m_touched[at] && Channel(actual, 16) >= darkRed && ++wrong <= 10)

@@ -26,11 +26,12 @@ public:
     // (the screenshot's badge) must be the grey of its coverage. Counts the pixels that show text.
     void CompareOnBlack(const uint32_t* frame, int32_t skipWidth, int32_t skipHeight, int32_t& inked) const;
 
-    // Text drawn white over a darker background: inside the rectangle, every fully covered pixel
-    // must be near white, and every pixel no glyph touched must be as dark in red as the
-    // background is (below darkRed). Counts the pixels checked as ink.
+    // Text drawn white (or in a light grey, each channel at least inkMin) over a darker
+    // background: inside the rectangle, every fully covered pixel must be that light, and every
+    // pixel no glyph touched must be as dark in red as the background is (below darkRed). Counts
+    // the pixels checked as ink.
     void CompareOverDark(const uint32_t* frame, int32_t left, int32_t top, int32_t right, int32_t bottom,
-                         uint32_t darkRed, int32_t& inked) const;
+                         uint32_t darkRed, int32_t& inked, uint32_t inkMin = 0xE0) const;
 
 private:
     struct CPage
