@@ -12,7 +12,10 @@
 #include "uiimagebutton.h"
 #include "uimanager.h"
 #include "uistaticimage.h"
+#include "uialertbox.h"
 #include "uistatictext.h"
+#include "uitextbox.h"
+#include "uitooltip.h"
 #include "uiwindow.h"
 #include "vector4.h"
 
@@ -119,8 +122,25 @@ CLayoutText ReadLayoutText(const CBlock& block, const char* idKey, const char* h
     uint32_t handle = 0;
     if (result.handle == kNoStringHandle && block.GetUInt(handleKey, handle))
         result.handle = handle;
-    result.text.Assign(ReadText(block, textKey).c_str());
+    if (textKey != nullptr)
+        result.text.Assign(ReadText(block, textKey).c_str());
     return result;
+}
+
+// A value's UTF-16 text as the block reader stored it, untrimmed; false when the key is missing.
+bool ReadWideText(const CBlock& block, const char* key, CWideString& text)
+{
+    const CBlockValue* value = nullptr;
+    if (!block.FindValue(key, value))
+        return false;
+    text.Assign(value->GetValue());
+    return true;
+}
+
+// The name of the n-th key or block of a numbered series ("string0", "page1", ...).
+std::string Numbered(const char* stem, uint32_t n)
+{
+    return stem + std::to_string(n);
 }
 
 void ReadNavigationIds(const CBlock& block, CUIControl& control)
@@ -174,6 +194,12 @@ bool CUIManager::LoadLayout(const char* path, void* userData)
                 created = ParseStaticImage(child, handle);
             else if (IsNamed(child, "statictext"))
                 created = ParseStaticText(child, handle);
+            else if (IsNamed(child, "textbox"))
+                created = ParseTextBox(child, handle);
+            else if (IsNamed(child, "tooltip"))
+                created = ParseTooltip(child, handle);
+            else if (IsNamed(child, "alertbox"))
+                created = ParseAlertBox(child, handle);
             CUIControl* control = created ? GetControl(handle) : nullptr;
             if (control == nullptr)
                 return true;
@@ -181,6 +207,7 @@ bool CUIManager::LoadLayout(const char* path, void* userData)
             {
             case UI_CONTROL_BUTTON: static_cast<CUIButton*>(control)->SetUserData(userData); break;
             case UI_CONTROL_IMAGE_BUTTON: static_cast<CUIImageButton*>(control)->SetUserData(userData); break;
+            case UI_CONTROL_ALERT_BOX: static_cast<CUIAlertBox*>(control)->SetUserData(userData); break;
             default: break;
             }
             window->AddChild(control);
@@ -293,6 +320,84 @@ bool CUIManager::ParseStaticText(const CBlock& block, UIHandle& handle)
         return false;
     const CLayoutText text = ReadLayoutText(block, "captionidstring", "captionid", "string");
     if (!AddStaticText(position, ReadFontId(block, 1), text.text.GetBuffer(), text.handle, handle))
+        return false;
+    ParseCommonIds(block, *GetControl(handle));
+    return true;
+}
+
+bool CUIManager::ParseTextBox(const CBlock& block, UIHandle& handle)
+{
+    CUIRect rect;
+    if (!ReadRequiredRect(block, "textbox", rect))
+        return false;
+    CLayoutText text = ReadLayoutText(block, "captionidstring", "captionid", nullptr);
+    // The third form joins "string0", "string1", ... as they stand, up to the first missing number.
+    CWideString part;
+    for (uint32_t n = 0; ReadWideText(block, Numbered("string", n).c_str(), part); ++n)
+        text.text.Append(part);
+    uint32_t scrollDelay = 0;
+    block.GetUInt("scrolldelay", scrollDelay);
+    if (!AddTextBox(rect, ReadBool(block, "bordered", true), ReadBool(block, "singlechar", false),
+                    ReadBool(block, "singleword", false), ReadBool(block, "scroll", true),
+                    static_cast<int32_t>(scrollDelay), text.text.GetBuffer(), text.handle, ReadFontId(block, 1),
+                    ReadBool(block, "alphatest", false), ReadBool(block, "alphablend", false), handle))
+        return false;
+    ParseCommonIds(block, *GetControl(handle));
+    return true;
+}
+
+bool CUIManager::ParseTooltip(const CBlock& block, UIHandle& handle)
+{
+    CUIRect rect;
+    if (!ReadRequiredRect(block, "tooltip", rect))
+        return false;
+    const CLayoutText text = ReadLayoutText(block, "captionidstring", "captionid", "caption");
+    // A tooltip without "speechbubble" is a plain box.
+    if (!AddTooltip(rect, ReadBool(block, "bordered", true), ReadFontId(block, 1), text.text.GetBuffer(),
+                    text.handle, ReadBool(block, "speechbubble", false), handle))
+        return false;
+    ParseCommonIds(block, *GetControl(handle));
+    return true;
+}
+
+bool CUIManager::ParseAlertBox(const CBlock& block, UIHandle& handle)
+{
+    CUIRect rect;
+    int32_t bubbleId = 0;
+    int32_t bubbleX = 0;
+    int32_t bubbleY = 0;
+    if (!ReadRequiredRect(block, "alertbox", rect) || !ReadRequiredInt(block, "alertbox", "speechbubbleid", bubbleId) ||
+        !ReadRequiredInt(block, "alertbox", "speechbubblex", bubbleX) ||
+        !ReadRequiredInt(block, "alertbox", "speechbubbley", bubbleY))
+        return false;
+    std::vector<CUIAlertPage> pages;
+    // Line numbers run on from one page to the next.
+    uint32_t line = 0;
+    const CBlock* pageBlock = nullptr;
+    for (uint32_t n = 0; block.FindBlock(Numbered("page", n).c_str(), pageBlock); ++n)
+    {
+        CUIAlertPage& page = pages.emplace_back();
+        CWideString id;
+        uint32_t textId = 0;
+        if (ReadWideText(*pageBlock, "textidstring", id))
+        {
+            if (g_pStringTable == nullptr || !g_pStringTable->FindString(id, page.m_handle))
+                page.m_lines.emplace_back().Assign(u"");
+        }
+        else if (pageBlock->GetUInt("textid", textId))
+        {
+            page.m_handle = textId;
+        }
+        else
+        {
+            CWideString text;
+            for (; ReadWideText(*pageBlock, Numbered("line", line).c_str(), text); ++line)
+                page.m_lines.push_back(text);
+        }
+    }
+    if (pages.empty())
+        return false;
+    if (!AddAlertBox(rect, ReadFontId(block, 1), std::move(pages), bubbleId, bubbleX, bubbleY, handle))
         return false;
     ParseCommonIds(block, *GetControl(handle));
     return true;
