@@ -6,6 +6,7 @@
 #include "appservices.h"
 #include "d3d8renderer.h"
 #include "glentrypoints.h"
+#include "headlessbench.h"
 #include "oglrenderer.h"
 
 #include <benchmark/benchmark.h>
@@ -27,15 +28,12 @@ void QuadPosition(int i, float& x, float& y)
 
 std::unique_ptr<CRendererCore> StartRenderer(int32_t kind)
 {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
     std::unique_ptr<CRendererCore> renderer;
     if (kind == RENDERER_DIRECT3D)
         renderer = std::make_unique<CD3D8Renderer>();
     else
         renderer = std::make_unique<COGLRenderer>();
-    renderer->SetDefaultSettings();
-    renderer->m_vars.fullscreen = false;
-    if (!renderer->Initialise("Orbitfall", nullptr))
+    if (!StartHeadlessRenderer(*renderer))
     {
         renderer->Shutdown();
         return nullptr;

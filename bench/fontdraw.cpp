@@ -7,6 +7,7 @@
 #include "diskfile.h"
 #include "font.h"
 #include "glentrypoints.h"
+#include "headlessbench.h"
 #include "oglrenderer.h"
 
 #include <benchmark/benchmark.h>
@@ -29,14 +30,11 @@ public:
     // False with the reason when the scene cannot be set up.
     bool Start(const char*& reason)
     {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
         // The fonts are read from the data folder beside the program, as the game reads them.
         std::string program;
         if (GetExecutablePath(program))
             std::filesystem::current_path(std::filesystem::path(program).parent_path());
-        m_renderer.SetDefaultSettings();
-        m_renderer.m_vars.fullscreen = false;
-        if (!m_renderer.Initialise("Orbitfall", nullptr))
+        if (!StartHeadlessRenderer(m_renderer))
         {
             reason = "no GL context";
             return false;
@@ -66,11 +64,7 @@ public:
 
     template <class Draw> void Frame(Draw draw)
     {
-        m_renderer.StartFrame();
-        m_renderer.BeginScene();
-        draw();
-        m_renderer.EndScene();
-        g_pGL->glFinish();
+        DrawFinishedFrame(m_renderer, draw);
     }
 
     COGLRenderer m_renderer;

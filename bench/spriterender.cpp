@@ -4,6 +4,7 @@
 // way. Both run headless on OpenGL (Mesa) and finish the GPU's work before the clock stops.
 // Skipped when no GL context can be made.
 #include "glentrypoints.h"
+#include "headlessbench.h"
 #include "oglrenderer.h"
 #include "spritemanager.h"
 #include "spritesheetwriter.h"
@@ -31,10 +32,7 @@ class CSpriteScene
 public:
     bool Start()
     {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        m_renderer.SetDefaultSettings();
-        m_renderer.m_vars.fullscreen = false;
-        if (!m_renderer.Initialise("Orbitfall", nullptr) || !m_manager.Initialise(&m_renderer))
+        if (!StartHeadlessRenderer(m_renderer) || !m_manager.Initialise(&m_renderer))
             return false;
         m_folder = std::filesystem::temp_directory_path() / ("orbitfall_bench_" + std::to_string(reinterpret_cast<uintptr_t>(this)));
         std::filesystem::create_directories(m_folder);
@@ -77,11 +75,7 @@ public:
 
     void Frame(const std::function<void()>& draw)
     {
-        m_renderer.StartFrame();
-        m_renderer.BeginScene();
-        draw();
-        m_renderer.EndScene();
-        g_pGL->glFinish();
+        DrawFinishedFrame(m_renderer, draw);
     }
 
     COGLRenderer m_renderer;

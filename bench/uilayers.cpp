@@ -6,6 +6,7 @@
 // built.
 #include "diskfile.h"
 #include "glentrypoints.h"
+#include "headlessbench.h"
 #include "oglrenderer.h"
 #include "spritemanager.h"
 #include "uimanager.h"
@@ -31,10 +32,7 @@ class CUIScene
 public:
     bool Start()
     {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        m_renderer.SetDefaultSettings();
-        m_renderer.m_vars.fullscreen = false;
-        if (!m_renderer.Initialise("Orbitfall", nullptr))
+        if (!StartHeadlessRenderer(m_renderer))
             return false;
         g_pRenderer = &m_renderer;
         g_uiScaleX = static_cast<float>(m_renderer.m_vars.width) / 640.0f;
@@ -65,11 +63,7 @@ public:
 
     void Frame(const std::function<void()>& draw)
     {
-        m_renderer.StartFrame();
-        m_renderer.BeginScene();
-        draw();
-        m_renderer.EndScene();
-        g_pGL->glFinish();
+        DrawFinishedFrame(m_renderer, draw);
     }
 
     // The pieces a bordered window with a caption bar, a clear area and a close box draws, in

@@ -99,7 +99,7 @@ bool CUIAlertBox::Create(const CUIRect& rect, int32_t fontId, int32_t speechBubb
     }
     // A font whose glyphs have no height, or a box lower than its borders, keeps no completed
     // lines in view rather than dividing by 0 or wrapping round to a huge count.
-    CFont* font = GetControlFont(m_fontId);
+    CFont* font = FindControlFont(m_fontId);
     m_linesPerBox = 0;
     if (font != nullptr && g_pUIManager != nullptr)
     {
@@ -295,7 +295,7 @@ bool CUIAlertBox::Draw(float depth)
         return true;
     if (g_pUIManager == nullptr || g_pRenderer == nullptr || !DrawFrame(depth))
         return false;
-    CFont* font = GetControlFont(m_fontId);
+    CFont* font = FindControlFont(m_fontId);
     if (!m_pageComplete)
         RevealStep();
     const std::vector<CWideString>* page = CurrentPage();

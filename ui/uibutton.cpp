@@ -9,14 +9,6 @@
 
 namespace
 {
-void AddQuad(RenderVertex*& vertices, int32_t x, int32_t y, float depth, int32_t w, int32_t h, const CUIUVRect& uv,
-             uint32_t colour)
-{
-    BuildUIQuad(static_cast<float>(x), static_cast<float>(y), depth, static_cast<float>(w), static_cast<float>(h),
-                uv, colour, vertices);
-    vertices += 6;
-}
-
 // A sample by its file name; -1 when it does not load.
 int32_t LoadSound(const CWideString& name)
 {
@@ -55,6 +47,14 @@ CUIRect GetScreenRect(const CUIControl& control, const CUIRect& rect)
         screen.y += client.y;
     }
     return screen;
+}
+
+void AddUIQuad(RenderVertex*& vertices, int32_t x, int32_t y, float depth, int32_t w, int32_t h, const CUIUVRect& uv,
+               uint32_t colour)
+{
+    BuildUIQuad(static_cast<float>(x), static_cast<float>(y), depth, static_cast<float>(w), static_cast<float>(h),
+                uv, colour, vertices);
+    vertices += 6;
 }
 
 int32_t GetDefaultUISound(int32_t sound)
@@ -100,22 +100,22 @@ bool AddButtonFrame(const CUIRect& rect, float depth, uint32_t colour, bool with
     if (!g_pRenderer->ReserveBatchVertices(quads * 6, vertices))
         return false;
     const auto piece = [&ui](int32_t index) -> const CUIUVRect& { return ui.GetUV(UV_WINDOW + index); };
-    AddQuad(vertices, x, y, depth, bw, bh, piece(WINDOW_PIECE_TL_CORNER), colour);
-    AddQuad(vertices, x + w - bw, y, depth, bw, bh, piece(WINDOW_PIECE_TR_CORNER), colour);
+    AddUIQuad(vertices, x, y, depth, bw, bh, piece(WINDOW_PIECE_TL_CORNER), colour);
+    AddUIQuad(vertices, x + w - bw, y, depth, bw, bh, piece(WINDOW_PIECE_TR_CORNER), colour);
     if (high)
     {
-        AddQuad(vertices, x, y + bh, depth, bw, h - 2 * bh, piece(WINDOW_PIECE_LEFT), colour);
-        AddQuad(vertices, x + w - bw, y + bh, depth, bw, h - 2 * bh, piece(WINDOW_PIECE_RIGHT), colour);
+        AddUIQuad(vertices, x, y + bh, depth, bw, h - 2 * bh, piece(WINDOW_PIECE_LEFT), colour);
+        AddUIQuad(vertices, x + w - bw, y + bh, depth, bw, h - 2 * bh, piece(WINDOW_PIECE_RIGHT), colour);
     }
-    AddQuad(vertices, x, y + h - bh, depth, bw, bh, piece(WINDOW_PIECE_BL_CORNER), colour);
+    AddUIQuad(vertices, x, y + h - bh, depth, bw, bh, piece(WINDOW_PIECE_BL_CORNER), colour);
     if (wide)
     {
-        AddQuad(vertices, x + bw, y, depth, w - 2 * bw, bh, piece(WINDOW_PIECE_TOP), colour);
-        AddQuad(vertices, x + bw, y + h - bh, depth, w - 2 * bw, bh, piece(WINDOW_PIECE_BOTTOM), colour);
+        AddUIQuad(vertices, x + bw, y, depth, w - 2 * bw, bh, piece(WINDOW_PIECE_TOP), colour);
+        AddUIQuad(vertices, x + bw, y + h - bh, depth, w - 2 * bw, bh, piece(WINDOW_PIECE_BOTTOM), colour);
     }
-    AddQuad(vertices, x + w - bw, y + h - bh, depth, bw, bh, piece(WINDOW_PIECE_BR_CORNER), colour);
+    AddUIQuad(vertices, x + w - bw, y + h - bh, depth, bw, bh, piece(WINDOW_PIECE_BR_CORNER), colour);
     if (centre)
-        AddQuad(vertices, x + bw, y + bh, depth, w - 2 * bw, h - 2 * bh, piece(WINDOW_PIECE_BACKGROUND), colour);
+        AddUIQuad(vertices, x + bw, y + bh, depth, w - 2 * bw, h - 2 * bh, piece(WINDOW_PIECE_BACKGROUND), colour);
     return true;
 }
 
@@ -220,21 +220,21 @@ bool CUIButton::Draw(float depth)
         AddButtonFrame(screen, depth, colour, true);
         g_pRenderer->FlushBatch(false);
     }
-    CFont* font = m_fontId == -1 ? &ui.GetSystemFont() : ui.GetFont(m_fontId);
+    CFont& font = ui.GetControlFont(m_fontId);
     char16_t buffer[kDrawnTextUnits];
-    if (font == nullptr || !CopyDrawnText(GetDrawnCaption(), buffer))
+    if (!CopyDrawnText(GetDrawnCaption(), buffer))
         return true;
     const int32_t bw = ui.GetMetrics().buttonBorderWidth;
     const int32_t bh = ui.GetMetrics().buttonBorderHeight;
-    const int32_t y = screen.y + bh + ((screen.h - 2 * bh - font->GetCharHeight(u'a')) >> 1);
+    const int32_t y = screen.y + bh + ((screen.h - 2 * bh - font.GetCharHeight(u'a')) >> 1);
     int32_t x = screen.x + bw;
     if (m_centered)
     {
         int32_t width = 0;
-        font->GetStringWidthW(buffer, width);
+        font.GetStringWidthW(buffer, width);
         x = screen.x + ((screen.w - 2 * bw - width) >> 1);
     }
     // Drawn as it stands: a caption is never a format.
-    font->DrawStringW(x, y, depth, buffer, colour, -1);
+    font.DrawStringW(x, y, depth, buffer, colour, -1);
     return true;
 }

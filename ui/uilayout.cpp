@@ -9,7 +9,9 @@
 #include "linkedlist.h"
 #include "textparse.h"
 #include "uibutton.h"
+#include "uieditbox.h"
 #include "uiimagebutton.h"
+#include "uilistbutton.h"
 #include "uimanager.h"
 #include "uistaticimage.h"
 #include "uialertbox.h"
@@ -127,20 +129,29 @@ CLayoutText ReadLayoutText(const CBlock& block, const char* idKey, const char* h
     return result;
 }
 
-// A value's UTF-16 text as the block reader stored it, untrimmed; false when the key is missing.
+// A wide text value as the block reader stored it, not trimmed (a trailing blank is part of it).
 bool ReadWideText(const CBlock& block, const char* key, CWideString& text)
 {
     const CBlockValue* value = nullptr;
-    if (!block.FindValue(key, value))
+    if (!block.FindValue(key, value) || value == nullptr)
         return false;
     text.Assign(value->GetValue());
     return true;
 }
 
-// The name of the n-th key or block of a numbered series ("string0", "page1", ...).
-std::string Numbered(const char* stem, uint32_t n)
+// The string table's text of a handle; empty when the table has none.
+CWideString TableText(StringHandle handle)
 {
-    return stem + std::to_string(n);
+    const CWideString* text = nullptr;
+    if (g_pStringTable != nullptr && g_pStringTable->GetString(handle, text) && text != nullptr)
+        return *text;
+    return CWideString();
+}
+
+// A key name with its number, as "option%d" names the options.
+std::string NumberedKey(const char* base, uint32_t n)
+{
+    return base + std::to_string(n);
 }
 
 void ReadNavigationIds(const CBlock& block, CUIControl& control)
@@ -200,6 +211,10 @@ bool CUIManager::LoadLayout(const char* path, void* userData)
                 created = ParseTooltip(child, handle);
             else if (IsNamed(child, "alertbox"))
                 created = ParseAlertBox(child, handle);
+            else if (IsNamed(child, "editbox"))
+                created = ParseEditBox(child, handle);
+            else if (IsNamed(child, "listbutton"))
+                created = ParseListButton(child, handle);
             CUIControl* control = created ? GetControl(handle) : nullptr;
             if (control == nullptr)
                 return true;
@@ -208,6 +223,8 @@ bool CUIManager::LoadLayout(const char* path, void* userData)
             case UI_CONTROL_BUTTON: static_cast<CUIButton*>(control)->SetUserData(userData); break;
             case UI_CONTROL_IMAGE_BUTTON: static_cast<CUIImageButton*>(control)->SetUserData(userData); break;
             case UI_CONTROL_ALERT_BOX: static_cast<CUIAlertBox*>(control)->SetUserData(userData); break;
+            case UI_CONTROL_EDIT_BOX: static_cast<CUIEditBox*>(control)->SetUserData(userData); break;
+            case UI_CONTROL_LIST_BUTTON: static_cast<CUIListButton*>(control)->SetUserData(userData); break;
             default: break;
             }
             window->AddChild(control);
@@ -333,7 +350,7 @@ bool CUIManager::ParseTextBox(const CBlock& block, UIHandle& handle)
     CLayoutText text = ReadLayoutText(block, "captionidstring", "captionid", nullptr);
     // The third form joins "string0", "string1", ... as they stand, up to the first missing number.
     CWideString part;
-    for (uint32_t n = 0; ReadWideText(block, Numbered("string", n).c_str(), part); ++n)
+    for (uint32_t n = 0; ReadWideText(block, NumberedKey("string", n).c_str(), part); ++n)
         text.text.Append(part);
     uint32_t scrollDelay = 0;
     block.GetUInt("scrolldelay", scrollDelay);
@@ -374,7 +391,7 @@ bool CUIManager::ParseAlertBox(const CBlock& block, UIHandle& handle)
     // Line numbers run on from one page to the next.
     uint32_t line = 0;
     const CBlock* pageBlock = nullptr;
-    for (uint32_t n = 0; block.FindBlock(Numbered("page", n).c_str(), pageBlock); ++n)
+    for (uint32_t n = 0; block.FindBlock(NumberedKey("page", n).c_str(), pageBlock); ++n)
     {
         CUIAlertPage& page = pages.emplace_back();
         CWideString id;
@@ -391,7 +408,7 @@ bool CUIManager::ParseAlertBox(const CBlock& block, UIHandle& handle)
         else
         {
             CWideString text;
-            for (; ReadWideText(*pageBlock, Numbered("line", line).c_str(), text); ++line)
+            for (; ReadWideText(*pageBlock, NumberedKey("line", line).c_str(), text); ++line)
                 page.m_lines.push_back(text);
         }
     }
@@ -400,6 +417,82 @@ bool CUIManager::ParseAlertBox(const CBlock& block, UIHandle& handle)
     if (!AddAlertBox(rect, ReadFontId(block, 1), std::move(pages), bubbleId, bubbleX, bubbleY, handle))
         return false;
     ParseCommonIds(block, *GetControl(handle));
+    return true;
+}
+
+bool CUIManager::ParseEditBox(const CBlock& block, UIHandle& handle)
+{
+    CUIRect rect;
+    if (!ReadRequiredRect(block, "editbox", rect))
+        return false;
+    // The field holds 256 characters; the box cuts a longer length to that.
+    uint32_t maxLength = CUIEditBox::kMaxLength;
+    block.GetUInt("maxstringlength", maxLength);
+    uint32_t completed = static_cast<uint32_t>(-1);
+    uint32_t cancelled = static_cast<uint32_t>(-1);
+    uint32_t fontId = 1;
+    block.GetUInt("completedfocuscontrol", completed);
+    block.GetUInt("cancelledfocuscontrol", cancelled);
+    block.GetUInt("fontid", fontId);
+    if (!AddEditBox(rect, ReadBool(block, "bordered", false), ReadBool(block, "alphatest", false),
+                    ReadBool(block, "alphablend", false), maxLength, static_cast<int32_t>(completed),
+                    static_cast<int32_t>(cancelled), static_cast<int32_t>(fontId), nullptr, handle))
+        return false;
+    CUIControl& control = *GetControl(handle);
+    ReadNavigationIds(block, control);
+    ParseCommonIds(block, control);
+    return true;
+}
+
+bool CUIManager::ParseListButton(const CBlock& block, UIHandle& handle)
+{
+    CUIRect rect;
+    if (!ReadRequiredRect(block, "listbutton", rect))
+        return false;
+    // Options 0, 1, 2, ... up to the first number with none of the three keys; each by the first
+    // form present.
+    std::vector<CWideString> options;
+    std::vector<StringHandle> optionIds;
+    for (uint32_t n = 0;; ++n)
+    {
+        CWideString value;
+        uint32_t tableHandle = 0;
+        if (ReadWideText(block, NumberedKey("optionidstring", n).c_str(), value))
+        {
+            StringHandle id = kNoStringHandle;
+            if (g_pStringTable == nullptr || !g_pStringTable->FindString(value, id))
+                id = kNoStringHandle;
+            options.push_back(id == kNoStringHandle ? CWideString() : TableText(id));
+            optionIds.push_back(id);
+        }
+        else if (block.GetUInt(NumberedKey("optionid", n).c_str(), tableHandle))
+        {
+            options.push_back(TableText(tableHandle));
+            optionIds.push_back(kNoStringHandle);
+        }
+        else if (ReadWideText(block, NumberedKey("option", n).c_str(), value))
+        {
+            options.push_back(std::move(value));
+            optionIds.push_back(kNoStringHandle);
+        }
+        else
+        {
+            break;
+        }
+    }
+    // A range only when both ends are given.
+    int32_t low = 0;
+    int32_t high = 0;
+    const bool hasLow = block.GetInt("numberrangelow", low);
+    const bool hasHigh = block.GetInt("numberrangehigh", high);
+    if (!AddListButton(rect, std::move(options), std::move(optionIds), hasLow && hasHigh, low, high,
+                       ReadBool(block, "bordered", true), ReadBool(block, "centered", true),
+                       ReadBool(block, "wrapAround", true), ReadBool(block, "alphatest", false),
+                       ReadBool(block, "alphablend", true), ReadFontId(block, 1), nullptr, handle))
+        return false;
+    CUIControl& control = *GetControl(handle);
+    ReadNavigationIds(block, control);
+    ParseCommonIds(block, control);
     return true;
 }
 

@@ -14,7 +14,9 @@
 #include "ui3dwindow.h"
 #include "uialertbox.h"
 #include "uibutton.h"
+#include "uieditbox.h"
 #include "uiimagebutton.h"
+#include "uilistbutton.h"
 #include "uistaticimage.h"
 #include "uistatictext.h"
 #include "uitextbox.h"
@@ -429,6 +431,24 @@ bool CUIManager::AddAlertBox(const CUIRect& rect, int32_t fontId, std::vector<CU
                                    std::move(pages));
 }
 
+bool CUIManager::AddEditBox(const CUIRect& rect, bool bordered, bool alphaTest, bool alphaBlend,
+                            uint32_t maxStringLength, int32_t completedFocusControl, int32_t cancelledFocusControl,
+                            int32_t fontId, void* userData, UIHandle& handle)
+{
+    return AddControl<CUIEditBox>(handle, rect, maxStringLength, completedFocusControl, cancelledFocusControl, fontId,
+                                  bordered, alphaTest, alphaBlend, userData);
+}
+
+bool CUIManager::AddListButton(const CUIRect& rect, std::vector<CWideString> options,
+                               std::vector<StringHandle> optionIds, bool useNumberRange, int32_t numberLow,
+                               int32_t numberHigh, bool bordered, bool centered, bool wrapAround, bool alphaTest,
+                               bool alphaBlend, int32_t fontId, void* userData, UIHandle& handle)
+{
+    return AddControl<CUIListButton>(handle, rect, std::move(options), std::move(optionIds), useNumberRange,
+                                     numberLow, numberHigh, bordered, centered, wrapAround, alphaTest, alphaBlend,
+                                     fontId, userData);
+}
+
 UIHandle CUIManager::FindFreeHandle() const
 {
     for (UIHandle handle = 0; handle < kNumHandles; ++handle)
@@ -673,6 +693,12 @@ CFont* CUIManager::GetFont(int32_t index)
     if (index < 0 || index >= kNumFonts || !m_fonts[index].IsLoaded())
         return nullptr;
     return &m_fonts[index];
+}
+
+CFont& CUIManager::GetControlFont(int32_t fontId)
+{
+    CFont* font = fontId == -1 ? nullptr : GetFont(fontId);
+    return font != nullptr ? *font : m_systemFont;
 }
 
 bool CUIManager::AddConsoleWindow(CConsole& console, int32_t& handle)

@@ -20,6 +20,7 @@
 #include "uicontrol.h"
 #include "uiquads.h"
 #include "uitypes.h"
+#include "widestring.h"
 
 class CBlock;
 class CConsole;
@@ -154,6 +155,15 @@ public:
     // Pages given line by line carry handle -1; the others are the string table's texts.
     bool AddAlertBox(const CUIRect& rect, int32_t fontId, std::vector<CUIAlertPage> pages, int32_t speechBubbleId,
                      int32_t speechBubbleX, int32_t speechBubbleY, UIHandle& handle);
+    // A length above the field's 256 characters is cut to it.
+    bool AddEditBox(const CUIRect& rect, bool bordered, bool alphaTest, bool alphaBlend, uint32_t maxStringLength,
+                    int32_t completedFocusControl, int32_t cancelledFocusControl, int32_t fontId, void* userData,
+                    UIHandle& handle);
+    // The options pass to the list button; a number range (low to high) takes their place.
+    bool AddListButton(const CUIRect& rect, std::vector<CWideString> options, std::vector<StringHandle> optionIds,
+                       bool useNumberRange, int32_t numberLow, int32_t numberHigh, bool bordered, bool centered,
+                       bool wrapAround, bool alphaTest, bool alphaBlend, int32_t fontId, void* userData,
+                       UIHandle& handle);
 
     // Layout files (uilayout.cpp): every "window" block of the file with the controls inside it,
     // windows hidden and in their layers, controls shown inside them and handed userData where
@@ -168,6 +178,8 @@ public:
     bool ParseTextBox(const CBlock& block, UIHandle& handle);
     bool ParseTooltip(const CBlock& block, UIHandle& handle);
     bool ParseAlertBox(const CBlock& block, UIHandle& handle);
+    bool ParseEditBox(const CBlock& block, UIHandle& handle);
+    bool ParseListButton(const CBlock& block, UIHandle& handle);
     void ParseCommonIds(const CBlock& block, CUIControl& control);
 
     // Handles.
@@ -208,6 +220,9 @@ public:
     // nothing while not loaded).
     CFont& GetSystemFont() override { return m_systemFont; }
     CFont* GetFont(int32_t index) override;
+    // The font a control's fontId names: -1 the system font, 0 to 3 the UI fonts. An id naming a
+    // font the skin did not load also gives the system font, so that the control's text still shows.
+    CFont& GetControlFont(int32_t fontId);
 
     // The skin, as the controls draw with it.
     const TextureHandle* GetSkinTexture() const { return &m_skinTexture; }

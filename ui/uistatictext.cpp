@@ -56,19 +56,19 @@ bool CUIStaticText::Draw(float depth)
     if (!m_visible || g_pUIManager == nullptr)
         return true;
     CUIManager& ui = *g_pUIManager;
-    CFont* font = m_fontId == -1 ? &ui.GetSystemFont() : ui.GetFont(m_fontId);
+    CFont& font = ui.GetControlFont(m_fontId);
     char16_t buffer[kDrawnTextUnits];
-    if (font == nullptr || !CopyDrawnText(GetDrawnText(), buffer))
+    if (!CopyDrawnText(GetDrawnText(), buffer))
         return true;
     const CUIRect origin = GetScreenRect(*this, CUIRect{});
     int32_t x = origin.x + m_position.x;
     if (m_centredOnScreen)
     {
         int32_t width = 0;
-        font->GetStringWidthW(buffer, width);
+        font.GetStringWidthW(buffer, width);
         x = 320 - (width >> 1);
     }
     // Drawn as it stands: a text is never a format.
-    font->DrawStringW(x, origin.y + m_position.y, depth, buffer, 0xFFFFFFFFu, -1);
+    font.DrawStringW(x, origin.y + m_position.y, depth, buffer, 0xFFFFFFFFu, -1);
     return true;
 }

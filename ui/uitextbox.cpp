@@ -106,7 +106,7 @@ bool CUITextBox::Draw(float depth)
     }
     if (m_singleChar || m_singleWord)
         return true;
-    CFont* font = GetControlFont(m_fontId);
+    CFont* font = FindControlFont(m_fontId);
     if (font == nullptr || !font->IsLoaded())
         return true;
     const int32_t step = font->GetCharHeight(u'A') + font->GetVerticalSpaceFixup();

@@ -22,12 +22,9 @@ int32_t Advance(const CFont& font, char16_t code)
 }
 } // namespace
 
-CFont* GetControlFont(int32_t fontId)
+CFont* FindControlFont(int32_t fontId)
 {
-    if (g_pUIManager == nullptr)
-        return nullptr;
-    CFont* font = fontId == -1 ? nullptr : g_pUIManager->GetFont(fontId);
-    return font != nullptr ? font : &g_pUIManager->GetSystemFont();
+    return g_pUIManager != nullptr ? &g_pUIManager->GetControlFont(fontId) : nullptr;
 }
 
 int32_t MeasureWord(const CFont& font, const char16_t* text, uint32_t& count)
@@ -54,7 +51,7 @@ int32_t MeasureWord(const CFont& font, const char16_t* text, uint32_t& count)
 bool WrapTextLine(const char16_t* text, int32_t fontId, uint32_t start, int32_t maxWidth, char16_t* line,
                   uint32_t& next)
 {
-    const CFont* font = GetControlFont(fontId);
+    const CFont* font = FindControlFont(fontId);
     uint32_t pos = start;
     if (font == nullptr || text == nullptr)
     {

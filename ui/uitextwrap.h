@@ -13,10 +13,9 @@ class CFont;
 // The line buffer a caller hands the wrapper: 511 units of text and the terminator.
 constexpr uint32_t kWrapLineUnits = 512;
 
-// The font a control draws with: the system font for -1, else UI font 0-3, and the system font
-// again for any font id the skin did not load (or no font id at all), so that a bad id in a
-// layout still shows its text. Null only while there is no UI manager.
-CFont* GetControlFont(int32_t fontId);
+// The font a control's fontId names (the manager's GetControlFont); null while there is no UI
+// manager.
+CFont* FindControlFont(int32_t fontId);
 
 // The width in pixels of the word at the start of the text and, in count, its units: up to the
 // first blank (CR, LF and tab belong to the word), or for a word beginning "[p_name]" up to the

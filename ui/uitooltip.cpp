@@ -4,6 +4,7 @@
 
 #include "font.h"
 #include "renderer.h"
+#include "uibutton.h"
 #include "uimanager.h"
 #include "uitextwrap.h"
 
@@ -59,7 +60,7 @@ bool CUITooltip::Create(const CUIRect& rect, bool bordered, int32_t fontId, bool
     m_speechBubble = speechBubble;
     m_bordered = bordered;
     const CWideString& shown = GetShownText();
-    const CFont* font = GetControlFont(m_fontId);
+    const CFont* font = FindControlFont(m_fontId);
     m_textWidth = 0;
     if (font != nullptr && Characters(shown) > 0)
         font->GetStringExtentW(shown.GetBuffer(), m_textWidth);
@@ -157,7 +158,7 @@ bool CUITooltip::Draw(float depth)
     const int32_t tw = ui.GetMetrics().tooltipBorderWidth;
     const int32_t avail = m_rect.w - 2 * tw;
     const CWideString& text = GetShownText();
-    CFont* font = GetControlFont(m_fontId);
+    CFont* font = FindControlFont(m_fontId);
     const bool drawable = font != nullptr && font->IsLoaded() && Characters(text) > 0;
     const int32_t gh = drawable ? font->GetCharHeight(u'W') : 0;
     if (m_textWidth <= avail)

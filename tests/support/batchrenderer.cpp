@@ -114,3 +114,9 @@ std::vector<RenderVertex> CBatchRenderer::AllVertices() const
         all.insert(all.end(), batch.m_vertices.begin(), batch.m_vertices.end());
     return all;
 }
+
+void CBatchRenderer::DrawRect(int32_t x, int32_t y, uint32_t width, uint32_t height, uint32_t, bool alphaBlend)
+{
+    m_calls.push_back("fill " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(width) + " " +
+                      std::to_string(height) + (alphaBlend ? " blend" : ""));
+}

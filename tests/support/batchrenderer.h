@@ -55,6 +55,8 @@ public:
     void DisableTexturing() override { m_calls.push_back("notexture"); }
     void DrawRectRGBA(int32_t x, int32_t y, uint32_t width, uint32_t height, float red, float green, float blue,
                       float alpha, bool alphaBlend) override;
+    // Recorded as "fill x y w h", the colour left out (it pulses).
+    void DrawRect(int32_t x, int32_t y, uint32_t width, uint32_t height, uint32_t colour, bool alphaBlend) override;
 
     // Makes a texture of that path (compared as given) loadable, with its size.
     void AddTexture(const std::string& path, int32_t width, int32_t height);

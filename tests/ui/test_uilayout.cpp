@@ -2,9 +2,7 @@
 // expected handles, ids, settings and visibility; scripted clicks and actions give the expected
 // events and sounds; navigation skips disabled controls and ends on a loop; pictures are given
 // back exactly once.
-#include "uitestdoubles.h"
-
-#include <fstream>
+#include "uicontrolfixture.h"
 
 #include "uibutton.h"
 #include "uiimagebutton.h"
@@ -13,14 +11,6 @@
 
 namespace
 {
-std::vector<std::string> g_events;
-
-void RecordEvent(void* userData, int32_t controlId, int32_t event, int32_t param)
-{
-    g_events.push_back(std::to_string(reinterpret_cast<intptr_t>(userData)) + ":" + std::to_string(controlId) + ":" +
-                       std::to_string(event) + ":" + std::to_string(param));
-}
-
 // Windows and every control kind this reader makes, with the defaults left out where they are
 // tested, and a block of each kind the reader must ignore or skip.
 constexpr const char* kSample = R"(window
@@ -143,26 +133,13 @@ window
 }
 )";
 
-class UILayoutTest : public CUITest
+class UILayoutTest : public CUIControlTest
 {
 protected:
     void SetUp() override
     {
-        CUITest::SetUp();
-        g_events.clear();
-        m_ui->SetEventCallback(RecordEvent);
+        CUIControlTest::SetUp();
         m_renderer.AddTexture("data/frontend/ship.tga", 64, 32);
-    }
-    void TearDown() override
-    {
-        g_events.clear();
-        CUITest::TearDown();
-    }
-
-    void WriteLayout(const std::string& path, const std::string& text)
-    {
-        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-        std::ofstream(path, std::ios::binary) << text;
     }
     // Loads the sample with user data 7.
     void LoadSample()
@@ -170,33 +147,8 @@ protected:
         WriteLayout("data/frontend/sample.txt", kSample);
         ASSERT_TRUE(m_ui->LoadLayout("data/frontend/sample.txt", reinterpret_cast<void*>(7)));
     }
-    template <class Control> Control* Find(int32_t controlId)
-    {
-        UIHandle handle = kNoHandle;
-        if (!m_ui->FindHandle(controlId, handle))
-            return nullptr;
-        return dynamic_cast<Control*>(m_ui->GetControl(handle));
-    }
     // Shows the sample's first window so that its controls act.
     void ShowMain() { Find<CUIWindow>(10)->SetVisible(true); }
-    // The sample ids of the sounds played since the last call.
-    std::vector<int32_t> TakePlays()
-    {
-        std::vector<int32_t> plays;
-        for (const CRecordedPlay& play : m_audio.m_plays)
-            plays.push_back(play.m_sample);
-        m_audio.m_plays.clear();
-        return plays;
-    }
-    std::vector<std::string> TakeEvents()
-    {
-        std::vector<std::string> events = g_events;
-        g_events.clear();
-        return events;
-    }
-    int32_t Sound(int32_t sound) const { return m_ui->GetDefaultSound(sound); }
-
-    using CRecordedPlay = CRecordingAudio::CPlay;
 };
 } // namespace
 

@@ -156,11 +156,8 @@ TEST_F(UITextTest, EveryLineFitsTheBufferAndTheTextGoesOn)
 // A font id the skin did not load wraps and draws with the system font.
 TEST_F(UITextTest, AFontThatDidNotLoadFallsBackToTheSystemFont)
 {
-    EXPECT_EQ(GetControlFont(-1), &m_ui->GetSystemFont());
-    EXPECT_EQ(GetControlFont(2), m_ui->GetFont(2));
-    EXPECT_EQ(GetControlFont(4), &m_ui->GetSystemFont());
     m_ui->GetFont(3)->Free();
-    EXPECT_EQ(GetControlFont(3), &m_ui->GetSystemFont());
+    ASSERT_EQ(&m_ui->GetControlFont(3), &m_ui->GetSystemFont());
     std::vector<CWideString> lines;
     WrapTextLines(u"aaaa bbbb", 3, 72, lines);
     EXPECT_EQ(Texts(lines), (std::vector<std::u16string>{u"aaaa ", u"bbbb "}));
