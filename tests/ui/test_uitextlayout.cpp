@@ -1,0 +1,201 @@
+// The layout reader's text boxes, tooltips and alert boxes: their keys and defaults, the joined
+// "string%d" texts, the pages of an alert box with line numbers running on across pages, and the
+// blocks it leaves out.
+#include "uitestdoubles.h"
+
+#include <fstream>
+
+#include "uialertbox.h"
+#include "uibutton.h"
+#include "uitextbox.h"
+#include "uitooltip.h"
+
+namespace
+{
+// "string0" ends in a blank that the reader keeps.
+const std::string kLayout = "window\n{\n    x 10\n    y 20\n    w 400\n    h 300\n    controlid 10\n"
+                            "    textbox\n    {\n        x 5\n        y 5\n        w 200\n        h 40\n"
+                            "        string0 Hello \n        string1 world\n        string3 lost\n"
+                            "        controlid 11\n        tooltipcontrolid 12\n    }\n"
+                            R"(    textbox
+    {
+        x 5
+        y 50
+        w 100
+        h 20
+        captionidstring unknown_id
+        string0 Fallback
+        bordered false
+        singleword true
+        singlechar true
+        scroll false
+        scrolldelay 250
+        alphatest true
+        fontid -1
+        controlid 13
+    }
+    tooltip
+    {
+        x 300
+        y 400
+        w 120
+        h 20
+        caption Press to launch
+        speechbubble true
+        controlid 12
+    }
+    tooltip
+    {
+        x 300
+        y 430
+        w 120
+        h 20
+        captionid 4660
+        bordered false
+        fontId 2
+        controlid 17
+    }
+    alertbox
+    {
+        x 100
+        y 100
+        w 300
+        h 80
+        speechbubbleid 2
+        speechbubblex 3
+        speechbubbley 4
+        controlid 14
+        page0
+        {
+            line0 First
+            line1 Second
+        }
+        page1
+        {
+            line2 Third
+        }
+        page2
+        {
+            line0 again
+        }
+        page4
+        {
+            line3 never
+        }
+    }
+    alertbox
+    {
+        x 100
+        y 100
+        w 300
+        h 80
+        speechbubbleid 2
+        speechbubblex 3
+        speechbubbley 4
+        controlid 15
+        page1
+        {
+            line0 no first page
+        }
+    }
+    alertbox
+    {
+        x 100
+        y 100
+        w 300
+        h 80
+        speechbubblex 3
+        speechbubbley 4
+        controlid 16
+        page0
+        {
+            line0 no picture
+        }
+    }
+}
+)";
+
+std::u16string Text(const CWideString& text) { return text.GetBuffer() != nullptr ? text.GetBuffer() : u""; }
+
+class UITextLayoutTest : public CUITest
+{
+protected:
+    template <class Control> Control* Find(int32_t controlId)
+    {
+        UIHandle handle = kNoHandle;
+        if (!m_ui->FindHandle(controlId, handle))
+            return nullptr;
+        return dynamic_cast<Control*>(m_ui->GetControl(handle));
+    }
+};
+} // namespace
+
+TEST_F(UITextLayoutTest, TextBoxesTooltipsAndAlertBoxesLoadWithTheirKeysAndDefaults)
+{
+    std::filesystem::create_directories("data/frontend");
+    std::ofstream("data/frontend/texts.txt", std::ios::binary) << kLayout;
+    ASSERT_TRUE(m_ui->LoadLayout("data/frontend/texts.txt", reinterpret_cast<void*>(7)));
+
+    CUITextBox* joined = Find<CUITextBox>(11);
+    ASSERT_NE(joined, nullptr);
+    EXPECT_TRUE(joined->IsVisible());
+    EXPECT_TRUE(joined->IsBordered());
+    EXPECT_TRUE(joined->IsScroll());
+    EXPECT_FALSE(joined->IsSingleChar());
+    EXPECT_FALSE(joined->IsSingleWord());
+    EXPECT_EQ(joined->GetFontId(), 1);
+    EXPECT_EQ(joined->GetTooltipControlId(), 12);
+    ASSERT_EQ(joined->GetLines().size(), 1u);
+    EXPECT_EQ(Text(joined->GetLines()[0]), u"Hello world ");
+
+    CUITextBox* plain = Find<CUITextBox>(13);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_FALSE(plain->IsBordered());
+    EXPECT_TRUE(plain->IsSingleWord());
+    EXPECT_TRUE(plain->IsSingleChar());
+    EXPECT_FALSE(plain->IsScroll());
+    EXPECT_EQ(plain->GetScrollDelay(), 250);
+    EXPECT_EQ(plain->GetFontId(), 1);
+    ASSERT_EQ(plain->GetLines().size(), 1u);
+    EXPECT_EQ(Text(plain->GetLines()[0]), u"Fallback ");
+
+    CUITooltip* tip = Find<CUITooltip>(12);
+    ASSERT_NE(tip, nullptr);
+    EXPECT_FALSE(tip->IsVisible());
+    EXPECT_TRUE(tip->IsBordered());
+    EXPECT_TRUE(tip->IsSpeechBubble());
+    EXPECT_EQ(tip->GetFontId(), 1);
+    EXPECT_EQ(Text(tip->GetShownText()), u"Press to launch");
+    EXPECT_EQ(tip->GetRect().x, 300);
+    EXPECT_EQ(tip->GetRect().y, 400);
+    CUITooltip* byHandle = Find<CUITooltip>(17);
+    ASSERT_NE(byHandle, nullptr);
+    EXPECT_EQ(byHandle->GetTextId(), 4660u);
+    EXPECT_FALSE(byHandle->IsBordered());
+    EXPECT_FALSE(byHandle->IsSpeechBubble());
+    EXPECT_EQ(byHandle->GetFontId(), 2);
+
+    CUIAlertBox* alert = Find<CUIAlertBox>(14);
+    ASSERT_NE(alert, nullptr);
+    EXPECT_FALSE(alert->IsVisible());
+    EXPECT_EQ(alert->GetUserData(), reinterpret_cast<void*>(7));
+    EXPECT_EQ(alert->GetFontId(), 1);
+    EXPECT_EQ(alert->GetSpeechBubbleId(), 2);
+    EXPECT_EQ(alert->GetSpeechBubbleX(), 3);
+    EXPECT_EQ(alert->GetSpeechBubbleY(), 4);
+    // Page 2 holds line 0 again: an empty page; the pages end before the missing page 3.
+    const auto& pages = alert->GetPages();
+    ASSERT_EQ(pages.size(), 3u);
+    ASSERT_EQ(pages[0].size(), 2u);
+    EXPECT_EQ(Text(pages[0][0]), u"First");
+    EXPECT_EQ(Text(pages[0][1]), u"Second");
+    ASSERT_EQ(pages[1].size(), 1u);
+    EXPECT_EQ(Text(pages[1][0]), u"Third");
+    EXPECT_TRUE(pages[2].empty());
+    EXPECT_EQ(alert->GetPageIds(), (std::vector<StringHandle>(3, kNoStringHandle)));
+
+    // Without page 0, or without its picture's id, an alert box is left out.
+    EXPECT_EQ(Find<CUIAlertBox>(15), nullptr);
+    EXPECT_EQ(Find<CUIAlertBox>(16), nullptr);
+    EXPECT_TRUE(ConsoleHas("Layout data/frontend/texts.txt: \"alertbox\" without \"speechbubbleid\", left out"));
+}
