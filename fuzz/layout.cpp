@@ -1,6 +1,7 @@
 // Runs the layout reader over arbitrary layout files: every window and control it makes from the
 // file's blocks and keys, then the navigation search from each control in the four directions
-// (ids in a file may lead round rings), then the controls are destroyed.
+// (ids in a file may lead round rings), then every typed code and action at each edit box and list
+// button (whose field lengths and options come from the file), then the controls are destroyed.
 #include "fuzzinput.h"
 #include "uimanager.h"
 
@@ -38,6 +39,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         control->GetNavTargetDown();
         for (int32_t action = UI_ACTION_UP; action <= UI_ACTION_RIGHT; ++action)
             control->FindNavMove(action);
+    }
+    for (UIHandle handle = 0; handle < CUIManager::kNumHandles; ++handle)
+    {
+        CUIControl* control = ui.GetControl(handle);
+        if (control == nullptr ||
+            (control->GetType() != UI_CONTROL_EDIT_BOX && control->GetType() != UI_CONTROL_LIST_BUTTON))
+            continue;
+        // A code or action may move the focus, but destroys nothing: the control stays in its slot.
+        ui.SetFocus(handle);
+        for (int32_t code = 0; code < 0x200 && ui.GetControl(handle) == control; ++code)
+            control->OnChar(code);
+        for (int32_t action = 0; action <= UI_ACTION_SELECT2 && ui.GetControl(handle) == control; ++action)
+            control->OnAction(action);
     }
     ui.DestroyAllControls();
     return 0;

@@ -49,14 +49,6 @@ CUIRect GetScreenRect(const CUIControl& control, const CUIRect& rect)
     return screen;
 }
 
-void AddUIQuad(RenderVertex*& vertices, int32_t x, int32_t y, float depth, int32_t w, int32_t h, const CUIUVRect& uv,
-               uint32_t colour)
-{
-    BuildUIQuad(static_cast<float>(x), static_cast<float>(y), depth, static_cast<float>(w), static_cast<float>(h),
-                uv, colour, vertices);
-    vertices += 6;
-}
-
 int32_t GetDefaultUISound(int32_t sound)
 {
     return g_pUIManager != nullptr ? g_pUIManager->GetDefaultSound(sound) : -1;

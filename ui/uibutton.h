@@ -6,7 +6,6 @@
 #include <cstdint>
 
 #include "stringtable.h"
-#include "uiquads.h"
 #include "uipushbutton.h"
 #include "widestring.h"
 
@@ -15,9 +14,6 @@ constexpr StringHandle kNoStringHandle = static_cast<StringHandle>(-1);
 
 // A rectangle relative to the control's window client area, moved onto the screen.
 CUIRect GetScreenRect(const CUIControl& control, const CUIRect& rect);
-// One quad of a rectangle on the virtual screen at the vertices, which then point past it.
-void AddUIQuad(RenderVertex*& vertices, int32_t x, int32_t y, float depth, int32_t w, int32_t h, const CUIUVRect& uv,
-               uint32_t colour);
 // One of the skin's default sounds held by the manager; -1 when none.
 int32_t GetDefaultUISound(int32_t sound);
 

@@ -64,3 +64,11 @@ void BuildUIQuadPixel(float x, float y, float depth, float w, float h, const CUI
               static_cast<float>(FloatToInt(left + w)), static_cast<float>(FloatToInt(top + h)), depth, uv.uLeft,
               uv.vTop, uv.uRight, uv.vBottom, colour, vertices);
 }
+
+void AddUIQuad(RenderVertex*& vertices, int32_t x, int32_t y, float depth, int32_t w, int32_t h, const CUIUVRect& uv,
+               uint32_t colour)
+{
+    BuildUIQuad(static_cast<float>(x), static_cast<float>(y), depth, static_cast<float>(w), static_cast<float>(h), uv,
+                colour, vertices);
+    vertices += 6;
+}

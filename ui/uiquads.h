@@ -29,6 +29,9 @@ void UpdateUIInsets();
 // rectangle pulled in by the inset.
 void BuildUIQuad(float x, float y, float depth, float w, float h, const CUIUVRect& uv, uint32_t colour,
                  RenderVertex* vertices);
+// The same from whole virtual-screen pixels, moving the caller's write position past the quad.
+void AddUIQuad(RenderVertex*& vertices, int32_t x, int32_t y, float depth, int32_t w, int32_t h, const CUIUVRect& uv,
+               uint32_t colour);
 // A rectangle placed on the virtual screen but sized in back-buffer pixels (the mouse cursor),
 // corners rounded to whole pixels, the texture rectangle used as it is.
 void BuildUIQuadPixel(float x, float y, float depth, float w, float h, const CUIUVRect& uv, uint32_t colour,

@@ -14,12 +14,15 @@
 #include "standins.h"
 #include "textcoverage.h"
 #include "tgaloader.h"
+#include "uieditbox.h"
+#include "uilistbutton.h"
 #include "uimanager.h"
 #include "uiwindow.h"
 #include "window.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -203,9 +206,11 @@ TEST_F(StartupUITest, TheSkinsFontsDrawTheConsoleLegibly)
 }
 
 // The sample layout of every control the layout reader makes, shown by the running program in the
-// default skin at 640 x 480: the captions of both buttons and the static text are legible in their
-// fonts over the dark plates (the buttons' captions in their light grey), and both pictures show
-// the badge's white lettering where the window's plate alone shows none.
+// default skin at 640 x 480: the captions of both buttons, the static text, the list button's
+// option and the name typed into the edit box are legible in their fonts over the dark plates (the
+// buttons' and the list's texts in their light grey), the list's arrows and the edit box's caret
+// show, and both pictures show the badge's white lettering where the window's plate alone shows
+// none.
 TEST_F(StartupUITest, TheSampleLayoutShowsEveryControlInTheSkin)
 {
     std::filesystem::create_directories(m_folder + "/Orbitfall");
@@ -220,13 +225,24 @@ TEST_F(StartupUITest, TheSampleLayoutShowsEveryControlInTheSkin)
     UIHandle handle = kNoHandle;
     ASSERT_TRUE(ui.FindHandle(1000, handle));
     auto* window = static_cast<CUIWindow*>(ui.GetControl(handle));
-    for (int32_t id = 1001; id <= 1005; ++id)
+    for (int32_t id = 1001; id <= 1007; ++id)
         ASSERT_TRUE(ui.FindHandle(id, handle)) << id;
     window->SetVisible(true);
-    // The pointer outside the window, so that no control takes the focus and its pulsing colour.
+    // The pointer outside the window, so that no control takes its focus by the mouse.
     g_pRenderer->m_mouseEvents.Push(CMouseEvent{600, 450, MOUSEEVENT_MOVE});
+    ASSERT_TRUE(ui.FindHandle(1006, handle));
+    static_cast<CUIListButton*>(ui.GetControl(handle))->SetSelection(1);
+    // A name typed into the focused edit box through the window's queue, the cursor left after it.
+    ASSERT_TRUE(ui.FindHandle(1007, handle));
+    auto* box = static_cast<CUIEditBox*>(ui.GetControl(handle));
+    ASSERT_TRUE(ui.SetFocus(handle));
+    for (const int32_t character : {'v', 'e', 'g', 'a'})
+        g_pRenderer->m_keyQueue.Push(character);
     g_shotPath = m_folder + "/layout.tga";
     ASSERT_TRUE(AppFrame());
+    EXPECT_EQ(box->GetText(), "VEGA");
+    if (const char* keep = std::getenv("ORBITFALL_KEEP_SHOT"))
+        std::filesystem::copy_file(m_folder + "/layout.tga", keep, std::filesystem::copy_options::overwrite_existing);
 
     CUIRect client;
     window->GetClientRect(client);
@@ -239,6 +255,14 @@ TEST_F(StartupUITest, TheSampleLayoutShowsEveryControlInTheSkin)
     const int32_t captionY = bh + ((28 - 2 * bh - buttonFont->GetCharHeight(u'a')) >> 1);
     int32_t launchWidth = 0;
     buttonFont->GetStringWidthW(u"Launch", launchWidth);
+    // The list button (200 x 28 at 20, 160) centres its option between its arrows; the edit box
+    // (at 20, 210) draws its text inside its frame, in a field 8 'W's wide.
+    int32_t normalWidth = 0;
+    textFont->GetStringWidthW(u"Normal", normalWidth);
+    const int32_t aw = ui.GetMetrics().listButtonArrowWidth;
+    const int32_t listTextY = client.y + 160 + bh + ((28 - 2 * bh - textFont->GetGlyph(u'a')->m_height) >> 1);
+    const CFontGlyph& w = *textFont->GetGlyph(u'W');
+    const CUIRect field{client.x + 20 + bw, client.y + 210 + bh, 8 * w.m_advance, w.m_height};
     const struct
     {
         CFont* m_font;
@@ -252,6 +276,9 @@ TEST_F(StartupUITest, TheSampleLayoutShowsEveryControlInTheSkin)
         {buttonFont, "Hangar", client.x + 20 + bw, client.y + 60 + captionY,
          CUIRect{client.x + 20 + bw, client.y + 60 + bh, 160 - 2 * bw, 28 - 2 * bh}},
         {textFont, "Sector 7 secure", client.x + 20, client.y + 120, CUIRect{client.x + 20, client.y + 120, 150, 20}},
+        {textFont, "Normal", client.x + 20 + ((200 - 2 * bw - normalWidth) >> 1), listTextY,
+         CUIRect{client.x + 20 + bw + aw + 2, client.y + 160 + bh, 200 - 2 * (bw + aw + 2), 28 - 2 * bh}},
+        {textFont, "VEGA", field.x, field.y, field},
     };
     std::vector<CTextCoverage> coverage;
     for (const auto& text : kTexts)
@@ -284,6 +311,41 @@ TEST_F(StartupUITest, TheSampleLayoutShowsEveryControlInTheSkin)
             }
         return count;
     };
+    // Both arrows of the list button, pale blue in its frame (it wraps, so neither is transparent);
+    // none on the plate between them outside the option's text.
+    const auto arrowPixels = [&](int32_t left, int32_t width) {
+        int32_t count = 0;
+        for (int32_t y = client.y + 160 + bw; y < client.y + 160 + 28 - bw; ++y)
+            for (int32_t x = left; x < left + width; ++x)
+            {
+                const uint32_t p = pixels[static_cast<size_t>(y) * 640 + x];
+                if (Channel(p, 16) > 0x90 && Channel(p, 0) > 0xD0)
+                    ++count;
+            }
+        return count;
+    };
+    EXPECT_GT(arrowPixels(client.x + 20 + bw, aw), 20);
+    EXPECT_GT(arrowPixels(client.x + 20 + 200 - bw - aw, aw), 20);
+    EXPECT_EQ(arrowPixels(client.x + 20 + bw + aw + 2, 20), 0);
+    // The caret: a grey bar (the pulsing highlight) under the fifth position, none under the sixth.
+    int32_t vegaWidth = 0;
+    textFont->GetStringWidthW(u"VEGA", vegaWidth);
+    const auto greyPixels = [&](int32_t left, int32_t width) {
+        int32_t count = 0;
+        for (int32_t y = field.y + field.h; y < field.y + field.h + 2; ++y)
+            for (int32_t x = left; x < left + width; ++x)
+            {
+                const uint32_t p = pixels[static_cast<size_t>(y) * 640 + x];
+                const int32_t red = static_cast<int32_t>(Channel(p, 16));
+                const int32_t blue = static_cast<int32_t>(Channel(p, 0));
+                if (red > 0x70 && red - blue < 0x10 && blue - red < 0x10)
+                    ++count;
+            }
+        return count;
+    };
+    const int32_t blank = textFont->GetCharAdvance(u' ');
+    EXPECT_GE(greyPixels(field.x + vegaWidth, blank), blank);
+    EXPECT_EQ(greyPixels(field.x + vegaWidth + blank + 2, blank), 0);
     EXPECT_GT(lightPixels(client.x + 220, client.y + 20, 140, 44), 100);
     EXPECT_GT(lightPixels(client.x + 220, client.y + 100, 128, 32), 100);
     EXPECT_EQ(lightPixels(client.x + 220, client.y + 140, 140, 100), 0);

@@ -213,6 +213,13 @@ TEST_F(UIEditBoxTest, ArrowKeysLeaveForTheNeighbours)
     EXPECT_TRUE(Controls().GetAction(5)->IsDown());
     // The arrows are the queue's own codes: typed at a button they stay keys, not characters.
     EXPECT_TRUE(box->GetText().empty());
+
+    // A box that goes while it has the focus gives the game its keys back.
+    m_ui->SetFocus(box->GetHandle());
+    EXPECT_FALSE(Controls().AreKeysEnabled());
+    m_ui->CloseControl(m_window);
+    EXPECT_TRUE(Controls().AreKeysEnabled());
+    EXPECT_EQ(m_ui->GetFocusedHandle(), kNoHandle);
 }
 
 TEST_F(UIEditBoxTest, LengthIsClampedToTheField)

@@ -5,7 +5,9 @@
 #include "uicontrolfixture.h"
 
 #include "uibutton.h"
+#include "uieditbox.h"
 #include "uiimagebutton.h"
+#include "uilistbutton.h"
 #include "uistaticimage.h"
 #include "uistatictext.h"
 
@@ -109,6 +111,27 @@ constexpr const char* kSample = R"(window
         uvs 0, 0, 1, 1
         controlid 17
     }
+    listbutton
+    {
+        x 10
+        y 100
+        w 150
+        h 20
+        option0 One
+        option1 Two
+        controlid 18
+        upcontrolid 12
+    }
+    editbox
+    {
+        x 10
+        y 130
+        w 0
+        h 0
+        maxstringlength 8
+        controlid 19
+        upcontrolid 18
+    }
 }
 stuff
 {
@@ -165,7 +188,7 @@ TEST_F(UILayoutTest, SampleLoadsToItsHandlesIdsAndDefaults)
     } kExpected[] = {
         {10, 0, UI_CONTROL_WINDOW},       {11, 1, UI_CONTROL_BUTTON},       {12, 2, UI_CONTROL_BUTTON},
         {13, 3, UI_CONTROL_IMAGE_BUTTON}, {14, 4, UI_CONTROL_STATIC_IMAGE}, {15, 5, UI_CONTROL_STATIC_TEXT},
-        {20, 7, UI_CONTROL_WINDOW},
+        {18, 7, UI_CONTROL_LIST_BUTTON},  {19, 8, UI_CONTROL_EDIT_BOX},      {20, 9, UI_CONTROL_WINDOW},
     };
     for (const auto& expected : kExpected)
     {
@@ -178,7 +201,7 @@ TEST_F(UILayoutTest, SampleLoadsToItsHandlesIdsAndDefaults)
     for (int32_t missing : {16, 17, 30})
         EXPECT_FALSE(m_ui->FindHandle(missing, none)) << missing;
     // The picture that failed gave its slot back.
-    EXPECT_EQ(m_ui->FindFreeHandle(), 8);
+    EXPECT_EQ(m_ui->FindFreeHandle(), 10);
     EXPECT_TRUE(ConsoleHas("Layout data/frontend/sample.txt: \"button\" without \"h\", left out"));
     EXPECT_TRUE(ConsoleHas("Layout data/frontend/sample.txt: \"window\" without \"h\", left out"));
 
@@ -188,7 +211,7 @@ TEST_F(UILayoutTest, SampleLoadsToItsHandlesIdsAndDefaults)
     EXPECT_EQ(main->GetLayer(), 2);
     EXPECT_EQ(main->GetFrameIdx(), 0);
     EXPECT_EQ(main->GetUserData(), reinterpret_cast<void*>(7));
-    EXPECT_EQ(main->GetChildren().size(), 6u);
+    EXPECT_EQ(main->GetChildren().size(), 8u);
     CUIWindow* other = Find<CUIWindow>(20);
     EXPECT_EQ(other->GetLayer(), 3);
     EXPECT_TRUE(other->IsDummy());
@@ -236,6 +259,17 @@ TEST_F(UILayoutTest, SampleLoadsToItsHandlesIdsAndDefaults)
         if (load.m_path == "data/frontend/ship.tga")
             kinds.push_back(load.m_kind);
     EXPECT_EQ(kinds, (std::vector<TextureKind>{TEXTUREKIND_ALPHA, TEXTUREKIND_ONEBIT_ALPHA}));
+
+    // The list button and the edit box, with the layout's user data; both shown in the window.
+    CUIListButton* list = Find<CUIListButton>(18);
+    EXPECT_EQ(list->GetOptionCount(), 2u);
+    EXPECT_EQ(list->GetUserData(), reinterpret_cast<void*>(7));
+    EXPECT_TRUE(list->IsVisible());
+    CUIEditBox* box = Find<CUIEditBox>(19);
+    EXPECT_EQ(box->GetLength(), 8u);
+    EXPECT_EQ(box->GetUpControlId(), 18);
+    EXPECT_EQ(box->GetUserData(), reinterpret_cast<void*>(7));
+    EXPECT_TRUE(box->IsVisible());
 
     CUIStaticText* text = Find<CUIStaticText>(15);
     EXPECT_EQ(std::u16string(text->GetDrawnText().GetBuffer()), u"100%d sure");
@@ -455,4 +489,19 @@ TEST_F(UILayoutTest, StaticTextDrawsItsOwnOrTableTextAndCentres)
     for (const CRecordedBatch& batch : m_renderer.m_batches)
         vertices += batch.m_vertices.size();
     EXPECT_EQ(vertices, 259u * 6);
+}
+
+TEST_F(UILayoutTest, AFontIdThatNamesNoLoadedFontDrawsInTheSystemFont)
+{
+    // Font 4 does not exist: the text still shows, in the system font's page.
+    UIHandle handle = kNoHandle;
+    ASSERT_TRUE(m_ui->AddStaticText(CUIPoint{10, 20}, 4, u"ab", kNoStringHandle, handle));
+    m_renderer.m_batches.clear();
+    EXPECT_TRUE(m_ui->GetControl(handle)->Draw(0.5f));
+    ASSERT_FALSE(m_renderer.m_batches.empty());
+    EXPECT_EQ(m_renderer.m_batches.back().m_texture, m_ui->GetSystemFont().GetPages().front().m_texture);
+    EXPECT_EQ(m_renderer.m_batches.back().m_vertices.size(), 2u * 6u);
+    EXPECT_EQ(&m_ui->GetControlFont(4), &m_ui->GetSystemFont());
+    EXPECT_EQ(&m_ui->GetControlFont(-1), &m_ui->GetSystemFont());
+    EXPECT_EQ(&m_ui->GetControlFont(2), m_ui->GetFont(2));
 }
