@@ -18,6 +18,7 @@
 #include "uieditbox.h"
 #include "uilistbutton.h"
 #include "uitextbox.h"
+#include "uitooltip.h"
 #include "uimanager.h"
 #include "uiwindow.h"
 #include "window.h"
@@ -366,10 +367,10 @@ TEST_F(StartupUITest, TheSampleLayoutShowsEveryControlInTheSkin)
     EXPECT_EQ(lightPixels(client.x + 220, client.y + 140, 140, 100), 0);
 }
 
-// The pilot-name popup in the running program: a name typed through the window's queue and
-// accepted with Enter greets the pilot in the alert box, typed out frame by frame. The screenshot
-// shows the typed name in the edit box, every wrapped line of the explanation and the greeting
-// with the name inside the alert box's frame.
+// The pilot-name popup in the running program: while the name is typed through the window's
+// queue the edit box's tooltip shows its hint; accepted with Enter, the name greets the pilot in
+// the alert box, typed out frame by frame. The screenshots show the hint, then the typed name in
+// the edit box, every wrapped line of the explanation and the greeting inside the alert box.
 TEST_F(StartupUITest, ThePopupShowsTheTypedNameTheWrappedLinesAndTheAlertBox)
 {
     std::filesystem::create_directories(m_folder + "/Orbitfall");
@@ -394,10 +395,24 @@ TEST_F(StartupUITest, ThePopupShowsTheTypedNameTheWrappedLinesAndTheAlertBox)
     window->SetVisible(true);
     g_pRenderer->m_mouseEvents.Push(CMouseEvent{630, 10, MOUSEEVENT_MOVE});
     ASSERT_TRUE(ui.SetFocus(nameBox->GetHandle()));
-    for (const int32_t character : {'v', 'e', 'g', 'a', '\r'})
+    for (const int32_t character : {'v', 'e', 'g', 'a'})
         g_pRenderer->m_keyQueue.Push(character);
+    g_shotPath = m_folder + "/typed.tga";
     ASSERT_TRUE(AppFrame());
     ASSERT_EQ(nameBox->GetText(), "VEGA");
+    // The hint of the focused edit box, centred in its tooltip (190 x 22 at 290, 160).
+    CFont* font = ui.GetFont(1);
+    ASSERT_NE(font, nullptr);
+    int32_t hintWidth = 0;
+    font->GetStringExtentW(u"Eight letters at most", hintWidth);
+    const int32_t tw = ui.GetMetrics().tooltipBorderWidth;
+    const int32_t th = ui.GetMetrics().tooltipBorderHeight;
+    const int32_t hintX = 290 + tw + ((190 - 2 * tw - hintWidth) >> 1);
+    const int32_t hintY = 160 + ((22 - font->GetCharHeight(u'W')) >> 1);
+    CTextCoverage hint(640, 480);
+    ASSERT_TRUE(hint.AddText(*font, "Eight letters at most", hintX, hintY));
+    g_pRenderer->m_keyQueue.Push('\r');
+    ASSERT_TRUE(AppFrame());
     // What the popup's screen does with the accepted name.
     g_pilotName = u"VEGA";
     greeting->Show();
@@ -411,8 +426,6 @@ TEST_F(StartupUITest, ThePopupShowsTheTypedNameTheWrappedLinesAndTheAlertBox)
 
     CUIRect client;
     window->GetClientRect(client);
-    CFont* font = ui.GetFont(1);
-    ASSERT_NE(font, nullptr);
     const int32_t bw = ui.GetMetrics().buttonBorderWidth;
     const int32_t bh = ui.GetMetrics().buttonBorderHeight;
     const CFontGlyph& w = *font->GetGlyph(u'W');
@@ -457,4 +470,9 @@ TEST_F(StartupUITest, ThePopupShowsTheTypedNameTheWrappedLinesAndTheAlertBox)
                                     0xD0);
         EXPECT_GT(inked, 15) << texts[i].m_text;
     }
+    const std::unique_ptr<uint32_t[]> typed = ReadScreenshot(m_folder + "/typed.tga", 640, 480);
+    ASSERT_NE(typed, nullptr);
+    int32_t inked = 0;
+    hint.CompareOverDark(typed.get(), 290 + tw, 160 + th, 290 + 190 - tw, 160 + 22 - th, 0x60, inked, 0xD0);
+    EXPECT_GT(inked, 30);
 }

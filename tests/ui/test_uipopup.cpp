@@ -1,5 +1,5 @@
 // The pilot-name popup of the data folder, driven as a player drives it: the name typed into its
-// edit box from the typed-key queue, Enter accepting it, the screen's handler greeting the pilot
+// edit box from the typed-key queue (its tooltip showing while it has the focus), Enter accepting it, the screen's handler greeting the pilot
 // with the alert box, which types "Hello [p_name]." out frame by frame, and clicks revealing and
 // dismissing it, the focus coming back to the button the edit box handed it to.
 #include "uitestdoubles.h"
@@ -10,6 +10,7 @@
 #include "uibutton.h"
 #include "uieditbox.h"
 #include "uitextbox.h"
+#include "uitooltip.h"
 
 namespace
 {
@@ -90,7 +91,11 @@ TEST_F(UIPopupTest, TypedNameGreetsThePilotAndTheFocusComesBack)
     EXPECT_GE(text->GetLines().size(), 3u);
     window->SetVisible(true);
     EXPECT_FALSE(g_greeting->IsVisible());
+    auto* hint = Find<CUITooltip>(105);
+    ASSERT_NE(hint, nullptr);
+    EXPECT_FALSE(hint->IsVisible());
     ASSERT_TRUE(m_ui->SetFocus(g_nameBox->GetHandle()));
+    EXPECT_TRUE(hint->IsVisible());
     TakeEvents();
 
     // Control characters and codes past ASCII never reach the field; Enter accepts.
@@ -100,6 +105,7 @@ TEST_F(UIPopupTest, TypedNameGreetsThePilotAndTheFocusComesBack)
     EXPECT_EQ(g_nameBox->GetText(), "VEGA");
     EXPECT_EQ(m_pilotName, u"VEGA");
     EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"9:104:5:0", "9:102:1:0"}));
+    EXPECT_FALSE(hint->IsVisible());
     EXPECT_TRUE(g_greeting->IsVisible());
     EXPECT_TRUE(m_ui->IsAlertBoxShowing());
     EXPECT_EQ(m_ui->GetFocusedHandle(), g_greeting->GetHandle());
