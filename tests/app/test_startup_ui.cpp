@@ -241,7 +241,7 @@ TEST_F(StartupUITest, TheSampleLayoutShowsEveryControlInTheSkin)
     UIHandle handle = kNoHandle;
     ASSERT_TRUE(ui.FindHandle(1000, handle));
     auto* window = static_cast<CUIWindow*>(ui.GetControl(handle));
-    for (int32_t id = 1001; id <= 1007; ++id)
+    for (int32_t id = 1001; id <= 1010; ++id)
         ASSERT_TRUE(ui.FindHandle(id, handle)) << id;
     window->SetVisible(true);
     // The pointer outside the window, so that no control takes its focus by the mouse.
