@@ -1,7 +1,7 @@
 // Alert boxes: the reveal of one character per drawn frame with the pilot's name typed for
 // "[p_name]" and other tags skipped, the page step of clicks and actions, the dismissal's event,
 // sounds, voice and focus, the pages the box is made from, and the guards on its line count.
-#include "uitestdoubles.h"
+#include "uicontrolfixture.h"
 
 #include <fstream>
 #include <set>
@@ -12,14 +12,6 @@
 
 namespace
 {
-std::vector<std::string> g_events;
-
-void RecordEvent(void* userData, int32_t controlId, int32_t event, int32_t param)
-{
-    g_events.push_back(std::to_string(reinterpret_cast<intptr_t>(userData)) + ":" + std::to_string(controlId) + ":" +
-                       std::to_string(event) + ":" + std::to_string(param));
-}
-
 std::vector<CWideString> Lines(std::initializer_list<const char16_t*> texts)
 {
     std::vector<CWideString> lines;
@@ -28,21 +20,13 @@ std::vector<CWideString> Lines(std::initializer_list<const char16_t*> texts)
     return lines;
 }
 
-class UIAlertBoxTest : public CUITest
+class UIAlertBoxTest : public CUIControlTest
 {
 protected:
     void SetUp() override
     {
-        CUITest::SetUp();
-        g_events.clear();
-        m_ui->SetEventCallback(RecordEvent);
+        CUIControlTest::SetUp();
         m_pilotName = u"Orbitar";
-    }
-    void TearDown() override
-    {
-        g_pStringTable = m_oldStrings;
-        g_events.clear();
-        CUITest::TearDown();
     }
     // A box of 300 x 80 at (100, 100) in font 1 (8 high, 3 more between lines): 68 pixels inside
     // its borders hold six lines, so five completed lines stay in view.
@@ -88,29 +72,9 @@ protected:
                 return true;
         return false;
     }
-    std::vector<std::string> TakeEvents()
-    {
-        std::vector<std::string> events = g_events;
-        g_events.clear();
-        return events;
-    }
-    std::vector<int32_t> TakePlays()
-    {
-        std::vector<int32_t> plays;
-        for (const auto& play : m_audio.m_plays)
-            plays.push_back(play.m_sample);
-        m_audio.m_plays.clear();
-        return plays;
-    }
+    // A string of the fixture's table with its spoken line.
     StringHandle AddString(const char16_t* id, const char16_t* text, const char16_t* speech)
     {
-        if (m_strings.GetNumLanguages() == 0)
-        {
-            m_strings.AddLanguage(CWideString("English"));
-            m_strings.SetLanguage(0);
-            m_oldStrings = g_pStringTable;
-            g_pStringTable = &m_strings;
-        }
         StringHandle handle = kNoStringHandle;
         CWideString wide;
         wide.Assign(id);
@@ -122,9 +86,6 @@ protected:
         m_strings.SetStringAndSpeech(handle, wideText, wideSpeech);
         return handle;
     }
-
-    CStringTableSet m_strings;
-    CStringTableSet* m_oldStrings = nullptr;
 };
 } // namespace
 
@@ -201,7 +162,7 @@ TEST_F(UIAlertBoxTest, SelectRevealsThenDismissesAndHandsTheFocusBack)
     EXPECT_TRUE(m_ui->IsAlertBoxShowing());
     EXPECT_EQ(m_ui->GetFocusedHandle(), box->GetHandle());
     EXPECT_EQ(box->GetPreviousFocus(), buttonHandle);
-    EXPECT_EQ(TakePlays(), std::vector<int32_t>{m_ui->GetDefaultSound(UI_SOUND_ALERT)});
+    EXPECT_EQ(TakePlays(), std::vector<int32_t>{Sound(UI_SOUND_ALERT)});
     DrawGlyphs(box);
 
     EXPECT_TRUE(box->OnAction(UI_ACTION_UP));
@@ -222,7 +183,7 @@ TEST_F(UIAlertBoxTest, SelectRevealsThenDismissesAndHandsTheFocusBack)
     EXPECT_FALSE(box->IsVisible());
     EXPECT_FALSE(m_ui->IsAlertBoxShowing());
     EXPECT_EQ(m_audio.m_voices, std::vector<std::string>{"stop"});
-    EXPECT_EQ(TakePlays(), std::vector<int32_t>{m_ui->GetDefaultSound(UI_SOUND_SELECT)});
+    EXPECT_EQ(TakePlays(), std::vector<int32_t>{Sound(UI_SOUND_SELECT)});
     EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"7:90:1:0", "7:20:5:0"}));
     EXPECT_EQ(m_ui->GetFocusedHandle(), buttonHandle);
 

@@ -2,7 +2,7 @@
 // edit box from the typed-key queue (its tooltip showing while it has the focus), Enter accepting it, the screen's handler greeting the pilot
 // with the alert box, which types "Hello [p_name]." out frame by frame, and clicks revealing and
 // dismissing it, the focus coming back to the button the edit box handed it to.
-#include "uitestdoubles.h"
+#include "uicontrolfixture.h"
 
 #include <filesystem>
 
@@ -33,12 +33,12 @@ void PopupEvent(void* userData, int32_t controlId, int32_t event, int32_t param)
     }
 }
 
-class UIPopupTest : public CUITest
+class UIPopupTest : public CUIControlTest
 {
 protected:
     void SetUp() override
     {
-        CUITest::SetUp();
+        CUIControlTest::SetUp();
         std::filesystem::create_directories("data/frontend");
         std::filesystem::copy_file(std::filesystem::path(ORBITFALL_DATA_DIR) / "frontend" / "uipopup.txt",
                                    "data/frontend/uipopup.txt");
@@ -51,14 +51,7 @@ protected:
         g_greeting = nullptr;
         g_nameBox = nullptr;
         g_events.clear();
-        CUITest::TearDown();
-    }
-    template <class Control> Control* Find(int32_t controlId)
-    {
-        UIHandle handle = kNoHandle;
-        if (!m_ui->FindHandle(controlId, handle))
-            return nullptr;
-        return dynamic_cast<Control*>(m_ui->GetControl(handle));
+        CUIControlTest::TearDown();
     }
     std::vector<std::string> TakeEvents()
     {

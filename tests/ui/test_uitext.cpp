@@ -1,7 +1,7 @@
 // The word wrapper and the text box: the wrapping table (the pilot-name tag measured as eight
 // 'W's, words too wide for any line, boxes narrower than their borders, lines bounded by the
 // buffer), the box's texts from its own text, 8-bit text and the string table, and its drawing.
-#include "uitestdoubles.h"
+#include "uicontrolfixture.h"
 
 #include <string>
 
@@ -24,33 +24,9 @@ std::vector<std::u16string> Texts(const std::vector<CWideString>& lines)
     return texts;
 }
 
-class UITextTest : public CUITest
+class UITextTest : public CUIControlTest
 {
 protected:
-    void TearDown() override
-    {
-        g_pStringTable = m_oldStrings;
-        CUITest::TearDown();
-    }
-    // A string table of one language holding the id with the text.
-    StringHandle AddString(const char16_t* id, const char16_t* text)
-    {
-        if (m_strings.GetNumLanguages() == 0)
-        {
-            m_strings.AddLanguage(CWideString("English"));
-            m_strings.SetLanguage(0);
-            m_oldStrings = g_pStringTable;
-            g_pStringTable = &m_strings;
-        }
-        StringHandle handle = kNoStringHandle;
-        CWideString wideId;
-        wideId.Assign(id);
-        EXPECT_TRUE(m_strings.AddStringId(wideId, handle));
-        CWideString wideText;
-        wideText.Assign(text);
-        m_strings.SetString(handle, wideText);
-        return handle;
-    }
     CUITextBox* AddTextBox(const CUIRect& rect, bool bordered, const char16_t* text, UIHandle window = kNoHandle)
     {
         UIHandle handle = kNoHandle;
@@ -61,9 +37,6 @@ protected:
             static_cast<CUIWindow*>(m_ui->GetControl(window))->AddChild(box);
         return box;
     }
-
-    CStringTableSet m_strings;
-    CStringTableSet* m_oldStrings = nullptr;
 };
 } // namespace
 
@@ -176,10 +149,10 @@ TEST_F(UITextTest, TextBoxTakesItsTextFromEachSource)
     box->SetTextW(u"");
     EXPECT_EQ(Texts(box->GetLines()), std::vector<std::u16string>{u""});
 
-    const StringHandle hello = AddString(u"hello", u"Hello there");
-    box->SetTextId(hello);
-    EXPECT_EQ(box->GetTextId(), hello);
-    EXPECT_EQ(Texts(box->GetLines()), (std::vector<std::u16string>{u"Hello ", u"there "}));
+    const StringHandle easy = TextHandle("UI_EASY");
+    box->SetTextId(easy);
+    EXPECT_EQ(box->GetTextId(), easy);
+    EXPECT_EQ(Texts(box->GetLines()), std::vector<std::u16string>{u"Easy "});
     // A handle without text leaves the box empty; created from one, it holds one empty line.
     box->SetTextId(0x12345678u);
     EXPECT_TRUE(box->GetLines().empty());
@@ -187,10 +160,10 @@ TEST_F(UITextTest, TextBoxTakesItsTextFromEachSource)
     ASSERT_TRUE(m_ui->AddTextBox(CUIRect{0, 0, 80, 40}, false, false, false, true, 0, u"ignored", 0x12345678u, 1, false,
                                  false, handle));
     EXPECT_EQ(Texts(static_cast<CUITextBox*>(m_ui->GetControl(handle))->GetLines()), std::vector<std::u16string>{u""});
-    ASSERT_TRUE(m_ui->AddTextBox(CUIRect{0, 0, 200, 40}, false, false, false, true, 0, u"ignored", hello, 1, false,
+    ASSERT_TRUE(m_ui->AddTextBox(CUIRect{0, 0, 80, 40}, false, false, false, true, 0, u"ignored", easy, 1, false,
                                  false, handle));
     EXPECT_EQ(Texts(static_cast<CUITextBox*>(m_ui->GetControl(handle))->GetLines()),
-              (std::vector<std::u16string>{u"Hello there "}));
+              std::vector<std::u16string>{u"Easy "});
 }
 
 // Bordered: the frame in the skin, the text inside the button border (3 by 2) one line per glyph

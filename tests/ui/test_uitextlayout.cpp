@@ -1,9 +1,7 @@
 // The layout reader's text boxes, tooltips and alert boxes: their keys and defaults, the joined
 // "string%d" texts, the pages of an alert box with line numbers running on across pages, and the
 // blocks it leaves out.
-#include "uitestdoubles.h"
-
-#include <fstream>
+#include "uicontrolfixture.h"
 
 #include "uialertbox.h"
 #include "uibutton.h"
@@ -117,23 +115,12 @@ const std::string kLayout = "window\n{\n    x 10\n    y 20\n    w 400\n    h 300
 
 std::u16string Text(const CWideString& text) { return text.GetBuffer() != nullptr ? text.GetBuffer() : u""; }
 
-class UITextLayoutTest : public CUITest
-{
-protected:
-    template <class Control> Control* Find(int32_t controlId)
-    {
-        UIHandle handle = kNoHandle;
-        if (!m_ui->FindHandle(controlId, handle))
-            return nullptr;
-        return dynamic_cast<Control*>(m_ui->GetControl(handle));
-    }
-};
+using UITextLayoutTest = CUIControlTest;
 } // namespace
 
 TEST_F(UITextLayoutTest, TextBoxesTooltipsAndAlertBoxesLoadWithTheirKeysAndDefaults)
 {
-    std::filesystem::create_directories("data/frontend");
-    std::ofstream("data/frontend/texts.txt", std::ios::binary) << kLayout;
+    WriteLayout("data/frontend/texts.txt", kLayout);
     ASSERT_TRUE(m_ui->LoadLayout("data/frontend/texts.txt", reinterpret_cast<void*>(7)));
 
     CUITextBox* joined = Find<CUITextBox>(11);
