@@ -186,3 +186,43 @@ TEST_F(UITextLayoutTest, TextBoxesTooltipsAndAlertBoxesLoadWithTheirKeysAndDefau
     EXPECT_EQ(Find<CUIAlertBox>(16), nullptr);
     EXPECT_TRUE(ConsoleHas("Layout data/frontend/texts.txt: \"alertbox\" without \"speechbubbleid\", left out"));
 }
+
+// Texts by string id and by handle: an alert box's pages from the table (wrapped by the box), a
+// page naming an unknown id empty; a text box and a tooltip showing the table's texts.
+TEST_F(UITextLayoutTest, TextsComeFromTheStringTableByIdOrHandle)
+{
+    const StringHandle hard = TextHandle("UI_HARD");
+    WriteLayout("data/frontend/table.txt",
+                "window\n{\n x 0\n y 0\n w 400\n h 300\n"
+                " textbox\n {\n  x 0\n  y 0\n  w 200\n  h 40\n  captionidstring UI_EASY\n  string0 own\n"
+                "  controlid 21\n }\n"
+                " tooltip\n {\n  x 0\n  y 0\n  w 200\n  h 20\n  captionidstring UI_HARD\n  caption own\n"
+                "  controlid 22\n }\n"
+                " alertbox\n {\n  x 0\n  y 0\n  w 300\n  h 80\n  speechbubbleid 0\n  speechbubblex 0\n"
+                "  speechbubbley 0\n  controlid 23\n"
+                "  page0\n  {\n   textidstring UI_EASY\n   line0 own\n  }\n"
+                "  page1\n  {\n   textid " +
+                    std::to_string(hard) +
+                    "\n  }\n"
+                    "  page2\n  {\n   textidstring NO_SUCH_TEXT\n  }\n }\n}\n");
+    ASSERT_TRUE(m_ui->LoadLayout("data/frontend/table.txt", nullptr));
+    CUITextBox* box = Find<CUITextBox>(21);
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(box->GetLines().size(), 1u);
+    EXPECT_EQ(Text(box->GetLines()[0]), u"Easy ");
+    CUITooltip* tip = Find<CUITooltip>(22);
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->GetTextId(), hard);
+    EXPECT_EQ(Text(tip->GetShownText()), u"Hard");
+    CUIAlertBox* alert = Find<CUIAlertBox>(23);
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->GetPageIds(), (std::vector<StringHandle>{TextHandle("UI_EASY"), hard, kNoStringHandle}));
+    const auto& pages = alert->GetPages();
+    ASSERT_EQ(pages.size(), 3u);
+    ASSERT_EQ(pages[0].size(), 1u);
+    EXPECT_EQ(Text(pages[0][0]), u"Easy ");
+    ASSERT_EQ(pages[1].size(), 1u);
+    EXPECT_EQ(Text(pages[1][0]), u"Hard ");
+    ASSERT_EQ(pages[2].size(), 1u);
+    EXPECT_EQ(Text(pages[2][0]), u"");
+}
