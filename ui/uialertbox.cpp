@@ -10,6 +10,7 @@
 #include "runningservices.h"
 #include "textparse.h"
 #include "uibutton.h"
+#include "uiframe.h"
 #include "uimanager.h"
 #include "uitextwrap.h"
 #include "uiwindow.h"
@@ -31,7 +32,6 @@ enum AlertPiece : int32_t
     ALERT_BACKGROUND,
 };
 constexpr int32_t kConversationFlashyThing = 9;
-constexpr uint32_t kFrameVertices = 9 * 6;
 constexpr uint32_t kNoLimit = std::numeric_limits<uint32_t>::max();
 constexpr char16_t kNameTag[] = u"[p_name]";
 constexpr uint32_t kNameTagUnits = 8;
@@ -249,30 +249,24 @@ void CUIAlertBox::DrawLine(CFont& font, int32_t x, int32_t y, float depth, const
 
 bool CUIAlertBox::DrawFrame(float depth) const
 {
-    const CUIManager& ui = *g_pUIManager;
-    RenderVertex* vertices = nullptr;
-    if (!g_pRenderer->BeginBatch(ui.GetSkinTexture(), true, false, false) ||
-        !g_pRenderer->ReserveBatchVertices(kFrameVertices, vertices))
-        return false;
-    const int32_t aw = ui.GetMetrics().alertBoxBorderWidth;
-    const int32_t ah = ui.GetMetrics().alertBoxBorderHeight;
-    const int32_t x = m_rect.x;
-    const int32_t y = m_rect.y;
-    const int32_t w = m_rect.w;
-    const int32_t h = m_rect.h;
-    const uint32_t white = 0xFFFFFFFFu;
-    const auto piece = [&ui](int32_t index) -> const CUIUVRect& { return ui.GetUV(UV_ALERT_BOX + index); };
-    AddUIQuad(vertices, x + aw, y + ah, depth, w - 2 * aw, h - 2 * ah, piece(ALERT_BACKGROUND), white);
-    AddUIQuad(vertices, x, y, depth, aw, ah, piece(ALERT_TL_CORNER), white);
-    AddUIQuad(vertices, x + aw, y, depth, w - 2 * aw, ah, piece(ALERT_TOP), white);
-    AddUIQuad(vertices, x + w - aw, y, depth, aw, ah, piece(ALERT_TR_CORNER), white);
-    AddUIQuad(vertices, x, y + ah, depth, aw, h - 2 * ah, piece(ALERT_LEFT), white);
-    AddUIQuad(vertices, x + w - aw, y + ah, depth, aw, h - 2 * ah, piece(ALERT_RIGHT), white);
-    AddUIQuad(vertices, x, y + h - ah, depth, aw, ah, piece(ALERT_BL_CORNER), white);
-    AddUIQuad(vertices, x + aw, y + h - ah, depth, w - 2 * aw, ah, piece(ALERT_BOTTOM), white);
-    AddUIQuad(vertices, x + w - aw, y + h - ah, depth, aw, ah, piece(ALERT_BR_CORNER), white);
-    g_pRenderer->FlushBatch(false);
-    return true;
+    const CUISkinMetrics& metrics = g_pUIManager->GetMetrics();
+    CUIFrameStyle style;
+    style.m_firstUV = UV_ALERT_BOX;
+    style.m_topLeft = ALERT_TL_CORNER;
+    style.m_topRight = ALERT_TR_CORNER;
+    style.m_bottomLeft = ALERT_BL_CORNER;
+    style.m_bottomRight = ALERT_BR_CORNER;
+    style.m_top = ALERT_TOP;
+    style.m_left = ALERT_LEFT;
+    style.m_right = ALERT_RIGHT;
+    style.m_bottom = ALERT_BOTTOM;
+    style.m_background = ALERT_BACKGROUND;
+    style.m_borderWidth = metrics.alertBoxBorderWidth;
+    style.m_borderHeight = metrics.alertBoxBorderHeight;
+    style.m_centreHeight = m_rect.h - 2 * style.m_borderHeight;
+    style.m_cornerWidth = style.m_borderWidth;
+    style.m_cornerHeight = style.m_borderHeight;
+    return DrawUIFrame(m_rect, style, 0xFFFFFFFFu, depth);
 }
 
 void CUIAlertBox::DrawContinueMarker(float depth) const

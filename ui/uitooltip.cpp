@@ -4,7 +4,7 @@
 
 #include "font.h"
 #include "renderer.h"
-#include "uibutton.h"
+#include "uiframe.h"
 #include "uimanager.h"
 #include "uitextwrap.h"
 
@@ -24,9 +24,6 @@ enum TooltipPiece : int32_t
     TOOLTIP_BOTTOM,
     TOOLTIP_BACKGROUND,
 };
-
-// One quad of each piece, the corner last.
-constexpr uint32_t kFrameVertices = 9 * 6;
 
 uint32_t FrameTime() { return g_pUIManager != nullptr ? g_pUIManager->GetFrameTime() : 0; }
 
@@ -90,36 +87,26 @@ uint32_t CUITooltip::GetColour() const
 
 bool CUITooltip::DrawFrame(float depth, uint32_t colour) const
 {
-    CUIManager& ui = *g_pUIManager;
-    RenderVertex* vertices = nullptr;
-    if (!g_pRenderer->BeginBatch(ui.GetSkinTexture(), true, false, false) ||
-        !g_pRenderer->ReserveBatchVertices(kFrameVertices, vertices))
-        return false;
-    const CUISkinMetrics& metrics = ui.GetMetrics();
-    const int32_t tw = metrics.tooltipBorderWidth;
-    const int32_t th = metrics.tooltipBorderHeight;
-    const int32_t x = m_rect.x;
-    const int32_t y = m_rect.y;
-    const int32_t w = m_rect.w;
-    const int32_t h = m_rect.h;
-    const auto piece = [&ui](int32_t index) -> const CUIUVRect& { return ui.GetUV(UV_TOOLTIP + index); };
+    const CUISkinMetrics& metrics = g_pUIManager->GetMetrics();
+    CUIFrameStyle style;
+    style.m_firstUV = UV_TOOLTIP;
+    style.m_topLeft = TOOLTIP_TL_CORNER;
+    style.m_topRight = TOOLTIP_TR_CORNER;
+    style.m_bottomLeft = TOOLTIP_BL_CORNER;
+    style.m_bottomRight = m_speechBubble ? TOOLTIP_BR_CORNER_SB : TOOLTIP_BR_CORNER;
+    style.m_top = TOOLTIP_TOP;
+    style.m_left = TOOLTIP_LEFT;
+    style.m_right = TOOLTIP_RIGHT;
+    style.m_bottom = TOOLTIP_BOTTOM;
+    style.m_background = TOOLTIP_BACKGROUND;
+    style.m_borderWidth = metrics.tooltipBorderWidth;
+    style.m_borderHeight = metrics.tooltipBorderHeight;
     // A centre one pixel high is drawn two high, so that it never falls between the edges.
-    const int32_t centreHeight = h - 2 * th == 1 ? 2 : h - 2 * th;
-    AddUIQuad(vertices, x + tw, y + th, depth, w - 2 * tw, centreHeight, piece(TOOLTIP_BACKGROUND), colour);
-    AddUIQuad(vertices, x, y, depth, tw, th, piece(TOOLTIP_TL_CORNER), colour);
-    AddUIQuad(vertices, x + tw, y, depth, w - 2 * tw, th, piece(TOOLTIP_TOP), colour);
-    AddUIQuad(vertices, x + w - tw, y, depth, tw, th, piece(TOOLTIP_TR_CORNER), colour);
-    AddUIQuad(vertices, x, y + th, depth, tw, h - 2 * th, piece(TOOLTIP_LEFT), colour);
-    AddUIQuad(vertices, x + w - tw, y + th, depth, tw, h - 2 * th, piece(TOOLTIP_RIGHT), colour);
-    AddUIQuad(vertices, x, y + h - th, depth, tw, th, piece(TOOLTIP_BL_CORNER), colour);
-    AddUIQuad(vertices, x + tw, y + h - th, depth, w - 2 * tw, th, piece(TOOLTIP_BOTTOM), colour);
-    if (m_speechBubble)
-        AddUIQuad(vertices, x + w - tw, y + h - th, depth, metrics.tooltipSpeechBubbleWidth,
-                  metrics.tooltipSpeechBubbleHeight, piece(TOOLTIP_BR_CORNER_SB), colour);
-    else
-        AddUIQuad(vertices, x + w - tw, y + h - th, depth, tw, th, piece(TOOLTIP_BR_CORNER), colour);
-    g_pRenderer->FlushBatch(false);
-    return true;
+    const int32_t centreHeight = m_rect.h - 2 * style.m_borderHeight;
+    style.m_centreHeight = centreHeight == 1 ? 2 : centreHeight;
+    style.m_cornerWidth = m_speechBubble ? metrics.tooltipSpeechBubbleWidth : style.m_borderWidth;
+    style.m_cornerHeight = m_speechBubble ? metrics.tooltipSpeechBubbleHeight : style.m_borderHeight;
+    return DrawUIFrame(m_rect, style, colour, depth);
 }
 
 void CUITooltip::Scroll()

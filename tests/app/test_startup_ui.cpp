@@ -87,6 +87,19 @@ protected:
         CShellTest::TearDown();
     }
 
+    // Start-up with OpenGL at 640 x 480 and the start-up logo ended, so that the frame shows the
+    // user interface at once.
+    void StartWithoutLogo()
+    {
+        std::filesystem::create_directories(m_folder + "/Orbitfall");
+        std::ofstream(m_folder + "/Orbitfall/Orbitfall.cfg", std::ios::binary)
+            << "{\n\tr_renderer OGL\n\tr_backBufferWidth 640\n}\n";
+        ASSERT_TRUE(AppStartup()) << (g_startupErrorText != nullptr ? g_startupErrorText : "");
+        auto* mission = dynamic_cast<CMissionController*>(GetGame()->GetMissionController());
+        ASSERT_NE(mission, nullptr);
+        mission->StopScene();
+    }
+
     CUIFactory m_factory;
 };
 
@@ -229,13 +242,7 @@ TEST_F(StartupUITest, TheSkinsFontsDrawTheConsoleLegibly)
 // none.
 TEST_F(StartupUITest, TheSampleLayoutShowsEveryControlInTheSkin)
 {
-    std::filesystem::create_directories(m_folder + "/Orbitfall");
-    std::ofstream(m_folder + "/Orbitfall/Orbitfall.cfg", std::ios::binary)
-        << "{\n\tr_renderer OGL\n\tr_backBufferWidth 640\n}\n";
-    ASSERT_TRUE(AppStartup()) << (g_startupErrorText != nullptr ? g_startupErrorText : "");
-    auto* mission = dynamic_cast<CMissionController*>(GetGame()->GetMissionController());
-    ASSERT_NE(mission, nullptr);
-    mission->StopScene();
+    ASSERT_NO_FATAL_FAILURE(StartWithoutLogo());
     CUIManager& ui = *g_pUIManager;
     ASSERT_TRUE(ui.LoadLayout("data/frontend/uisample.txt", nullptr));
     UIHandle handle = kNoHandle;
@@ -373,13 +380,7 @@ TEST_F(StartupUITest, TheSampleLayoutShowsEveryControlInTheSkin)
 // the edit box, every wrapped line of the explanation and the greeting inside the alert box.
 TEST_F(StartupUITest, ThePopupShowsTheTypedNameTheWrappedLinesAndTheAlertBox)
 {
-    std::filesystem::create_directories(m_folder + "/Orbitfall");
-    std::ofstream(m_folder + "/Orbitfall/Orbitfall.cfg", std::ios::binary)
-        << "{\n\tr_renderer OGL\n\tr_backBufferWidth 640\n}\n";
-    ASSERT_TRUE(AppStartup()) << (g_startupErrorText != nullptr ? g_startupErrorText : "");
-    auto* mission = dynamic_cast<CMissionController*>(GetGame()->GetMissionController());
-    ASSERT_NE(mission, nullptr);
-    mission->StopScene();
+    ASSERT_NO_FATAL_FAILURE(StartWithoutLogo());
     CUIManager& ui = *g_pUIManager;
     ASSERT_TRUE(ui.LoadLayout("data/frontend/uipopup.txt", nullptr));
     UIHandle handle = kNoHandle;
