@@ -45,12 +45,6 @@ const char16_t* PilotName()
     return name != nullptr ? name : u"";
 }
 
-// Units of a line before its terminator.
-uint32_t Characters(const CWideString& line)
-{
-    return line.GetLength() > 0 && line.GetBuffer() != nullptr ? line.GetLength() - 1 : 0;
-}
-
 bool IsNameTag(const char16_t* text, uint32_t remaining)
 {
     return remaining >= kNameTagUnits && WideStrNICmp(text, kNameTag, static_cast<int32_t>(kNameTagUnits)) == 0;
@@ -159,7 +153,7 @@ void CUIAlertBox::RevealStep()
     if (m_lineIndex == 0 && m_charCount == 0 && m_pageIndex < m_speechFiles.size())
     {
         const CWideString* speech = m_speechFiles[m_pageIndex];
-        if (speech != nullptr && Characters(*speech) > 0)
+        if (speech != nullptr && TextUnits(*speech) > 0)
         {
             char name[kVoiceNameBytes] = {};
             WideToAscii(speech->GetBuffer(), name, kVoiceNameBytes - 1);
@@ -168,7 +162,7 @@ void CUIAlertBox::RevealStep()
     }
     const CWideString& line = (*page)[m_lineIndex];
     const char16_t* text = line.GetBuffer();
-    const uint32_t characters = Characters(line);
+    const uint32_t characters = TextUnits(line);
     if (m_charCount < characters && text[m_charCount] == u'[')
     {
         if (IsNameTag(text + m_charCount, characters - m_charCount))
@@ -205,7 +199,7 @@ void CUIAlertBox::DrawLine(CFont& font, int32_t x, int32_t y, float depth, const
                            uint32_t max) const
 {
     const char16_t* text = line.GetBuffer();
-    const uint32_t characters = Characters(line);
+    const uint32_t characters = TextUnits(line);
     const uint32_t end = std::min(max, characters);
     uint32_t runStart = 0;
     uint32_t i = 0;

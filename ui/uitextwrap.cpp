@@ -22,6 +22,11 @@ int32_t Advance(const CFont& font, char16_t code)
 }
 } // namespace
 
+uint32_t TextUnits(const CWideString& text)
+{
+    return text.GetLength() > 0 && text.GetBuffer() != nullptr ? text.GetLength() - 1 : 0;
+}
+
 CFont* FindControlFont(int32_t fontId)
 {
     return g_pUIManager != nullptr ? &g_pUIManager->GetControlFont(fontId) : nullptr;

@@ -13,6 +13,9 @@ class CFont;
 // The line buffer a caller hands the wrapper: 511 units of text and the terminator.
 constexpr uint32_t kWrapLineUnits = 512;
 
+// Units of a text before its terminator (0 for an empty or unset text).
+uint32_t TextUnits(const CWideString& text);
+
 // The font a control's fontId names (the manager's GetControlFont); null while there is no UI
 // manager.
 CFont* FindControlFont(int32_t fontId);

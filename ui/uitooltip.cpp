@@ -26,12 +26,6 @@ enum TooltipPiece : int32_t
 };
 
 uint32_t FrameTime() { return g_pUIManager != nullptr ? g_pUIManager->GetFrameTime() : 0; }
-
-// Units of a text before its terminator, as the clipped drawing counts them.
-uint32_t Characters(const CWideString& text)
-{
-    return text.GetLength() > 0 && text.GetBuffer() != nullptr ? static_cast<uint32_t>(text.GetLength() - 1) : 0;
-}
 } // namespace
 
 CUITooltip::CUITooltip(UIHandle handle) : CUIControl(handle), m_lastUpdate(FrameTime())
@@ -59,7 +53,7 @@ bool CUITooltip::Create(const CUIRect& rect, bool bordered, int32_t fontId, bool
     const CWideString& shown = GetShownText();
     const CFont* font = FindControlFont(m_fontId);
     m_textWidth = 0;
-    if (font != nullptr && Characters(shown) > 0)
+    if (font != nullptr && TextUnits(shown) > 0)
         font->GetStringExtentW(shown.GetBuffer(), m_textWidth);
     return true;
 }
@@ -146,7 +140,7 @@ bool CUITooltip::Draw(float depth)
     const int32_t avail = m_rect.w - 2 * tw;
     const CWideString& text = GetShownText();
     CFont* font = FindControlFont(m_fontId);
-    const bool drawable = font != nullptr && font->IsLoaded() && Characters(text) > 0;
+    const bool drawable = font != nullptr && font->IsLoaded() && TextUnits(text) > 0;
     const int32_t gh = drawable ? font->GetCharHeight(u'W') : 0;
     if (m_textWidth <= avail)
     {
@@ -154,7 +148,7 @@ bool CUITooltip::Draw(float depth)
         const int32_t ty = m_rect.y + ((m_rect.h - gh) >> 1) + (drawable ? font->GetDefaultVerticalFudge() : 0);
         if (drawable)
             font->DrawStringClippedW(x, ty, depth, text.GetBuffer(), colour, m_rect.x + tw, ty, avail, gh + 2,
-                                     Characters(text));
+                                     TextUnits(text));
         m_scrollDone = true;
     }
     else
@@ -162,7 +156,7 @@ bool CUITooltip::Draw(float depth)
         const int32_t ty = m_rect.y + ((m_rect.h - gh) >> 1);
         if (drawable)
             font->DrawStringClippedW(m_rect.x + tw - m_scrollOffset, ty, depth, text.GetBuffer(), colour,
-                                     m_rect.x + tw, ty, avail, gh + 2, Characters(text));
+                                     m_rect.x + tw, ty, avail, gh + 2, TextUnits(text));
         Scroll();
     }
     if (m_scrollDone)
