@@ -390,3 +390,12 @@ CGameObject* CObjectManager::GetNextObject(bool& wrapped)
     }
     return nullptr;
 }
+
+CGameObject* FindGameObject(ObjectId id)
+{
+    const CObjectManager* objects = GetGameContext().GetObjectManager();
+    CGameObject* object = nullptr;
+    if (id == 0 || objects == nullptr || !objects->FindObject(id, object))
+        return nullptr;
+    return object;
+}

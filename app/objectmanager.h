@@ -76,3 +76,8 @@ private:
     int32_t m_cursor = 0;
     CWarps m_warps;
 };
+
+// The object an id names in the running game's object manager; null for no id, a lost object,
+// or no running game. For code that keeps its objects by id across frames.
+CGameObject* FindGameObject(ObjectId id);
+

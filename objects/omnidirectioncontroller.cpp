@@ -39,15 +39,7 @@ bool COmniDirectionController::StepParticle(CParticle& particle, CEmitter& emitt
     }
     system.GetAppearance().UpdateParticle(particle, elapsed, relative ? &world : nullptr);
     particle.m_speed *= m_inertia;
-    // Spin is in degrees per millisecond; sprites turn in radians. An appearance without
-    // sprites does not spin.
-    if (!IsNearZero(particle.m_spin) && particle.m_pSprite != nullptr)
-    {
-        float angle = particle.m_pSprite->m_angle + DegreesToRadians(particle.m_spin * static_cast<float>(elapsed));
-        while (angle < 0.0f)
-            angle += 2.0f * kGamePi;
-        particle.m_pSprite->m_angle = angle;
-    }
+    SpinSprite(particle, elapsed);
     if (system.GetCollisionEvent() != nullptr && !onlyThis)
         return !CollideParticle(particle, emitter, &world);
     return true;
@@ -64,16 +56,10 @@ CVector2 COmniDirectionController::GetParticlePosition(const CEmitter& emitter, 
 
 CVector2 COmniDirectionController::GetParticleVelocity(const CEmitter& emitter, const CParticle& particle) const
 {
-    const CVector2 velocity = particle.m_direction * particle.m_speed;
-    if (!emitter.GetSystem().IsOwnerRelative())
-        return velocity;
-    const CVector2 turned = emitter.GetSystem().GetOwnerRelativeOri() ? TurnByEmitter(velocity, emitter) : velocity;
-    return turned + emitter.GetVelocity();
+    return GetRelativeVelocity(emitter, particle, true);
 }
 
 CVector2 COmniDirectionController::GetParticleDirection(const CEmitter& emitter, const CParticle& particle) const
 {
-    if (emitter.GetSystem().IsOwnerRelative() && emitter.GetSystem().GetOwnerRelativeOri())
-        return TurnByEmitter(particle.m_direction, emitter);
-    return particle.m_direction;
+    return GetRelativeDirection(emitter, particle);
 }

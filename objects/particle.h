@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "objectid.h"
 #include "vector2.h"
 
 class CRenderSprite;
@@ -36,4 +37,12 @@ class CAnimatedParticle : public CParticle
 public:
     int16_t m_animationRate = 0;   // frames per second; negative plays backwards
     uint16_t m_frameTimeLeft = 0;  // milliseconds until the next frame
+};
+
+// The record of homing particles: the object chased and when it was last looked for.
+class CTargetedParticle : public CParticle
+{
+public:
+    ObjectId m_target = 0;     // 0: none
+    uint32_t m_searchMark = 0; // the remaining life at the last search; 0: not searched yet
 };

@@ -13,6 +13,7 @@
 #include "rendersprite.h"
 #include "simpleparticlesystem.h"
 #include "spritemanager.h"
+#include "straightlasersystem.h"
 
 CParticleSystem::CParticleSystem(int32_t type, CEffectDef& definition) : m_type(type), m_definition(definition)
 {
@@ -284,8 +285,20 @@ std::unique_ptr<CParticleSystem> CreateParticleSystem(const char* type, CEffectD
             return nullptr;
         }
         auto system = std::make_unique<CSimpleParticleSystem>(definition);
-        system->MakePools(static_cast<uint32_t>(maxEmitters), static_cast<uint32_t>(maxParticles),
-                          appearance == PARTICLE_APPEARANCE_ANIM_SPRITE);
+        const ParticleRecordKind records = appearance == PARTICLE_APPEARANCE_ANIM_SPRITE ? PARTICLE_RECORD_ANIMATED
+                                           : controller == PARTICLE_CONTROLLER_TARGETED ? PARTICLE_RECORD_TARGETED
+                                                                                         : PARTICLE_RECORD_PLAIN;
+        system->MakePools(static_cast<uint32_t>(maxEmitters), static_cast<uint32_t>(maxParticles), records);
+        return system;
+    }
+    if (std::strncmp(type, "STRAIGHT_LASER", 14) == 0)
+    {
+        // Beams keep their points in the system's own buffers.
+        if (maxParticles > 0)
+            LogEffectProblem(definition.GetName(), "a STRAIGHT_LASER effect has no particles; maxParticles %d is ignored",
+                             static_cast<int>(maxParticles));
+        auto system = std::make_unique<CStraightLaserSystem>(definition);
+        system->MakePools(static_cast<uint32_t>(maxEmitters));
         return system;
     }
     return nullptr;

@@ -30,6 +30,15 @@ enum ParticleSystemType : int32_t
     PARTICLE_SYSTEM_STRAIGHT_LASER = 2,
 };
 
+// Which record a system's pool holds: animated particles keep their frame timer, homing ones
+// their target.
+enum ParticleRecordKind : int32_t
+{
+    PARTICLE_RECORD_PLAIN,
+    PARTICLE_RECORD_ANIMATED,
+    PARTICLE_RECORD_TARGETED,
+};
+
 class CParticleSystem
 {
 public:
@@ -120,6 +129,7 @@ protected:
     std::vector<CParticle*> m_particles;
     std::unique_ptr<CParticle[]> m_plainRecords;
     std::unique_ptr<CAnimatedParticle[]> m_animatedRecords;
+    std::unique_ptr<CTargetedParticle[]> m_targetedRecords;
     CParticle* m_pFreeList = nullptr;
     CEffectDef& m_definition;
     std::vector<std::unique_ptr<CEmitterEvent>> m_events;
@@ -132,9 +142,10 @@ protected:
     bool m_useEmitterVelocity = true;
 };
 
-// The system of an emitter block's "type" ("SIMPLE_PARTICLE", or a longer text beginning with
-// it, compared with case) with its pools: maxEmitters emitters and maxParticles records of the
-// kind the definition's appearance and controller need. Null for a type without a class or a
-// pairing of appearance and controller that has no record kind; the definition logs it.
+// The system of an emitter block's "type" ("SIMPLE_PARTICLE" or "STRAIGHT_LASER", or a longer
+// text beginning with one, compared with case) with its pools: maxEmitters emitters and, for
+// sprite particles, maxParticles records of the kind the definition's appearance and controller
+// need (beams have no records). Null for a type without a class or a pairing of appearance and
+// controller that has no record kind; the definition logs it.
 std::unique_ptr<CParticleSystem> CreateParticleSystem(const char* type, CEffectDef& definition, int32_t maxEmitters,
                                                       int32_t maxParticles);

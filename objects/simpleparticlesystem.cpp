@@ -17,14 +17,20 @@ CSimpleParticleSystem::CSimpleParticleSystem(CEffectDef& definition)
 {
 }
 
-void CSimpleParticleSystem::MakePools(uint32_t emitters, uint32_t particles, bool animated)
+void CSimpleParticleSystem::MakePools(uint32_t emitters, uint32_t particles, ParticleRecordKind kind)
 {
     m_particles.reserve(particles);
-    if (animated)
+    if (kind == PARTICLE_RECORD_ANIMATED)
     {
         m_animatedRecords = std::make_unique<CAnimatedParticle[]>(particles);
         for (uint32_t i = 0; i < particles; ++i)
             m_particles.push_back(&m_animatedRecords[i]);
+    }
+    else if (kind == PARTICLE_RECORD_TARGETED)
+    {
+        m_targetedRecords = std::make_unique<CTargetedParticle[]>(particles);
+        for (uint32_t i = 0; i < particles; ++i)
+            m_particles.push_back(&m_targetedRecords[i]);
     }
     else
     {

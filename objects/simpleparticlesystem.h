@@ -13,7 +13,7 @@ public:
 
     // The emitters and the particle records (animated ones for animated sprites), the records
     // chained into the free list.
-    void MakePools(uint32_t emitters, uint32_t particles, bool animated);
+    void MakePools(uint32_t emitters, uint32_t particles, ParticleRecordKind kind);
 
     // The shared keys, then this kind's own; every record then gets its render sprite (none for
     // invisible particles) in sprite layer 12 plus the appearance's relative draw plane,

@@ -173,7 +173,6 @@ public:
     // A control without one of its required keys (a rectangle, a picture) is left out, with a
     // console line naming the keyword and the key. A tooltip block without "speechbubble" gets a
     // plain box, as a tooltip made in code does.
-    static constexpr bool kTooltipSpeechBubbleDefault = false;
     bool ParseWindow(const CBlock& block, UIHandle& handle, bool topLevel);
     bool ParseButton(const CBlock& block, UIHandle& handle);
     bool ParseImageButton(const CBlock& block, UIHandle& handle);

@@ -286,6 +286,9 @@ TEST_F(StartupUITest, TheSampleLayoutShowsEveryControlInTheSkin)
     const int32_t listTextY = client.y + 160 + bh + ((28 - 2 * bh - textFont->GetGlyph(u'a')->m_height) >> 1);
     const CFontGlyph& w = *textFont->GetGlyph(u'W');
     const CUIRect field{client.x + 20 + bw, client.y + 210 + bh, 8 * w.m_advance, w.m_height};
+    int32_t vegaWidth = 0;
+    textFont->GetStringWidthW(u"VEGA", vegaWidth);
+    const int32_t blank = textFont->GetCharAdvance(u' ');
     const struct
     {
         CFont* m_font;
@@ -351,8 +354,6 @@ TEST_F(StartupUITest, TheSampleLayoutShowsEveryControlInTheSkin)
     EXPECT_GT(arrowPixels(client.x + 20 + 200 - bw - aw, aw), 20);
     EXPECT_EQ(arrowPixels(client.x + 20 + bw + aw + 2, 20), 0);
     // The caret: a grey bar (the pulsing highlight) under the fifth position, none under the sixth.
-    int32_t vegaWidth = 0;
-    textFont->GetStringWidthW(u"VEGA", vegaWidth);
     const auto greyPixels = [&](int32_t left, int32_t width) {
         int32_t count = 0;
         for (int32_t y = field.y + field.h; y < field.y + field.h + 2; ++y)
@@ -366,7 +367,6 @@ TEST_F(StartupUITest, TheSampleLayoutShowsEveryControlInTheSkin)
             }
         return count;
     };
-    const int32_t blank = textFont->GetCharAdvance(u' ');
     EXPECT_GE(greyPixels(field.x + vegaWidth, blank), blank);
     EXPECT_EQ(greyPixels(field.x + vegaWidth + blank + 2, blank), 0);
     EXPECT_GT(lightPixels(client.x + 220, client.y + 20, 140, 44), 100);

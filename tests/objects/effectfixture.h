@@ -1,22 +1,28 @@
 // The effects' tests: a scripted game (clock, frame count, quadtree), a sprite manager on a
 // recording renderer for the particles' sprites, one white particle sheet, and effect files
-// written into a temporary folder from short texts.
+// written into a temporary folder from short texts; for effects that meet objects, an object
+// manager of recording objects and a quadtree to place them in.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bouncingobject.h"
 #include "effectdef.h"
 #include "effectmanager.h"
 #include "emitter.h"
 #include "particle.h"
+#include "objectmanager.h"
 #include "particlesystem.h"
 #include "platformdoubles.h"
+#include "quadtree.h"
 #include "random.h"
+#include "recordingobject.h"
 #include "rendersprite.h"
 #include "spritefixture.h"
 #include "testgamecontext.h"
@@ -129,4 +135,60 @@ protected:
     std::string m_sheet;
     std::unique_ptr<CScriptedRandom> m_random;
     std::unique_ptr<CEffectManager> m_manager;
+};
+
+// A new object of the kind and team with round shapes of the radius, in the quadtree.
+inline CGameObject& PlaceRoundObject(CObjectManager& objects, CQuadTree& tree, int32_t kind, int16_t team,
+                                     const CVector2& at, float radius, int32_t health)
+{
+    ObjectId id = 0;
+    EXPECT_TRUE(objects.CreateObject(kind, id));
+    CGameObject* object = nullptr;
+    EXPECT_TRUE(objects.FindObject(id, object));
+    object->GetHeader().m_team = team;
+    object->GetBody().m_position = at;
+    object->GetBody().m_health = health;
+    SetRoundShapes(*object, radius);
+    tree.Insert(*object);
+    return *object;
+}
+
+class CEffectsInWorldTest : public CEffectsTest
+{
+protected:
+    void SetUp() override
+    {
+        CEffectsTest::SetUp();
+        ASSERT_TRUE(m_objects.Init());
+        ASSERT_TRUE(m_tree.Init(4096, 3));
+        m_game.m_pManager = &m_objects;
+        m_game.m_pTree = &m_tree;
+    }
+    void TearDown() override
+    {
+        for (CGameObject* object : m_placed)
+            m_tree.Remove(*object);
+        m_game.m_pTree = nullptr;
+        m_game.m_pManager = nullptr;
+        CEffectsTest::TearDown();
+    }
+
+    // An object of the kind and team with round shapes, in the quadtree.
+    CRecordingObject& Place(int32_t kind, int16_t team, const CVector2& at, float radius, int32_t health = 100)
+    {
+        CGameObject& object = PlaceRoundObject(m_objects, m_tree, kind, team, at, radius, health);
+        m_placed.push_back(&object);
+        return static_cast<CRecordingObject&>(object);
+    }
+
+    void Take(CGameObject& object)
+    {
+        m_tree.Remove(object);
+        m_placed.erase(std::find(m_placed.begin(), m_placed.end(), &object));
+    }
+
+    CRecordingKinds m_kinds;
+    CObjectManager m_objects;
+    CQuadTree m_tree;
+    std::vector<CGameObject*> m_placed;
 };

@@ -2,8 +2,10 @@
 // real OpenGL renderer headless: a screenshot shows its particles in the colours its name calls
 // for (fire warm, the player's side and its warps cool blue, the aliens green and purple; where
 // additive particles pile up they turn white, so the colours are compared over all lit pixels),
-// and stopping every effect clears the screen.
+// and stopping every effect clears the screen. The shipped beams, fired by an owner in a small
+// world, show in their side's colours too, and the player's laser ends at the rock in its way.
 #include "drawharness.h"
+#include "effectfixture.h"
 #include "effectmanager.h"
 #include "random.h"
 #include "renderer.h"
@@ -14,11 +16,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
+constexpr int32_t kShip = 2;
+constexpr int32_t kAsteroid = 3;
+
 enum class Look
 {
     Warm,  // red above blue: fire and sparks
@@ -50,7 +57,14 @@ protected:
         m_renderer->m_vars.width = 800;
         m_renderer->m_vars.fullscreen = false;
         ASSERT_TRUE(m_renderer->Initialise("Orbitfall", nullptr));
+        // Beams load their texture and draw through the running renderer.
+        m_previousRenderer = g_pRenderer;
+        g_pRenderer = m_renderer.get();
         ASSERT_TRUE(m_sprites.Initialise(m_renderer.get()));
+        ASSERT_TRUE(m_objects.Init());
+        ASSERT_TRUE(m_tree.Init(4096, 3));
+        m_game.m_pManager = &m_objects;
+        m_game.m_pTree = &m_tree;
         SeedRandom(7);
         // The tests run in the program's folder, beside its data.
         m_effects = std::make_unique<CEffectManager>("data\\effect.txt");
@@ -60,29 +74,59 @@ protected:
     void TearDown() override
     {
         m_effects.reset();
+        for (CGameObject* object : m_placed)
+            m_tree.Remove(*object);
         m_sprites.Shutdown();
         if (m_renderer)
             m_renderer->Shutdown();
+        g_pRenderer = m_previousRenderer;
     }
 
-    // Frames of play, then one frame drawn and read back through a screenshot of it.
-    bool PlayAndDraw(int32_t frames)
+    // Frames of play as the game draws them, the sprites first and then the effects, which move
+    // and draw their beams while the scene is open (and an owner's emitter, when given, with
+    // them); the last frame is read back through a screenshot. No frames: one frame is drawn
+    // without play.
+    bool PlayAndDraw(int32_t frames, CEmitter* owned = nullptr)
     {
-        for (int32_t i = 0; i < frames; ++i)
-        {
-            m_game.m_gameTime += 40;
-            ++m_game.m_frameCount;
-            m_effects->Update();
-        }
         const std::string path = m_folder.File("frame.tga");
-        m_renderer->StartFrame();
-        m_renderer->BeginScene();
-        m_sprites.Render();
-        if (!m_renderer->SaveScreenshot(path.c_str()))
-            return false;
-        m_renderer->EndScene();
-        return LoadTGA(path.c_str(), m_width, m_height, m_pixels);
+        bool saved = true;
+        const int32_t drawn = std::max(frames, 1);
+        for (int32_t i = 0; i < drawn; ++i)
+        {
+            m_renderer->StartFrame();
+            m_renderer->BeginScene();
+            m_sprites.Render();
+            if (frames > 0)
+            {
+                m_game.m_gameTime += 40;
+                ++m_game.m_frameCount;
+                m_effects->Update();
+                if (owned != nullptr)
+                    owned->Update();
+            }
+            if (i == drawn - 1)
+                saved = m_renderer->SaveScreenshot(path.c_str());
+            m_renderer->EndScene();
+        }
+        return saved && LoadTGA(path.c_str(), m_width, m_height, m_pixels);
     }
+
+    CGameObject& Place(int32_t kind, int16_t team, const CVector2& at, float radius)
+    {
+        CGameObject& object = PlaceRoundObject(m_objects, m_tree, kind, team, at, radius, 1000);
+        m_placed.push_back(&object);
+        return object;
+    }
+
+    void Remove(CGameObject& object)
+    {
+        m_placed.erase(std::find(m_placed.begin(), m_placed.end(), &object));
+        m_objects.QueueDelete(object.GetId());
+        m_objects.ProcessDeletions();
+    }
+
+    uint32_t Pixel(int32_t x, int32_t y) const { return m_pixels[static_cast<size_t>(y * m_width + x)]; }
+    static uint32_t Brightness(uint32_t pixel) { return (pixel >> 16 & 0xFF) + (pixel >> 8 & 0xFF) + (pixel & 0xFF); }
 
     // The lit pixels of the frame and the sums of their channels.
     struct CLight
@@ -115,7 +159,12 @@ protected:
     CTempFolder m_folder;
     CTestGameContext m_game;
     std::unique_ptr<CRenderer> m_renderer;
+    CRenderer* m_previousRenderer = nullptr;
     CSpriteManager m_sprites;
+    CRecordingKinds m_kinds;
+    CObjectManager m_objects;
+    CQuadTree m_tree;
+    std::vector<CGameObject*> m_placed;
     std::unique_ptr<CEffectManager> m_effects;
     int32_t m_width = 0;
     int32_t m_height = 0;
@@ -153,4 +202,67 @@ TEST_F(EffectsHeadless, EachNamedEffectShowsItsParticlesInItsColours)
         ASSERT_TRUE(PlayAndDraw(0));
         EXPECT_EQ(0, Measure().m_count) << effect.m_name << " left particles behind";
     }
+}
+
+TEST_F(EffectsHeadless, EachBeamShowsInItsSidesColoursAndGoesWhenItIsOver)
+{
+    const struct
+    {
+        const char* m_name;
+        bool m_alien;
+        int32_t m_frames;
+    } beams[] = {
+        {"playerLaser", false, 2},
+        {"seekerBeam", false, 8},
+        {"alienLightning", true, 8},
+        {"alienRicochet", true, 4},
+    };
+    for (const auto& beam : beams)
+    {
+        // Owners of either side, far from anything to hit.
+        CGameObject& owner = Place(kShip, beam.m_alien ? 1 : 0, CVector2(400, 300), 10);
+        CEmitter* emitter = m_effects->SpawnEmitter(beam.m_name, &owner, false, false, true);
+        ASSERT_NE(nullptr, emitter) << beam.m_name;
+        emitter->SetPosition(CVector2(400, 300));
+        emitter->SetAngle(0.0f);
+        emitter->Start();
+        ASSERT_TRUE(PlayAndDraw(beam.m_frames, emitter)) << beam.m_name;
+        const CLight light = Measure();
+        EXPECT_GT(light.m_count, 150) << beam.m_name << " shows too little";
+        if (beam.m_alien)
+            EXPECT_TRUE((light.m_green > light.m_red && light.m_green > light.m_blue) ||
+                        (light.m_red > light.m_green && light.m_blue > light.m_green))
+                << beam.m_name << ": " << light.m_red << ", " << light.m_green << ", " << light.m_blue;
+        else
+            EXPECT_GT(light.m_blue, light.m_red * 1.1) << beam.m_name;
+        // Let go of, the emitter is drawn no more.
+        m_effects->StopEmitter(m_effects->GetEmitterId(*emitter), true);
+        Remove(owner);
+        ASSERT_TRUE(PlayAndDraw(1));
+        EXPECT_EQ(0, Measure().m_count) << beam.m_name << " left light behind";
+    }
+}
+
+TEST_F(EffectsHeadless, ThePlayersLaserEndsAtTheRockInItsWay)
+{
+    CGameObject& ship = Place(kShip, 0, CVector2(200, 300), 10);
+    Place(kAsteroid, 3, CVector2(450, 300), 20);
+    CEmitter* emitter = m_effects->SpawnEmitter("playerLaser", &ship, false, false, true);
+    ASSERT_NE(nullptr, emitter);
+    emitter->SetPosition(CVector2(200, 300));
+    emitter->Start();
+    ASSERT_TRUE(PlayAndDraw(1, emitter));
+    // Lit along its line up to the rock, bright in the middle of its width and blue; dark past
+    // the rock and above and below the beam.
+    for (const int32_t x : {220, 300, 400, 440})
+    {
+        const uint32_t pixel = Pixel(x, 300);
+        EXPECT_GT(Brightness(pixel), 300u) << x;
+        EXPECT_GT(pixel & 0xFF, pixel >> 16 & 0xFF) << x;
+    }
+    for (const int32_t x : {470, 550, 620})
+        EXPECT_LT(Brightness(Pixel(x, 300)), 24u) << x;
+    EXPECT_LT(Brightness(Pixel(300, 290)), 24u);
+    EXPECT_LT(Brightness(Pixel(300, 310)), 24u);
+    emitter->Stop(false);
 }

@@ -465,6 +465,22 @@ bool DrawParticleTwinkle(CCanvas& canvas)
     return true;
 }
 
+// A beam's strip, stretched along the beam: bright in the middle of its width and black at both
+// edges, so that an additive beam glows out to nothing. It is loaded opaque; the beam's colours
+// tint it.
+bool DrawBeamGlow(CCanvas& canvas)
+{
+    const float half = static_cast<float>(canvas.GetWidth()) / 2.0f;
+    FillShape(canvas, {MakeRoundedRect(0.0f, 0.0f, 2.0f * half, static_cast<float>(canvas.GetHeight()), 0.0f)},
+              [half](float x, float) {
+                  const float d = std::min(1.0f, std::fabs(x - half) / half);
+                  const float core = d < 0.2f ? 1.0f : 0.0f;
+                  const float glow = std::max(core, (1.0f - d) * (1.0f - d));
+                  return CColour{glow, glow, glow, 1.0f};
+              });
+    return true;
+}
+
 const std::vector<CDrawing> s_drawings = {
     {"ShotAd", 128, 32, DrawShotAd},
     {"Loading", 256, 160, DrawLoading},
@@ -487,6 +503,7 @@ const std::vector<CDrawing> s_drawings = {
     {"ParticleSpark", 16, 32, DrawParticleSpark},
     {"ParticleRing", 64, 64, DrawParticleRing},
     {"ParticleTwinkle", 32, 32, DrawParticleTwinkle},
+    {"BeamGlow", 32, 32, DrawBeamGlow},
 };
 } // namespace
 
