@@ -187,6 +187,8 @@ public:
     virtual void RegisterDrawCallback() = 0;
     virtual void UpdateAll() = 0;
     virtual bool IsAnyPlaying() = 0;
+    // The pilot's name, shown wherever a text says "[p_name]" (the alert boxes too); never null.
+    virtual const char16_t* GetPilotName() = 0;
 };
 
 // Makes each service. Returning null means the object cannot be made, which start-up records as a

@@ -161,6 +161,7 @@ public:
     void RegisterDrawCallback() override {}
     void UpdateAll() override {}
     bool IsAnyPlaying() override { return false; }
+    const char16_t* GetPilotName() override { return u""; }
 };
 
 // The parts the game object owns, as the stand-ins of their engines make them: no effect spawns,

@@ -1,8 +1,11 @@
 // Runs the layout reader over arbitrary layout files: every window and control it makes from the
 // file's blocks and keys, then the navigation search from each control in the four directions
 // (ids in a file may lead round rings), then every typed code and action at each edit box and list
-// button (whose field lengths and options come from the file), then the controls are destroyed.
+// button (whose field lengths and options come from the file), then each alert box (its pages
+// wrapped or given line by line in the file) shown and stepped through, then the controls are
+// destroyed.
 #include "fuzzinput.h"
+#include "uialertbox.h"
 #include "uimanager.h"
 
 #include <sys/stat.h>
@@ -52,6 +55,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             control->OnChar(code);
         for (int32_t action = 0; action <= UI_ACTION_SELECT2 && ui.GetControl(handle) == control; ++action)
             control->OnAction(action);
+    }
+    for (UIHandle handle = 0; handle < CUIManager::kNumHandles; ++handle)
+    {
+        CUIControl* control = ui.GetControl(handle);
+        if (control == nullptr || control->GetType() != UI_CONTROL_ALERT_BOX)
+            continue;
+        auto* alert = static_cast<CUIAlertBox*>(control);
+        alert->Show();
+        alert->OnAction(UI_ACTION_SELECT);
+        alert->OnAction(UI_ACTION_BACK);
     }
     ui.DestroyAllControls();
     return 0;

@@ -1,6 +1,7 @@
 #include "uicontrol.h"
 
 #include "uimanager.h"
+#include "uitooltip.h"
 #include "uiwindow.h"
 
 namespace
@@ -20,13 +21,13 @@ CUIControl* FindTooltip(int32_t tooltipControlId)
 void ShowTooltip(CUIControl* tooltip)
 {
     if (tooltip != nullptr && tooltip->GetType() == UI_CONTROL_TOOLTIP)
-        tooltip->SetVisible(true);
+        static_cast<CUITooltip*>(tooltip)->Show();
 }
 
 void HideTooltip(CUIControl* tooltip)
 {
     if (tooltip != nullptr && tooltip->GetType() == UI_CONTROL_TOOLTIP)
-        tooltip->SetVisible(false);
+        static_cast<CUITooltip*>(tooltip)->Hide();
 }
 } // namespace
 

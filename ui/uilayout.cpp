@@ -14,7 +14,10 @@
 #include "uilistbutton.h"
 #include "uimanager.h"
 #include "uistaticimage.h"
+#include "uialertbox.h"
 #include "uistatictext.h"
+#include "uitextbox.h"
+#include "uitooltip.h"
 #include "uiwindow.h"
 #include "vector4.h"
 
@@ -121,7 +124,8 @@ CLayoutText ReadLayoutText(const CBlock& block, const char* idKey, const char* h
     uint32_t handle = 0;
     if (result.handle == kNoStringHandle && block.GetUInt(handleKey, handle))
         result.handle = handle;
-    result.text.Assign(ReadText(block, textKey).c_str());
+    if (textKey != nullptr)
+        result.text.Assign(ReadText(block, textKey).c_str());
     return result;
 }
 
@@ -201,6 +205,12 @@ bool CUIManager::LoadLayout(const char* path, void* userData)
                 created = ParseStaticImage(child, handle);
             else if (IsNamed(child, "statictext"))
                 created = ParseStaticText(child, handle);
+            else if (IsNamed(child, "textbox"))
+                created = ParseTextBox(child, handle);
+            else if (IsNamed(child, "tooltip"))
+                created = ParseTooltip(child, handle);
+            else if (IsNamed(child, "alertbox"))
+                created = ParseAlertBox(child, handle);
             else if (IsNamed(child, "editbox"))
                 created = ParseEditBox(child, handle);
             else if (IsNamed(child, "listbutton"))
@@ -212,6 +222,7 @@ bool CUIManager::LoadLayout(const char* path, void* userData)
             {
             case UI_CONTROL_BUTTON: static_cast<CUIButton*>(control)->SetUserData(userData); break;
             case UI_CONTROL_IMAGE_BUTTON: static_cast<CUIImageButton*>(control)->SetUserData(userData); break;
+            case UI_CONTROL_ALERT_BOX: static_cast<CUIAlertBox*>(control)->SetUserData(userData); break;
             case UI_CONTROL_EDIT_BOX: static_cast<CUIEditBox*>(control)->SetUserData(userData); break;
             case UI_CONTROL_LIST_BUTTON: static_cast<CUIListButton*>(control)->SetUserData(userData); break;
             default: break;
@@ -326,6 +337,84 @@ bool CUIManager::ParseStaticText(const CBlock& block, UIHandle& handle)
         return false;
     const CLayoutText text = ReadLayoutText(block, "captionidstring", "captionid", "string");
     if (!AddStaticText(position, ReadFontId(block, 1), text.text.GetBuffer(), text.handle, handle))
+        return false;
+    ParseCommonIds(block, *GetControl(handle));
+    return true;
+}
+
+bool CUIManager::ParseTextBox(const CBlock& block, UIHandle& handle)
+{
+    CUIRect rect;
+    if (!ReadRequiredRect(block, "textbox", rect))
+        return false;
+    CLayoutText text = ReadLayoutText(block, "captionidstring", "captionid", nullptr);
+    // The third form joins "string0", "string1", ... as they stand, up to the first missing number.
+    CWideString part;
+    for (uint32_t n = 0; ReadWideText(block, NumberedKey("string", n).c_str(), part); ++n)
+        text.text.Append(part);
+    uint32_t scrollDelay = 0;
+    block.GetUInt("scrolldelay", scrollDelay);
+    if (!AddTextBox(rect, ReadBool(block, "bordered", true), ReadBool(block, "singlechar", false),
+                    ReadBool(block, "singleword", false), ReadBool(block, "scroll", true),
+                    static_cast<int32_t>(scrollDelay), text.text.GetBuffer(), text.handle, ReadFontId(block, 1),
+                    ReadBool(block, "alphatest", false), ReadBool(block, "alphablend", false), handle))
+        return false;
+    ParseCommonIds(block, *GetControl(handle));
+    return true;
+}
+
+bool CUIManager::ParseTooltip(const CBlock& block, UIHandle& handle)
+{
+    CUIRect rect;
+    if (!ReadRequiredRect(block, "tooltip", rect))
+        return false;
+    const CLayoutText text = ReadLayoutText(block, "captionidstring", "captionid", "caption");
+    // A tooltip without "speechbubble" is a plain box.
+    if (!AddTooltip(rect, ReadBool(block, "bordered", true), ReadFontId(block, 1), text.text.GetBuffer(),
+                    text.handle, ReadBool(block, "speechbubble", false), handle))
+        return false;
+    ParseCommonIds(block, *GetControl(handle));
+    return true;
+}
+
+bool CUIManager::ParseAlertBox(const CBlock& block, UIHandle& handle)
+{
+    CUIRect rect;
+    int32_t bubbleId = 0;
+    int32_t bubbleX = 0;
+    int32_t bubbleY = 0;
+    if (!ReadRequiredRect(block, "alertbox", rect) || !ReadRequiredInt(block, "alertbox", "speechbubbleid", bubbleId) ||
+        !ReadRequiredInt(block, "alertbox", "speechbubblex", bubbleX) ||
+        !ReadRequiredInt(block, "alertbox", "speechbubbley", bubbleY))
+        return false;
+    std::vector<CUIAlertPage> pages;
+    // Line numbers run on from one page to the next.
+    uint32_t line = 0;
+    const CBlock* pageBlock = nullptr;
+    for (uint32_t n = 0; block.FindBlock(NumberedKey("page", n).c_str(), pageBlock); ++n)
+    {
+        CUIAlertPage& page = pages.emplace_back();
+        CWideString id;
+        uint32_t textId = 0;
+        if (ReadWideText(*pageBlock, "textidstring", id))
+        {
+            if (g_pStringTable == nullptr || !g_pStringTable->FindString(id, page.m_handle))
+                page.m_lines.emplace_back().Assign(u"");
+        }
+        else if (pageBlock->GetUInt("textid", textId))
+        {
+            page.m_handle = textId;
+        }
+        else
+        {
+            CWideString text;
+            for (; ReadWideText(*pageBlock, NumberedKey("line", line).c_str(), text); ++line)
+                page.m_lines.push_back(text);
+        }
+    }
+    if (pages.empty())
+        return false;
+    if (!AddAlertBox(rect, ReadFontId(block, 1), std::move(pages), bubbleId, bubbleX, bubbleY, handle))
         return false;
     ParseCommonIds(block, *GetControl(handle));
     return true;

@@ -12,12 +12,15 @@
 #include "mathutil.h"
 #include "spritemanager.h"
 #include "ui3dwindow.h"
+#include "uialertbox.h"
 #include "uibutton.h"
 #include "uieditbox.h"
 #include "uiimagebutton.h"
 #include "uilistbutton.h"
 #include "uistaticimage.h"
 #include "uistatictext.h"
+#include "uitextbox.h"
+#include "uitooltip.h"
 #include "uiwindow.h"
 #include "window.h"
 
@@ -405,6 +408,27 @@ bool CUIManager::AddStaticText(const CUIPoint& position, int32_t fontId, const c
                                UIHandle& handle)
 {
     return AddControl<CUIStaticText>(handle, position, fontId, text, textId);
+}
+
+bool CUIManager::AddTextBox(const CUIRect& rect, bool bordered, bool singleChar, bool singleWord, bool scroll,
+                            int32_t scrollDelay, const char16_t* text, StringHandle textId, int32_t fontId,
+                            bool alphaTest, bool alphaBlend, UIHandle& handle)
+{
+    return AddControl<CUITextBox>(handle, rect, bordered, singleChar, singleWord, scroll, scrollDelay, fontId,
+                                  alphaTest, alphaBlend, text, textId);
+}
+
+bool CUIManager::AddTooltip(const CUIRect& rect, bool bordered, int32_t fontId, const char16_t* text,
+                            StringHandle textId, bool speechBubble, UIHandle& handle)
+{
+    return AddControl<CUITooltip>(handle, rect, bordered, fontId, speechBubble, text, textId);
+}
+
+bool CUIManager::AddAlertBox(const CUIRect& rect, int32_t fontId, std::vector<CUIAlertPage> pages,
+                             int32_t speechBubbleId, int32_t speechBubbleX, int32_t speechBubbleY, UIHandle& handle)
+{
+    return AddControl<CUIAlertBox>(handle, rect, fontId, speechBubbleId, speechBubbleX, speechBubbleY,
+                                   std::move(pages));
 }
 
 bool CUIManager::AddEditBox(const CUIRect& rect, bool bordered, bool alphaTest, bool alphaBlend,

@@ -27,6 +27,7 @@ class CConsole;
 class CGameControls;
 class CUI3DWindow;
 class CUIWindow;
+struct CUIAlertPage;
 
 // Entries of the skin's texture-rectangle table.
 enum : int32_t
@@ -146,6 +147,14 @@ public:
                         bool alphaBlend, UIHandle& handle);
     bool AddStaticText(const CUIPoint& position, int32_t fontId, const char16_t* text, StringHandle textId,
                        UIHandle& handle);
+    bool AddTextBox(const CUIRect& rect, bool bordered, bool singleChar, bool singleWord, bool scroll,
+                    int32_t scrollDelay, const char16_t* text, StringHandle textId, int32_t fontId, bool alphaTest,
+                    bool alphaBlend, UIHandle& handle);
+    bool AddTooltip(const CUIRect& rect, bool bordered, int32_t fontId, const char16_t* text, StringHandle textId,
+                    bool speechBubble, UIHandle& handle);
+    // Pages given line by line carry handle -1; the others are the string table's texts.
+    bool AddAlertBox(const CUIRect& rect, int32_t fontId, std::vector<CUIAlertPage> pages, int32_t speechBubbleId,
+                     int32_t speechBubbleX, int32_t speechBubbleY, UIHandle& handle);
     // A length above the field's 256 characters is cut to it.
     bool AddEditBox(const CUIRect& rect, bool bordered, bool alphaTest, bool alphaBlend, uint32_t maxStringLength,
                     int32_t completedFocusControl, int32_t cancelledFocusControl, int32_t fontId, void* userData,
@@ -169,6 +178,9 @@ public:
     bool ParseImageButton(const CBlock& block, UIHandle& handle);
     bool ParseStaticImage(const CBlock& block, UIHandle& handle);
     bool ParseStaticText(const CBlock& block, UIHandle& handle);
+    bool ParseTextBox(const CBlock& block, UIHandle& handle);
+    bool ParseTooltip(const CBlock& block, UIHandle& handle);
+    bool ParseAlertBox(const CBlock& block, UIHandle& handle);
     bool ParseEditBox(const CBlock& block, UIHandle& handle);
     bool ParseListButton(const CBlock& block, UIHandle& handle);
     void ParseCommonIds(const CBlock& block, CUIControl& control);

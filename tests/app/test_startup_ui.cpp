@@ -14,8 +14,11 @@
 #include "standins.h"
 #include "textcoverage.h"
 #include "tgaloader.h"
+#include "uialertbox.h"
 #include "uieditbox.h"
 #include "uilistbutton.h"
+#include "uitextbox.h"
+#include "uitooltip.h"
 #include "uimanager.h"
 #include "uiwindow.h"
 #include "window.h"
@@ -31,6 +34,14 @@
 namespace
 {
 std::string g_shotPath;
+// The pilot's name as the conversations report it.
+std::u16string g_pilotName;
+
+class CNamedConversations final : public CStandInConversations
+{
+public:
+    const char16_t* GetPilotName() override { return g_pilotName.c_str(); }
+};
 
 void TakeScreenshot(int32_t, float)
 {
@@ -54,6 +65,10 @@ public:
         return sprites;
     }
     std::unique_ptr<CFlowInterface> CreateFlow() override { return std::make_unique<CFlowEngine>(); }
+    std::unique_ptr<CShellConversations> CreateConversations() override
+    {
+        return std::make_unique<CNamedConversations>();
+    }
 };
 
 class StartupUITest : public CShellTest
@@ -67,8 +82,22 @@ protected:
     void TearDown() override
     {
         g_shotPath.clear();
+        g_pilotName.clear();
         SetServiceFactory(nullptr);
         CShellTest::TearDown();
+    }
+
+    // Start-up with OpenGL at 640 x 480 and the start-up logo ended, so that the frame shows the
+    // user interface at once.
+    void StartWithoutLogo()
+    {
+        std::filesystem::create_directories(m_folder + "/Orbitfall");
+        std::ofstream(m_folder + "/Orbitfall/Orbitfall.cfg", std::ios::binary)
+            << "{\n\tr_renderer OGL\n\tr_backBufferWidth 640\n}\n";
+        ASSERT_TRUE(AppStartup()) << (g_startupErrorText != nullptr ? g_startupErrorText : "");
+        auto* mission = dynamic_cast<CMissionController*>(GetGame()->GetMissionController());
+        ASSERT_NE(mission, nullptr);
+        mission->StopScene();
     }
 
     CUIFactory m_factory;
@@ -213,19 +242,13 @@ TEST_F(StartupUITest, TheSkinsFontsDrawTheConsoleLegibly)
 // none.
 TEST_F(StartupUITest, TheSampleLayoutShowsEveryControlInTheSkin)
 {
-    std::filesystem::create_directories(m_folder + "/Orbitfall");
-    std::ofstream(m_folder + "/Orbitfall/Orbitfall.cfg", std::ios::binary)
-        << "{\n\tr_renderer OGL\n\tr_backBufferWidth 640\n}\n";
-    ASSERT_TRUE(AppStartup()) << (g_startupErrorText != nullptr ? g_startupErrorText : "");
-    auto* mission = dynamic_cast<CMissionController*>(GetGame()->GetMissionController());
-    ASSERT_NE(mission, nullptr);
-    mission->StopScene();
+    ASSERT_NO_FATAL_FAILURE(StartWithoutLogo());
     CUIManager& ui = *g_pUIManager;
     ASSERT_TRUE(ui.LoadLayout("data/frontend/uisample.txt", nullptr));
     UIHandle handle = kNoHandle;
     ASSERT_TRUE(ui.FindHandle(1000, handle));
     auto* window = static_cast<CUIWindow*>(ui.GetControl(handle));
-    for (int32_t id = 1001; id <= 1007; ++id)
+    for (int32_t id = 1001; id <= 1010; ++id)
         ASSERT_TRUE(ui.FindHandle(id, handle)) << id;
     window->SetVisible(true);
     // The pointer outside the window, so that no control takes its focus by the mouse.
@@ -349,4 +372,108 @@ TEST_F(StartupUITest, TheSampleLayoutShowsEveryControlInTheSkin)
     EXPECT_GT(lightPixels(client.x + 220, client.y + 20, 140, 44), 100);
     EXPECT_GT(lightPixels(client.x + 220, client.y + 100, 128, 32), 100);
     EXPECT_EQ(lightPixels(client.x + 220, client.y + 140, 140, 100), 0);
+}
+
+// The pilot-name popup in the running program: while the name is typed through the window's
+// queue the edit box's tooltip shows its hint; accepted with Enter, the name greets the pilot in
+// the alert box, typed out frame by frame. The screenshots show the hint, then the typed name in
+// the edit box, every wrapped line of the explanation and the greeting inside the alert box.
+TEST_F(StartupUITest, ThePopupShowsTheTypedNameTheWrappedLinesAndTheAlertBox)
+{
+    ASSERT_NO_FATAL_FAILURE(StartWithoutLogo());
+    CUIManager& ui = *g_pUIManager;
+    ASSERT_TRUE(ui.LoadLayout("data/frontend/uipopup.txt", nullptr));
+    UIHandle handle = kNoHandle;
+    const auto find = [&](int32_t id) {
+        EXPECT_TRUE(ui.FindHandle(id, handle)) << id;
+        return ui.GetControl(handle);
+    };
+    auto* window = static_cast<CUIWindow*>(find(100));
+    auto* text = static_cast<CUITextBox*>(find(101));
+    auto* nameBox = static_cast<CUIEditBox*>(find(102));
+    auto* greeting = static_cast<CUIAlertBox*>(find(103));
+    ASSERT_TRUE(window != nullptr && text != nullptr && nameBox != nullptr && greeting != nullptr);
+    window->SetVisible(true);
+    g_pRenderer->m_mouseEvents.Push(CMouseEvent{630, 10, MOUSEEVENT_MOVE});
+    ASSERT_TRUE(ui.SetFocus(nameBox->GetHandle()));
+    for (const int32_t character : {'v', 'e', 'g', 'a'})
+        g_pRenderer->m_keyQueue.Push(character);
+    g_shotPath = m_folder + "/typed.tga";
+    ASSERT_TRUE(AppFrame());
+    ASSERT_EQ(nameBox->GetText(), "VEGA");
+    // The hint of the focused edit box, centred in its tooltip (190 x 22 at 290, 160).
+    CFont* font = ui.GetFont(1);
+    ASSERT_NE(font, nullptr);
+    int32_t hintWidth = 0;
+    font->GetStringExtentW(u"Eight letters at most", hintWidth);
+    const int32_t tw = ui.GetMetrics().tooltipBorderWidth;
+    const int32_t th = ui.GetMetrics().tooltipBorderHeight;
+    const int32_t hintX = 290 + tw + ((190 - 2 * tw - hintWidth) >> 1);
+    const int32_t hintY = 160 + ((22 - font->GetCharHeight(u'W')) >> 1);
+    CTextCoverage hint(640, 480);
+    ASSERT_TRUE(hint.AddText(*font, "Eight letters at most", hintX, hintY));
+    g_pRenderer->m_keyQueue.Push('\r');
+    ASSERT_TRUE(AppFrame());
+    // What the popup's screen does with the accepted name.
+    g_pilotName = u"VEGA";
+    greeting->Show();
+    for (int32_t frame = 0; frame < 14; ++frame)
+        ASSERT_TRUE(AppFrame());
+    ASSERT_TRUE(greeting->IsPageComplete());
+    g_shotPath = m_folder + "/popup.tga";
+    ASSERT_TRUE(AppFrame());
+    if (const char* keep = std::getenv("ORBITFALL_KEEP_POPUP_SHOT"))
+        std::filesystem::copy_file(m_folder + "/popup.tga", keep, std::filesystem::copy_options::overwrite_existing);
+
+    CUIRect client;
+    window->GetClientRect(client);
+    const int32_t bw = ui.GetMetrics().buttonBorderWidth;
+    const int32_t bh = ui.GetMetrics().buttonBorderHeight;
+    const CFontGlyph& w = *font->GetGlyph(u'W');
+    struct CText
+    {
+        std::string m_text;
+        int32_t m_x;
+        int32_t m_y;
+        CUIRect m_area;
+    };
+    std::vector<CText> texts;
+    texts.push_back(CText{"VEGA", client.x + 10 + bw, client.y + 80 + bh,
+                          CUIRect{client.x + 10 + bw, client.y + 80 + bh, 8 * w.m_advance, w.m_height}});
+    const int32_t lineStep = font->GetCharHeight(u'A') + font->GetVerticalSpaceFixup();
+    ASSERT_GE(text->GetLines().size(), 2u);
+    for (size_t i = 0; i < text->GetLines().size(); ++i)
+    {
+        std::string line;
+        for (const char16_t* p = text->GetLines()[i].GetBuffer(); *p != 0; ++p)
+            line += static_cast<char>(*p);
+        const int32_t y = client.y + 10 + static_cast<int32_t>(i) * lineStep;
+        texts.push_back(CText{line, client.x + 10, y, CUIRect{client.x + 10, y, 330, lineStep}});
+    }
+    const int32_t aw = ui.GetMetrics().alertBoxBorderWidth;
+    const int32_t alertY = 290 + ui.GetMetrics().conversationBorderHeight;
+    texts.push_back(CText{"Hello VEGA.", 160 + aw, alertY, CUIRect{160 + aw, alertY, 320 - 2 * aw, lineStep}});
+    std::vector<CTextCoverage> coverage;
+    for (const CText& line : texts)
+    {
+        coverage.emplace_back(640, 480);
+        ASSERT_TRUE(coverage.back().AddText(*font, line.m_text, line.m_x, line.m_y)) << line.m_text;
+    }
+    AppShutdown();
+
+    const std::unique_ptr<uint32_t[]> pixels = ReadScreenshot(m_folder + "/popup.tga", 640, 480);
+    ASSERT_NE(pixels, nullptr);
+    for (size_t i = 0; i < coverage.size(); ++i)
+    {
+        const CUIRect& area = texts[i].m_area;
+        int32_t inked = 0;
+        coverage[i].CompareOverDark(pixels.get(), area.x, area.y, area.x + area.w, area.y + area.h, 0x60, inked,
+                                    0xD0);
+        EXPECT_GT(inked, 15) << texts[i].m_text;
+    }
+    const std::unique_ptr<uint32_t[]> typed = ReadScreenshot(m_folder + "/typed.tga", 640, 480);
+    ASSERT_NE(typed, nullptr);
+    int32_t inked = 0;
+    hint.CompareOverDark(typed.get(), 290 + tw, 160 + th, 290 + 190 - tw, 160 + 22 - th, 0x60, inked, 0xD0);
+    EXPECT_GT(inked, 30);
 }

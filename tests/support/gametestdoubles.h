@@ -518,11 +518,16 @@ private:
 class CScriptedConversations final : public CStandInConversations
 {
 public:
-    explicit CScriptedConversations(const bool& playing) : m_playing(playing) {}
+    CScriptedConversations(const bool& playing, const std::u16string& pilotName)
+        : m_playing(playing), m_pilotName(pilotName)
+    {
+    }
     bool IsAnyPlaying() override { return m_playing; }
+    const char16_t* GetPilotName() override { return m_pilotName.c_str(); }
 
 private:
     const bool& m_playing;
+    const std::u16string& m_pilotName;
 };
 
 // A game with doubles for every service and a manual clock; frames step the game clock by 40 ms.
@@ -537,7 +542,7 @@ public:
         SetAudioInterface(&m_audio);
         SetInputInterface(&m_input);
         m_services.Install();
-        GetRunningServices().m_conversations = std::make_unique<CScriptedConversations>(m_conversation);
+        GetRunningServices().m_conversations = std::make_unique<CScriptedConversations>(m_conversation, m_pilotName);
         m_pGame = CreateGame();
     }
     ~CGameFixtureBase()
@@ -569,5 +574,6 @@ public:
     CRecordingServices m_services;
     CRecordingSprites m_sprites{m_services};
     bool m_conversation = false; // a conversation plays
+    std::u16string m_pilotName;  // shown for "[p_name]"
     CGame* m_pGame = nullptr;
 };

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "application.h"
+#include "uibutton.h"
 
 namespace
 {
@@ -204,6 +205,19 @@ CLoggingControl* CUITest::AddLoggingControl(const std::string& name, UIHandle wi
     if (control != nullptr && window != kNoHandle)
         static_cast<CUIWindow*>(m_ui->GetControl(window))->AddChild(control);
     return control;
+}
+
+CUITooltip* CUITest::AddTooltip(UIHandle window, int32_t controlId, const CUIRect& rect, const char16_t* text)
+{
+    UIHandle handle = kNoHandle;
+    CUITooltip* tooltip = m_ui->MakeControl<CUITooltip>(handle);
+    if (tooltip == nullptr)
+        return nullptr;
+    tooltip->Create(rect, true, 1, false, text, kNoStringHandle);
+    tooltip->SetControlId(controlId);
+    if (window != kNoHandle)
+        static_cast<CUIWindow*>(m_ui->GetControl(window))->AddChild(tooltip);
+    return tooltip;
 }
 
 void CUITest::QueueMouse(int32_t x, int32_t y, int32_t flags)

@@ -18,6 +18,7 @@
 #include "tempfolder.h"
 #include "uicontrol.h"
 #include "uimanager.h"
+#include "uitooltip.h"
 #include "uiwindow.h"
 
 // A control of any kind (a button by default) that logs its calls as "name:argument" and answers
@@ -132,6 +133,9 @@ protected:
     // A logging control put into the manager's table (and into a window when one is given).
     CLoggingControl* AddLoggingControl(const std::string& name, UIHandle window = kNoHandle,
                                        UIControlType type = UI_CONTROL_BUTTON);
+    // A tooltip of the manager's with the control id and text (hidden until shown), in the window.
+    CUITooltip* AddTooltip(UIHandle window, int32_t controlId, const CUIRect& rect = CUIRect(),
+                           const char16_t* text = u"Hint");
     // Queues a mouse event in back-buffer pixels, as the window procedure does.
     void QueueMouse(int32_t x, int32_t y, int32_t flags);
     // One frame of the user interface: the clock moves on by the given milliseconds first.

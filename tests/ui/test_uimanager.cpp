@@ -216,7 +216,7 @@ TEST_F(UIManagerTest, AFocusedControlGainsTheFocusEventAndRefusalsKeepTheOldOne)
 {
     const UIHandle window = AddShownWindow(2, CUIRect());
     CLoggingControl* button = AddLoggingControl("button", window);
-    CLoggingControl* label = AddLoggingControl("label", window, UI_CONTROL_TOOLTIP);
+    CUITooltip* label = AddTooltip(window, -1);
     EXPECT_TRUE(m_ui->SetFocus(button->GetHandle()));
     EXPECT_EQ(m_log, (std::vector<std::string>{"button:focusgained"}));
     EXPECT_TRUE(button->IsFocused());
@@ -279,8 +279,7 @@ TEST_F(UIManagerTest, HidingAWindowTakesTheFocusFromItsChildrenAndHidesTheirTool
     const UIHandle window = AddShownWindow(2, CUIRect());
     const UIHandle other = AddShownWindow(1, CUIRect());
     CLoggingControl* button = AddLoggingControl("button", window);
-    CLoggingControl* tooltip = AddLoggingControl("tooltip", other, UI_CONTROL_TOOLTIP);
-    tooltip->SetControlId(40);
+    CUITooltip* tooltip = AddTooltip(other, 40);
     button->SetTooltipControlId(40);
     ASSERT_TRUE(m_ui->SetFocus(button->GetHandle()));
     EXPECT_TRUE(tooltip->IsVisible());
@@ -292,7 +291,7 @@ TEST_F(UIManagerTest, HidingAWindowTakesTheFocusFromItsChildrenAndHidesTheirTool
     EXPECT_FALSE(tooltip->IsVisible());
 
     // A focused window hides without touching its children's tooltips.
-    tooltip->SetVisible(true);
+    tooltip->Show();
     m_ui->GetControl(window)->SetVisible(true);
     ASSERT_TRUE(m_ui->SetFocus(window));
     m_ui->GetControl(window)->SetVisible(false);
@@ -305,10 +304,8 @@ TEST_F(UIManagerTest, HidingAWindowTakesTheFocusFromItsChildrenAndHidesTheirTool
 TEST_F(UIManagerTest, TheTooltipFollowsTheFocus)
 {
     const UIHandle window = AddShownWindow(2, CUIRect());
-    CLoggingControl* tipT = AddLoggingControl("T", window, UI_CONTROL_TOOLTIP);
-    CLoggingControl* tipU = AddLoggingControl("U", window, UI_CONTROL_TOOLTIP);
-    tipT->SetControlId(50);
-    tipU->SetControlId(51);
+    CUITooltip* tipT = AddTooltip(window, 50);
+    CUITooltip* tipU = AddTooltip(window, 51);
     CLoggingControl* withT = AddLoggingControl("withT", window);
     CLoggingControl* alsoT = AddLoggingControl("alsoT", window);
     CLoggingControl* withU = AddLoggingControl("withU", window);
@@ -317,8 +314,6 @@ TEST_F(UIManagerTest, TheTooltipFollowsTheFocus)
     alsoT->SetTooltipControlId(50);
     withU->SetTooltipControlId(51);
     without->SetTooltipControlId(77); // names no control: no tooltip
-    tipT->SetVisible(false);
-    tipU->SetVisible(false);
 
     ASSERT_TRUE(m_ui->SetFocus(withT->GetHandle()));
     EXPECT_TRUE(tipT->IsVisible());
