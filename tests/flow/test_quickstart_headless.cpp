@@ -96,6 +96,16 @@ class QuickStartTest : public CShellTest
         return dynamic_cast<CPlayerShip*>(object);
     }
 
+    // Starts the program and skips the start-up scene: level 1 is in play.
+    static void StartPlaying()
+    {
+        ASSERT_TRUE(AppStartup()) << (g_startupErrorText != nullptr ? g_startupErrorText : "");
+        auto* mission = dynamic_cast<CMissionController*>(GetGame()->GetMissionController());
+        ASSERT_NE(mission, nullptr);
+        mission->StopScene();
+        Frames(2);
+        ASSERT_EQ(GetGame()->GetGameFlowMode(), 0);
+    }
     // The asteroids within a distance of a point.
     static std::vector<CAsteroid*> AsteroidsNear(const CVector2& at, float distance)
     {
@@ -148,12 +158,7 @@ int32_t CountLit(const uint32_t* pixels, int32_t width, int32_t height, int32_t 
 
 TEST_F(QuickStartTest, AKeyRunFliesTheShipAndTractorsAGemIn)
 {
-    ASSERT_TRUE(AppStartup()) << (g_startupErrorText != nullptr ? g_startupErrorText : "");
-    auto* mission = dynamic_cast<CMissionController*>(GetGame()->GetMissionController());
-    ASSERT_NE(mission, nullptr);
-    mission->StopScene();
-    Frames(2);
-    ASSERT_EQ(GetGame()->GetGameFlowMode(), 0);
+    ASSERT_NO_FATAL_FAILURE(StartPlaying());
     CPlayerShip* ship = Ship();
     ASSERT_NE(ship, nullptr);
     const CVector2 start = ship->GetPosition();
@@ -245,11 +250,7 @@ TEST_F(QuickStartTest, AKeyRunFliesTheShipAndTractorsAGemIn)
 
 TEST_F(QuickStartTest, SpaceFiresTheGunsUntilARockAheadBreaks)
 {
-    ASSERT_TRUE(AppStartup()) << (g_startupErrorText != nullptr ? g_startupErrorText : "");
-    auto* mission = dynamic_cast<CMissionController*>(GetGame()->GetMissionController());
-    ASSERT_NE(mission, nullptr);
-    mission->StopScene();
-    Frames(2);
+    ASSERT_NO_FATAL_FAILURE(StartPlaying());
     CPlayerShip* ship = Ship();
     ASSERT_NE(ship, nullptr);
     ASSERT_GT(GetAsteroidDefs().GetNumVariants(ASTEROID_MEDIUM), 0);

@@ -16,7 +16,8 @@ class ShipEffectsTest : public CEffectsTest
     void SetUp() override
     {
         CEffectsTest::SetUp();
-        m_manager = std::make_unique<CEffectManager>((std::string(ORBITFALL_DATA_DIR) + "/effect.txt").c_str());
+        m_manager =
+            std::make_unique<CEffectManager>((std::string(ORBITFALL_DATA_DIR) + "/effect.txt").c_str());
         m_game.m_pEffects = m_manager.get();
     }
 };
@@ -27,7 +28,7 @@ TEST_F(ShipEffectsTest, ShotsLeaveAlongTheHeadingAndExhaustAgainstIt)
     struct Case
     {
         const char* effect;
-        float turn; // the emitter's angle beyond the ship's, as the ship sets it
+        float turn;  // the emitter's angle beyond the ship's, as the ship sets it
         float along; // +1 with the heading, -1 against it
     };
     const Case cases[] = {{"pulseShot", 0.0f, 1.0f}, {"engineExhaust", 180.0f, -1.0f}};
