@@ -1,6 +1,6 @@
 // The ship's shipped effects with the real effect manager, placed the way the ship places them:
-// a gun's shot leaves along the ship's heading and the engine's exhaust streams out against it,
-// whichever way the ship faces.
+// a gun's shot and the reverse jets' puffs leave along the ship's heading and the engines' exhaust
+// streams out against it, whichever way the ship faces.
 #include <string>
 
 #include "../objects/effectfixture.h"
@@ -31,7 +31,10 @@ TEST_F(ShipEffectsTest, ShotsLeaveAlongTheHeadingAndExhaustAgainstIt)
         float turn;  // the emitter's angle beyond the ship's, as the ship sets it
         float along; // +1 with the heading, -1 against it
     };
-    const Case cases[] = {{"pulseShot", 0.0f, 1.0f}, {"engineExhaust", 180.0f, -1.0f}};
+    const Case cases[] = {{"pulseShot", 0.0f, 1.0f},
+                          {"engineExhaust", 180.0f, -1.0f},
+                          {"podEngine", 180.0f, -1.0f},
+                          {"revEngine", 0.0f, 1.0f}};
     for (const Case& c : cases)
         for (const float angle : {0.0f, 90.0f, 225.0f})
         {
