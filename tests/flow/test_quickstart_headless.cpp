@@ -1,14 +1,16 @@
 // The program's quick start with the real services headless: once the start-up scene is over,
 // level 1 runs with the standard ship in an empty stretch of its field, and keys pushed into the game
-// window fly it: the arrows turn and thrust it and shift's tractor beam takes a gem into its hold.
-// Screenshots show the ship's blue hull at the screen's centre, and the gem ahead of it until
-// the beam has taken it in.
+// window fly it: the arrows turn and thrust it, shift's tractor beam takes a gem into its hold and
+// space fires the guns until a rock ahead breaks. Screenshots show the ship's blue hull at the
+// screen's centre, the gem ahead of it until the beam has taken it in, and the rock until the
+// shots have broken it into fragments.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "appfixture.h"
 #include "application.h"
@@ -18,6 +20,7 @@
 #include "blocktree.h"
 #include "blocktext.h"
 #include "game.h"
+#include "gamecontext.h"
 #include "missioncontroller.h"
 #include "objectmanager.h"
 #include "playership.h"
@@ -93,6 +96,32 @@ class QuickStartTest : public CShellTest
         return dynamic_cast<CPlayerShip*>(object);
     }
 
+    // Starts the program and skips the start-up scene: level 1 is in play.
+    static void StartPlaying()
+    {
+        ASSERT_TRUE(AppStartup()) << (g_startupErrorText != nullptr ? g_startupErrorText : "");
+        auto* mission = dynamic_cast<CMissionController*>(GetGame()->GetMissionController());
+        ASSERT_NE(mission, nullptr);
+        mission->StopScene();
+        Frames(2);
+        ASSERT_EQ(GetGame()->GetGameFlowMode(), 0);
+    }
+    // The asteroids within a distance of a point.
+    static std::vector<CAsteroid*> AsteroidsNear(const CVector2& at, float distance)
+    {
+        std::vector<CAsteroid*> found;
+        CObjectManager* objects = GetGame()->GetObjectManager();
+        bool wrapped = false;
+        for (CGameObject* object = objects->GetFirstObject(nullptr); object != nullptr && !wrapped;
+             object = objects->GetNextObject(wrapped))
+        {
+            auto* asteroid = dynamic_cast<CAsteroid*>(object);
+            if (asteroid != nullptr && (asteroid->GetPosition() - at).Length() < distance)
+                found.push_back(asteroid);
+        }
+        return found;
+    }
+
     CPlayServiceFactory m_factory{TakeScreenshot, 20};
 };
 
@@ -129,12 +158,7 @@ int32_t CountLit(const uint32_t* pixels, int32_t width, int32_t height, int32_t 
 
 TEST_F(QuickStartTest, AKeyRunFliesTheShipAndTractorsAGemIn)
 {
-    ASSERT_TRUE(AppStartup()) << (g_startupErrorText != nullptr ? g_startupErrorText : "");
-    auto* mission = dynamic_cast<CMissionController*>(GetGame()->GetMissionController());
-    ASSERT_NE(mission, nullptr);
-    mission->StopScene();
-    Frames(2);
-    ASSERT_EQ(GetGame()->GetGameFlowMode(), 0);
+    ASSERT_NO_FATAL_FAILURE(StartPlaying());
     CPlayerShip* ship = Ship();
     ASSERT_NE(ship, nullptr);
     const CVector2 start = ship->GetPosition();
@@ -221,5 +245,92 @@ TEST_F(QuickStartTest, AKeyRunFliesTheShipAndTractorsAGemIn)
     std::unique_ptr<uint32_t[]> after = Shot("taken.tga", width, height);
     ASSERT_NE(after, nullptr);
     EXPECT_LT(CountLit(after.get(), width, height, place.first, place.second, 10), litBefore / 3);
+    AppShutdown();
+}
+
+TEST_F(QuickStartTest, SpaceFiresTheGunsUntilARockAheadBreaks)
+{
+    ASSERT_NO_FATAL_FAILURE(StartPlaying());
+    CPlayerShip* ship = Ship();
+    ASSERT_NE(ship, nullptr);
+    ASSERT_GT(GetAsteroidDefs().GetNumVariants(ASTEROID_MEDIUM), 0);
+
+    // A medium rock made by the field's own factory, held still right ahead of the ship.
+    CVector2 heading;
+    heading.SetFromAngle(ship->GetAngle());
+    const CVector2 ahead = ship->GetPosition() + heading * 160.0f;
+    CAsteroid* rock = CreateAsteroid(false, ASTEROID_MEDIUM, nullptr, &ahead);
+    ASSERT_NE(rock, nullptr);
+    const ObjectId rockId = rock->GetId();
+    rock->GetPosition() = ahead;
+    rock->GetBody().m_force = CVector2();
+    rock->GetBody().m_velocity = CVector2();
+    const float radius = rock->GetBody().m_radius;
+    ASSERT_GT(radius, 4.0f);
+    // A new rock shrugs off hits for a moment: wait that out before firing.
+    const uint32_t made = GetGameContext().GetGameTime();
+    for (int32_t i = 0; i < 200 && GetGameContext().GetGameTime() - made <= CAsteroid::kSafeTime; ++i)
+        Frames(1);
+    ASSERT_GT(GetGameContext().GetGameTime() - made, CAsteroid::kSafeTime);
+
+    int32_t width = 0;
+    int32_t height = 0;
+    std::unique_ptr<uint32_t[]> before = Shot("rock.tga", width, height);
+    ASSERT_NE(before, nullptr);
+    const CVector2 view = GetGame()->GetCamera()->GetView();
+    const float scale = static_cast<float>(width / 2) / (ship->GetPosition().x - view.x);
+    ASSERT_GT(scale, 0.5f);
+    const CVector2 onScreen = (ahead - view) * scale;
+    const int32_t rx = static_cast<int32_t>(onScreen.x);
+    const int32_t ry = static_cast<int32_t>(onScreen.y);
+    const int32_t core = std::max(3, static_cast<int32_t>(radius * scale * 0.5f));
+    const int32_t litBefore = CountLit(before.get(), width, height, rx, ry, core);
+    EXPECT_GT(litBefore, core * core) << "the rock is drawn where it lies";
+
+    // Space held: the pulse cannon fires until the rock is hit often enough to break.
+    std::vector<ObjectId> nearBefore;
+    for (const CAsteroid* asteroid : AsteroidsNear(ahead, radius * 8.0f))
+        nearBefore.push_back(asteroid->GetId());
+    const auto isNew = [&nearBefore](const CAsteroid* asteroid) {
+        return std::find(nearBefore.begin(), nearBefore.end(), asteroid->GetId()) == nearBefore.end();
+    };
+    PushKey(SDL_SCANCODE_SPACE, true);
+    CGameObject* found = nullptr;
+    int32_t frames = 0;
+    while (GetGame()->GetObjectManager()->FindObject(rockId, found) && frames < 300)
+    {
+        Frames(1);
+        ++frames;
+    }
+    PushKey(SDL_SCANCODE_SPACE, false);
+    Frames(1);
+    EXPECT_FALSE(GetGame()->GetObjectManager()->FindObject(rockId, found)) << "after " << frames << " frames";
+
+    // It broke into small rocks or gems around where it was.
+    int32_t fragments = 0;
+    for (const CAsteroid* fragment : AsteroidsNear(ahead, radius * 4.0f))
+    {
+        if (!isNew(fragment))
+            continue;
+        ++fragments;
+        const int32_t kind = fragment->GetAsteroidDef()->m_kind;
+        EXPECT_TRUE(kind == ASTEROID_SMALL || IsGemKind(kind)) << kind;
+    }
+    EXPECT_GT(fragments, 0);
+    // Once the blast has faded the rock's middle is dark and its fragments are drawn where they drift.
+    Frames(30);
+    std::unique_ptr<uint32_t[]> after = Shot("broken.tga", width, height);
+    ASSERT_NE(after, nullptr);
+    EXPECT_LT(CountLit(after.get(), width, height, rx, ry, core), litBefore / 3);
+    int32_t litFragments = 0;
+    const CVector2 nowView = GetGame()->GetCamera()->GetView();
+    for (CAsteroid* fragment : AsteroidsNear(ahead, radius * 8.0f))
+    {
+        if (!isNew(fragment))
+            continue;
+        const CVector2 at = (fragment->GetPosition() - nowView) * scale;
+        litFragments += CountLit(after.get(), width, height, static_cast<int32_t>(at.x), static_cast<int32_t>(at.y), 4);
+    }
+    EXPECT_GT(litFragments, 20);
     AppShutdown();
 }
