@@ -9,14 +9,10 @@
 #include "asteroid.h"
 #include "asteroiddef.h"
 #include "asteroidfield.h"
-#include "blockfile.h"
-#include "blocktree.h"
+#include "asteroidfuzz.h"
 #include "fuzzinput.h"
-#include "gamecontext.h"
 #include "objectfactory.h"
-#include "objectmanager.h"
 #include "random.h"
-#include "textparse.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,20 +20,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <limits>
 #include <memory>
 #include <string>
 
 namespace
 {
-class CFieldContext final : public CNullGameContext
-{
-public:
-    int32_t GetWorldWidth() override { return 2048; }
-    CObjectManager* GetObjectManager() override { return &m_objects; }
-    CObjectManager m_objects;
-};
-
 // Reads the fuzz bytes in order; past their end every read gives 0.
 class CByteSource
 {
@@ -192,17 +179,6 @@ std::string SitesText(CByteSource& in)
     return text + "}\n";
 }
 
-std::unique_ptr<CBlock> ParseDefs(const std::string& text)
-{
-    std::u16string wide;
-    for (char c : text)
-        wide += WidenChar(c);
-    const char16_t* position = wide.c_str();
-    CBlock* block = nullptr;
-    ParseBlock(position, block, "", 0, kBlockFileMaxNestLevel);
-    return std::unique_ptr<CBlock>(block);
-}
-
 void Check(bool condition)
 {
     if (!condition)
@@ -265,7 +241,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         text += "def" + std::to_string(i) + "\n" + DefText(in, kind);
     }
     text += SitesText(in) + "}\n";
-    const std::unique_ptr<CBlock> block = ParseDefs(text);
+    const std::unique_ptr<CBlock> block = ParseFuzzBlockText(text);
     if (!block)
         __builtin_trap(); // the writer above makes only well-formed blocks
 
