@@ -4,13 +4,9 @@
 // world, and what was cleared stays cleared.
 #include "asteroid.h"
 #include "asteroiddef.h"
-#include "blockfile.h"
-#include "blocktree.h"
-#include "gamecontext.h"
+#include "asteroidfuzz.h"
 #include "objectfactory.h"
-#include "objectmanager.h"
 #include "random.h"
-#include "textparse.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -21,14 +17,6 @@
 
 namespace
 {
-class CFieldContext final : public CNullGameContext
-{
-public:
-    int32_t GetWorldWidth() override { return 2048; }
-    CObjectManager* GetObjectManager() override { return &m_objects; }
-    CObjectManager m_objects;
-};
-
 // Two rock kinds with two and one variants, and a gem: the words name many kinds and variants
 // the level does not have.
 std::string DefText(const char* type)
@@ -47,13 +35,7 @@ std::unique_ptr<CBlock> MakeDefs()
                              "spawnSites\n{\nnumSites\t2\nsite0\n{\nrandomVel\tno\ninitVelMin\t0, 0\n"
                              "initVelMax\t0, 0\ncentre\t0.5, 0.5\nradius\t0.2\n}\nsite1\n{\nrandomVel\tno\n"
                              "initVelMin\t0, 0\ninitVelMax\t0, 0\ncentre\t0.1, 0.9\nradius\t0.01\n}\n}\n}\n";
-    std::u16string wide;
-    for (char c : text)
-        wide += WidenChar(c);
-    const char16_t* position = wide.c_str();
-    CBlock* block = nullptr;
-    ParseBlock(position, block, "", 0, kBlockFileMaxNestLevel);
-    return std::unique_ptr<CBlock>(block);
+    return ParseFuzzBlockText(text);
 }
 } // namespace
 

@@ -136,8 +136,9 @@ void CAsteroid::SetDefinition(const CAsteroidDef& def)
     m_pDef = &def;
     CGameObject::SetDefinition(const_cast<CAsteroidDef*>(&def));
     m_body.m_health = def.m_health;
-    const int32_t half = static_cast<int32_t>(static_cast<float>(def.m_maxRotSec - def.m_minRotSec) * 0.5f);
-    int32_t rotation = def.m_minRotSec;
+    // The level's numbers may be anything: the spread and the sum are taken wide.
+    const int64_t half = (static_cast<int64_t>(def.m_maxRotSec) - def.m_minRotSec) / 2;
+    int64_t rotation = def.m_minRotSec;
     if (half > 0)
         rotation += Random() % half;
 
@@ -172,8 +173,8 @@ void CAsteroid::SetDefinition(const CAsteroidDef& def)
         m_pSprite->SetPosition(m_body.m_position, 1.0f, 1.0f);
         m_pSprite->Show();
         const int32_t frames = def.m_sprite.m_frameCount > 0 ? def.m_sprite.m_frameCount : 1;
-        m_pSprite->m_playRate =
-            static_cast<int16_t>(static_cast<float>(rotation) / (360.0f / static_cast<float>(frames)));
+        const float rate = static_cast<float>(rotation) / (360.0f / static_cast<float>(frames));
+        m_pSprite->m_playRate = static_cast<int16_t>(std::max(-32768.0f, std::min(rate, 32767.0f)));
         m_pSprite->m_looping = true;
         m_pSprite->m_forwards = Random() % 2 != 0;
     }
@@ -537,7 +538,7 @@ CAsteroid* CreateAsteroid(bool record, int32_t kind, const CAsteroid* parent, co
     int32_t push = static_cast<int32_t>(static_cast<float>(def->m_velLimit) * 0.25f);
     if (push > 0)
         push += Random() % push;
-    body.AddForce(direction * static_cast<float>(push * def->m_mass));
+    body.AddForce(direction * (static_cast<float>(push) * static_cast<float>(def->m_mass)));
 
     CVector2 at;
     const float frameWidth = static_cast<float>(def->GetFrameWidth());

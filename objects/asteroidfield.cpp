@@ -45,7 +45,10 @@ CVector2 FindFieldPlace(const std::vector<CAsteroidSpawnSite>& sites, int32_t wo
     {
         const CAsteroidSpawnSite& site = sites[static_cast<size_t>(siteCount > 1 ? Random() % siteCount : 0)];
         // A site no larger than the asteroid leaves no room to move it: it sits on the centre.
-        const int32_t spread = static_cast<int32_t>(width * site.m_radius - static_cast<float>(size) * 0.5f);
+        // Held below what a float converts safely; the generator's draws never reach 32768 anyway,
+        // so a wider spread would offset no further.
+        const float room = width * site.m_radius - static_cast<float>(size) * 0.5f;
+        const int32_t spread = room < 32768.0f ? static_cast<int32_t>(std::max(room, -1.0f)) : 32768;
         for (int32_t inner = 0; inner < kPlacementTries; ++inner)
         {
             candidate.x = site.m_centre.x * width;
@@ -84,7 +87,8 @@ int32_t GenerateAsteroidField(CSectorObjectRecord* records, int32_t capacity, co
         return 0;
     const bool danger = IsDangerNodeType(node.m_nodeType);
     const int32_t mass = level.m_totalAsteroidMass;
-    int32_t budget = 0;
+    // Wide enough that a huge rock mass taken from a tiny or negative budget cannot overflow.
+    int64_t budget = 0;
     if (node.m_startNode)
         budget = static_cast<int32_t>(static_cast<float>(mass) * 0.3f);
     else if (danger)

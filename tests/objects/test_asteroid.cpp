@@ -1,6 +1,7 @@
 // The asteroid object: which hits it refuses, and how a rock and a gem die.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "asteroid.h"
@@ -160,6 +161,42 @@ TEST_F(AsteroidTest, TakesItsBodyFromItsDefinition)
     std::unique_ptr<CGameObject> made = ConstructObjectOfKind(OBJECT_KIND_ASTEROID);
     ASSERT_TRUE(made);
     EXPECT_NE(dynamic_cast<CAsteroid*>(made.get()), nullptr);
+}
+
+TEST_F(AsteroidTest, HugeDefinitionNumbersStayInRange)
+{
+    // The level file may hold any int: a spin spread past the int range, a spin far faster than
+    // the sprite's play rate can hold, and a push times a mass past the int range.
+    auto def = [](const std::string& minRot, const std::string& maxRot)
+    {
+        std::string text = AsteroidDefText("small", 1, 1073741824);
+        text.replace(text.find("minRotSec\t20"), 12, "minRotSec\t" + minRot);
+        text.replace(text.find("maxRotSec\t60"), 12, "maxRotSec\t" + maxRot);
+        text.replace(text.find("velLimit\t40"), 11, "velLimit\t4000");
+        return text;
+    };
+    const std::unique_ptr<CBlock> block = ParseBlockText(
+        AsteroidDefsText({def("2000000000", "2000000000"), def("-2000000000", "2000000000")}));
+    ASSERT_TRUE(block);
+    GetAsteroidDefs().Load(*block);
+
+    CAsteroid fast;
+    fast.SetDefinition(*GetAsteroidDefs().Find(ASTEROID_SMALL, 0));
+    ASSERT_NE(fast.GetSprite(), nullptr);
+    EXPECT_EQ(fast.GetSprite()->m_playRate, 32767);
+    CAsteroid wide;
+    wide.SetDefinition(*GetAsteroidDefs().Find(ASTEROID_SMALL, 1));
+    ASSERT_NE(wide.GetSprite(), nullptr);
+    EXPECT_EQ(wide.GetSprite()->m_playRate, -32768);
+
+    const CVector2 at(500.0f, 500.0f);
+    CAsteroid* heavy = CreateAsteroid(false, ASTEROID_SMALL, nullptr, &at);
+    ASSERT_NE(heavy, nullptr);
+    const CVector2 force = heavy->GetBody().m_force;
+    // push is 1000 to 1999 (a quarter of the limit and a draw below it) times the mass.
+    const float length = std::sqrt(force.x * force.x + force.y * force.y);
+    EXPECT_GE(length, 1000.0f * 1073741824.0f * 0.99f);
+    EXPECT_LE(length, 2000.0f * 1073741824.0f * 1.01f);
 }
 
 TEST_F(AsteroidTest, RefusesTheHitsItsRulesExclude)

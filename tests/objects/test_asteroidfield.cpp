@@ -163,3 +163,28 @@ TEST_F(AsteroidFieldTest, BrokenDataEndsTheFieldInsteadOfLooping)
     EXPECT_EQ(Generate(danger), 100);
     EXPECT_EQ(m_records[0].GetPosition().y, 1000.0f);
 }
+
+TEST_F(AsteroidFieldTest, HugeNumbersFromTheLevelStayInRange)
+{
+    // A rock far heavier than a budget already spent ends the field after the one record a node
+    // always gets, rather than wrapping the budget round to a large positive one.
+    Load(AsteroidDefsText({AsteroidDefText("explosive", 1, 2147483647)}));
+    CAsteroidFieldNode danger;
+    danger.m_nodeType = 6;
+    m_level.m_totalAsteroidMass = -4;
+    m_level.m_ratioSmall = 0.0f; // explosive rocks only
+    m_level.m_ratioMedium = 0.0f;
+    EXPECT_EQ(Generate(danger), 1);
+
+    // A site far wider than the world still spreads its candidates (held to the world) instead
+    // of offering only its centre.
+    CAsteroidSpawnSite huge;
+    huge.m_centre = CVector2(0.5f, 0.5f);
+    huge.m_radius = 1e30f;
+    const CVector2 place =
+        FindFieldPlace({huge}, 2000, 32, [](const CVector2& c) { return c.x != 1000.0f && c.y != 1000.0f; });
+    EXPECT_NE(place.x, 1000.0f);
+    EXPECT_NE(place.y, 1000.0f);
+    EXPECT_GE(place.x, 1.0f);
+    EXPECT_LE(place.x, 1999.0f);
+}
