@@ -1,6 +1,7 @@
 #include "tiledsprite.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "blocktree.h"
 #include "datablocks.h"
@@ -29,6 +30,10 @@ void CTiledSpriteDef::Load(const CBlock& block)
     if (m_tilesAcross < 0 || m_tilesDown < 0 || tiles > CSpriteManager::kNumRenderSprites)
         EndWithSpriteDataError("tiled sprite: a grid of %d x %d tiles", static_cast<int>(m_tilesAcross),
                                static_cast<int>(m_tilesDown));
+    // The tiles take the frames from firstFrame on; a start that runs them past the int range
+    // (or before frame 0) names no frame of any sheet.
+    if (m_firstFrame < 0 || m_firstFrame > INT32_MAX - tiles)
+        EndWithSpriteDataError("tiled sprite: first frame %d", static_cast<int>(m_firstFrame));
     m_def.Load(RequireBlock(block, "sprite"), true);
     if (g_pSpriteManager != nullptr)
         g_pSpriteManager->GetFrameSize(m_def.GetSheet(), m_tileWidth, m_tileHeight);

@@ -473,6 +473,12 @@ TEST_F(SpriteInstanceTest, TiledDefinitionsLackingAKeyAreRefused)
     cases.push_back({"a grid of more tiles than render sprites",
                      "big\n{\nwidth\t70000\nheight\t70000\nfirstFrame\t0\ndisplayLayer\t4\n" + sprite + "}\n",
                      "backdrop\\.txt: tiled sprite: a grid of 70000 x 70000 tiles"});
+    cases.push_back({"a first frame running the tiles past the int range",
+                     "big\n{\nwidth\t3\nheight\t2\nfirstFrame\t2147483645\ndisplayLayer\t4\n" + sprite + "}\n",
+                     "backdrop\\.txt: tiled sprite: first frame 2147483645"});
+    cases.push_back({"a negative first frame",
+                     "big\n{\nwidth\t3\nheight\t2\nfirstFrame\t-1\ndisplayLayer\t4\n" + sprite + "}\n",
+                     "backdrop\\.txt: tiled sprite: first frame -1"});
     for (size_t i = 0; i < messages.size(); ++i)
         cases[i].m_message = messages[i].c_str();
     ExpectDataErrors("backdrop.txt", cases, [](const CBlock& block) {
