@@ -55,6 +55,17 @@ public:
     virtual void SetMusicHoldOff(uint32_t realTime) = 0;
 };
 
+// The ship's controls that a tutorial step can lock while it teaches another.
+enum ShipControl : int32_t
+{
+    SHIP_CONTROL_FIRE1 = 0,
+    SHIP_CONTROL_FIRE2 = 1,
+    SHIP_CONTROL_TRACTOR = 2,
+    SHIP_CONTROL_CALL_STATION = 3,
+    SHIP_CONTROL_STEERING = 4,
+    SHIP_CONTROL_COUNT = 5,
+};
+
 // The director of tutorials, chats and cinematics, owned by the game object.
 class CGameMissions
 {
@@ -84,6 +95,8 @@ public:
     virtual void SetDrivePodSeen() = 0;
     // A worm came into play, in a danger node or elsewhere.
     virtual void SetWormSeen(bool dangerNode) = 0;
+    // Whether the player may use that control now; a locked control does nothing.
+    virtual bool IsControlEnabled(ShipControl control) = 0;
 };
 
 // The heads-up display of a running level, with its radar.

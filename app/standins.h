@@ -277,6 +277,7 @@ public:
     void ClearWreckPodMarker() override {}
     void SetDrivePodSeen() override {}
     void SetWormSeen(bool) override {}
+    bool IsControlEnabled(ShipControl) override { return true; }
 };
 
 class CStandInHud : public CGameHud, public CStandIn

@@ -54,6 +54,9 @@ public:
     bool IsCrewSiteChatRequested() const { return m_crewSiteChatRequested; }
     bool IsWreckPodMarked() const { return m_wreckPodMarked; }
     bool IsDrivePodSeen() const { return m_drivePodSeen; }
+    // The tutorial steps lock and free the ship's controls; all are free outside a tutorial.
+    bool IsControlEnabled(ShipControl control) override;
+    void SetControlEnabled(ShipControl control, bool enabled);
 
     // Per frame, from the game-flow controller.
     void Update();
@@ -93,6 +96,7 @@ private:
     bool m_drivePodSeen = false;
     bool m_wormSeen = false;
     bool m_dangerWormSeen = false;
+    bool m_controlEnabled[SHIP_CONTROL_COUNT] = {true, true, true, true, true};
 };
 
 // The game's mission controller when the game flow made it; null otherwise.

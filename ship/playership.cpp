@@ -199,36 +199,48 @@ void CPlayerShip::UpdateControls()
     CGameControls* controls = context.GetControls();
     CShipLoadout& loadout = *m_pLoadout;
 
-    // Tutorial locks come with the tutorial; until then every control is enabled.
-    const CActionRead left = ReadAction(controls, kTurnLeft);
-    const CActionRead right = ReadAction(controls, kTurnRight);
-    Turn(left.m_down || left.m_held, right.m_down || right.m_held);
+    // A tutorial step may lock any of the controls; a locked one does nothing.
+    CGameMissions* missions = context.GetMissionController();
+    const auto enabled = [missions](ShipControl control) {
+        return missions == nullptr || missions->IsControlEnabled(control);
+    };
 
-    CGame* game = GetGame();
-    const bool worldFrozen = game != nullptr && *game->GetFrozenFlag();
-    const CActionRead thrust = ReadAction(controls, kThrust);
-    const CActionRead reverse = ReadAction(controls, kReverse);
-    if ((thrust.m_down || thrust.m_held) && !worldFrozen)
-    {
-        // A second press of thrust boosts; the escape pod never does.
-        const bool boost = thrust.m_released && m_pConfig->m_storageSlot != 0;
-        loadout.SetThrust(true, true, boost);
-    }
-    else if (reverse.m_down || reverse.m_held)
-    {
-        loadout.SetThrust(true, false, false);
-    }
-    else
+    if (!enabled(SHIP_CONTROL_STEERING))
     {
         loadout.SetThrust(false, false, false);
     }
+    else
+    {
+        const CActionRead left = ReadAction(controls, kTurnLeft);
+        const CActionRead right = ReadAction(controls, kTurnRight);
+        Turn(left.m_down || left.m_held, right.m_down || right.m_held);
 
-    const CActionRead fire1 = ReadAction(controls, kFire1);
-    const CActionRead fire2 = ReadAction(controls, kFire2);
+        CGame* game = GetGame();
+        const bool worldFrozen = game != nullptr && *game->GetFrozenFlag();
+        const CActionRead thrust = ReadAction(controls, kThrust);
+        const CActionRead reverse = ReadAction(controls, kReverse);
+        if ((thrust.m_down || thrust.m_held) && !worldFrozen)
+        {
+            // A second press of thrust boosts; the escape pod never does.
+            const bool boost = thrust.m_released && m_pConfig->m_storageSlot != 0;
+            loadout.SetThrust(true, true, boost);
+        }
+        else if (reverse.m_down || reverse.m_held)
+        {
+            loadout.SetThrust(true, false, false);
+        }
+        else
+        {
+            loadout.SetThrust(false, false, false);
+        }
+    }
+
+    const CActionRead fire1 = enabled(SHIP_CONTROL_FIRE1) ? ReadAction(controls, kFire1) : CActionRead();
+    const CActionRead fire2 = enabled(SHIP_CONTROL_FIRE2) ? ReadAction(controls, kFire2) : CActionRead();
     loadout.SetGroup1Trigger(fire1.m_down, fire1.m_released, fire1.m_held);
     loadout.SetGroup2Trigger(fire2.m_down, fire2.m_released, fire2.m_held);
 
-    bool tractor = ReadAction(controls, kTractor).Any();
+    bool tractor = enabled(SHIP_CONTROL_TRACTOR) && ReadAction(controls, kTractor).Any();
     if (tractor && loadout.m_cargoHold.IsFull())
     {
         // The ship's own sounds play wherever the camera looks.

@@ -24,6 +24,7 @@ constexpr int32_t kKeys[8] = {30, 31, 32, 33, 34, 35, 36, 37};
 enum : int32_t
 {
     kFire1 = 0,
+    kFire2 = 1,
     kTractor = 2,
     kThrust = 4,
     kLeft = 6,
@@ -53,7 +54,9 @@ class CTutorial final : public CStandInMissions
 {
   public:
     int32_t GetMissionMode() override { return m_mode; }
+    bool IsControlEnabled(ShipControl control) override { return control != m_locked; }
     int32_t m_mode = 0;
+    int32_t m_locked = -1;
 };
 
 class PlayerShipTest : public CShipTest, public CGameFixtureBase
@@ -68,12 +71,14 @@ class PlayerShipTest : public CShipTest, public CGameFixtureBase
         m_context.m_pEffects = &m_effects;
         m_context.m_pMissions = &m_missions;
         m_context.m_gameTime = 10000;
-        m_effects.m_known = {"boom", "spark", "podEngine", "revEngine"};
+        m_effects.m_known = {"boom", "spark", "podEngine", "revEngine", "boltA", "boltB"};
         for (int32_t action = 0; action < 8; ++action)
             m_pGame->GetControls()->SetKey(action, kKeys[action]);
         Frame();
         Frame();
-        m_pLibrary = LoadParts(FixtureParts());
+        // Two guns whose shots tell the weapon groups apart; a tap fires them at once.
+        m_pLibrary = LoadParts(FixtureParts() + Part("WEAPON_PROJECTILE_GUN", "gunA", "\tweaponEffect\tboltA\r\n\tmaxTapSec\t5\r\n") +
+                               Part("WEAPON_PROJECTILE_GUN", "gunB", "\tweaponEffect\tboltB\r\n\tmaxTapSec\t5\r\n"));
         m_pLibrary->LoadShipConfigs(
             WriteFile("ships.txt",
                       Design("Pod", 0, "hexHull", {{"GENERATOR", "cell", 0, 0}, {"ENGINE", "drive", 1, 0}}) +
@@ -84,7 +89,13 @@ class PlayerShipTest : public CShipTest, public CGameFixtureBase
                                   {"GRAVITY_BEAM", "beam", 1, 1},
                                   {"WEAPON_PROJECTILE_GUN", "cannon", 2, 0}},
                                  {4}) +
-                          Design("NoEngine", 2, "hexHull", {{"GENERATOR", "cell", 0, 0}}))
+                          Design("NoEngine", 2, "hexHull", {{"GENERATOR", "cell", 0, 0}}) +
+                          Design("Twin", 3, "hexHull",
+                                 {{"GENERATOR", "cell", 0, 0},
+                                  {"ENGINE", "drive", 1, 0},
+                                  {"WEAPON_PROJECTILE_GUN", "gunA", 2, 0},
+                                  {"WEAPON_PROJECTILE_GUN", "gunB", 2, 1}},
+                                 {2}, {3}))
                 .c_str());
     }
     void TearDown() override
@@ -229,12 +240,49 @@ TEST_F(PlayerShipTest, AFullHoldRefusesTheTractorWithItsSound)
     EXPECT_EQ(m_audio.m_plays.size(), before + 1);
 }
 
-TEST_F(PlayerShipTest, FiringGroupOneFiresItsGun)
+TEST_F(PlayerShipTest, EachFireActionFiresOnlyItsOwnGroupsGuns)
 {
-    CPlayerShip& ship = Ship();
-    Step({kFire1});
-    EXPECT_TRUE(ship.GetLoadout()->m_group1Down);
-    EXPECT_FALSE(ship.GetLoadout()->m_group2Down);
+    struct
+    {
+        int32_t action;
+        const char* shot;
+        const char* other;
+    } const cases[] = {{kFire1, "boltA", "boltB"}, {kFire2, "boltB", "boltA"}};
+    for (const auto& c : cases)
+    {
+        // Only this ship's emitters count.
+        const size_t first = m_effects.m_emitters.size();
+        CPlayerShip& ship = Ship("Twin");
+        Step({c.action});
+        EXPECT_EQ(ship.GetLoadout()->m_group1Down, c.action == kFire1) << c.shot;
+        EXPECT_EQ(ship.GetLoadout()->m_group2Down, c.action == kFire2) << c.shot;
+        int32_t fired = 0;
+        for (size_t i = first; i < m_effects.m_emitters.size(); ++i)
+        {
+            const CRecordingEffects::CEmitter& emitter = m_effects.m_emitters[i];
+            if (emitter.m_name == c.shot && emitter.m_started)
+                ++fired;
+            EXPECT_FALSE(emitter.m_name == c.other && emitter.m_started) << c.other << " fired on " << c.shot;
+        }
+        EXPECT_EQ(fired, 1) << c.shot;
+    }
+}
+
+TEST_F(PlayerShipTest, ALockedControlDoesNothingAndLeavesTheOthersWorking)
+{
+    for (const ShipControl locked :
+         {SHIP_CONTROL_STEERING, SHIP_CONTROL_FIRE1, SHIP_CONTROL_FIRE2, SHIP_CONTROL_TRACTOR})
+    {
+        m_missions.m_locked = locked;
+        CPlayerShip& ship = Ship();
+        Step({kLeft, kThrust, kFire1, kFire2, kTractor});
+        const CShipLoadout& loadout = *ship.GetLoadout();
+        EXPECT_EQ(ship.GetTurnRate() != 0, locked != SHIP_CONTROL_STEERING) << locked;
+        EXPECT_EQ(loadout.m_thrust, locked != SHIP_CONTROL_STEERING) << locked;
+        EXPECT_EQ(loadout.m_group1Down, locked != SHIP_CONTROL_FIRE1) << locked;
+        EXPECT_EQ(loadout.m_group2Down, locked != SHIP_CONTROL_FIRE2) << locked;
+        EXPECT_EQ(loadout.m_tractorOn, locked != SHIP_CONTROL_TRACTOR) << locked;
+    }
 }
 
 TEST_F(PlayerShipTest, DamageDependsOnTheAttackerTheKindAndTheNode)

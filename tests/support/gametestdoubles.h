@@ -280,6 +280,7 @@ public:
         void ClearWreckPodMarker() override { m_owner.Log("wreck pod gone"); }
         void SetDrivePodSeen() override { m_owner.Log("drive pod seen"); }
         void SetWormSeen(bool danger) override { m_owner.Log(danger ? "worm seen in danger" : "worm seen"); }
+        bool IsControlEnabled(ShipControl) override { return true; }
         // The heads-up display with its radar, and the background.
         void Draw(int32_t x, int32_t y) override
         {
