@@ -223,6 +223,8 @@ void CPlayerShip::UpdateControls()
         {
             // A second press of thrust boosts; the escape pod never does.
             const bool boost = thrust.m_released && m_pConfig->m_storageSlot != 0;
+            if (game != nullptr)
+                game->GetPlayState().m_boostUsed = boost;
             loadout.SetThrust(true, true, boost);
         }
         else if (reverse.m_down || reverse.m_held)
@@ -274,8 +276,9 @@ void CPlayerShip::Update()
         return;
     }
     m_resynced = false;
-    // No spiral mothership suppresses the shield yet.
-    loadout.m_shield.Suppress(false);
+    // A spiral mothership's field holds the shield down while it lives.
+    CGame* game = GetGame();
+    loadout.m_shield.Suppress(game != nullptr && game->GetPlayState().m_spiralPresent);
 
     if (m_deathTime != 0)
     {

@@ -78,7 +78,8 @@ class PlayerShipTest : public CShipTest, public CGameFixtureBase
         Frame();
         // Two guns whose shots tell the weapon groups apart; a tap fires them at once.
         m_pLibrary = LoadParts(FixtureParts() + Part("WEAPON_PROJECTILE_GUN", "gunA", "\tweaponEffect\tboltA\r\n\tmaxTapSec\t5\r\n") +
-                               Part("WEAPON_PROJECTILE_GUN", "gunB", "\tweaponEffect\tboltB\r\n\tmaxTapSec\t5\r\n"));
+                               Part("WEAPON_PROJECTILE_GUN", "gunB", "\tweaponEffect\tboltB\r\n\tmaxTapSec\t5\r\n") +
+                               Part("SHIELD", "wall", "\tenergyRequirement\t30\r\n\tmaxChargeRateSec\t100\r\n"));
         m_pLibrary->LoadShipConfigs(
             WriteFile("ships.txt",
                       Design("Pod", 0, "hexHull", {{"GENERATOR", "cell", 0, 0}, {"ENGINE", "drive", 1, 0}}) +
@@ -92,10 +93,11 @@ class PlayerShipTest : public CShipTest, public CGameFixtureBase
                           Design("NoEngine", 2, "hexHull", {{"GENERATOR", "cell", 0, 0}}) +
                           Design("Twin", 3, "hexHull",
                                  {{"GENERATOR", "cell", 0, 0},
+                                  {"SHIELD", "wall", 0, 1},
                                   {"ENGINE", "drive", 1, 0},
                                   {"WEAPON_PROJECTILE_GUN", "gunA", 2, 0},
                                   {"WEAPON_PROJECTILE_GUN", "gunB", 2, 1}},
-                                 {2}, {3}))
+                                 {3}, {4}))
                 .c_str());
     }
     void TearDown() override
@@ -212,11 +214,13 @@ TEST_F(PlayerShipTest, ThrustPushesAlongTheHeadingAndASecondPressBoostsExceptInT
         EXPECT_GT(ship.GetBody().m_velocity.x, 0.0f) << design;
         EXPECT_NEAR(ship.GetBody().m_velocity.y, 0.0f, 1e-4f);
         EXPECT_FALSE(ship.GetLoadout()->m_boost);
+        EXPECT_FALSE(m_pGame->GetPlayState().m_boostUsed);
         // Released, then pressed again soon after: the re-press asks for a boost.
         for (int i = 0; i < 8; ++i)
             Step();
         Step({kThrust});
         EXPECT_EQ(ship.GetLoadout()->m_boost, !pod) << design;
+        EXPECT_EQ(m_pGame->GetPlayState().m_boostUsed, !pod) << design;
         EXPECT_EQ(ship.GetEngines().HasPlayedBoostSound(), !pod) << design;
         Step();
         EXPECT_FALSE(ship.GetLoadout()->m_thrust);
@@ -283,6 +287,20 @@ TEST_F(PlayerShipTest, ALockedControlDoesNothingAndLeavesTheOthersWorking)
         EXPECT_EQ(loadout.m_group2Down, locked != SHIP_CONTROL_FIRE2) << locked;
         EXPECT_EQ(loadout.m_tractorOn, locked != SHIP_CONTROL_TRACTOR) << locked;
     }
+}
+
+TEST_F(PlayerShipTest, ASpiralMothershipHoldsTheShieldDownWhileItLives)
+{
+    CPlayerShip& ship = Ship("Twin");
+    const CShipShield& shield = ship.GetLoadout()->m_shield;
+    Step();
+    EXPECT_FALSE(shield.m_suppressed);
+    m_pGame->GetPlayState().m_spiralPresent = true;
+    Step();
+    EXPECT_TRUE(shield.m_suppressed);
+    m_pGame->GetPlayState().m_spiralPresent = false;
+    Step();
+    EXPECT_FALSE(shield.m_suppressed);
 }
 
 TEST_F(PlayerShipTest, DamageDependsOnTheAttackerTheKindAndTheNode)
