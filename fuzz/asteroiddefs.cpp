@@ -158,8 +158,12 @@ std::string DefText(CByteSource& in, int32_t kind)
     {
         const int32_t across = in.Byte() % 9;
         const int32_t down = in.Byte() % 9;
+        // A first frame before 0 or running the tiles past the int range is a data error, so the
+        // bytes choose one anywhere in what the reader accepts, up to its very end.
+        const int64_t lastFirst = INT32_MAX - static_cast<int64_t>(across) * down;
+        const int64_t first = static_cast<uint32_t>(in.Int()) % (lastFirst + 1);
         text += "bigSprite\ttrue\nwidth\t" + IntText(across) + "\nheight\t" + IntText(down) + "\nfirstFrame\t" +
-                IntText(in.Int()) + "\ndisplayLayer\t" + IntText(in.Byte() % 8) + "\n";
+                IntText(static_cast<int32_t>(first)) + "\ndisplayLayer\t" + IntText(in.Byte() % 8) + "\n";
     }
     text += SpriteText(in) + CollisionText(in) + ExtraKeys(in);
     return text + "}\n";
