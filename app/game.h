@@ -69,6 +69,10 @@ struct CPlayState
     bool m_spiralPresent = false;
     // Set while the player ship asks for a boost.
     bool m_boostUsed = false;
+    // Copied from the player ship every frame of a survival game, for the survival screens.
+    CVector2 m_survivalShipPosition;
+    CVector2 m_survivalShipHeading;
+    CVector2 m_survivalShipVelocity;
 };
 
 class CGame final : public CGameContext
