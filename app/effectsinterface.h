@@ -86,6 +86,10 @@ public:
     // compares; an asteroid's kind, from its definition. 0 for any other object.
     virtual int32_t GetMothershipConfig(CGameObject& mothership) = 0;
     virtual int32_t GetAsteroidKind(CGameObject& asteroid) = 0;
+    // The player ship's damage rules ask these of its attackers: a magma boss whose moving arm
+    // made the contact, and a fighter that is the final zone's queen. False for any other object.
+    virtual bool IsMagmaArmContact(CGameObject& magmaBoss) = 0;
+    virtual bool IsQueenFighter(CGameObject& fighter) = 0;
 };
 
 // The effects in use: the one set here, else the running engine, else the do-nothing stand-in.

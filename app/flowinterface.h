@@ -53,6 +53,24 @@ public:
     // time (real milliseconds).
     virtual void UpdateMusic() = 0;
     virtual void SetMusicHoldOff(uint32_t realTime) = 0;
+    // 0 a normal game, 1 the hidden front-end choice (a station that cannot fall, a shield that
+    // is never held down).
+    virtual int32_t GetPlayKind() = 0;
+    // Brings a new home station into the node, warping in, after the old one warped out.
+    virtual void SummonStation() = 0;
+    // The ship's hull alarm, on the front end's first alarm emitter.
+    virtual void PlayShipAlarm() = 0;
+};
+
+// The ship's controls that a tutorial step can lock while it teaches another.
+enum ShipControl : int32_t
+{
+    SHIP_CONTROL_FIRE1 = 0,
+    SHIP_CONTROL_FIRE2 = 1,
+    SHIP_CONTROL_TRACTOR = 2,
+    SHIP_CONTROL_CALL_STATION = 3,
+    SHIP_CONTROL_STEERING = 4,
+    SHIP_CONTROL_COUNT = 5,
 };
 
 // The director of tutorials, chats and cinematics, owned by the game object.
@@ -84,7 +102,30 @@ public:
     virtual void SetDrivePodSeen() = 0;
     // A worm came into play, in a danger node or elsewhere.
     virtual void SetWormSeen(bool dangerNode) = 0;
+    // Whether the player may use that control now; a locked control does nothing.
+    virtual bool IsControlEnabled(ShipControl control) = 0;
+    // The final zone's queen script: frozen once the queen is nearly beaten, released again at
+    // the release time (0: none set); while held the player ship takes no damage.
+    virtual bool IsQueenFrozen() = 0;
+    virtual uint32_t GetQueenReleaseTime() = 0;
+    virtual void SetQueenHold(bool hold) = 0;
 };
+
+// The heads-up display's nine bars: the ship's hull, shield, energy and cargo, the station's
+// health and three gem stocks, and the ship's battery.
+enum HudBar : int32_t
+{
+    HUD_BAR_HULL = 0,
+    HUD_BAR_SHIELD = 1,
+    HUD_BAR_ENERGY = 2,
+    HUD_BAR_CARGO = 3,
+    HUD_BAR_STATION = 4,
+    HUD_BAR_BATTERY = 8,
+    HUD_BAR_COUNT = 9,
+};
+
+// The station icon that tells of the ship's ammunition.
+constexpr int32_t kHudAmmunitionIcon = 4;
 
 // The heads-up display of a running level, with its radar.
 class CGameHud
@@ -96,6 +137,15 @@ public:
     // Drawn at the view's top-left corner in the world.
     virtual void Draw(int32_t viewX, int32_t viewY) = 0;
     virtual void SetVisible(bool visible) = 0;
+    virtual bool IsVisible() = 0;
+    // A bar's maximum and value; a bar whose share of its maximum passed its alarm level is
+    // flashing.
+    virtual void SetBarValue(HudBar bar, float maximum, float value) = 0;
+    virtual void ShowBar(HudBar bar, bool show) = 0;
+    virtual bool IsBarFlashing(HudBar bar) = 0;
+    // The station icons 0 to 5, shown only while the display is.
+    virtual void ShowStationIcon(int32_t icon, bool show) = 0;
+    virtual void SetStationIconBlink(int32_t icon, bool blink) = 0;
     // The radar: one blip per object in play.
     virtual int32_t AddRadarBlip(CGameObject& object) = 0;
     virtual void UpdateRadarBlip(int32_t blip, CGameObject& object) = 0;

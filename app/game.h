@@ -63,6 +63,16 @@ struct CPlayState
     int32_t m_keptValue = 0;    // a reset keeps it
     int32_t m_value = 0;
     bool m_lateFlags[5] = {};   // a reset keeps the third
+    // Set every frame by a living mothership of that configuration, cleared by its death; the
+    // spiral's field keeps the player's shield down.
+    bool m_interdictorPresent = false;
+    bool m_spiralPresent = false;
+    // Set while the player ship asks for a boost.
+    bool m_boostUsed = false;
+    // Copied from the player ship every frame of a survival game, for the survival screens.
+    CVector2 m_survivalShipPosition;
+    CVector2 m_survivalShipHeading;
+    CVector2 m_survivalShipVelocity;
 };
 
 class CGame final : public CGameContext

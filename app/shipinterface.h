@@ -8,6 +8,7 @@
 #include <memory>
 
 class CGameObject;
+class CVector2;
 
 // The level's library of ship components and of the eight stored ship designs, owned by the level
 // definition.
@@ -45,6 +46,8 @@ public:
     virtual void SetStationEnginesOff(CGameObject& station, bool off) = 0;
     virtual void SetStationPartsFrame(CGameObject& station, int32_t frame) = 0;
     virtual void AnimateStationParts(CGameObject& station, bool forwards, float playRate) = 0;
+    // The player calls the station to the ship's position.
+    virtual void SummonStation(CGameObject& station, const CVector2& position) = 0;
 };
 
 // The ship services in use: the one set here, else the running engine, else the stand-in.

@@ -221,6 +221,13 @@ public:
     // No economy: no station health and no record of the ship.
     bool GetStationHealth(int32_t&, int32_t&) override { return false; }
     bool IsShipSlotDamaged() override { return false; }
+    // No zone clock, no stock and no record card.
+    uint32_t GetZoneTime() override { return 0; }
+    bool IsZoneCleared(int32_t) override { return false; }
+    int32_t GetGemStock(int32_t) override { return 0; }
+    void SetGemStock(int32_t, int32_t) override {}
+    CShipSlotRecord* GetShipSlotRecord(int32_t) override { return nullptr; }
+    void RetireDesign(const char*, bool) override {}
     void SetStationTurret(int32_t, uint32_t) override {}
     // No economy: no turret to fit.
     int32_t GetTurretDefinitionCount() override { return 0; }
@@ -255,6 +262,9 @@ public:
     void DrawOverlay() override {}
     void UpdateMusic() override {}
     void SetMusicHoldOff(uint32_t) override {}
+    int32_t GetPlayKind() override { return 0; }
+    void SummonStation() override {}
+    void PlayShipAlarm() override {}
 
 private:
     CGameOptions m_options;
@@ -277,6 +287,10 @@ public:
     void ClearWreckPodMarker() override {}
     void SetDrivePodSeen() override {}
     void SetWormSeen(bool) override {}
+    bool IsControlEnabled(ShipControl) override { return true; }
+    bool IsQueenFrozen() override { return false; }
+    uint32_t GetQueenReleaseTime() override { return 0; }
+    void SetQueenHold(bool) override {}
 };
 
 class CStandInHud : public CGameHud, public CStandIn
@@ -285,7 +299,14 @@ public:
     void Load(const char*) override {}
     void Update() override {}
     void Draw(int32_t, int32_t) override {}
+    // Never shown: nothing reads its bars.
     void SetVisible(bool) override {}
+    bool IsVisible() override { return false; }
+    void SetBarValue(HudBar, float, float) override {}
+    void ShowBar(HudBar, bool) override {}
+    bool IsBarFlashing(HudBar) override { return false; }
+    void ShowStationIcon(int32_t, bool) override {}
+    void SetStationIconBlink(int32_t, bool) override {}
     int32_t AddRadarBlip(CGameObject&) override { return 0; }
     void UpdateRadarBlip(int32_t, CGameObject&) override {}
     void RemoveRadarBlip(int32_t) override {}
@@ -301,6 +322,8 @@ public:
     void PopulateAsteroidField() override {}
     int32_t GetMothershipConfig(CGameObject&) override { return 0; }
     int32_t GetAsteroidKind(CGameObject&) override { return 0; }
+    bool IsMagmaArmContact(CGameObject&) override { return false; }
+    bool IsQueenFighter(CGameObject&) override { return false; }
 };
 
 // An empty component library; the player ship reaches as far as its body; the station has
@@ -314,6 +337,7 @@ public:
     void SetStationEnginesOff(CGameObject&, bool) override {}
     void SetStationPartsFrame(CGameObject&, int32_t) override {}
     void AnimateStationParts(CGameObject&, bool, float) override {}
+    void SummonStation(CGameObject&, const CVector2&) override {}
 };
 
 // A world of one zone that plays the first level; no backdrop, no background.

@@ -19,6 +19,16 @@ enum ZoneFlag : int32_t
     ZONE_ALIENS_RELEASED = 2,
 };
 
+// What the station economy keeps of the ship in each of the eight storage slots. Losing the
+// ship clears its slot's record; the ship adds its flight time as it leaves play.
+struct CShipSlotRecord
+{
+    int32_t m_kills = 0;
+    uint32_t m_flightTime = 0; // milliseconds
+    int32_t m_hullHealth = 0;
+    void Clear() { *this = CShipSlotRecord(); }
+};
+
 // The zone manager the game object owns: the zone table with the current zone and node, the
 // zones' states and the station economy.
 class CGameWorld
@@ -62,6 +72,17 @@ public:
     virtual bool GetStationHealth(int32_t& health, int32_t& maximum) = 0;
     // The hull health recorded for the current ship slot is below its design's hull health.
     virtual bool IsShipSlotDamaged() = 0;
+    // Milliseconds spent in the current zone; the player ship's damage guard and flight time
+    // run on it.
+    virtual uint32_t GetZoneTime() = 0;
+    virtual bool IsZoneCleared(int32_t zone) = 0;
+    // The station's stock of a gem kind (0 normal, 1 rare, 2 very rare), 0 to 100.
+    virtual int32_t GetGemStock(int32_t kind) = 0;
+    virtual void SetGemStock(int32_t kind, int32_t count) = 0;
+    // A storage slot's record (0 to 7); null without an economy or for another slot.
+    virtual CShipSlotRecord* GetShipSlotRecord(int32_t slot) = 0;
+    // The pilot's record card: the active entries of that design become destroyed, or retired.
+    virtual void RetireDesign(const char* ident, bool destroyed) = 0;
 
     // The station economy: a turret slot (0 to 4) fitted with a turret definition and built; the
     // project graph, drawn only in frames in which a screen asked for it.

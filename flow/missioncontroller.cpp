@@ -240,3 +240,14 @@ void CMissionController::DrawSceneTexts()
 {
     m_pScenePlayer->DrawTexts();
 }
+
+bool CMissionController::IsControlEnabled(ShipControl control)
+{
+    return control >= 0 && control < SHIP_CONTROL_COUNT && m_controlEnabled[control];
+}
+
+void CMissionController::SetControlEnabled(ShipControl control, bool enabled)
+{
+    if (control >= 0 && control < SHIP_CONTROL_COUNT)
+        m_controlEnabled[control] = enabled;
+}

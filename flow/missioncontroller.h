@@ -54,6 +54,17 @@ public:
     bool IsCrewSiteChatRequested() const { return m_crewSiteChatRequested; }
     bool IsWreckPodMarked() const { return m_wreckPodMarked; }
     bool IsDrivePodSeen() const { return m_drivePodSeen; }
+    // The tutorial steps lock and free the ship's controls; all are free outside a tutorial.
+    bool IsControlEnabled(ShipControl control) override;
+    void SetControlEnabled(ShipControl control, bool enabled);
+    // The queen's script: the queen fighter freezes itself and sets the release time; the
+    // player ship holds once released or hit by the frozen queen.
+    bool IsQueenFrozen() override { return m_queenFrozen; }
+    uint32_t GetQueenReleaseTime() override { return m_queenReleaseTime; }
+    void SetQueenHold(bool hold) override { m_queenHold = hold; }
+    void SetQueenFrozen(bool frozen) { m_queenFrozen = frozen; }
+    void SetQueenReleaseTime(uint32_t time) { m_queenReleaseTime = time; }
+    bool IsQueenHeld() const { return m_queenHold; }
 
     // Per frame, from the game-flow controller.
     void Update();
@@ -93,6 +104,10 @@ private:
     bool m_drivePodSeen = false;
     bool m_wormSeen = false;
     bool m_dangerWormSeen = false;
+    bool m_controlEnabled[SHIP_CONTROL_COUNT] = {true, true, true, true, true};
+    bool m_queenFrozen = false;
+    uint32_t m_queenReleaseTime = 0;
+    bool m_queenHold = false;
 };
 
 // The game's mission controller when the game flow made it; null otherwise.

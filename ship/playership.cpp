@@ -20,6 +20,7 @@
 #include "objectmanager.h"
 #include "random.h"
 #include "rendersprite.h"
+#include "shipinterface.h"
 #include "shiploadout.h"
 #include "spriteinstance.h"
 #include "worldinterface.h"
@@ -32,6 +33,7 @@ enum ShipAction : int32_t
     kFire1 = 0,
     kFire2 = 1,
     kTractor = 2,
+    kCallStation = 3,
     kThrust = 4,
     kReverse = 5,
     kTurnLeft = 6,
@@ -48,6 +50,11 @@ constexpr int32_t kGravityWellNode = 6;
 constexpr float kGravityWellPull = -8.0f;
 // A mothership's configuration value for the crusher.
 constexpr int32_t kCrusherConfig = 7;
+// The final zone, whose boss node holds the interdictor and the queen, and where the station
+// cannot be called until the zone is cleared.
+constexpr int32_t kFinalZone = 4;
+// The game's warp state while the home station warps out of the node.
+constexpr int32_t kStationWarpingOut = 2;
 
 struct CActionRead
 {
@@ -80,19 +87,57 @@ bool IsSurvivalGame()
     CGame* game = GetGame();
     return game != nullptr && game->GetPlayState().m_survivalGame;
 }
+
+bool IsQuickGame()
+{
+    CGame* game = GetGame();
+    return game != nullptr && game->GetPlayState().m_quickGame;
+}
+
+uint32_t ZoneTime()
+{
+    CGameWorld* world = GetGameContext().GetZoneManager();
+    return world != nullptr ? world->GetZoneTime() : 0;
+}
+
+// The final zone's boss node, while its boss still holds it.
+bool IsAtUnclearedFinalBoss()
+{
+    CGameWorld* world = GetGameContext().GetZoneManager();
+    return world != nullptr && world->GetCurrentZone() == kFinalZone && !world->IsZoneCleared(kFinalZone) &&
+           world->IsAtBossNode();
+}
+
+// The front end sounds the hull alarm while the hull bar flashes.
+void SoundHullAlarm()
+{
+    CGameContext& context = GetGameContext();
+    CGameHud* hud = context.GetHud();
+    CGameFlow* frontEnd = context.GetFrontEnd();
+    if (hud != nullptr && frontEnd != nullptr && hud->IsBarFlashing(HUD_BAR_HULL))
+        frontEnd->PlayShipAlarm();
+}
 } // namespace
 
 CPlayerShip::CPlayerShip() : CGameObject(OBJECT_KIND_PLAYER_SHIP)
 {
     m_header.m_team = TEAM_PLAYER;
     m_header.m_drawPlane = kDrawPlane;
-    // The zone's clock is not kept yet; game time stands in for it.
-    m_birthZoneTime = GetGameContext().GetGameTime();
+    m_birthZoneTime = ZoneTime();
     m_noSuckEmitter.SetSfx(&m_noSuckSound);
 }
 
 CPlayerShip::~CPlayerShip()
 {
+    // The storage slot's flight time counts the zone time the ship was out. A relaunched ship
+    // may be born a little in the future (a grace before it can be hit); leaving before then
+    // adds nothing rather than wrapping round.
+    CGameWorld* world = GetGameContext().GetZoneManager();
+    CShipSlotRecord* record =
+        world != nullptr && m_pConfig != nullptr ? world->GetShipSlotRecord(m_pConfig->m_storageSlot) : nullptr;
+    const uint32_t now = ZoneTime();
+    if (record != nullptr && now > m_birthZoneTime)
+        record->m_flightTime += now - m_birthZoneTime;
     // The loadout's parts spawn effects on the ship, so they go while it is still whole.
     m_pLoadout.reset();
     m_pHullSprite.reset();
@@ -199,43 +244,114 @@ void CPlayerShip::UpdateControls()
     CGameControls* controls = context.GetControls();
     CShipLoadout& loadout = *m_pLoadout;
 
-    // Tutorial locks come with the tutorial; until then every control is enabled.
-    const CActionRead left = ReadAction(controls, kTurnLeft);
-    const CActionRead right = ReadAction(controls, kTurnRight);
-    Turn(left.m_down || left.m_held, right.m_down || right.m_held);
+    // A tutorial step may lock any of the controls; a locked one does nothing.
+    CGameMissions* missions = context.GetMissionController();
+    const auto enabled = [missions](ShipControl control) {
+        return missions == nullptr || missions->IsControlEnabled(control);
+    };
 
-    CGame* game = GetGame();
-    const bool worldFrozen = game != nullptr && *game->GetFrozenFlag();
-    const CActionRead thrust = ReadAction(controls, kThrust);
-    const CActionRead reverse = ReadAction(controls, kReverse);
-    if ((thrust.m_down || thrust.m_held) && !worldFrozen)
-    {
-        // A second press of thrust boosts; the escape pod never does.
-        const bool boost = thrust.m_released && m_pConfig->m_storageSlot != 0;
-        loadout.SetThrust(true, true, boost);
-    }
-    else if (reverse.m_down || reverse.m_held)
-    {
-        loadout.SetThrust(true, false, false);
-    }
-    else
+    if (!enabled(SHIP_CONTROL_STEERING))
     {
         loadout.SetThrust(false, false, false);
     }
+    else
+    {
+        const CActionRead left = ReadAction(controls, kTurnLeft);
+        const CActionRead right = ReadAction(controls, kTurnRight);
+        Turn(left.m_down || left.m_held, right.m_down || right.m_held);
 
-    const CActionRead fire1 = ReadAction(controls, kFire1);
-    const CActionRead fire2 = ReadAction(controls, kFire2);
+        CGame* game = GetGame();
+        const bool worldFrozen = game != nullptr && *game->GetFrozenFlag();
+        const CActionRead thrust = ReadAction(controls, kThrust);
+        const CActionRead reverse = ReadAction(controls, kReverse);
+        if ((thrust.m_down || thrust.m_held) && !worldFrozen)
+        {
+            // A second press of thrust boosts; the escape pod never does.
+            const bool boost = thrust.m_released && m_pConfig->m_storageSlot != 0;
+            if (game != nullptr)
+                game->GetPlayState().m_boostUsed = boost;
+            loadout.SetThrust(true, true, boost);
+        }
+        else if (reverse.m_down || reverse.m_held)
+        {
+            loadout.SetThrust(true, false, false);
+        }
+        else
+        {
+            loadout.SetThrust(false, false, false);
+        }
+    }
+
+    const CActionRead fire1 = enabled(SHIP_CONTROL_FIRE1) ? ReadAction(controls, kFire1) : CActionRead();
+    const CActionRead fire2 = enabled(SHIP_CONTROL_FIRE2) ? ReadAction(controls, kFire2) : CActionRead();
     loadout.SetGroup1Trigger(fire1.m_down, fire1.m_released, fire1.m_held);
     loadout.SetGroup2Trigger(fire2.m_down, fire2.m_released, fire2.m_held);
 
-    bool tractor = ReadAction(controls, kTractor).Any();
+    bool tractor = enabled(SHIP_CONTROL_TRACTOR) && ReadAction(controls, kTractor).Any();
     if (tractor && loadout.m_cargoHold.IsFull())
     {
-        // The ship's own sounds play wherever the camera looks.
-        m_noSuckEmitter.Play(false, nullptr);
+        m_noSuckEmitter.Play(false, &m_body.m_position);
         tractor = false;
     }
     loadout.SetTractorBeam(tractor);
+
+    // The station comes when called, but not to the final boss while it holds its node, and
+    // never in the quick and survival games, which have no station to call.
+    if (enabled(SHIP_CONTROL_CALL_STATION) && ReadAction(controls, kCallStation).m_down && !IsAtUnclearedFinalBoss() &&
+        !IsQuickGame() && !IsSurvivalGame())
+        CallStation();
+}
+
+void CPlayerShip::CallStation()
+{
+    CGameContext& context = GetGameContext();
+    if (CGameObject* station = FindGameObject(*context.GetStationId()))
+    {
+        GetShipInterface().SummonStation(*station, m_body.m_position);
+        return;
+    }
+    // The station warped out of the node: the front end brings a new one in.
+    CGameFlow* frontEnd = context.GetFrontEnd();
+    if (*context.GetWarpState() == kStationWarpingOut && frontEnd != nullptr)
+        frontEnd->SummonStation();
+}
+
+void CPlayerShip::UpdateHud(CGameHud& hud)
+{
+    CShipLoadout& loadout = *m_pLoadout;
+    hud.SetBarValue(HUD_BAR_HULL, static_cast<float>(m_pHull->m_health), static_cast<float>(m_body.m_health));
+    hud.SetBarValue(HUD_BAR_ENERGY, loadout.m_generatorOutput, loadout.m_surplus);
+    hud.SetBarValue(HUD_BAR_CARGO, static_cast<float>(loadout.m_cargoHold.m_capacity),
+                    static_cast<float>(loadout.m_cargoHold.m_itemCount));
+    const CShipShield& shield = loadout.m_shield;
+    if (shield.m_capacity == 0.0f)
+        hud.ShowBar(HUD_BAR_SHIELD, false);
+    else
+        hud.SetBarValue(HUD_BAR_SHIELD, shield.m_capacity, shield.m_energy);
+    if (loadout.m_batteryCapacity > 0.0f)
+    {
+        hud.ShowBar(HUD_BAR_BATTERY, true);
+        hud.SetBarValue(HUD_BAR_BATTERY, loadout.m_batteryCapacity, loadout.m_batteryEnergy);
+    }
+    else
+    {
+        hud.ShowBar(HUD_BAR_BATTERY, false);
+    }
+    // The ammunition icon: steady when a launcher ran dry, blinking when one runs low.
+    if (loadout.m_ammoEmpty)
+    {
+        hud.ShowStationIcon(kHudAmmunitionIcon, true);
+        hud.SetStationIconBlink(kHudAmmunitionIcon, false);
+    }
+    else if (loadout.m_ammoLow)
+    {
+        hud.SetStationIconBlink(kHudAmmunitionIcon, true);
+    }
+    else
+    {
+        hud.ShowStationIcon(kHudAmmunitionIcon, false);
+        hud.SetStationIconBlink(kHudAmmunitionIcon, false);
+    }
 }
 
 void CPlayerShip::Update()
@@ -244,6 +360,40 @@ void CPlayerShip::Update()
         return;
     CGameContext& context = GetGameContext();
     CShipLoadout& loadout = *m_pLoadout;
+    CGame* game = GetGame();
+
+    // The queen's script lets her go at the release time; from then on she holds the ship.
+    CGameMissions* missions = context.GetMissionController();
+    if (missions != nullptr)
+    {
+        const uint32_t release = missions->GetQueenReleaseTime();
+        if (release != 0 && context.GetGameTime() > release)
+        {
+            m_queenHold = true;
+            missions->SetQueenHold(true);
+        }
+    }
+
+    CGameHud* hud = context.GetHud();
+    const bool hudVisible = hud != nullptr && hud->IsVisible();
+    if (hudVisible)
+        UpdateHud(*hud);
+
+    if (game != nullptr && IsAtUnclearedFinalBoss())
+        game->GetPlayState().m_interdictorPresent = true;
+
+    // A spiral mothership's field holds the shield down while it lives, except in the hidden
+    // front-end game; a frozen ship keeps the shield as freezing left it.
+    CShipShield& shield = loadout.m_shield;
+    CGameFlow* frontEnd = context.GetFrontEnd();
+    if (frontEnd != nullptr && frontEnd->GetPlayKind() != 0)
+        shield.Suppress(false);
+    else if (!m_header.m_frozen)
+        shield.Suppress(game != nullptr && game->GetPlayState().m_spiralPresent);
+    else if (hudVisible && shield.m_raised)
+        hud->ShowBar(HUD_BAR_SHIELD, true);
+    if (IsSurvivalGame() && hudVisible && shield.m_raised)
+        hud->ShowBar(HUD_BAR_SHIELD, true);
 
     if (m_header.m_frozen)
     {
@@ -262,8 +412,6 @@ void CPlayerShip::Update()
         return;
     }
     m_resynced = false;
-    // No spiral mothership suppresses the shield yet.
-    loadout.m_shield.Suppress(false);
 
     if (m_deathTime != 0)
     {
@@ -290,6 +438,13 @@ bool CPlayerShip::Move()
     if (m_pLoadout == nullptr)
         return false;
     CShipLoadout& loadout = *m_pLoadout;
+    if (IsSurvivalGame())
+    {
+        CPlayState& state = GetGame()->GetPlayState();
+        state.m_survivalShipPosition = m_body.m_position;
+        state.m_survivalShipHeading = m_body.m_heading;
+        state.m_survivalShipVelocity = m_body.m_velocity;
+    }
     if (m_header.m_frozen)
     {
         if (m_pHullSprite)
@@ -369,13 +524,23 @@ bool CPlayerShip::Damage(int32_t attackerKind, CGameObject* attacker, int32_t da
     if (m_body.m_health <= 0 || m_header.m_frozen || m_header.m_dockMode != 0 || m_pLoadout == nullptr ||
         (game != nullptr && game->GetPlayState().m_noDeath))
         return false;
+    CGameMissions* missions = context.GetMissionController();
     if (attacker != nullptr && attackerKind == OBJECT_KIND_ASTEROID)
     {
         const int32_t kind = GetEffectsInterface().GetAsteroidKind(*attacker);
         if (kind == ASTEROID_WRECK_POD || kind == ASTEROID_DRIVE_POD || kind == ASTEROID_EQUIPMENT_POD)
             return false;
     }
-    if (m_queenHold || context.GetGameTime() < m_birthZoneTime)
+    // The frozen queen's shot catches the ship and holds it for her scene.
+    if (attacker != nullptr && attacker->GetHeader().m_team == TEAM_ENEMY && CurrentZone() == kFinalZone &&
+        missions != nullptr && missions->IsQueenFrozen() && !m_queenHold && attackerKind == OBJECT_KIND_ENEMY_FIGHTER &&
+        GetEffectsInterface().IsQueenFighter(*attacker))
+    {
+        m_queenHold = true;
+        missions->SetQueenHold(true);
+        return false;
+    }
+    if (m_queenHold || ZoneTime() < m_birthZoneTime)
         return false;
 
     if (damageKind == 2)
@@ -389,7 +554,10 @@ bool CPlayerShip::Damage(int32_t attackerKind, CGameObject* attacker, int32_t da
     }
     else if (damageKind == 0)
     {
-        if (attackerKind == OBJECT_KIND_BOSS_DISC)
+        if (attackerKind == OBJECT_KIND_MAGMA_BOSS && attacker != nullptr &&
+            GetEffectsInterface().IsMagmaArmContact(*attacker))
+            amount *= 5;
+        else if (attackerKind == OBJECT_KIND_BOSS_DISC)
             amount *= 2;
         else if (attackerKind == OBJECT_KIND_ENEMY_MOTHERSHIP && attacker != nullptr &&
                  GetEffectsInterface().GetMothershipConfig(*attacker) == kCrusherConfig)
@@ -399,17 +567,30 @@ bool CPlayerShip::Damage(int32_t attackerKind, CGameObject* attacker, int32_t da
 
     m_pLoadout->m_shield.Absorb(amount);
 
-    CGameMissions* missions = context.GetMissionController();
     if (missions != nullptr && missions->GetMissionMode() == kTutorialMode && m_body.m_health - amount <= 1)
+    {
+        SoundHullAlarm();
         return false;
+    }
 
     m_body.m_health -= amount;
     if (m_body.m_health > 0)
+    {
+        if (amount > 0)
+            SoundHullAlarm();
         return false;
+    }
     m_body.m_health = 0;
     m_deathTime = context.GetGameTime() + kDeathDelay;
     if (m_pHull != nullptr)
         StartHullEffect(m_pHull->m_deathEffect.c_str(), m_body.m_position, nullptr);
+    // The pilot's record card loses the design, and its storage slot's record starts afresh.
+    if (CGameWorld* world = context.GetZoneManager(); world != nullptr && m_pConfig != nullptr)
+    {
+        world->RetireDesign(m_pConfig->m_ident.c_str(), true);
+        if (CShipSlotRecord* record = world->GetShipSlotRecord(m_pConfig->m_storageSlot))
+            record->Clear();
+    }
     return true;
 }
 
@@ -470,10 +651,11 @@ void CPlayerShip::SetDocked(int32_t mode)
         *game->GetFrozenFlag() = mode != 0;
 }
 
-void CPlayerShip::DepositCargoKind(int32_t (&gemStock)[3])
+void CPlayerShip::DepositCargoKind()
 {
     if (m_pLoadout == nullptr)
         return;
+    CGameWorld* world = GetGameContext().GetZoneManager();
     CCargoHold& hold = m_pLoadout->m_cargoHold;
     for (int32_t kind = 0; kind < 3; ++kind)
     {
@@ -481,8 +663,9 @@ void CPlayerShip::DepositCargoKind(int32_t (&gemStock)[3])
         if (load == 0)
             continue;
         hold.m_itemCount -= load;
-        if (gemStock[kind] < kMaxGemStock)
-            gemStock[kind] = std::min(gemStock[kind] + load, kMaxGemStock);
+        const int32_t stock = world != nullptr ? world->GetGemStock(kind) : kMaxGemStock;
+        if (stock < kMaxGemStock)
+            world->SetGemStock(kind, std::min(stock + load, kMaxGemStock));
         load = 0;
         return;
     }

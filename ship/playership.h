@@ -17,6 +17,7 @@
 class CCollisionShape;
 class CComponentLibrary;
 class CEngineDef;
+class CGameHud;
 class CHullDef;
 class CShipConfig;
 class CShipLoadout;
@@ -68,7 +69,7 @@ class CPlayerShip final : public CGameObject
     // gems, found pods, salvaged pods: the kind's whole load leaves the hold and gems go into the
     // station's stock of their kind while it is below 100, never taking it past 100. With the
     // hold empty its unloading ends instead.
-    void DepositCargoKind(int32_t (&gemStock)[3]);
+    void DepositCargoKind();
 
     CShipLoadout* GetLoadout() const { return m_pLoadout.get(); }
     CShipConfig* GetConfig() const { return m_pConfig; }
@@ -78,9 +79,15 @@ class CPlayerShip final : public CGameObject
     uint32_t GetDeathTime() const { return m_deathTime; }
     int32_t GetTurnRate() const { return m_turnRate; }
     bool IsQueenHeld() const { return m_queenHold; }
+    // The zone time the ship was launched at; no hit counts before it. The quick game starts
+    // its clock here, and a relaunched escape pod is given a short grace.
+    uint32_t GetBirthZoneTime() const { return m_birthZoneTime; }
+    void SetBirthZoneTime(uint32_t time) { m_birthZoneTime = time; }
 
   private:
     void UpdateControls();
+    void UpdateHud(CGameHud& hud);
+    void CallStation();
     void Turn(bool left, bool right);
     void StartHullEffect(const char* name, const CVector2& position, CGameObject* owner) const;
 

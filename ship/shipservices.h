@@ -16,4 +16,6 @@ public:
     void SetStationEnginesOff(CGameObject&, bool) override {}
     void SetStationPartsFrame(CGameObject&, int32_t) override {}
     void AnimateStationParts(CGameObject&, bool, float) override {}
+    // The home station is not in play yet: a call reaches nothing.
+    void SummonStation(CGameObject&, const CVector2&) override {}
 };

@@ -74,6 +74,7 @@ public:
     void SetStationEnginesOff(CGameObject&, bool) override {}
     void SetStationPartsFrame(CGameObject&, int32_t) override {}
     void AnimateStationParts(CGameObject&, bool, float) override {}
+    void SummonStation(CGameObject&, const CVector2&) override {}
 
     float m_shieldRadius = 0.0f;
 };

@@ -237,6 +237,18 @@ public:
             return maximum >= 0;
         }
         bool IsShipSlotDamaged() override { return m_owner.m_shipSlotDamaged; }
+        uint32_t GetZoneTime() override { return 0; }
+        bool IsZoneCleared(int32_t) override { return false; }
+        int32_t GetGemStock(int32_t) override { return 0; }
+        void SetGemStock(int32_t kind, int32_t count) override
+        {
+            m_owner.Log("gem stock " + std::to_string(kind) + " " + std::to_string(count));
+        }
+        CShipSlotRecord* GetShipSlotRecord(int32_t) override { return nullptr; }
+        void RetireDesign(const char* ident, bool destroyed) override
+        {
+            m_owner.Log(std::string(destroyed ? "destroyed " : "retired ") + ident);
+        }
         int32_t GetTurretDefinitionCount() override { return m_owner.m_turretDefinitions; }
         void SetStationTurret(int32_t slot, uint32_t definition) override
         {
@@ -261,6 +273,9 @@ public:
         {
             m_owner.Log("music hold-off " + std::to_string(realTime));
         }
+        int32_t GetPlayKind() override { return 0; }
+        void SummonStation() override { m_owner.Log("front end summons station"); }
+        void PlayShipAlarm() override { m_owner.Log("ship alarm"); }
         // The mission controller.
         bool IsScenePlaying() override { return m_owner.m_scenePlaying; }
         bool IsWorldRunning() override { return m_owner.m_worldRunning; }
@@ -280,6 +295,10 @@ public:
         void ClearWreckPodMarker() override { m_owner.Log("wreck pod gone"); }
         void SetDrivePodSeen() override { m_owner.Log("drive pod seen"); }
         void SetWormSeen(bool danger) override { m_owner.Log(danger ? "worm seen in danger" : "worm seen"); }
+        bool IsControlEnabled(ShipControl) override { return true; }
+        bool IsQueenFrozen() override { return false; }
+        uint32_t GetQueenReleaseTime() override { return 0; }
+        void SetQueenHold(bool hold) override { m_owner.Log(hold ? "queen hold" : "queen free"); }
         // The heads-up display with its radar, and the background.
         void Draw(int32_t x, int32_t y) override
         {
@@ -292,6 +311,12 @@ public:
         }
         void Show(bool show) override { m_owner.Log("show " + m_name + (show ? " on" : " off")); }
         void SetVisible(bool visible) override { m_owner.Log("visible " + m_name + (visible ? " on" : " off")); }
+        bool IsVisible() override { return false; }
+        void SetBarValue(HudBar, float, float) override {}
+        void ShowBar(HudBar, bool) override {}
+        bool IsBarFlashing(HudBar) override { return false; }
+        void ShowStationIcon(int32_t, bool) override {}
+        void SetStationIconBlink(int32_t, bool) override {}
         void Update() override { m_owner.Log("update " + m_name); }
         int32_t AddRadarBlip(CGameObject&) override
         {
@@ -354,6 +379,8 @@ public:
     void PopulateAsteroidField() override { Log("populate asteroids"); }
     int32_t GetMothershipConfig(CGameObject&) override { return 0; }
     int32_t GetAsteroidKind(CGameObject&) override { return 0; }
+    bool IsMagmaArmContact(CGameObject&) override { return false; }
+    bool IsQueenFighter(CGameObject&) override { return false; }
     // The ship.
     std::unique_ptr<CGameComponents> CreateComponentLibrary() override
     {
@@ -367,6 +394,7 @@ public:
     {
         Log(forwards ? "parts open" : "parts close");
     }
+    void SummonStation(CGameObject&, const CVector2&) override { Log("summon station"); }
     // The world.
     std::unique_ptr<CGameWorld> CreateZoneManager() override { return std::make_unique<CPart>(*this, "zones"); }
     std::unique_ptr<CGameBackground> CreateBackground() override

@@ -4,6 +4,7 @@
 // reach, a mothership's configuration, an asteroid's kind) that the core asks their interfaces.
 #include <functional>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "gamecontext.h"
@@ -79,8 +80,13 @@ public:
     CGameControls* m_pControls = nullptr;
     CShellSpriteManager* m_pSprites = nullptr;
     float m_shieldRadius = 0.0f;
+    // The stations called, with the positions they were called to.
+    std::vector<std::pair<ObjectId, CVector2>> m_stationSummons;
     std::map<ObjectId, int32_t> m_configs;
     std::map<ObjectId, int32_t> m_asteroidKinds;
+    // Magma bosses whose arm is in contact, and the queen fighters.
+    std::set<ObjectId> m_armContacts;
+    std::set<ObjectId> m_queenFighters;
 
     std::vector<ObjectId> m_removed;
     int32_t m_lastBlip = 0;
@@ -118,6 +124,10 @@ private:
         {
             return m_owner.m_shieldRadius > 0.0f ? m_owner.m_shieldRadius : ship.GetBody().m_radius;
         }
+        void SummonStation(CGameObject& station, const CVector2& position) override
+        {
+            m_owner.m_stationSummons.emplace_back(station.GetId(), position);
+        }
 
     private:
         CTestGameContext& m_owner;
@@ -136,6 +146,8 @@ private:
             auto found = m_owner.m_asteroidKinds.find(object.GetId());
             return found != m_owner.m_asteroidKinds.end() ? found->second : 0;
         }
+        bool IsMagmaArmContact(CGameObject& object) override { return m_owner.m_armContacts.count(object.GetId()) != 0; }
+        bool IsQueenFighter(CGameObject& object) override { return m_owner.m_queenFighters.count(object.GetId()) != 0; }
 
     private:
         CTestGameContext& m_owner;

@@ -1,0 +1,97 @@
+#pragma once
+// The game flow and the world as the player ship's tests script them: a mission controller
+// with a tutorial's locks and the queen's script, a heads-up display that keeps what the ship
+// fed it, a front end that counts the station summons and alarms, and a world with a zone
+// clock, gem stocks, ship slot records and a record card.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "standins.h"
+
+class CShipMissions final : public CStandInMissions
+{
+  public:
+    int32_t GetMissionMode() override { return m_mode; }
+    bool IsControlEnabled(ShipControl control) override { return control != m_locked; }
+    bool IsQueenFrozen() override { return m_queenFrozen; }
+    uint32_t GetQueenReleaseTime() override { return m_queenReleaseTime; }
+    void SetQueenHold(bool hold) override { m_queenHold = hold; }
+
+    int32_t m_mode = 0;
+    int32_t m_locked = -1;
+    bool m_queenFrozen = false;
+    uint32_t m_queenReleaseTime = 0;
+    bool m_queenHold = false;
+};
+
+class CShipHud final : public CStandInHud
+{
+  public:
+    struct CBar
+    {
+        float m_maximum = -1.0f;
+        float m_value = -1.0f;
+        int32_t m_shown = -1; // -1 never told, else 0 or 1
+        bool m_flashing = false;
+    };
+    struct CIcon
+    {
+        int32_t m_shown = -1;
+        int32_t m_blink = -1;
+    };
+
+    bool IsVisible() override { return m_visible; }
+    void SetBarValue(HudBar bar, float maximum, float value) override
+    {
+        m_bars[bar].m_maximum = maximum;
+        m_bars[bar].m_value = value;
+    }
+    void ShowBar(HudBar bar, bool show) override { m_bars[bar].m_shown = show ? 1 : 0; }
+    bool IsBarFlashing(HudBar bar) override { return m_bars[bar].m_flashing; }
+    void ShowStationIcon(int32_t icon, bool show) override { m_icons[icon].m_shown = show ? 1 : 0; }
+    void SetStationIconBlink(int32_t icon, bool blink) override { m_icons[icon].m_blink = blink ? 1 : 0; }
+
+    bool m_visible = false;
+    std::map<int32_t, CBar> m_bars;
+    std::map<int32_t, CIcon> m_icons;
+};
+
+class CShipFrontEnd final : public CStandInGameFlow
+{
+  public:
+    int32_t GetPlayKind() override { return m_playKind; }
+    void SummonStation() override { ++m_summons; }
+    void PlayShipAlarm() override { ++m_alarms; }
+
+    int32_t m_playKind = 0;
+    int32_t m_summons = 0;
+    int32_t m_alarms = 0;
+};
+
+class CShipWorld final : public CStandInGameWorld
+{
+  public:
+    int32_t GetCurrentZone() override { return m_zone; }
+    bool IsAtBossNode() override { return m_atBossNode; }
+    uint32_t GetZoneTime() override { return m_zoneTime; }
+    bool IsZoneCleared(int32_t zone) override { return zone == m_zone && m_cleared; }
+    int32_t GetGemStock(int32_t kind) override { return m_gemStock[kind]; }
+    void SetGemStock(int32_t kind, int32_t count) override { m_gemStock[kind] = count; }
+    CShipSlotRecord* GetShipSlotRecord(int32_t slot) override
+    {
+        return slot >= 0 && slot < 8 ? &m_slotRecords[slot] : nullptr;
+    }
+    void RetireDesign(const char* ident, bool destroyed) override
+    {
+        m_cardLog.push_back(std::string(destroyed ? "destroyed " : "retired ") + ident);
+    }
+
+    int32_t m_zone = 0;
+    bool m_atBossNode = false;
+    bool m_cleared = false;
+    uint32_t m_zoneTime = 0;
+    int32_t m_gemStock[3] = {};
+    CShipSlotRecord m_slotRecords[8];
+    std::vector<std::string> m_cardLog;
+};
