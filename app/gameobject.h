@@ -22,6 +22,8 @@ struct CObjectHeader
     uint16_t m_quadTreeLeaf = kNotInQuadTree;
     uint8_t m_drawPlane = 0;
     int32_t m_dockMode = 0; // 0 in play, 1 warping out, 2 warping in
+    // Not read by the object core. The object classes keep their damageable flag here: damage
+    // is refused while it is clear.
     bool m_spareFlag = true;
     bool m_collidable = true;
     bool m_noFlowImprint = true;

@@ -520,8 +520,8 @@ bool CPlayerShip::Damage(int32_t attackerKind, CGameObject* attacker, int32_t da
 {
     CGameContext& context = GetGameContext();
     CGame* game = GetGame();
-    // A docked ship is not damageable.
-    if (m_body.m_health <= 0 || m_header.m_frozen || m_header.m_dockMode != 0 || m_pLoadout == nullptr ||
+    // Freezing and docking make the ship undamageable.
+    if (m_body.m_health <= 0 || m_header.m_frozen || !m_header.m_spareFlag || m_pLoadout == nullptr ||
         (game != nullptr && game->GetPlayState().m_noDeath))
         return false;
     CGameMissions* missions = context.GetMissionController();
@@ -628,6 +628,7 @@ void CPlayerShip::SetActive(bool active)
 void CPlayerShip::SetFrozen(bool frozen)
 {
     m_header.m_frozen = frozen;
+    m_header.m_spareFlag = !frozen;
     if (m_pLoadout != nullptr)
         m_pLoadout->m_shield.Suppress(frozen);
     if (frozen)
@@ -641,6 +642,7 @@ void CPlayerShip::SetFrozen(bool frozen)
 void CPlayerShip::SetDocked(int32_t mode)
 {
     m_header.m_dockMode = mode;
+    m_header.m_spareFlag = mode == 0;
     CGame* game = GetGame();
     if (mode != 0)
     {

@@ -481,6 +481,7 @@ TEST_F(PlayerShipTest, AFrozenShipHoldsStillWithItsControlsOffAndADockedOneFreez
     ASSERT_TRUE(ship.GetLoadout()->m_thrust);
     ship.SetFrozen(true);
     EXPECT_EQ(ship.GetBody().m_velocity, CVector2());
+    EXPECT_FALSE(ship.GetHeader().m_spareFlag); // not damageable
     Step({kThrust, kFire1, kTractor, kLeft});
     EXPECT_FALSE(ship.GetLoadout()->m_thrust);
     EXPECT_FALSE(ship.GetLoadout()->m_group1Down);
@@ -488,6 +489,7 @@ TEST_F(PlayerShipTest, AFrozenShipHoldsStillWithItsControlsOffAndADockedOneFreez
     EXPECT_EQ(ship.GetTurnRate(), 0);
     EXPECT_EQ(ship.GetBody().m_velocity, CVector2());
     ship.SetFrozen(false);
+    EXPECT_TRUE(ship.GetHeader().m_spareFlag);
     // Freezing re-synchronised the controls, which then wait a quarter of a second.
     for (int i = 0; i < 8; ++i)
         Step();
@@ -504,6 +506,12 @@ TEST_F(PlayerShipTest, AFrozenShipHoldsStillWithItsControlsOffAndADockedOneFreez
     EXPECT_FALSE(*m_pGame->GetFrozenFlag());
     Step({kThrust});
     EXPECT_TRUE(ship.GetLoadout()->m_thrust);
+    // Back in play it is damageable again; a flag cleared by anyone else is honoured too.
+    EXPECT_FALSE(ship.Damage(OBJECT_KIND_ENEMY_FIGHTER, nullptr, 1, 5));
+    EXPECT_EQ(ship.GetBody().m_health, 15);
+    ship.GetHeader().m_spareFlag = false;
+    EXPECT_FALSE(ship.Damage(OBJECT_KIND_ENEMY_FIGHTER, nullptr, 1, 5));
+    EXPECT_EQ(ship.GetBody().m_health, 15);
 }
 
 TEST_F(PlayerShipTest, AWormsBlastGrowsWithTheZone)
