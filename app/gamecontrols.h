@@ -8,6 +8,20 @@
 
 constexpr int32_t kNumActions = 9;
 
+// What each action does in flight and on the screens.
+enum GameAction : int32_t
+{
+    GAME_ACTION_FIRE1 = 0,
+    GAME_ACTION_FIRE2 = 1,
+    GAME_ACTION_TRACTOR = 2,
+    GAME_ACTION_CALL_STATION = 3,
+    GAME_ACTION_THRUST = 4,
+    GAME_ACTION_REVERSE = 5,
+    GAME_ACTION_TURN_LEFT = 6,
+    GAME_ACTION_TURN_RIGHT = 7,
+    GAME_ACTION_SELECT = 8,
+};
+
 // One action's state after the last update, and the key bound to it.
 class CActionState
 {

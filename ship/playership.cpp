@@ -27,19 +27,6 @@
 
 namespace
 {
-// The game actions the ship reads.
-enum ShipAction : int32_t
-{
-    kFire1 = 0,
-    kFire2 = 1,
-    kTractor = 2,
-    kCallStation = 3,
-    kThrust = 4,
-    kReverse = 5,
-    kTurnLeft = 6,
-    kTurnRight = 7,
-};
-
 // Mission mode of the tutorial, in which the ship cannot be destroyed.
 constexpr int32_t kTutorialMode = 2;
 // Map node types that change the ship's rules: asteroid blasts hurt only in the two dangerous
@@ -256,14 +243,14 @@ void CPlayerShip::UpdateControls()
     }
     else
     {
-        const CActionRead left = ReadAction(controls, kTurnLeft);
-        const CActionRead right = ReadAction(controls, kTurnRight);
+        const CActionRead left = ReadAction(controls, GAME_ACTION_TURN_LEFT);
+        const CActionRead right = ReadAction(controls, GAME_ACTION_TURN_RIGHT);
         Turn(left.m_down || left.m_held, right.m_down || right.m_held);
 
         CGame* game = GetGame();
         const bool worldFrozen = game != nullptr && *game->GetFrozenFlag();
-        const CActionRead thrust = ReadAction(controls, kThrust);
-        const CActionRead reverse = ReadAction(controls, kReverse);
+        const CActionRead thrust = ReadAction(controls, GAME_ACTION_THRUST);
+        const CActionRead reverse = ReadAction(controls, GAME_ACTION_REVERSE);
         if ((thrust.m_down || thrust.m_held) && !worldFrozen)
         {
             // A second press of thrust boosts; the escape pod never does.
@@ -282,12 +269,12 @@ void CPlayerShip::UpdateControls()
         }
     }
 
-    const CActionRead fire1 = enabled(SHIP_CONTROL_FIRE1) ? ReadAction(controls, kFire1) : CActionRead();
-    const CActionRead fire2 = enabled(SHIP_CONTROL_FIRE2) ? ReadAction(controls, kFire2) : CActionRead();
+    const CActionRead fire1 = enabled(SHIP_CONTROL_FIRE1) ? ReadAction(controls, GAME_ACTION_FIRE1) : CActionRead();
+    const CActionRead fire2 = enabled(SHIP_CONTROL_FIRE2) ? ReadAction(controls, GAME_ACTION_FIRE2) : CActionRead();
     loadout.SetGroup1Trigger(fire1.m_down, fire1.m_released, fire1.m_held);
     loadout.SetGroup2Trigger(fire2.m_down, fire2.m_released, fire2.m_held);
 
-    bool tractor = enabled(SHIP_CONTROL_TRACTOR) && ReadAction(controls, kTractor).Any();
+    bool tractor = enabled(SHIP_CONTROL_TRACTOR) && ReadAction(controls, GAME_ACTION_TRACTOR).Any();
     if (tractor && loadout.m_cargoHold.IsFull())
     {
         m_noSuckEmitter.Play(false, &m_body.m_position);
@@ -297,7 +284,7 @@ void CPlayerShip::UpdateControls()
 
     // The station comes when called, but not to the final boss while it holds its node, and
     // never in the quick and survival games, which have no station to call.
-    if (enabled(SHIP_CONTROL_CALL_STATION) && ReadAction(controls, kCallStation).m_down && !IsAtUnclearedFinalBoss() &&
+    if (enabled(SHIP_CONTROL_CALL_STATION) && ReadAction(controls, GAME_ACTION_CALL_STATION).m_down && !IsAtUnclearedFinalBoss() &&
         !IsQuickGame() && !IsSurvivalGame())
         CallStation();
 }

@@ -7,32 +7,17 @@
 #include "asteroiddef.h"
 #include "asteroidfixture.h"
 #include "blocktext.h"
-#include "gametestdoubles.h"
 #include "objectfactory.h"
 #include "objectmanager.h"
 #include "playership.h"
 #include "playershipdoubles.h"
+#include "playershipfixture.h"
 #include "random.h"
 #include "recordingeffects.h"
-#include "shipfixture.h"
 #include "shiploadout.h"
-#include "testgamecontext.h"
 
 namespace
 {
-// Keys bound to the ship's actions.
-constexpr int32_t kKeys[8] = {30, 31, 32, 33, 34, 35, 36, 37};
-enum : int32_t
-{
-    kFire1 = 0,
-    kFire2 = 1,
-    kTractor = 2,
-    kCallStation = 3,
-    kThrust = 4,
-    kLeft = 6,
-    kRight = 7
-};
-
 // Counts the asteroids made, which the dying ship's pods are.
 int32_t g_asteroidsMade = 0;
 std::unique_ptr<CGameObject> CountingAsteroid(int32_t kind)
@@ -52,26 +37,18 @@ class CConstantRandom final : public CRandomSource
     int32_t m_value;
 };
 
-class PlayerShipTest : public CShipTest, public CGameFixtureBase
+class PlayerShipTest : public CPlayerShipFixture
 {
   protected:
     void SetUp() override
     {
-        CShipTest::SetUp();
-        // The game's clock runs the actions' hold timers; the test context answers the ship.
-        m_pGame->InitGame(&m_sprites);
-        m_context.m_pControls = m_pGame->GetControls();
+        CPlayerShipFixture::SetUp();
         m_context.m_pEffects = &m_effects;
         m_context.m_pMissions = &m_missions;
         m_context.m_pZones = &m_world;
         m_context.m_pHud = &m_hud;
         m_context.m_pFrontEnd = &m_frontEnd;
-        m_context.m_gameTime = 10000;
         m_effects.m_known = {"boom", "spark", "podEngine", "revEngine", "boltA", "boltB"};
-        for (int32_t action = 0; action < 8; ++action)
-            m_pGame->GetControls()->SetKey(action, kKeys[action]);
-        Frame();
-        Frame();
         // Two guns whose shots tell the weapon groups apart; a tap fires them at once.
         m_pLibrary = LoadParts(FixtureParts() + Part("WEAPON_PROJECTILE_GUN", "gunA", "\tweaponEffect\tboltA\r\n\tmaxTapSec\t5\r\n") +
                                Part("WEAPON_PROJECTILE_GUN", "gunB", "\tweaponEffect\tboltB\r\n\tmaxTapSec\t5\r\n") +
@@ -116,20 +93,12 @@ class PlayerShipTest : public CShipTest, public CGameFixtureBase
     // One frame with the given actions held: the controls, then the ship's update and move.
     void Step(std::initializer_list<int32_t> held = {})
     {
-        for (int32_t key : kKeys)
-            m_input.m_keys[key] = 0;
-        for (int32_t action : held)
-            m_input.m_keys[kKeys[action]] = 0x80;
-        Frame([&] {
-            m_pGame->GetControls()->Update();
-            m_context.m_gameTime += 40;
-            ++m_context.m_frameCount;
+        StepWith(held, [&] {
             m_pShip->Update();
             m_pShip->Move();
         });
     }
 
-    CTestGameContext m_context;
     CRecordingEffects m_effects;
     CShipMissions m_missions;
     CShipWorld m_world;

@@ -10,42 +10,22 @@
 #include "asteroidfixture.h"
 #include "blocktext.h"
 #include "effectmanager.h"
-#include "gametestdoubles.h"
 #include "objectfactory.h"
 #include "objectmanager.h"
 #include "playership.h"
+#include "playershipfixture.h"
 #include "quadtree.h"
-#include "shipfixture.h"
 #include "shiploadout.h"
-#include "testgamecontext.h"
 #include "weapons.h"
 
 namespace
 {
-constexpr int32_t kKeys[8] = {30, 31, 32, 33, 34, 35, 36, 37};
-enum : int32_t
-{
-    kFire1 = 0,
-    kFire2 = 1,
-    kTractor = 2,
-    kThrust = 4,
-    kRight = 7
-};
-
-class PlayerShipLevelTest : public CShipTest, public CGameFixtureBase
+class PlayerShipLevelTest : public CPlayerShipFixture
 {
   protected:
     void SetUp() override
     {
-        CShipTest::SetUp();
-        m_pGame->InitGame(&m_sprites);
-        m_context.m_pControls = m_pGame->GetControls();
-        m_context.m_gameTime = 10000;
-        for (int32_t action = 0; action < 8; ++action)
-            m_pGame->GetControls()->SetKey(action, kKeys[action]);
-        Frame();
-        Frame();
-
+        CPlayerShipFixture::SetUp();
         // The game's effect list, as the tests find it in the program's folder.
         m_pEffects = std::make_unique<CEffectManager>((std::string(ORBITFALL_DATA_DIR) + "/effect.txt").c_str());
         m_context.m_pEffects = m_pEffects.get();
@@ -88,20 +68,13 @@ class PlayerShipLevelTest : public CShipTest, public CGameFixtureBase
         GetAsteroidDefs().Free();
         SetObjectConstructor(OBJECT_KIND_PLAYER_SHIP, m_previousShip);
         SetObjectConstructor(OBJECT_KIND_ASTEROID, m_previousAsteroid);
-        CShipTest::TearDown();
+        CPlayerShipFixture::TearDown();
     }
 
     // One game frame with the given actions held: the controls, the effects, then every object.
     void Step(std::initializer_list<int32_t> held = {})
     {
-        for (int32_t key : kKeys)
-            m_input.m_keys[key] = 0;
-        for (int32_t action : held)
-            m_input.m_keys[kKeys[action]] = 0x80;
-        Frame([&] {
-            m_pGame->GetControls()->Update();
-            m_context.m_gameTime += 40;
-            ++m_context.m_frameCount;
+        StepWith(held, [&] {
             m_pEffects->Update();
             m_objects.UpdateObjects();
         });
@@ -112,7 +85,6 @@ class PlayerShipLevelTest : public CShipTest, public CGameFixtureBase
         return *static_cast<const CChargedWeapon*>(m_pShip->GetLoadout()->GetPod(pod));
     }
 
-    CTestGameContext m_context;
     std::unique_ptr<CEffectManager> m_pEffects;
     CObjectManager m_objects;
     CQuadTree m_tree;
