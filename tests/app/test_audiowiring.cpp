@@ -12,6 +12,7 @@
 
 #include "appfixture.h"
 #include "application.h"
+#include "capturedaudio.h"
 #include "audioservice.h"
 #include "console.h"
 #include "coreaudio.h"
@@ -35,16 +36,13 @@ protected:
     void SetUp() override
     {
         CShellTest::SetUp();
-        m_capture = m_folder + "/played.raw";
-        setenv("SDL_AUDIODRIVER", "disk", 1);
-        setenv("SDL_DISKAUDIOFILE", m_capture.c_str(), 1);
+        m_pCapture = std::make_unique<CDiskAudioCapture>(m_folder + "/played.raw");
         SetServiceFactory(&m_factory);
     }
     void TearDown() override
     {
         SetServiceFactory(nullptr);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        unsetenv("SDL_DISKAUDIOFILE");
+        m_pCapture.reset();
         CShellTest::TearDown();
     }
 
@@ -58,17 +56,8 @@ protected:
         }
     }
 
-    // The 16-bit samples of a wave file as the sound tool wrote it (a 44-byte header).
-    static std::vector<int16_t> WaveSamples(const std::string& bytes)
-    {
-        std::vector<int16_t> samples;
-        for (size_t i = 44; i + 1 < bytes.size(); i += 2)
-            samples.push_back(static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) | (static_cast<uint8_t>(bytes[i + 1]) << 8)));
-        return samples;
-    }
-
     CAudioWiringFactory m_factory;
-    std::string m_capture;
+    std::unique_ptr<CDiskAudioCapture> m_pCapture;
 };
 
 TEST_F(AudioWiringTest, ASoundEffectOfTheGameReachesTheOutput)
@@ -105,32 +94,11 @@ TEST_F(AudioWiringTest, ASoundEffectOfTheGameReachesTheOutput)
 
     // What was played: 16-bit stereo at the output's rate; the alarm is mono at 22050 Hz, so at
     // 44100 Hz every second output frame would lie half-way between two of its samples.
-    const std::string played = ReadFile(m_capture);
-    ASSERT_GT(played.size(), static_cast<size_t>(outputRate)) << "at least a quarter of a second was captured";
-    std::vector<int16_t> left;
-    for (size_t i = 0; i + 3 < played.size(); i += 4)
-        left.push_back(static_cast<int16_t>(static_cast<uint8_t>(played[i]) | (static_cast<uint8_t>(played[i + 1]) << 8)));
-    const std::vector<int16_t> wave = WaveSamples(ReadFile(m_folder + "/data/sfx/misc/alarm.wav"));
+    const std::vector<int16_t> left = m_pCapture->ReadLeft();
+    ASSERT_GT(left.size(), static_cast<size_t>(outputRate / 4)) << "at least a quarter of a second was captured";
+    const std::vector<int16_t> wave = ReadWaveSamples(m_folder + "/data/sfx/misc/alarm.wav");
     ASSERT_GT(wave.size(), 10000u);
-    const float gain = static_cast<float>(std::pow(10.0, CCoreAudio::ChannelVolumeToDevice(0.85f, 1.0f) / 2000.0));
-    std::vector<int16_t> expected;
-    for (size_t i = 0; i + 1 < wave.size(); ++i)
-    {
-        const float a = static_cast<float>(wave[i]) / 32768.0f;
-        const float b = static_cast<float>(wave[i + 1]) / 32768.0f;
-        expected.push_back(static_cast<int16_t>(std::nearbyint(a * gain * 32768.0f)));
-        if (outputRate == 44100)
-            expected.push_back(static_cast<int16_t>(std::nearbyint((a + (b - a) * 0.5f) * gain * 32768.0f)));
-    }
-    // Find where the sound starts in the output and compare it whole.
-    size_t start = 0;
-    bool found = false;
-    for (; start + expected.size() <= left.size() && !found; ++start)
-    {
-        found = true;
-        for (size_t i = 0; i < expected.size() && found; ++i)
-            found = std::abs(left[start + i] - expected[i]) <= 1;
-    }
-    EXPECT_TRUE(found) << "the alarm's samples at volume 0.85 are in the output";
+    EXPECT_TRUE(OutputHoldsWave(left, wave, CCoreAudio::ChannelVolumeToDevice(0.85f, 1.0f), outputRate))
+        << "the alarm's samples at volume 0.85 are in the output";
 }
 } // namespace

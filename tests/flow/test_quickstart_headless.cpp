@@ -3,13 +3,16 @@
 // window fly it: the arrows turn and thrust it, shift's tractor beam takes a gem into its hold and
 // space fires the guns until a rock ahead breaks. Screenshots show the ship's blue hull at the
 // screen's centre, the gem ahead of it until the beam has taken it in, and the rock until the
-// shots have broken it into fragments.
+// shots have broken it into fragments; with the real audio engine, a double tap of thrust is
+// heard as the boost.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "appfixture.h"
@@ -17,8 +20,10 @@
 #include "asteroid.h"
 #include "asteroiddef.h"
 #include "asteroidfixture.h"
-#include "blocktree.h"
 #include "blocktext.h"
+#include "blocktree.h"
+#include "capturedaudio.h"
+#include "coreaudio.h"
 #include "game.h"
 #include "gamecontext.h"
 #include "missioncontroller.h"
@@ -27,6 +32,7 @@
 #include "playservices.h"
 #include "renderer.h"
 #include "shiploadout.h"
+#include "sounddevice.h"
 #include "tgaloader.h"
 #include "window.h"
 
@@ -333,4 +339,69 @@ TEST_F(QuickStartTest, SpaceFiresTheGunsUntilARockAheadBreaks)
     }
     EXPECT_GT(litFragments, 20);
     AppShutdown();
+}
+
+namespace
+{
+// The quick start with the real audio engine on SDL's disk driver, which writes what it played.
+class QuickStartSoundTest : public QuickStartTest
+{
+  protected:
+    void SetUp() override
+    {
+        QuickStartTest::SetUp();
+        m_pCapture = std::make_unique<CDiskAudioCapture>(m_folder + "/played.raw");
+        SetServiceFactory(&m_soundFactory);
+    }
+    void TearDown() override
+    {
+        QuickStartTest::TearDown();
+        m_pCapture.reset();
+    }
+    // The output plays in real time, so each frame lasts as long as a frame of play.
+    static void RealFrames(int32_t count)
+    {
+        for (int32_t i = 0; i < count; ++i)
+        {
+            Frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        }
+    }
+
+    CPlayServiceFactory m_soundFactory{nullptr, 0, true};
+    std::unique_ptr<CDiskAudioCapture> m_pCapture;
+};
+} // namespace
+
+TEST_F(QuickStartSoundTest, ADoubleTapOfThrustIsHeardAsTheBoost)
+{
+    ASSERT_NO_FATAL_FAILURE(StartPlaying());
+    ASSERT_NE(g_pAudio, nullptr);
+    CPlayerShip* ship = Ship();
+    ASSERT_NE(ship, nullptr);
+    // A tap of thrust, and thrust again once the tap is a quarter of a second behind.
+    PushKey(SDL_SCANCODE_UP, true);
+    RealFrames(1);
+    PushKey(SDL_SCANCODE_UP, false);
+    RealFrames(10);
+    EXPECT_FALSE(ship->GetEngines().HasPlayedBoostSound());
+    PushKey(SDL_SCANCODE_UP, true);
+    RealFrames(2);
+    EXPECT_TRUE(ship->GetEngines().HasPlayedBoostSound());
+    PushKey(SDL_SCANCODE_UP, false);
+    // The boost lasts about four fifths of a second; the output runs on past its end.
+    RealFrames(30);
+    const int32_t outputRate = g_pAudio->GetDevice()->GetOutputRate();
+    // The sound starts at its start volume, which the effects level shapes, and takes its
+    // channel volume at the next frame: within a frame and a mixing buffer, which a loaded
+    // machine may stretch, so half a second of it may stand at either.
+    const float fxGain = g_pAudio->GetFxGain();
+    AppShutdown();
+
+    const std::vector<int16_t> wave = ReadWaveSamples(m_folder + "/data/sfx/engines/engineBoost.wav");
+    ASSERT_GT(wave.size(), 10000u);
+    const size_t startFrames = static_cast<size_t>(outputRate) / 2;
+    EXPECT_TRUE(OutputHoldsWave(m_pCapture->ReadLeft(), wave, CCoreAudio::ChannelVolumeToDevice(0.8f, fxGain),
+                                outputRate, CCoreAudio::StartVolumeToDevice(0.8f, fxGain), startFrames))
+        << "the boost's samples at volume 0.8 are in the output";
 }

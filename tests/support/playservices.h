@@ -1,9 +1,11 @@
 #pragma once
 // The services as the program wires them (the real renderer, input, user interface, sprite
 // manager, effects, game flow with its quick start into level 1, and ship services), for the
-// headless runs of a level: a callback in a sprite layer lets a run take a picture mid-frame.
+// headless runs of a level: a callback in a sprite layer lets a run take a picture mid-frame, and
+// a run that listens gets the real audio engine too.
 #include <memory>
 
+#include "audioservice.h"
 #include "effectsengine.h"
 #include "flowengine.h"
 #include "inputservice.h"
@@ -16,9 +18,13 @@
 class CPlayServiceFactory final : public CStandInServiceFactory
 {
   public:
-    explicit CPlayServiceFactory(SpriteLayerCallback callback = nullptr, int32_t layer = 0)
-        : m_callback(callback), m_layer(layer)
+    explicit CPlayServiceFactory(SpriteLayerCallback callback = nullptr, int32_t layer = 0, bool audio = false)
+        : m_callback(callback), m_layer(layer), m_audio(audio)
     {
+    }
+    std::unique_ptr<CShellAudio> CreateAudio() override
+    {
+        return m_audio ? MakeAudioService() : CStandInServiceFactory::CreateAudio();
     }
     std::unique_ptr<CShellRenderer> CreateRenderer(int32_t choice) override { return MakeRendererService(choice); }
     std::unique_ptr<CShellInput> CreateInput(bool directInput5) override { return MakeInputService(directInput5); }
@@ -37,4 +43,5 @@ class CPlayServiceFactory final : public CStandInServiceFactory
   private:
     SpriteLayerCallback m_callback;
     int32_t m_layer;
+    bool m_audio;
 };
