@@ -52,8 +52,8 @@ void CFrontEnd::StartQuickLevel()
     CObjectManager* objects = game->GetObjectManager();
 
     ObjectId id = 0;
-    CGameObject* object = nullptr;
-    if (objects->CreateObject(OBJECT_KIND_PLAYER_SHIP, id) && objects->FindObject(id, object))
+    CGameObject* object = objects->CreateObject(OBJECT_KIND_PLAYER_SHIP, id) ? FindGameObject(id) : nullptr;
+    if (object != nullptr)
     {
         // An empty stretch of the field, else the middle of the world.
         const float centre = static_cast<float>(level->GetWorldWidth()) * 0.5f;

@@ -93,14 +93,7 @@ class QuickStartTest : public CShellTest
             return nullptr;
         return pixels;
     }
-    static CPlayerShip* Ship()
-    {
-        CGameObject* object = nullptr;
-        CObjectManager* objects = GetGame()->GetObjectManager();
-        if (objects == nullptr || !objects->FindObject(*GetGame()->GetPlayerShipId(), object))
-            return nullptr;
-        return dynamic_cast<CPlayerShip*>(object);
-    }
+    static CPlayerShip* Ship() { return dynamic_cast<CPlayerShip*>(FindGameObject(*GetGame()->GetPlayerShipId())); }
 
     // Starts the program and skips the start-up scene: level 1 is in play.
     static void StartPlaying()
