@@ -73,6 +73,15 @@ void PlayUISound(int32_t sample)
     GetAudioInterface().PlaySample(sample, 1, 0, 0.7f, 0.0f, false, false, nullptr, nullptr, channel);
 }
 
+bool HoverWithNavigateSound(const CUIControl& control)
+{
+    if (!control.IsVisible() || !control.IsEnabled())
+        return false;
+    if (!control.IsFocused())
+        PlayUISound(GetDefaultUISound(UI_SOUND_NAVIGATE));
+    return true;
+}
+
 bool AddButtonFrame(const CUIRect& rect, float depth, uint32_t colour, bool withCentre, bool everySize)
 {
     if (g_pUIManager == nullptr || g_pRenderer == nullptr)

@@ -262,11 +262,7 @@ bool CUIEditBox::TakeFocus()
 
 bool CUIEditBox::OnHover()
 {
-    if (!m_visible || !m_enabled)
-        return false;
-    if (!m_focused)
-        PlayUISound(GetDefaultUISound(UI_SOUND_NAVIGATE));
-    return true;
+    return HoverWithNavigateSound(*this);
 }
 
 void CUIEditBox::KillFocus()
