@@ -73,7 +73,16 @@ void PlayUISound(int32_t sample)
     GetAudioInterface().PlaySample(sample, 1, 0, 0.7f, 0.0f, false, false, nullptr, nullptr, channel);
 }
 
-bool AddButtonFrame(const CUIRect& rect, float depth, uint32_t colour, bool withCentre)
+bool HoverWithNavigateSound(const CUIControl& control)
+{
+    if (!control.IsVisible() || !control.IsEnabled())
+        return false;
+    if (!control.IsFocused())
+        PlayUISound(GetDefaultUISound(UI_SOUND_NAVIGATE));
+    return true;
+}
+
+bool AddButtonFrame(const CUIRect& rect, float depth, uint32_t colour, bool withCentre, bool everySize)
 {
     if (g_pUIManager == nullptr || g_pRenderer == nullptr)
         return false;
@@ -84,8 +93,8 @@ bool AddButtonFrame(const CUIRect& rect, float depth, uint32_t colour, bool with
     const int32_t y = rect.y;
     const int32_t w = rect.w;
     const int32_t h = rect.h;
-    const bool wide = w > 10;
-    const bool high = h > 10;
+    const bool wide = everySize || w > 10;
+    const bool high = everySize || h > 10;
     const bool centre = withCentre && wide && high;
     const uint32_t quads = 4 + (wide ? 2 : 0) + (high ? 2 : 0) + (centre ? 1 : 0);
     RenderVertex* vertices = nullptr;

@@ -24,11 +24,15 @@ bool CopyDrawnText(const CWideString& text, char16_t (&buffer)[kDrawnTextUnits])
 
 // Plays a UI sample at the UI's volume; nothing for -1.
 void PlayUISound(int32_t sample);
+// The hover answer of the controls the mouse focuses: a visible, enabled control takes the focus
+// from its window, with the skin's navigate sound when it did not have it already.
+bool HoverWithNavigateSound(const CUIControl& control);
 
 // The skin frame of a button around a screen rectangle, in the batch the caller began, with the
 // skin's button border sizes; the centre piece only when asked for (the button's background).
-// False when the renderer refused the vertices.
-bool AddButtonFrame(const CUIRect& rect, float depth, uint32_t colour, bool withCentre);
+// A side 10 pixels or less across goes without its edges (and the centre) unless every piece is
+// asked for, as the edit box draws its frame. False when the renderer refused the vertices.
+bool AddButtonFrame(const CUIRect& rect, float depth, uint32_t colour, bool withCentre, bool everySize = false);
 
 class CUIButton final : public CUIPushButton
 {

@@ -262,11 +262,7 @@ bool CUIEditBox::TakeFocus()
 
 bool CUIEditBox::OnHover()
 {
-    if (!m_visible || !m_enabled)
-        return false;
-    if (!m_focused)
-        PlayUISound(GetDefaultUISound(UI_SOUND_NAVIGATE));
-    return true;
+    return HoverWithNavigateSound(*this);
 }
 
 void CUIEditBox::KillFocus()
@@ -313,28 +309,9 @@ bool CUIEditBox::Draw(float depth)
     {
         const int32_t bw = ui.GetMetrics().buttonBorderWidth;
         const int32_t bh = ui.GetMetrics().buttonBorderHeight;
-        RenderVertex* vertices = nullptr;
         if (g_pRenderer->BeginBatch(ui.GetSkinTexture(), m_alphaBlend, m_alphaTest, false))
         {
-            if (g_pRenderer->ReserveBatchVertices(54, vertices))
-            {
-                const auto piece = [&ui](int32_t index) -> const CUIUVRect& { return ui.GetUV(UV_WINDOW + index); };
-                const int32_t x = box.x;
-                const int32_t y = box.y;
-                const int32_t w = box.w;
-                const int32_t h = box.h;
-                // All nine pieces at every size, the bottom edge last.
-                AddUIQuad(vertices, x, y, depth, bw, bh, piece(WINDOW_PIECE_TL_CORNER), colour);
-                AddUIQuad(vertices, x + w - bw, y, depth, bw, bh, piece(WINDOW_PIECE_TR_CORNER), colour);
-                AddUIQuad(vertices, x, y + bh, depth, bw, h - 2 * bh, piece(WINDOW_PIECE_LEFT), colour);
-                AddUIQuad(vertices, x + w - bw, y + bh, depth, bw, h - 2 * bh, piece(WINDOW_PIECE_RIGHT), colour);
-                AddUIQuad(vertices, x, y + h - bh, depth, bw, bh, piece(WINDOW_PIECE_BL_CORNER), colour);
-                AddUIQuad(vertices, x + bw, y, depth, w - 2 * bw, bh, piece(WINDOW_PIECE_TOP), colour);
-                AddUIQuad(vertices, x + w - bw, y + h - bh, depth, bw, bh, piece(WINDOW_PIECE_BR_CORNER), colour);
-                AddUIQuad(vertices, x + bw, y + bh, depth, w - 2 * bw, h - 2 * bh, piece(WINDOW_PIECE_BACKGROUND),
-                          colour);
-                AddUIQuad(vertices, x + bw, y + h - bh, depth, w - 2 * bw, bh, piece(WINDOW_PIECE_BOTTOM), colour);
-            }
+            AddButtonFrame(box, depth, colour, true, true);
             g_pRenderer->FlushBatch(false);
         }
         sx += bw;

@@ -173,11 +173,7 @@ bool CUIListButton::TakeFocus()
 
 bool CUIListButton::OnHover()
 {
-    if (!m_visible || !m_enabled)
-        return false;
-    if (!m_focused)
-        PlayUISound(GetDefaultUISound(UI_SOUND_NAVIGATE));
-    return true;
+    return HoverWithNavigateSound(*this);
 }
 
 bool CUIListButton::HitTest(const CUIPoint& point)

@@ -55,11 +55,7 @@ bool CUIPushButton::TakeFocus()
 
 bool CUIPushButton::OnHover()
 {
-    if (!m_visible || !m_enabled)
-        return false;
-    if (!m_focused)
-        PlayUISound(GetDefaultUISound(UI_SOUND_NAVIGATE));
-    return true;
+    return HoverWithNavigateSound(*this);
 }
 
 bool CUIPushButton::HitTest(const CUIPoint& point)

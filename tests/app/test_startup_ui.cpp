@@ -107,6 +107,58 @@ uint32_t Channel(uint32_t rgb, int shift)
 {
     return (rgb >> shift) & 0xFF;
 }
+
+// A line of text the frame drew: its font, where it starts, and the area of the screenshot that
+// must show it.
+struct CShownText
+{
+    CFont* m_font;
+    std::string m_text;
+    int32_t m_x;
+    int32_t m_y;
+    CUIRect m_area;
+};
+
+// Each text laid over a 640 x 480 map of its own; done before shutdown, while the fonts are loaded.
+bool CoverTexts(const std::vector<CShownText>& texts, std::vector<CTextCoverage>& coverage)
+{
+    for (const CShownText& text : texts)
+    {
+        coverage.emplace_back(640, 480);
+        if (!coverage.back().AddText(*text.m_font, text.m_text, text.m_x, text.m_y))
+        {
+            ADD_FAILURE() << text.m_text;
+            return false;
+        }
+    }
+    return true;
+}
+
+// Every text legible in its area of the screenshot, in the light grey of the controls' texts over
+// their dark plates.
+void ExpectTextsInked(const uint32_t* pixels, const std::vector<CShownText>& texts,
+                      const std::vector<CTextCoverage>& coverage)
+{
+    for (size_t i = 0; i < texts.size(); ++i)
+    {
+        const CUIRect& area = texts[i].m_area;
+        int32_t inked = 0;
+        coverage[i].CompareOverDark(pixels, area.x, area.y, area.x + area.w, area.y + area.h, 0x60, inked, 0xD0);
+        EXPECT_GT(inked, 15) << texts[i].m_text;
+    }
+}
+
+// The pixels of a 640 x 480 screenshot inside the rectangle that pass the test.
+template <class Test>
+int32_t CountPixels(const uint32_t* pixels, int32_t left, int32_t top, int32_t width, int32_t height, Test test)
+{
+    int32_t count = 0;
+    for (int32_t y = top; y < top + height; ++y)
+        for (int32_t x = left; x < left + width; ++x)
+            if (test(pixels[static_cast<size_t>(y) * 640 + x]))
+                ++count;
+    return count;
+}
 } // namespace
 
 TEST_F(StartupUITest, TheOpenConsoleShowsInTheDefaultSkin)
@@ -289,14 +341,7 @@ TEST_F(StartupUITest, TheSampleLayoutShowsEveryControlInTheSkin)
     int32_t vegaWidth = 0;
     textFont->GetStringWidthW(u"VEGA", vegaWidth);
     const int32_t blank = textFont->GetCharAdvance(u' ');
-    const struct
-    {
-        CFont* m_font;
-        const char* m_text;
-        int32_t m_x;
-        int32_t m_y;
-        CUIRect m_area;
-    } kTexts[] = {
+    const std::vector<CShownText> texts = {
         {buttonFont, "Launch", client.x + 20 + ((160 - 2 * bw - launchWidth) >> 1), client.y + 20 + captionY,
          CUIRect{client.x + 20 + bw, client.y + 20 + bh, 160 - 2 * bw, 28 - 2 * bh}},
         {buttonFont, "Hangar", client.x + 20 + bw, client.y + 60 + captionY,
@@ -307,65 +352,35 @@ TEST_F(StartupUITest, TheSampleLayoutShowsEveryControlInTheSkin)
         {textFont, "VEGA", field.x, field.y, field},
     };
     std::vector<CTextCoverage> coverage;
-    for (const auto& text : kTexts)
-    {
-        coverage.emplace_back(640, 480);
-        ASSERT_TRUE(coverage.back().AddText(*text.m_font, text.m_text, text.m_x, text.m_y)) << text.m_text;
-    }
+    ASSERT_TRUE(CoverTexts(texts, coverage));
     AppShutdown();
 
     const std::unique_ptr<uint32_t[]> pixels = ReadScreenshot(m_folder + "/layout.tga", 640, 480);
     ASSERT_NE(pixels, nullptr);
-    for (size_t i = 0; i < coverage.size(); ++i)
-    {
-        const CUIRect& area = kTexts[i].m_area;
-        int32_t inked = 0;
-        coverage[i].CompareOverDark(pixels.get(), area.x, area.y, area.x + area.w, area.y + area.h, 0x60, inked,
-                                    0xD0);
-        EXPECT_GT(inked, 15) << kTexts[i].m_text;
-    }
+    ExpectTextsInked(pixels.get(), texts, coverage);
     // The badge's lettering inside the bordered image button (140 x 44) and the static image,
     // drawn at the picture's own 128 x 32; none on the bare plate below them.
     const auto lightPixels = [&](int32_t left, int32_t top, int32_t w, int32_t h) {
-        int32_t count = 0;
-        for (int32_t y = top; y < top + h; ++y)
-            for (int32_t x = left; x < left + w; ++x)
-            {
-                const uint32_t p = pixels[static_cast<size_t>(y) * 640 + x];
-                if (Channel(p, 0) > 0xC0 && Channel(p, 8) > 0xC0 && Channel(p, 16) > 0xC0)
-                    ++count;
-            }
-        return count;
+        return CountPixels(pixels.get(), left, top, w, h, [](uint32_t p) {
+            return Channel(p, 0) > 0xC0 && Channel(p, 8) > 0xC0 && Channel(p, 16) > 0xC0;
+        });
     };
     // Both arrows of the list button, pale blue in its frame (it wraps, so neither is transparent);
     // none on the plate between them outside the option's text.
     const auto arrowPixels = [&](int32_t left, int32_t width) {
-        int32_t count = 0;
-        for (int32_t y = client.y + 160 + bw; y < client.y + 160 + 28 - bw; ++y)
-            for (int32_t x = left; x < left + width; ++x)
-            {
-                const uint32_t p = pixels[static_cast<size_t>(y) * 640 + x];
-                if (Channel(p, 16) > 0x90 && Channel(p, 0) > 0xD0)
-                    ++count;
-            }
-        return count;
+        return CountPixels(pixels.get(), left, client.y + 160 + bw, width, 28 - 2 * bw,
+                           [](uint32_t p) { return Channel(p, 16) > 0x90 && Channel(p, 0) > 0xD0; });
     };
     EXPECT_GT(arrowPixels(client.x + 20 + bw, aw), 20);
     EXPECT_GT(arrowPixels(client.x + 20 + 200 - bw - aw, aw), 20);
     EXPECT_EQ(arrowPixels(client.x + 20 + bw + aw + 2, 20), 0);
     // The caret: a grey bar (the pulsing highlight) under the fifth position, none under the sixth.
     const auto greyPixels = [&](int32_t left, int32_t width) {
-        int32_t count = 0;
-        for (int32_t y = field.y + field.h; y < field.y + field.h + 2; ++y)
-            for (int32_t x = left; x < left + width; ++x)
-            {
-                const uint32_t p = pixels[static_cast<size_t>(y) * 640 + x];
-                const int32_t red = static_cast<int32_t>(Channel(p, 16));
-                const int32_t blue = static_cast<int32_t>(Channel(p, 0));
-                if (red > 0x70 && red - blue < 0x10 && blue - red < 0x10)
-                    ++count;
-            }
-        return count;
+        return CountPixels(pixels.get(), left, field.y + field.h, width, 2, [](uint32_t p) {
+            const int32_t red = static_cast<int32_t>(Channel(p, 16));
+            const int32_t blue = static_cast<int32_t>(Channel(p, 0));
+            return red > 0x70 && red - blue < 0x10 && blue - red < 0x10;
+        });
     };
     EXPECT_GE(greyPixels(field.x + vegaWidth, blank), blank);
     EXPECT_EQ(greyPixels(field.x + vegaWidth + blank + 2, blank), 0);
@@ -430,16 +445,9 @@ TEST_F(StartupUITest, ThePopupShowsTheTypedNameTheWrappedLinesAndTheAlertBox)
     const int32_t bw = ui.GetMetrics().buttonBorderWidth;
     const int32_t bh = ui.GetMetrics().buttonBorderHeight;
     const CFontGlyph& w = *font->GetGlyph(u'W');
-    struct CText
-    {
-        std::string m_text;
-        int32_t m_x;
-        int32_t m_y;
-        CUIRect m_area;
-    };
-    std::vector<CText> texts;
-    texts.push_back(CText{"VEGA", client.x + 10 + bw, client.y + 80 + bh,
-                          CUIRect{client.x + 10 + bw, client.y + 80 + bh, 8 * w.m_advance, w.m_height}});
+    std::vector<CShownText> texts;
+    texts.push_back(CShownText{font, "VEGA", client.x + 10 + bw, client.y + 80 + bh,
+                               CUIRect{client.x + 10 + bw, client.y + 80 + bh, 8 * w.m_advance, w.m_height}});
     const int32_t lineStep = font->GetCharHeight(u'A') + font->GetVerticalSpaceFixup();
     ASSERT_GE(text->GetLines().size(), 2u);
     for (size_t i = 0; i < text->GetLines().size(); ++i)
@@ -448,29 +456,19 @@ TEST_F(StartupUITest, ThePopupShowsTheTypedNameTheWrappedLinesAndTheAlertBox)
         for (const char16_t* p = text->GetLines()[i].GetBuffer(); *p != 0; ++p)
             line += static_cast<char>(*p);
         const int32_t y = client.y + 10 + static_cast<int32_t>(i) * lineStep;
-        texts.push_back(CText{line, client.x + 10, y, CUIRect{client.x + 10, y, 330, lineStep}});
+        texts.push_back(CShownText{font, line, client.x + 10, y, CUIRect{client.x + 10, y, 330, lineStep}});
     }
     const int32_t aw = ui.GetMetrics().alertBoxBorderWidth;
     const int32_t alertY = 290 + ui.GetMetrics().conversationBorderHeight;
-    texts.push_back(CText{"Hello VEGA.", 160 + aw, alertY, CUIRect{160 + aw, alertY, 320 - 2 * aw, lineStep}});
+    texts.push_back(
+        CShownText{font, "Hello VEGA.", 160 + aw, alertY, CUIRect{160 + aw, alertY, 320 - 2 * aw, lineStep}});
     std::vector<CTextCoverage> coverage;
-    for (const CText& line : texts)
-    {
-        coverage.emplace_back(640, 480);
-        ASSERT_TRUE(coverage.back().AddText(*font, line.m_text, line.m_x, line.m_y)) << line.m_text;
-    }
+    ASSERT_TRUE(CoverTexts(texts, coverage));
     AppShutdown();
 
     const std::unique_ptr<uint32_t[]> pixels = ReadScreenshot(m_folder + "/popup.tga", 640, 480);
     ASSERT_NE(pixels, nullptr);
-    for (size_t i = 0; i < coverage.size(); ++i)
-    {
-        const CUIRect& area = texts[i].m_area;
-        int32_t inked = 0;
-        coverage[i].CompareOverDark(pixels.get(), area.x, area.y, area.x + area.w, area.y + area.h, 0x60, inked,
-                                    0xD0);
-        EXPECT_GT(inked, 15) << texts[i].m_text;
-    }
+    ExpectTextsInked(pixels.get(), texts, coverage);
     const std::unique_ptr<uint32_t[]> typed = ReadScreenshot(m_folder + "/typed.tga", 640, 480);
     ASSERT_NE(typed, nullptr);
     int32_t inked = 0;

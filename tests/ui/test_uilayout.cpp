@@ -352,6 +352,31 @@ TEST_F(UILayoutTest, ClicksAndActionsGiveEventsAndSounds)
     EXPECT_EQ(sticky->GetSelectSound(), static_cast<int32_t>(m_audio.m_loaded.size()));
 }
 
+// The mouse over a control of each focusable kind: enabled, it takes the focus with the navigate
+// sound, silently when it has the focus already; disabled, it refuses, silently.
+TEST_F(UILayoutTest, HoveringFocusableControlsPlaysTheNavigateSoundOnce)
+{
+    LoadSample();
+    ShowMain();
+    TakePlays();
+    for (const int32_t id : {11, 13, 18, 19})
+    {
+        UIHandle handle = kNoHandle;
+        ASSERT_TRUE(m_ui->FindHandle(id, handle)) << id;
+        CUIControl& control = *m_ui->GetControl(handle);
+        EXPECT_TRUE(control.OnHover()) << id;
+        EXPECT_EQ(TakePlays(), std::vector<int32_t>{Sound(UI_SOUND_NAVIGATE)}) << id;
+        ASSERT_TRUE(m_ui->SetFocus(handle)) << id;
+        TakePlays();
+        EXPECT_TRUE(control.OnHover()) << id;
+        EXPECT_TRUE(TakePlays().empty()) << id;
+        control.SetEnabled(false);
+        TakePlays();
+        EXPECT_FALSE(control.OnHover()) << id;
+        EXPECT_TRUE(TakePlays().empty()) << id;
+    }
+}
+
 TEST_F(UILayoutTest, NavigationSkipsDisabledControlsAndEndsOnLoops)
 {
     LoadSample();
