@@ -80,6 +80,18 @@ CAsteroid* NewAsteroidObject(CObjectManager& objects)
     return asteroid;
 }
 
+// Sets a new asteroid down at its place: no travel from where it was made, its shapes and its
+// sprite there.
+void PlaceAsteroid(CAsteroid& asteroid, const CVector2& at)
+{
+    CPhysicsBody& body = asteroid.GetBody();
+    body.m_position = at;
+    body.m_previousPosition = at;
+    if (body.m_pCollisionShapes)
+        body.m_pCollisionShapes->SetPosition(at);
+    asteroid.PostMove();
+}
+
 } // namespace
 
 void SetAsteroidSector(const CAsteroidSector& sector)
@@ -550,11 +562,7 @@ CAsteroid* CreateAsteroid(bool record, int32_t kind, const CAsteroid* parent, co
     const float width = static_cast<float>(GetGameContext().GetWorldWidth());
     at.x = at.x < 1.0f ? 1.0f : (at.x >= width ? width - 1.0f : at.x);
     at.y = at.y < 1.0f ? 1.0f : (at.y >= width ? width - 1.0f : at.y);
-    body.m_position = at;
-    body.m_previousPosition = at;
-    if (body.m_pCollisionShapes)
-        body.m_pCollisionShapes->SetPosition(at);
-    asteroid->PostMove();
+    PlaceAsteroid(*asteroid, at);
 
     if (stored)
     {
@@ -641,12 +649,7 @@ void PopulateAsteroidField()
                                });
             record.SetPosition(at);
         }
-        CPhysicsBody& body = asteroid->GetBody();
-        body.m_position = at;
-        body.m_previousPosition = at;
-        if (body.m_pCollisionShapes)
-            body.m_pCollisionShapes->SetPosition(at);
-        asteroid->PostMove();
+        PlaceAsteroid(*asteroid, at);
     }
     if (!g_asteroidSector.m_bossNode)
         objects->UpdateObjects();
