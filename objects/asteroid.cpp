@@ -38,15 +38,6 @@ bool IsSpecialKind(int32_t kind)
 constexpr float kNearDistance = 300.0f;
 constexpr int32_t kReleasedPeople = 5;
 
-CGameObject* FindObjectById(const ObjectId* id)
-{
-    CObjectManager* objects = GetGameContext().GetObjectManager();
-    CGameObject* object = nullptr;
-    if (id == nullptr || objects == nullptr || !objects->FindObject(*id, object))
-        return nullptr;
-    return object;
-}
-
 // One of a medium or explosive rock's fragment draws, with f its chance of gems in percent: each
 // test draws a new number, and every rarer grade has 0.4 of the chance of the one before. A
 // medium rock that finds no gem leaves a small rock.
@@ -87,6 +78,18 @@ CAsteroid* NewAsteroidObject(CObjectManager& objects)
     if (asteroid == nullptr)
         objects.QueueDelete(id);
     return asteroid;
+}
+
+// Sets a new asteroid down at its place: no travel from where it was made, its shapes and its
+// sprite there.
+void PlaceAsteroid(CAsteroid& asteroid, const CVector2& at)
+{
+    CPhysicsBody& body = asteroid.GetBody();
+    body.m_position = at;
+    body.m_previousPosition = at;
+    if (body.m_pCollisionShapes)
+        body.m_pCollisionShapes->SetPosition(at);
+    asteroid.PostMove();
 }
 
 } // namespace
@@ -289,10 +292,10 @@ void CAsteroid::UpdateSpecial(int32_t kind)
         int32_t health = 0;
         int32_t maximum = 0;
         if (world != nullptr && world->GetStationHealth(health, maximum) && health < maximum)
-            if (CGameObject* station = FindObjectById(context.GetStationId()))
+            if (CGameObject* station = FindGameObject(*context.GetStationId()))
                 station->GetBody().m_health += 1;
     }
-    CGameObject* ship = FindObjectById(context.GetPlayerShipId());
+    CGameObject* ship = FindGameObject(*context.GetPlayerShipId());
     const bool near = ship != nullptr && (ship->GetBody().m_position - m_body.m_position).Length() < kNearDistance;
 
     if (kind == ASTEROID_FRIENDLY_ALIEN_STATION)
@@ -559,11 +562,7 @@ CAsteroid* CreateAsteroid(bool record, int32_t kind, const CAsteroid* parent, co
     const float width = static_cast<float>(GetGameContext().GetWorldWidth());
     at.x = at.x < 1.0f ? 1.0f : (at.x >= width ? width - 1.0f : at.x);
     at.y = at.y < 1.0f ? 1.0f : (at.y >= width ? width - 1.0f : at.y);
-    body.m_position = at;
-    body.m_previousPosition = at;
-    if (body.m_pCollisionShapes)
-        body.m_pCollisionShapes->SetPosition(at);
-    asteroid->PostMove();
+    PlaceAsteroid(*asteroid, at);
 
     if (stored)
     {
@@ -650,12 +649,7 @@ void PopulateAsteroidField()
                                });
             record.SetPosition(at);
         }
-        CPhysicsBody& body = asteroid->GetBody();
-        body.m_position = at;
-        body.m_previousPosition = at;
-        if (body.m_pCollisionShapes)
-            body.m_pCollisionShapes->SetPosition(at);
-        asteroid->PostMove();
+        PlaceAsteroid(*asteroid, at);
     }
     if (!g_asteroidSector.m_bossNode)
         objects->UpdateObjects();
