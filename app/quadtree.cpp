@@ -34,19 +34,6 @@ bool NodeHoldsSquare(const CQuadTreeNode& node, const CVector2& centre, float ra
            left + diameter < nodeRight && top + diameter < nodeBottom;
 }
 
-template <class Visit> void ForEachItem(const CPtrList& list, Visit visit)
-{
-    if (list.IsEmpty())
-        return;
-    CPtrListIterator iterator;
-    iterator.Attach(list);
-    iterator.First();
-    do
-    {
-        visit(static_cast<CGameObject*>(iterator.GetCurrent()));
-    } while (iterator.Next());
-}
-
 void AppendItem(CPtrList& out, void* item)
 {
     // Add puts the cursor on the new node, so the next Add appends after it again.
@@ -238,7 +225,7 @@ void CQuadTree::Query(const CVector2& centre, float radius, bool exact, Visit vi
     while (top > 0)
     {
         const CQuadTreeNode& node = m_pNodes[stack[--top]];
-        ForEachItem(node.m_objects, consider);
+        ForEachListedObject(node.m_objects, consider);
         if (node.m_subtreeCount == 0 || node.m_children[0] == kNoQuadTreeNode)
             continue;
         for (int32_t c = 3; c >= 0; --c)
@@ -246,7 +233,7 @@ void CQuadTree::Query(const CVector2& centre, float radius, bool exact, Visit vi
     }
     for (uint16_t parent = m_pNodes[start].m_parent; parent != kNoQuadTreeNode;
          parent = m_pNodes[parent].m_parent)
-        ForEachItem(m_pNodes[parent].m_objects, consider);
+        ForEachListedObject(m_pNodes[parent].m_objects, consider);
 }
 
 void CQuadTree::GetObjectsInRadius(const CVector2& centre, float radius, CPtrList& out,
@@ -282,7 +269,7 @@ void CQuadTree::CollideNode(int32_t index)
     while (length > 0)
     {
         m_ancestorStarts.push_back(m_pass.size());
-        ForEachItem(m_pNodes[chain[--length]].m_objects,
+        ForEachListedObject(m_pNodes[chain[--length]].m_objects,
                     [this](CGameObject* pObject) { m_pass.push_back(pObject); });
     }
     CollideSubtree(index);
@@ -294,7 +281,7 @@ void CQuadTree::CollideSubtree(int32_t index)
 {
     const CQuadTreeNode& node = m_pNodes[index];
     const size_t start = m_pass.size();
-    ForEachItem(node.m_objects, [this](CGameObject* pObject) { m_pass.push_back(pObject); });
+    ForEachListedObject(node.m_objects, [this](CGameObject* pObject) { m_pass.push_back(pObject); });
     const size_t end = m_pass.size();
 
     for (size_t i = start; i < end; ++i)

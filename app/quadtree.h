@@ -28,6 +28,39 @@ struct CQuadTreeNode
     uint8_t m_level = 0;
 };
 
+// Visits each object of a list of objects (a node's, or what a query below filled), in order,
+// leaving the list's own cursor where it was.
+template <class Visit> void ForEachListedObject(const CPtrList& list, Visit visit)
+{
+    if (list.IsEmpty())
+        return;
+    CPtrListIterator iterator;
+    iterator.Attach(list);
+    iterator.First();
+    do
+    {
+        visit(static_cast<CGameObject*>(iterator.GetCurrent()));
+    } while (iterator.Next());
+}
+
+// The first object of such a list for which the test answers true; null when none does.
+template <class Test> CGameObject* FindListedObject(const CPtrList& list, Test test)
+{
+    CGameObject* found = nullptr;
+    if (list.IsEmpty())
+        return nullptr;
+    CPtrListIterator iterator;
+    iterator.Attach(list);
+    iterator.First();
+    do
+    {
+        auto* object = static_cast<CGameObject*>(iterator.GetCurrent());
+        if (test(object))
+            found = object;
+    } while (found == nullptr && iterator.Next());
+    return found;
+}
+
 class CQuadTree
 {
 public:

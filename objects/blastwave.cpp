@@ -35,16 +35,13 @@ void CBlastWave::Update()
     CPtrList objects;
     tree->GetObjectsInRadius(m_position, radius, objects, true, true);
     const int32_t strength = static_cast<int32_t>(m_strength);
-    objects.First();
-    for (void* item = objects.GetCurrent(); item != nullptr; item = objects.Next() ? objects.GetCurrent() : nullptr)
-    {
-        CGameObject* object = static_cast<CGameObject*>(item);
+    ForEachListedObject(objects, [&](CGameObject* object) {
         object->Damage(m_sourceKind, nullptr, kBlastDamageKind, strength);
         CVector2 away = object->GetPosition() - m_position;
         // An object right at the centre has no way out to be pushed along.
         if (IsNearZero(away.x) && IsNearZero(away.y))
-            continue;
+            return;
         away.Normalise();
         object->GetBody().AddForce(away * (static_cast<float>(m_strength) * radius * kPushFactor));
-    }
+    });
 }

@@ -30,13 +30,6 @@ constexpr int32_t kPlayerShipKind = 2;
 // An area hit pushes each object by damage x area radius x this.
 constexpr float kAreaPushFactor = 10.0f;
 
-// Walks a query's list of objects.
-template <class Visit> void ForEachObject(CPtrList& objects, Visit visit)
-{
-    objects.First();
-    for (void* item = objects.GetCurrent(); item != nullptr; item = objects.Next() ? objects.GetCurrent() : nullptr)
-        visit(*static_cast<CGameObject*>(item));
-}
 } // namespace
 
 bool CParticleController::Read(const CBlock&, const char*)
@@ -136,7 +129,8 @@ bool CParticleController::CollideParticle(CParticle& particle, CEmitter& emitter
     const bool dealsDamage = event->GetRandomInflictDamage().x > 0.0f || event->GetRandomInflictDamage().y > 0.0f;
     const float areaRadius = event->GetInflictDamageRadius();
     bool hit = false;
-    ForEachObject(objects, [&](CGameObject& object) {
+    ForEachListedObject(objects, [&](CGameObject* found) {
+        CGameObject& object = *found;
         const CObjectHeader& header = object.GetHeader();
         if (header.m_team == emitter.GetTeam() || !header.m_collidable || !Touches(object, at, radius))
             return;
@@ -159,7 +153,8 @@ bool CParticleController::CollideParticle(CParticle& particle, CEmitter& emitter
         tree->GetObjectsInRadius(at, areaRadius, objects, true, true);
         if (objects.GetCount() == 0)
             return false;
-        ForEachObject(objects, [&](CGameObject& object) {
+        ForEachListedObject(objects, [&](CGameObject* found) {
+            CGameObject& object = *found;
             object.Damage(kParticleAttackerKind, nullptr, kWeaponDamageKind, damage);
             // Pushed away from where the hit was in the world: the stored position of a particle
             // that rides its owner is only relative to the emitter.

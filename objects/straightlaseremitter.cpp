@@ -54,18 +54,6 @@ CVector2 UnitAt(float degrees)
     return unit;
 }
 
-// Walks a query's list of objects until the visit answers true; answers that object or none.
-template <class Visit> CGameObject* FindInList(CPtrList& objects, Visit visit)
-{
-    objects.First();
-    for (void* item = objects.GetCurrent(); item != nullptr; item = objects.Next() ? objects.GetCurrent() : nullptr)
-    {
-        CGameObject& object = *static_cast<CGameObject*>(item);
-        if (visit(object))
-            return &object;
-    }
-    return nullptr;
-}
 } // namespace
 
 CStraightLaserEmitter::CStraightLaserEmitter(CStraightLaserSystem& system) : CEmitter(system)
@@ -303,10 +291,9 @@ bool CStraightLaserEmitter::FindLightningTargets(CGameObject* owner)
     const int16_t team = owner != nullptr ? owner->GetHeader().m_team : kNoTeam;
     CPtrList objects;
     tree->GetObjectsInRadius(m_position, GetLaserSystem().m_maxBeamLength, objects, true, true);
-    FindInList(objects, [&](CGameObject& object) {
-        if (object.GetHeader().m_team != team && object.GetHeader().m_dockMode == 0)
-            m_lightningTargets.push_back(object.GetId());
-        return false;
+    ForEachListedObject(objects, [&](CGameObject* object) {
+        if (object->GetHeader().m_team != team && object->GetHeader().m_dockMode == 0)
+            m_lightningTargets.push_back(object->GetId());
     });
     return objects.GetCount() > 0;
 }
@@ -327,18 +314,17 @@ CGameObject* CStraightLaserEmitter::FindHomingTarget(CGameObject* owner)
     tree->GetObjectsInRadius(m_position, GetLaserSystem().m_maxBeamLength, objects, true, true);
     CGameObject* nearest = nullptr;
     float nearestDistance = 0.0f;
-    FindInList(objects, [&](CGameObject& object) {
-        const CObjectHeader& header = object.GetHeader();
-        if (header.m_team == team || object.GetKind() == kAsteroidKind || object.GetBody().m_health <= 0 ||
+    ForEachListedObject(objects, [&](CGameObject* object) {
+        const CObjectHeader& header = object->GetHeader();
+        if (header.m_team == team || object->GetKind() == kAsteroidKind || object->GetBody().m_health <= 0 ||
             header.m_dockMode != 0)
-            return false;
-        const float distance = (object.GetPosition() - m_position).LengthSquared();
+            return;
+        const float distance = (object->GetPosition() - m_position).LengthSquared();
         if (nearest == nullptr || distance < nearestDistance)
         {
-            nearest = &object;
+            nearest = object;
             nearestDistance = distance;
         }
-        return false;
     });
     return nearest;
 }
@@ -355,7 +341,8 @@ CGameObject* CStraightLaserEmitter::HitTest(CGameObject& owner, const CVector2& 
     CCollisionCircle head(false);
     head.SetRadius(kHeadRadius);
     head.SetPosition(at);
-    CGameObject* victim = FindInList(objects, [&](CGameObject& object) {
+    CGameObject* victim = FindListedObject(objects, [&](CGameObject* found) {
+        CGameObject& object = *found;
         if (object.GetHeader().m_team == owner.GetHeader().m_team || object.GetBody().m_health <= 0 ||
             (skip != 0 && object.GetId() == skip))
             return false;
@@ -460,7 +447,8 @@ void CStraightLaserEmitter::UpdateStraight(CGameObject& owner)
         beam.SetAngle(DegreesToRadians(m_angle));
         beam.SetPosition(centre);
         CVector2 contact;
-        CGameObject* victim = FindInList(objects, [&](CGameObject& object) {
+        CGameObject* victim = FindListedObject(objects, [&](CGameObject* found) {
+            CGameObject& object = *found;
             const CObjectHeader& header = object.GetHeader();
             if (&object == &owner || header.m_team == owner.GetHeader().m_team || !header.m_collidable)
                 return false;

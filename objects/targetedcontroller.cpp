@@ -114,17 +114,15 @@ CGameObject* CTargetedController::Search(const CParticle& particle, int32_t hits
     CGameObject* secondary = nullptr;
     int64_t primaryDistance = 0;
     int64_t secondaryDistance = 0;
-    objects.First();
-    for (void* item = objects.GetCurrent(); item != nullptr; item = objects.Next() ? objects.GetCurrent() : nullptr)
-    {
-        CGameObject& object = *static_cast<CGameObject*>(item);
+    ForEachListedObject(objects, [&](CGameObject* found) {
+        CGameObject& object = *found;
         const CObjectHeader& header = object.GetHeader();
         // Kind 0 names no kind, so it never makes a candidate of an object.
         const bool isPrimary = (m_primaryKind != 0 && header.m_kind == m_primaryKind) ||
                                (m_teamToAttack != kNoTeam && header.m_team == m_teamToAttack && header.m_dockMode == 0);
         const bool isSecondary = !isPrimary && m_secondaryKind != 0 && header.m_kind == m_secondaryKind;
         if ((!isPrimary && !isSecondary) || !RegisterTarget(object, hits))
-            continue;
+            return;
         const int64_t distance = SquaredDistance(particle.m_position, object.GetPosition());
         if (isPrimary && (primary == nullptr || distance < primaryDistance))
         {
@@ -136,7 +134,7 @@ CGameObject* CTargetedController::Search(const CParticle& particle, int32_t hits
             secondary = &object;
             secondaryDistance = distance;
         }
-    }
+    });
     return primary != nullptr ? primary : secondary;
 }
 

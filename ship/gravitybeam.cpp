@@ -198,15 +198,12 @@ void CGravityBeam::ScanForTargets()
     for (CSlot& slot : m_slots)
         slot.m_active = false;
     // An object found by several circles is considered once for each.
-    found.First();
-    for (void* item = found.GetCurrent(); item != nullptr; item = found.Next() ? found.GetCurrent() : nullptr)
-    {
-        auto* object = static_cast<CGameObject*>(item);
+    ForEachListedObject(found, [this](CGameObject* object) {
         if (object->GetKind() != OBJECT_KIND_ASTEROID)
-            continue;
+            return;
         if (auto* asteroid = dynamic_cast<CAsteroid*>(object))
             ConsiderTarget(*asteroid);
-    }
+    });
 }
 
 void CGravityBeam::Hold(CAsteroid& asteroid, CSlot& slot)
