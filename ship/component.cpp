@@ -2,6 +2,7 @@
 
 #include "gamecontext.h"
 #include "gameobject.h"
+#include "shipemitters.h"
 #include "shiploadout.h"
 
 CComponent::CComponent(const CComponentDef* definition, CShipLoadout* loadout, int32_t podIndex)
@@ -30,26 +31,13 @@ CGameObject* CComponent::GetShip() const
 
 EmitterId CComponent::SpawnEffect(const std::string& name) const
 {
-    CGameEffects* effects = GetGameContext().GetEffectManager();
-    if (name.empty() || effects == nullptr)
-        return kNoEmitter;
-    return effects->SpawnEffect(name.c_str(), GetShip(), false, false, false);
+    return SpawnShipEffect(name, GetShip());
 }
 
 void CComponent::PlaceOnShip(EmitterId emitter, const CVector2& offset) const
 {
-    CGameEffects* effects = GetGameContext().GetEffectManager();
-    CGameObject* ship = GetShip();
-    if (emitter == kNoEmitter || effects == nullptr || ship == nullptr)
-        return;
-    const float angle = ship->GetAngle();
-    CVector2 position = offset;
-    position.Rotate(angle);
-    position += ship->GetPosition();
-    effects->SetEmitterAngle(emitter, angle);
-    effects->SetEmitterPosition(emitter, position);
-    effects->SetEmitterVelocity(emitter, ship->GetBody().m_velocity *
-                                             static_cast<float>(GetGameContext().GetFrameRate()));
+    if (const CGameObject* ship = GetShip())
+        PlaceShipEffect(emitter, *ship, offset);
 }
 
 void CComponent::StartEffect(EmitterId emitter) const
