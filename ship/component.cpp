@@ -2,6 +2,7 @@
 
 #include "gamecontext.h"
 #include "gameobject.h"
+#include "hulldef.h"
 #include "shipemitters.h"
 #include "shiploadout.h"
 
@@ -38,6 +39,15 @@ void CComponent::PlaceOnShip(EmitterId emitter, const CVector2& offset) const
 {
     if (const CGameObject* ship = GetShip())
         PlaceShipEffect(emitter, *ship, offset);
+}
+
+CVector2 CComponent::GetHullSlotOffset() const
+{
+    const CShipConfig* config = m_pLoadout != nullptr ? m_pLoadout->GetConfig() : nullptr;
+    if (config == nullptr || m_podIndex < 0 || m_podIndex >= config->m_numPods)
+        return CVector2();
+    const CHullSlot* slot = config->m_pods[m_podIndex].m_pHullSlot;
+    return slot != nullptr ? slot->m_launchOffset : CVector2();
 }
 
 void CComponent::StartEffect(EmitterId emitter) const

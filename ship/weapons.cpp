@@ -3,7 +3,6 @@
 #include "componentdefs.h"
 #include "gamecontext.h"
 #include "gameobject.h"
-#include "hulldef.h"
 #include "mathutil.h"
 #include "shipconfig.h"
 #include "shiploadout.h"
@@ -169,6 +168,5 @@ void CBombLauncher::Fire(bool, bool)
 
 void CBombLauncher::Update()
 {
-    const CShipConfigPod& pod = m_pLoadout->GetConfig()->m_pods[m_podIndex];
-    PlaceOnShip(m_effect, pod.m_pHullSlot != nullptr ? pod.m_pHullSlot->m_launchOffset : CVector2());
+    PlaceOnShip(m_effect, GetHullSlotOffset());
 }
