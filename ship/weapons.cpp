@@ -115,6 +115,16 @@ CShotWeapon::~CShotWeapon()
     StopEffect(m_effect);
 }
 
+bool CShotWeapon::TakeRound()
+{
+    if (m_ammo > 0)
+    {
+        --m_ammo;
+        return true;
+    }
+    return m_pLoadout->TakeAmmo(m_pDefinition->GetType());
+}
+
 void CPinBeam::Fire(bool released, bool held)
 {
     if (m_effect == kNoEmitter)
@@ -137,9 +147,7 @@ void CMissileLauncher::Fire(bool released, bool held)
     m_powered = false;
     if (!ShotDue(WeaponDef(m_pDefinition), released, held, true, m_lastShot, &CComponent::AllowsShot))
         return;
-    if (m_ammo > 0)
-        --m_ammo;
-    else if (!m_pLoadout->TakeAmmo(COMPONENT_WEAPON_MISSILE))
+    if (!TakeRound())
         return;
     m_lastShot = GameTime();
     PlaceOnShip(m_effect, m_launchOffset);
@@ -156,9 +164,7 @@ void CBombLauncher::Fire(bool, bool)
     m_powered = false;
     if (m_effect == kNoEmitter || !AllowsShot(WeaponDef(m_pDefinition).m_fireRateSec, m_lastShot))
         return;
-    if (m_ammo > 0)
-        --m_ammo;
-    else if (!m_pLoadout->TakeAmmo(COMPONENT_BOMB))
+    if (!TakeRound())
         return;
     m_lastShot = GameTime();
     // Every bomb leaves from the ship's centre.
