@@ -21,15 +21,6 @@
 
 namespace
 {
-CGameObject* FindHeld(ObjectId id)
-{
-    CObjectManager* objects = GetGameContext().GetObjectManager();
-    CGameObject* object = nullptr;
-    if (objects == nullptr || !objects->FindObject(id, object))
-        return nullptr;
-    return object;
-}
-
 int32_t KindOf(const CAsteroid& asteroid)
 {
     return asteroid.GetAsteroidDef() != nullptr ? asteroid.GetAsteroidDef()->m_kind : -1;
@@ -128,7 +119,7 @@ void CGravityBeam::Update()
     {
         if (slot.m_object == 0)
             continue;
-        CGameObject* object = slot.m_active ? FindHeld(slot.m_object) : nullptr;
+        CGameObject* object = slot.m_active ? FindGameObject(slot.m_object) : nullptr;
         if (object == nullptr)
         {
             Release(slot);
