@@ -723,10 +723,12 @@ TEST(ShipShieldTest, AbsorbsWholeEnergyFirst)
     EXPECT_EQ(amount, 4);
 }
 
-TEST_F(ShipLoadoutTest, ALevelWithoutAGravityBeamEnds)
+TEST_F(ShipLoadoutTest, ALevelWithoutAGravityBeamOrAHullEnds)
 {
     const auto library = LoadParts(MinimalPart("HULL", "hull") + MinimalPart("ENGINE", "drive"));
     EXPECT_EXIT(library->CheckComponents(), ::testing::ExitedWithCode(2), "GRAVITY_BEAM");
+    const auto hullless = LoadParts(MinimalPart("GRAVITY_BEAM", "beam") + MinimalPart("ENGINE", "drive"));
+    EXPECT_EXIT(hullless->CheckComponents(), ::testing::ExitedWithCode(2), "type HULL");
     const auto complete = LoadParts(FixtureParts());
     complete->CheckComponents();
 }
