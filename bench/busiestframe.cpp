@@ -1,8 +1,9 @@
 // The busiest frame of play so far, as the program runs it headless: level 1 from the quick start
-// with the player's ship flying through its asteroid field, 300 running emitters around it and
-// every sprite drawn, the frame's GPU work finished before the clock stops. The object frame's
-// benchmark beside it shows what the objects alone cost; the README gives the frame's share of
-// the 40 ms a frame may take.
+// with the player's ship flying through its asteroid field, every one of the effect manager's 300
+// managed emitters running (the ship's own, the rest started around it; the "emitters" counter
+// gives the rest) and every sprite drawn, the frame's GPU work finished before the clock stops.
+// The object frame's benchmark beside it shows what the objects alone cost; the README gives the
+// frame's share of the 40 ms a frame may take.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -25,8 +26,9 @@
 
 namespace
 {
-// Effects that run until stopped, shared out until 300 emitters run. The game's own pools of
-// such effects hold fewer than 300, so one more, a steady glow with room for them all, tops them up.
+// Effects that run until stopped, shared out until the manager has no managed slot left. The
+// game's own pools of such effects hold fewer than 300, so one more, a steady glow with room for
+// them all, tops them up.
 const char* const kLoopingEffects[] = {"podEngine", "tractorHold", "revEngine", "engineExhaust", "tractorBeam",
                                        "benchGlow"};
 const char kBenchEffect[] = "EFFECT\n{\nname benchGlow\nmaxParticles 3000\nmaxEmitters 300\nparticle\n{\n"

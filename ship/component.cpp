@@ -2,6 +2,8 @@
 
 #include "gamecontext.h"
 #include "gameobject.h"
+#include "hulldef.h"
+#include "shipemitters.h"
 #include "shiploadout.h"
 
 CComponent::CComponent(const CComponentDef* definition, CShipLoadout* loadout, int32_t podIndex)
@@ -30,26 +32,22 @@ CGameObject* CComponent::GetShip() const
 
 EmitterId CComponent::SpawnEffect(const std::string& name) const
 {
-    CGameEffects* effects = GetGameContext().GetEffectManager();
-    if (name.empty() || effects == nullptr)
-        return kNoEmitter;
-    return effects->SpawnEffect(name.c_str(), GetShip(), false, false, false);
+    return SpawnShipEffect(name, GetShip());
 }
 
 void CComponent::PlaceOnShip(EmitterId emitter, const CVector2& offset) const
 {
-    CGameEffects* effects = GetGameContext().GetEffectManager();
-    CGameObject* ship = GetShip();
-    if (emitter == kNoEmitter || effects == nullptr || ship == nullptr)
-        return;
-    const float angle = ship->GetAngle();
-    CVector2 position = offset;
-    position.Rotate(angle);
-    position += ship->GetPosition();
-    effects->SetEmitterAngle(emitter, angle);
-    effects->SetEmitterPosition(emitter, position);
-    effects->SetEmitterVelocity(emitter, ship->GetBody().m_velocity *
-                                             static_cast<float>(GetGameContext().GetFrameRate()));
+    if (const CGameObject* ship = GetShip())
+        PlaceShipEffect(emitter, *ship, offset);
+}
+
+CVector2 CComponent::GetHullSlotOffset() const
+{
+    const CShipConfig* config = m_pLoadout != nullptr ? m_pLoadout->GetConfig() : nullptr;
+    if (config == nullptr || m_podIndex < 0 || m_podIndex >= config->m_numPods)
+        return CVector2();
+    const CHullSlot* slot = config->m_pods[m_podIndex].m_pHullSlot;
+    return slot != nullptr ? slot->m_launchOffset : CVector2();
 }
 
 void CComponent::StartEffect(EmitterId emitter) const

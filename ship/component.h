@@ -49,6 +49,9 @@ class CComponent
     // Turns the emitter with the ship, puts it at the offset rotated into the ship's frame and
     // sends it at the ship's velocity per second. Nothing without an emitter or a ship.
     void PlaceOnShip(EmitterId emitter, const CVector2& offset) const;
+    // The launch offset of the hull slot under the part's pod; (0, 0) for a pod without a slot
+    // link. The loadout links the slots after it builds the pods, so the link is read each time.
+    CVector2 GetHullSlotOffset() const;
     void StartEffect(EmitterId emitter) const;
     void ResetEffect(EmitterId emitter) const;
     bool IsEffectRunning(EmitterId emitter) const;

@@ -6,6 +6,7 @@
 #include "gamecontext.h"
 #include "gameobject.h"
 #include "mathutil.h"
+#include "shipemitters.h"
 #include "shiploadout.h"
 
 CDroneBay::CDroneBay(const CComponentDef* definition, CShipLoadout* loadout, int32_t podIndex)
@@ -82,10 +83,7 @@ void CDroneBay::Update()
     CGameObject* ship = GetShip();
     if (ship == nullptr)
         return;
-    CVector2 position = m_currentOffset;
-    position.Rotate(ship->GetAngle());
-    position += ship->GetPosition();
-    m_pSprite->SetPosition(position, 1.0f, 1.0f);
+    m_pSprite->SetPosition(ShipPoint(*ship, m_currentOffset), 1.0f, 1.0f);
     m_pSprite->SetAngle(ship->GetAngle());
     PlaceOnShip(m_effect, m_currentOffset);
 }

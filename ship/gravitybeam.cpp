@@ -9,7 +9,6 @@
 #include "emitter.h"
 #include "game.h"
 #include "gamecontext.h"
-#include "hulldef.h"
 #include "mathutil.h"
 #include "objectfactory.h"
 #include "objectmanager.h"
@@ -22,15 +21,6 @@
 
 namespace
 {
-CGameObject* FindHeld(ObjectId id)
-{
-    CObjectManager* objects = GetGameContext().GetObjectManager();
-    CGameObject* object = nullptr;
-    if (objects == nullptr || !objects->FindObject(id, object))
-        return nullptr;
-    return object;
-}
-
 int32_t KindOf(const CAsteroid& asteroid)
 {
     return asteroid.GetAsteroidDef() != nullptr ? asteroid.GetAsteroidDef()->m_kind : -1;
@@ -71,22 +61,12 @@ const CGravityBeamDef& CGravityBeam::GetBeamDef() const
     return *static_cast<const CGravityBeamDef*>(m_pDefinition);
 }
 
-CVector2 CGravityBeam::GetLaunchOffset() const
-{
-    // The loadout links the hull slots after it builds the pods, so the link is read each time.
-    const CShipConfig* config = m_pLoadout != nullptr ? m_pLoadout->GetConfig() : nullptr;
-    if (config == nullptr || m_podIndex < 0 || m_podIndex >= config->m_numPods)
-        return CVector2();
-    const CHullSlot* slot = config->m_pods[m_podIndex].m_pHullSlot;
-    return slot != nullptr ? slot->m_launchOffset : CVector2();
-}
-
 void CGravityBeam::StartBeam()
 {
     CEmitter* beam = FindShipEmitter(m_beamEffect);
     if (beam == nullptr || (beam->IsRunning() && !beam->IsPaused()))
         return;
-    PlaceOnShip(m_beamEffect, GetLaunchOffset());
+    PlaceOnShip(m_beamEffect, GetHullSlotOffset());
     if (beam->IsRunning() && beam->IsPaused())
         beam->Resume();
     else
@@ -128,7 +108,7 @@ void CGravityBeam::Update()
     // A paused beam goes on pulling what it holds until its last particles die.
     if (!(beam->IsRunning() || beam->IsPaused()) || !beam->IsActive())
         return;
-    PlaceOnShip(m_beamEffect, GetLaunchOffset());
+    PlaceOnShip(m_beamEffect, GetHullSlotOffset());
     if (GameTime() < m_warmUpEnd)
         return;
     if (tractorOn)
@@ -139,7 +119,7 @@ void CGravityBeam::Update()
     {
         if (slot.m_object == 0)
             continue;
-        CGameObject* object = slot.m_active ? FindHeld(slot.m_object) : nullptr;
+        CGameObject* object = slot.m_active ? FindGameObject(slot.m_object) : nullptr;
         if (object == nullptr)
         {
             Release(slot);

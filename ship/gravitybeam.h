@@ -55,7 +55,6 @@ class CGravityBeam final : public CComponent
 
   private:
     const CGravityBeamDef& GetBeamDef() const;
-    CVector2 GetLaunchOffset() const;
     void ScanForTargets();
     void ConsiderTarget(CAsteroid& asteroid);
     void Grab(CGameObject& object, CSlot& slot);

@@ -18,12 +18,6 @@ const CShipEngines::CJet kJets2[] = {{{2, -6}, -30}, {{2, 6}, 30}};
 const CShipEngines::CJet kJets3[] = {{{-10, -14}, -30}, {{-10, 14}, 30}, {{8, -3}, -20}, {{8, 3}, 20}};
 const CShipEngines::CJet kJets4[] = {{{-6, -20}, 0}, {{-6, 20}, 0}, {{8, -4}, -20}, {{8, 4}, 20}};
 
-CVector2 OnShip(const CGameObject& ship, CVector2 offset)
-{
-    offset.Rotate(ship.GetBody().m_angle);
-    return offset + ship.GetBody().m_position;
-}
-
 // Starts an emitter that is not running, and lets a paused one emit again.
 void RunEmitter(CGameEffects& effects, EmitterId id)
 {
@@ -87,21 +81,16 @@ void CShipEngines::Setup(CGameObject& ship, const CShipLoadout& loadout, const C
     ReleaseEffects();
     m_pEngine = &engine;
     m_isPod = loadout.GetConfig()->m_storageSlot == 0;
-    CGameEffects* effects = GetGameContext().GetEffectManager();
-    const auto spawn = [effects, &ship](const char* name) {
-        return effects != nullptr && name[0] != '\0' ? effects->SpawnEffect(name, &ship, false, false, false)
-                                                      : kNoEmitter;
-    };
     if (m_isPod)
     {
-        m_mainEffect = spawn(kPodEffect);
+        m_mainEffect = SpawnShipEffect(kPodEffect, &ship);
         m_jetLayout = 0;
     }
     else
     {
-        m_mainEffect = spawn(engine.m_engineEffect.c_str());
+        m_mainEffect = SpawnShipEffect(engine.m_engineEffect, &ship);
         for (EmitterId& jet : m_jets)
-            jet = spawn(kReverseEffect);
+            jet = SpawnShipEffect(kReverseEffect, &ship);
         m_jetLayout = loadout.GetConfig()->m_hull;
     }
 
@@ -140,7 +129,6 @@ void CShipEngines::Update(CGameObject& ship, const CShipLoadout& loadout)
     CGameContext& game = GetGameContext();
     CGameEffects* effects = game.GetEffectManager();
     const CPhysicsBody& body = ship.GetBody();
-    const CVector2 velocity = body.m_velocity * static_cast<float>(game.GetFrameRate());
 
     // One boost sound per boost.
     if (!loadout.m_boost)
@@ -168,18 +156,14 @@ void CShipEngines::Update(CGameObject& ship, const CShipLoadout& loadout)
                 m_pFlame->GetRenderSprite()->m_scaleY = m_flameScale;
             }
         }
-        if (effects != nullptr && m_mainEffect != kNoEmitter && m_pEngine != nullptr)
-        {
-            effects->SetEmitterPosition(m_mainEffect, OnShip(ship, m_pEngine->m_engineEffectOffset + m_engineOffset));
-            effects->SetEmitterAngle(m_mainEffect, body.m_angle + 180.0f);
-            effects->SetEmitterVelocity(m_mainEffect, velocity);
-        }
+        if (m_pEngine != nullptr)
+            PlaceShipEffect(m_mainEffect, ship, m_pEngine->m_engineEffectOffset + m_engineOffset, 180.0f);
         if (m_pFlame && m_pEngine != nullptr)
         {
             // The flame's near edge stays at the nozzle as it shrinks and grows.
             CVector2 at = m_pEngine->m_engineSpriteOffset + m_engineOffset;
             at.x -= static_cast<float>(m_pEngine->m_engineSprite.m_width) * 0.5f * m_flameScale - 1.0f;
-            m_pFlame->SetPosition(OnShip(ship, at), m_flameScale, m_flameScale);
+            m_pFlame->SetPosition(ShipPoint(ship, at), m_flameScale, m_flameScale);
             m_pFlame->SetAngle(body.m_angle);
             if (!m_isPod)
                 m_pFlame->Show();
@@ -210,9 +194,7 @@ void CShipEngines::Update(CGameObject& ship, const CShipLoadout& loadout)
             effects->PauseEmitter(jet);
             continue;
         }
-        effects->SetEmitterPosition(jet, OnShip(ship, layout[i].m_offset));
-        effects->SetEmitterAngle(jet, body.m_angle + layout[i].m_angle);
-        effects->SetEmitterVelocity(jet, velocity);
+        PlaceShipEffect(jet, ship, layout[i].m_offset, layout[i].m_angle);
         RunEmitter(*effects, jet);
     }
 }

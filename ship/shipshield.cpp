@@ -3,23 +3,15 @@
 #include "componentdefs.h"
 #include "gamecontext.h"
 #include "gameobject.h"
+#include "shipemitters.h"
 
 void CShipShield::StartEffects(CGameObject& ship)
 {
     if (m_pDefinition == nullptr)
         return;
     m_started = true;
-    if (CGameEffects* effects = GetGameContext().GetEffectManager())
-    {
-        m_shieldEffect =
-            m_pDefinition->m_shieldEffect.empty()
-                ? kNoEmitter
-                : effects->SpawnEffect(m_pDefinition->m_shieldEffect.c_str(), &ship, false, false, false);
-        m_edgeEffect =
-            m_pDefinition->m_shieldEdgeEffect.empty()
-                ? kNoEmitter
-                : effects->SpawnEffect(m_pDefinition->m_shieldEdgeEffect.c_str(), &ship, false, false, false);
-    }
+    m_shieldEffect = SpawnShipEffect(m_pDefinition->m_shieldEffect, &ship);
+    m_edgeEffect = SpawnShipEffect(m_pDefinition->m_shieldEdgeEffect, &ship);
 }
 
 void CShipShield::StopEffects()
@@ -48,15 +40,8 @@ void CShipShield::Update(CGameObject& ship)
     CGameEffects* effects = GetGameContext().GetEffectManager();
     if (!IsActive() || effects == nullptr)
         return;
-    const CVector2 velocity = ship.GetBody().m_velocity * static_cast<float>(GetGameContext().GetFrameRate());
     for (EmitterId emitter : {m_shieldEffect, m_edgeEffect})
-    {
-        if (emitter == kNoEmitter)
-            continue;
-        effects->SetEmitterAngle(emitter, ship.GetAngle());
-        effects->SetEmitterPosition(emitter, ship.GetPosition());
-        effects->SetEmitterVelocity(emitter, velocity);
-    }
+        PlaceShipEffect(emitter, ship, CVector2());
     if (m_edgeEffect == kNoEmitter)
         return;
     // The edge thins out as the shield drains.

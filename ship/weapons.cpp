@@ -3,7 +3,6 @@
 #include "componentdefs.h"
 #include "gamecontext.h"
 #include "gameobject.h"
-#include "hulldef.h"
 #include "mathutil.h"
 #include "shipconfig.h"
 #include "shiploadout.h"
@@ -116,6 +115,16 @@ CShotWeapon::~CShotWeapon()
     StopEffect(m_effect);
 }
 
+bool CShotWeapon::TakeRound()
+{
+    if (m_ammo > 0)
+    {
+        --m_ammo;
+        return true;
+    }
+    return m_pLoadout->TakeAmmo(m_pDefinition->GetType());
+}
+
 void CPinBeam::Fire(bool released, bool held)
 {
     if (m_effect == kNoEmitter)
@@ -138,9 +147,7 @@ void CMissileLauncher::Fire(bool released, bool held)
     m_powered = false;
     if (!ShotDue(WeaponDef(m_pDefinition), released, held, true, m_lastShot, &CComponent::AllowsShot))
         return;
-    if (m_ammo > 0)
-        --m_ammo;
-    else if (!m_pLoadout->TakeAmmo(COMPONENT_WEAPON_MISSILE))
+    if (!TakeRound())
         return;
     m_lastShot = GameTime();
     PlaceOnShip(m_effect, m_launchOffset);
@@ -157,9 +164,7 @@ void CBombLauncher::Fire(bool, bool)
     m_powered = false;
     if (m_effect == kNoEmitter || !AllowsShot(WeaponDef(m_pDefinition).m_fireRateSec, m_lastShot))
         return;
-    if (m_ammo > 0)
-        --m_ammo;
-    else if (!m_pLoadout->TakeAmmo(COMPONENT_BOMB))
+    if (!TakeRound())
         return;
     m_lastShot = GameTime();
     // Every bomb leaves from the ship's centre.
@@ -169,6 +174,5 @@ void CBombLauncher::Fire(bool, bool)
 
 void CBombLauncher::Update()
 {
-    const CShipConfigPod& pod = m_pLoadout->GetConfig()->m_pods[m_podIndex];
-    PlaceOnShip(m_effect, pod.m_pHullSlot != nullptr ? pod.m_pHullSlot->m_launchOffset : CVector2());
+    PlaceOnShip(m_effect, GetHullSlotOffset());
 }

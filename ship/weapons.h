@@ -81,6 +81,10 @@ class CShotWeapon : public CComponent
     CVector2 m_launchOffset;
 
   protected:
+    // One round from the weapon's own stock, else from the first ammunition pod of its kind
+    // that has one (missiles for a missile launcher, bombs for a bomb launcher).
+    bool TakeRound();
+
     bool m_powered = false;
 };
 

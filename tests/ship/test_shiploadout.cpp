@@ -486,6 +486,26 @@ TEST_F(ShipLoadoutTest, MissilesComeFromTheLauncherThenThePods)
     EXPECT_EQ(ammo, (std::vector<int>{22, 12, 2, 1, 0, 0, 0, 0}));
 }
 
+TEST_F(ShipLoadoutTest, BombsComeFromTheLauncherThenTheBombPodsNeverTheMissilePods)
+{
+    const std::string parts =
+        Part("BOMB", "rack1", "\tammo\t1\r\n\tfireRateSec\t50\r\n\tweaponEffect\tbomb\r\n") +
+        Part("AMMO_MISSILE", "box", "\tammo\t2\r\n") + Part("AMMO_BOMB", "crate", "\tammo\t2\r\n");
+    CShipLoadout& loadout = Build(
+        parts, {{"GENERATOR", "cell"}, {"BOMB", "rack1"}, {"AMMO_MISSILE", "box"}, {"AMMO_BOMB", "crate"}},
+        {1});
+    std::vector<int> ammo;
+    for (int frame = 0; frame < 5; ++frame)
+    {
+        loadout.SetGroup1Trigger(frame == 0, false, true);
+        Frame();
+        // The launcher's own stock, the bomb crate's and the missile box's.
+        ammo.push_back(loadout.GetPod(1)->GetAmmo() * 100 + loadout.GetPod(3)->GetAmmo() * 10 +
+                       loadout.GetPod(2)->GetAmmo());
+    }
+    EXPECT_EQ(ammo, (std::vector<int>{22, 12, 2, 2, 2}));
+}
+
 TEST_F(ShipLoadoutTest, AMissileLauncherWithoutOwnStockDrawsFromThePodsAtOnce)
 {
     const std::string parts =
@@ -703,10 +723,12 @@ TEST(ShipShieldTest, AbsorbsWholeEnergyFirst)
     EXPECT_EQ(amount, 4);
 }
 
-TEST_F(ShipLoadoutTest, ALevelWithoutAGravityBeamEnds)
+TEST_F(ShipLoadoutTest, ALevelWithoutAGravityBeamOrAHullEnds)
 {
     const auto library = LoadParts(MinimalPart("HULL", "hull") + MinimalPart("ENGINE", "drive"));
     EXPECT_EXIT(library->CheckComponents(), ::testing::ExitedWithCode(2), "GRAVITY_BEAM");
+    const auto hullless = LoadParts(MinimalPart("GRAVITY_BEAM", "beam") + MinimalPart("ENGINE", "drive"));
+    EXPECT_EXIT(hullless->CheckComponents(), ::testing::ExitedWithCode(2), "type HULL");
     const auto complete = LoadParts(FixtureParts());
     complete->CheckComponents();
 }

@@ -7,13 +7,6 @@
 
 namespace
 {
-void Fill(CCanvas& canvas, const CContour& contour, const CPaint& paint)
-{
-    CCoverageMask mask(canvas.GetWidth(), canvas.GetHeight());
-    mask.AddPolygon({contour});
-    canvas.Fill(mask, paint);
-}
-
 // Points given for a hull of size 1 (x from -0.5 to 0.5, nose at y = -0.5), scaled onto the canvas.
 CContour Scaled(CCanvas& canvas, std::initializer_list<CPoint> points)
 {
@@ -31,14 +24,16 @@ bool DrawHull(CCanvas& canvas, std::initializer_list<CPoint> outline, float cano
 {
     const float w = static_cast<float>(canvas.GetWidth());
     const float h = static_cast<float>(canvas.GetHeight());
-    Fill(canvas, Scaled(canvas, outline), SolidPaint(kNavy));
+    FillShape(canvas, {Scaled(canvas, outline)}, SolidPaint(kNavy));
     CContour inner;
     for (const CPoint& p : Scaled(canvas, outline))
         inner.push_back({w * 0.5f + (p.m_x - w * 0.5f) * 0.8f, h * 0.5f + (p.m_y - h * 0.5f) * 0.8f});
-    Fill(canvas, inner, WithNoise(VerticalGradient(0.0f, kIceBlue, h, kSkyBlue), 0.08f, 3.0f, seed));
-    CCoverageMask canopy(canvas.GetWidth(), canvas.GetHeight());
-    canopy.AddCircle(w * 0.5f, (canopyY + 0.5f) * h, w * 0.09f);
-    canvas.Fill(canopy, LitSphere(w * 0.5f, (canopyY + 0.5f) * h, w * 0.09f, kNavy, kWhite));
+    FillShape(canvas, {inner}, WithNoise(VerticalGradient(0.0f, kIceBlue, h, kSkyBlue), 0.08f, 3.0f, seed));
+    const float canopyX = w * 0.5f;
+    const float canopyCentreY = (canopyY + 0.5f) * h;
+    const float canopyRadius = w * 0.09f;
+    FillCircle(canvas, canopyX, canopyCentreY, canopyRadius,
+               LitSphere(canopyX, canopyCentreY, canopyRadius, kNavy, kWhite));
     return true;
 }
 
@@ -88,7 +83,7 @@ bool DrawEngineFlame(CCanvas& canvas)
         const float t = static_cast<float>(i) / 24.0f * 3.14159265f;
         flame.push_back({w * 0.5f + std::cos(t) * w * 0.45f, std::sin(t) * h * 0.95f});
     }
-    Fill(canvas, flame, VerticalGradient(0.0f, kWhite, h, FromRGB(0x3A7BFF, 0.0f)));
+    FillShape(canvas, {flame}, VerticalGradient(0.0f, kWhite, h, FromRGB(0x3A7BFF, 0.0f)));
     return true;
 }
 
