@@ -44,6 +44,16 @@ CGame* GetGame()
     return g_pGame.get();
 }
 
+bool IsSurvivalGame()
+{
+    return g_pGame != nullptr && g_pGame->GetPlayState().m_survivalGame;
+}
+
+bool IsQuickGame()
+{
+    return g_pGame != nullptr && g_pGame->GetPlayState().m_quickGame;
+}
+
 CGame::CGame()
 {
     ResetPlayState();

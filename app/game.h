@@ -212,3 +212,6 @@ private:
 CGame* CreateGame();
 void DestroyGame();
 CGame* GetGame();
+// The running game plays the survival or the quick game; false without a game.
+bool IsSurvivalGame();
+bool IsQuickGame();

@@ -233,7 +233,7 @@ void CAsteroid::SetTractored(bool gemCollision, uint32_t frame)
 {
     m_gemCollision = gemCollision;
     m_tractorFrame = frame;
-    m_body.m_health = 50;
+    m_body.m_health = kTractoredHealth;
 }
 
 void CAsteroid::StartEffect(const char* name, const CVector2& position)

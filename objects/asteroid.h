@@ -64,7 +64,9 @@ class CAsteroid final : public CGameObject
     uint32_t GetRemovalTime() const { return m_removalTime; }
     uint32_t GetExpiryTime() const { return m_expiryTime; }
     bool GetGemCollision() const { return m_gemCollision; }
-    // The gravity beam pulls the asteroid this frame with its own gem-collision rule.
+    // The gravity beam pulls the asteroid this frame with its own gem-collision rule, and keeps
+    // its health here, so that stray shots do not break it on its way in.
+    static constexpr int32_t kTractoredHealth = 50;
     void SetTractored(bool gemCollision, uint32_t frame);
     // Whether this asteroid keeps a record in its node (false for danger nodes' and released ones).
     bool IsTransient() const { return m_header.m_zoneSkip; }

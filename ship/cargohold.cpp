@@ -56,12 +56,6 @@ int32_t SurvivalPoints(int32_t kind)
         return 0;
     }
 }
-
-bool IsSurvivalGame()
-{
-    CGame* game = GetGame();
-    return game != nullptr && game->GetPlayState().m_survivalGame;
-}
 } // namespace
 
 void CCargoHold::TakeIn(const CAsteroid& asteroid)

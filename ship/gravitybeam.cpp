@@ -86,9 +86,8 @@ void CGravityBeam::Capture(CAsteroid& asteroid, CSlot& slot)
     m_suckSound.Play(false, &asteroid.GetPosition());
     m_pLoadout->m_cargoHold.TakeIn(asteroid);
     // A survival game counts every catch besides the points the hold gives it.
-    CGame* game = GetGame();
     CGameWorld* world = GetGameContext().GetZoneManager();
-    if (game != nullptr && game->GetPlayState().m_survivalGame && world != nullptr)
+    if (IsSurvivalGame() && world != nullptr)
         world->AddSurvivalScore(1);
     asteroid.GetHeader().m_collidable = false;
     if (CObjectManager* objects = GetGameContext().GetObjectManager())

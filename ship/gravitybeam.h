@@ -25,8 +25,6 @@ class CGravityBeam final : public CComponent
     // A held object closer than this (between the outlines) is taken in.
     static constexpr float kCaptureGap = 20.0f;
     static constexpr float kPull = 250.0f;
-    // What a held gem's health is kept at, so that stray shots do not break it on its way in.
-    static constexpr int32_t kHeldHealth = 50;
 
     struct CSlot
     {

@@ -69,18 +69,6 @@ int32_t CurrentZone()
     return world != nullptr ? world->GetCurrentZone() : 0;
 }
 
-bool IsSurvivalGame()
-{
-    CGame* game = GetGame();
-    return game != nullptr && game->GetPlayState().m_survivalGame;
-}
-
-bool IsQuickGame()
-{
-    CGame* game = GetGame();
-    return game != nullptr && game->GetPlayState().m_quickGame;
-}
-
 uint32_t ZoneTime()
 {
     CGameWorld* world = GetGameContext().GetZoneManager();

@@ -117,7 +117,7 @@ TEST_F(GravityBeamTest, WarmsUpThenPullsAGemInAndTakesItIntoTheHold)
     Frame(true);
     ASSERT_EQ(m_pBeam->GetSlot(0).m_object, id);
     EXPECT_TRUE(m_pBeam->GetSlot(0).m_active);
-    EXPECT_EQ(gem.GetBody().m_health, CGravityBeam::kHeldHealth);
+    EXPECT_EQ(gem.GetBody().m_health, CAsteroid::kTractoredHealth);
 
     int frames = 0;
     while (Exists(id) && frames < 200)
