@@ -148,7 +148,7 @@ void CTurret::Load(const CBlock& block, const CSpriteDef* defs, int32_t defCount
 
     block.GetVector2("launchOffset", m_launchOffset);
     block.GetFloat("range", m_range);
-    block.GetVector2("fireAngleMinMax", m_fireArc);
+    const bool arcGiven = block.GetVector2("fireAngleMinMax", m_fireArc);
     block.GetFloat("accuracy", m_accuracy);
     block.GetFloat("turnRate", m_turnRate);
     float value = 0.0f;
@@ -170,7 +170,7 @@ void CTurret::Load(const CBlock& block, const CSpriteDef* defs, int32_t defCount
         m_accuracy = 1.0f;
     }
     // A sweeping turret never uses the arc test.
-    if (!m_constantSweep && !IsUsableFireArc(m_fireArc))
+    if (arcGiven && !m_constantSweep && !IsUsableFireArc(m_fireArc))
         EndWithSpriteDataError("\"fireAngleMinMax\" %g, %g: an aiming arc must span less than 180 degrees (or use -1)",
                                static_cast<double>(m_fireArc.x), static_cast<double>(m_fireArc.y));
 

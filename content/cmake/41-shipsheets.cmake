@@ -7,3 +7,16 @@ endforeach()
 orbitfall_sheet(ships/engineFlame.spr 1 raw EngineFlame)
 add_custom_target(data_ship_sheets DEPENDS ${sheet_outputs})
 add_dependencies(data data_ship_sheets)
+
+# The home station's turrets, sixteen frames each turning from facing up: the twin-barrelled
+# cannon and the gem vacuum's funnel.
+set(sheet_outputs)
+foreach(turret Cannon Vacuum)
+  set(frames)
+  foreach(frame RANGE 15)
+    list(APPEND frames Turret${turret}${frame})
+  endforeach()
+  orbitfall_sheet(station/turret${turret}.spr 2 raw ${frames})
+endforeach()
+add_custom_target(data_turret_sheets DEPENDS ${sheet_outputs})
+add_dependencies(data data_turret_sheets)

@@ -5,6 +5,7 @@
 #include "paints.h"
 #include "shipdrawings.h"
 #include "textrenderer.h"
+#include "turretdrawings.h"
 
 #include <strings.h>
 
@@ -503,6 +504,7 @@ const std::vector<CDrawing>& GetDrawings()
         std::vector<CDrawing> list = s_drawings;
         AppendAsteroidDrawings(list);
         AppendShipDrawings(list);
+        AppendTurretDrawings(list);
         return list;
     }();
     return drawings;
