@@ -48,4 +48,6 @@ public:
     bool m_invertY = false;
     bool m_rotated = true; // turned to its angle, never frame-animated
     bool m_lit = true;
+    // The exhaust emits: started, and not paused since.
+    bool m_exhaustOn = false;
 };

@@ -8,7 +8,6 @@
 #include "gameobject.h"
 #include "mathutil.h"
 #include "rendersprite.h"
-#include "shipemitters.h"
 
 namespace
 {
@@ -19,6 +18,13 @@ float AngleDifference(float thrust, float flare)
     if (diff > 180.0f)
         diff = 360.0f - diff;
     return diff;
+}
+
+void PauseExhaust(CGameEffects* effects, CEngineFlare& flare)
+{
+    if (effects != nullptr && flare.m_emitter != kNoEmitter)
+        effects->PauseEmitter(flare.m_emitter);
+    flare.m_exhaustOn = false;
 }
 
 void SetScale(CSpriteInstance& sprite, float scale)
@@ -94,8 +100,7 @@ void CEngineGroup::Update(CGameObject& owner, const CVector2& force)
         {
             flare.m_lit = false;
             flare.m_sprite.Hide();
-            if (effects != nullptr && flare.m_emitter != kNoEmitter)
-                effects->PauseEmitter(flare.m_emitter);
+            PauseExhaust(effects, flare);
         }
     }
     if (dark)
@@ -114,7 +119,10 @@ void CEngineGroup::Update(CGameObject& owner, const CVector2& force)
             SetScale(flare.m_sprite, dimmed ? 1.0f : 2.0f);
             if (effects != nullptr && flare.m_emitter != kNoEmitter)
             {
-                RunShipEmitter(*effects, flare.m_emitter);
+                // Started once as it lights; a start every frame would restart its sound.
+                if (!flare.m_exhaustOn)
+                    effects->StartEmitter(flare.m_emitter);
+                flare.m_exhaustOn = true;
                 effects->SetEmitterEmissionScale(flare.m_emitter, dimmed ? 0.25f : 1.0f);
             }
             flare.Update();
@@ -123,8 +131,7 @@ void CEngineGroup::Update(CGameObject& owner, const CVector2& force)
         {
             flare.m_sprite.Hide();
             flare.m_lit = false;
-            if (effects != nullptr && flare.m_emitter != kNoEmitter)
-                effects->PauseEmitter(flare.m_emitter);
+            PauseExhaust(effects, flare);
         }
     }
 }

@@ -19,14 +19,6 @@ EmitterId SpawnShipEffect(const std::string& name, CGameObject* ship)
     return effects->SpawnEffect(name.c_str(), ship, false, false, false);
 }
 
-void RunShipEmitter(CGameEffects& effects, EmitterId id)
-{
-    if (!effects.IsEmitterRunning(id))
-        effects.StartEmitter(id);
-    else if (CEmitter* emitter = FindShipEmitter(id); emitter != nullptr && emitter->IsPaused())
-        emitter->Resume();
-}
-
 bool HasLiveParticles(EmitterId id)
 {
     const CEmitter* emitter = FindShipEmitter(id);

@@ -19,10 +19,6 @@ CEmitter* FindShipEmitter(EmitterId id);
 // until it is stopped; none for an empty name or without an effect manager.
 EmitterId SpawnShipEffect(const std::string& name, CGameObject* ship);
 
-// Starts an emitter that is not running and lets a paused one emit again; a running one goes on
-// as it is (a fresh start would raise its start event and sound every frame).
-void RunShipEmitter(CGameEffects& effects, EmitterId id);
-
 // Whether the emitter still has live particles in flight (a shot on its way); false without the
 // real manager or for an id that names nothing.
 bool HasLiveParticles(EmitterId id);

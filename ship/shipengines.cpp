@@ -17,6 +17,15 @@ const CShipEngines::CJet kJets1[] = {{{2, -6}, -20}, {{2, 6}, 20}};
 const CShipEngines::CJet kJets2[] = {{{2, -6}, -30}, {{2, 6}, 30}};
 const CShipEngines::CJet kJets3[] = {{{-10, -14}, -30}, {{-10, 14}, 30}, {{8, -3}, -20}, {{8, 3}, 20}};
 const CShipEngines::CJet kJets4[] = {{{-6, -20}, 0}, {{-6, 20}, 0}, {{8, -4}, -20}, {{8, 4}, 20}};
+
+// Starts an emitter that is not running, and lets a paused one emit again.
+void RunEmitter(CGameEffects& effects, EmitterId id)
+{
+    if (!effects.IsEmitterRunning(id))
+        effects.StartEmitter(id);
+    else if (CEmitter* emitter = FindShipEmitter(id); emitter != nullptr && emitter->IsPaused())
+        emitter->Resume();
+}
 } // namespace
 
 int32_t CShipEngines::GetJetLayout(int32_t hullIndex, const CJet*& jets)
@@ -160,7 +169,7 @@ void CShipEngines::Update(CGameObject& ship, const CShipLoadout& loadout)
                 m_pFlame->Show();
         }
         if (effects != nullptr && m_mainEffect != kNoEmitter)
-            RunShipEmitter(*effects, m_mainEffect);
+            RunEmitter(*effects, m_mainEffect);
         return;
     }
 
@@ -186,6 +195,6 @@ void CShipEngines::Update(CGameObject& ship, const CShipLoadout& loadout)
             continue;
         }
         PlaceShipEffect(jet, ship, layout[i].m_offset, layout[i].m_angle);
-        RunShipEmitter(*effects, jet);
+        RunEmitter(*effects, jet);
     }
 }

@@ -262,6 +262,20 @@ CVector2 CTurret::GetMuzzle() const
     return GetSpritePosition() + offset;
 }
 
+void CTurret::PauseWeapon()
+{
+    if (CGameEffects* effects = GetFittingEffects(); effects != nullptr && m_weaponEffect != kNoEmitter)
+        effects->PauseEmitter(m_weaponEffect);
+    m_weaponPaused = true;
+}
+
+void CTurret::StartWeapon()
+{
+    if (CGameEffects* effects = GetFittingEffects(); effects != nullptr && m_weaponEffect != kNoEmitter)
+        effects->StartEmitter(m_weaponEffect);
+    m_weaponPaused = false;
+}
+
 void CTurret::PlaceWeaponEffect(CGameObject& owner, float angle)
 {
     CGameEffects* effects = GetFittingEffects();
@@ -351,8 +365,7 @@ bool CTurret::AimAndFire(CGameObject& owner, CGameObject& target)
 
     PlaceWeaponEffect(owner, GetTurretAngle());
     if (due)
-        if (CGameEffects* effects = GetFittingEffects(); effects != nullptr && m_weaponEffect != kNoEmitter)
-            effects->StartEmitter(m_weaponEffect);
+        StartWeapon();
     return due;
 }
 
@@ -376,7 +389,7 @@ bool CTurret::UpdateSweep(CGameObject& owner, CGameObject&)
 
     PlaceWeaponEffect(owner, GetTurretAngle());
     if (CGameEffects* effects = GetFittingEffects(); effects != nullptr && m_weaponEffect != kNoEmitter)
-        if (!effects->IsEmitterRunning(m_weaponEffect))
-            effects->StartEmitter(m_weaponEffect);
+        if (m_weaponPaused || !effects->IsEmitterRunning(m_weaponEffect))
+            StartWeapon();
     return true;
 }

@@ -74,6 +74,8 @@ public:
     // Where its shots leave: the launch offset turned with the turret, from the sprite.
     CVector2 GetMuzzle() const;
     bool IsAlive() const { return m_health > 0; }
+    // Lets the shot rest: no new particles until the next start.
+    void PauseWeapon();
 
     CSpriteInstance m_sprite; // at the turret's place on the owner (its offset, relative)
     EmitterId m_weaponEffect = kNoEmitter;
@@ -105,9 +107,15 @@ public:
     bool m_disabled = false;
 
 private:
+    // Starts the shot, and notes that it emits again.
+    void StartWeapon();
+
     // Sets the shot's fields that both firing paths give it: muzzle offset, place, angle and
     // the owner's velocity.
     void PlaceWeaponEffect(CGameObject& owner, float angle);
     // A gem vacuum's work on a live asteroid: taken in when close, pulled in otherwise.
     void SuckGem(CGameObject& gem, bool stationOwner);
+
+    // The shot was paused since its last start: a sweep starts it again.
+    bool m_weaponPaused = false;
 };

@@ -166,8 +166,7 @@ void CTurretGroup::PlaceTurrets(CGameObject& owner, CDockingPort* ports, int32_t
 void CTurretGroup::Drop(CTurret& turret)
 {
     turret.m_target = 0;
-    if (CGameEffects* effects = GetFittingEffects(); effects != nullptr && turret.m_weaponEffect != kNoEmitter)
-        effects->PauseEmitter(turret.m_weaponEffect);
+    turret.PauseWeapon();
 }
 
 bool CTurretGroup::IsTaken(const CTurret& turret, ObjectId candidate) const
@@ -345,8 +344,8 @@ bool CTurretGroup::Update(CGameObject& owner)
         CGameObject* target = turret.IsAlive() ? FindGameObject(turret.m_target) : nullptr;
         if (target != nullptr)
             fired = turret.m_constantSweep ? turret.UpdateSweep(owner, *target) : turret.AimAndFire(owner, *target);
-        else if (effects != nullptr && turret.m_weaponEffect != kNoEmitter)
-            effects->PauseEmitter(turret.m_weaponEffect);
+        else
+            turret.PauseWeapon();
 
         if (turret.m_collisionTag != 0 && !turret.m_damageOnly && turret.m_sprite.GetDef() != nullptr)
             if (CCollisionShape* shape = FindOwnerShape(owner, turret.m_collisionTag))
@@ -364,8 +363,7 @@ void CTurretGroup::DestroyTurret(CTurret& turret, CGameObject& owner, bool hitTh
     {
         if (turret.m_notFiringEffect != kNoEmitter)
             effects->PauseEmitter(turret.m_notFiringEffect);
-        if (turret.m_weaponEffect != kNoEmitter)
-            effects->PauseEmitter(turret.m_weaponEffect);
+        turret.PauseWeapon();
         const EmitterId death = SpawnFittingEffect(turret.m_deathEffect, &owner, true);
         if (death != kNoEmitter)
         {
