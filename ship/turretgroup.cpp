@@ -326,13 +326,16 @@ bool CTurretGroup::Update(CGameObject& owner)
 
         if (turret.IsAlive() && effects != nullptr && turret.m_notFiringEffect != kNoEmitter)
         {
-            // The charge shows between shots, or only in the last moments before one.
-            if (HasLiveParticles(turret.m_weaponEffect) || turret.m_target == 0)
+            // The charge shows between shots, or with a charge time only in its last moments
+            // before the next one; a shot still in flight ends it.
+            const bool charging =
+                turret.m_chargeTime == 0.0f ||
+                static_cast<float>(now - turret.m_lastShotTime) > turret.m_fireInterval - turret.m_chargeTime;
+            if (HasLiveParticles(turret.m_weaponEffect) || turret.m_target == 0 || !charging)
             {
                 effects->ResetEmitter(turret.m_notFiringEffect);
             }
-            else if (turret.m_chargeTime == 0.0f ||
-                     static_cast<float>(now - turret.m_lastShotTime) > turret.m_fireInterval - turret.m_chargeTime)
+            else
             {
                 PlaceFittingEffect(turret.m_notFiringEffect, owner, turret.GetMuzzle());
                 effects->SetEmitterAngle(turret.m_notFiringEffect, turret.GetTurretAngle());
