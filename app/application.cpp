@@ -753,6 +753,8 @@ bool AppFrame()
             SaveScreenshot();
     }
 
+    // What happened since the last frame reaches its listeners before the game flow reads them.
+    game.DeliverGameEvents();
     // The game flow may change the mode or the level, so the parts are looked up again after it.
     if (CGameFlow* frontEnd = game.GetFrontEnd())
     {

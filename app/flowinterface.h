@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "missionstate.h"
+
 class CGameObject;
 
 constexpr int32_t kNumJoystickActions = 8;
@@ -62,22 +64,13 @@ public:
     virtual void PlayShipAlarm() = 0;
 };
 
-// The ship's controls that a tutorial step can lock while it teaches another.
-enum ShipControl : int32_t
-{
-    SHIP_CONTROL_FIRE1 = 0,
-    SHIP_CONTROL_FIRE2 = 1,
-    SHIP_CONTROL_TRACTOR = 2,
-    SHIP_CONTROL_CALL_STATION = 3,
-    SHIP_CONTROL_STEERING = 4,
-    SHIP_CONTROL_COUNT = 5,
-};
-
 // The director of tutorials, chats and cinematics, owned by the game object.
 class CGameMissions
 {
 public:
     virtual ~CGameMissions() = default;
+    // The block of mission state it owns (GetMissionState reaches it).
+    virtual CMissionState& GetMissionState() = 0;
     virtual bool IsScenePlaying() = 0;
     // Cleared while a cinematic holds the world or the user interface still.
     virtual bool IsWorldRunning() = 0;

@@ -46,12 +46,12 @@ CGame* GetGame()
 
 bool IsSurvivalGame()
 {
-    return g_pGame != nullptr && g_pGame->GetPlayState().m_survivalGame;
+    return g_pGame != nullptr && g_pGame->GetPlayState().m_survival;
 }
 
 bool IsQuickGame()
 {
-    return g_pGame != nullptr && g_pGame->GetPlayState().m_quickGame;
+    return g_pGame != nullptr && g_pGame->GetPlayState().m_quickAction;
 }
 
 CGame::CGame()
@@ -115,16 +115,7 @@ CShellInput* CGame::GetInput() const
 
 void CGame::ResetPlayState()
 {
-    // The quick and survival flags, one value and the third late flag outlive a reset.
-    const CPlayState old = m_playState;
-    m_playState = CPlayState();
-    m_playState.m_quickGame = old.m_quickGame;
-    m_playState.m_survivalGame = old.m_survivalGame;
-    m_playState.m_keptValue = old.m_keptValue;
-    m_playState.m_lateFlags[2] = old.m_lateFlags[2];
-    m_playState.m_values[2] = 1;
-    m_playState.m_startTimes[0] = m_gameTime;
-    m_playState.m_startTimes[1] = m_gameTime;
+    ::ResetPlayState(m_playState, m_gameTime);
 }
 
 void CGame::InitGame(CShellSpriteManager* sprites)
@@ -299,7 +290,7 @@ void CGame::FadeSounds()
 void CGame::BeginFrame()
 {
     m_frameStart = GetRealTime();
-    m_playState.m_frameCounter = 0;
+    m_playState.m_attackerCount = 0;
 }
 
 void CGame::LimitFrameRate()

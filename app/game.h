@@ -5,9 +5,13 @@
 // frame counter and the game clock, the pause flag, the sound channels that are fading out,
 // the front end's background and the counters and flags of the current game.
 //
-// It is also what the object core asks of the running game (CGameContext): while it exists it
-// is installed as the game context, so the core reads the frame counter, the level's parts,
-// the camera and the ids from here and from nowhere else.
+// It is also what everything below the game flow asks of the running game (CGameContext): while
+// it exists it is installed as the game context. GetGame() is for the shell and the game flow,
+// which make, drive and end the game; the rest reads the frame counter, the level's parts, the
+// play state, the camera and the ids through GetGameContext() (gamecontext.h says why).
+//
+// It owns the game events (gameevents.h): the frame delivers them once per frame, before the
+// game flow runs.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -18,7 +22,9 @@
 #include "flowinterface.h"
 #include "gamecontext.h"
 #include "gamecontrols.h"
+#include "gameevents.h"
 #include "objectid.h"
+#include "playstate.h"
 #include "worldinterface.h"
 
 class CObjectManager;
@@ -37,42 +43,6 @@ enum GameState : int32_t
     kGameStateInitialised = 1, // between levels
     kGameStateLevel = 2,       // a level runs
     kGameStateShutdown = 3,
-};
-
-// Counters and flags of the current game. The game flow and the mission controller give most
-// of these their meaning; the record fixes what a new game starts from.
-struct CPlayState
-{
-    // An effect started by a story step; the level's end stops it.
-    EmitterId m_storyEmitter = kNoEmitter;
-    bool m_flagA = false;
-    bool m_flagB = false;
-    bool m_noSucking = false;
-    bool m_noDeath = false;
-    bool m_flagC = false;
-    int32_t m_frameCounter = 0; // cleared at the start of every frame
-    // Set by the front end when such a game starts; a reset keeps them.
-    bool m_quickGame = false;
-    bool m_survivalGame = false;
-    // Raised by the game flow as a survival game goes on, 0 to 4.
-    int32_t m_survivalStage = 0;
-    bool m_flagD = false;
-    int32_t m_values[12] = {};  // the third starts at 1
-    void* m_pData = nullptr;
-    uint32_t m_startTimes[2] = {0, 0};
-    int32_t m_keptValue = 0;    // a reset keeps it
-    int32_t m_value = 0;
-    bool m_lateFlags[5] = {};   // a reset keeps the third
-    // Set every frame by a living mothership of that configuration, cleared by its death; the
-    // spiral's field keeps the player's shield down.
-    bool m_interdictorPresent = false;
-    bool m_spiralPresent = false;
-    // Set while the player ship asks for a boost.
-    bool m_boostUsed = false;
-    // Copied from the player ship every frame of a survival game, for the survival screens.
-    CVector2 m_survivalShipPosition;
-    CVector2 m_survivalShipHeading;
-    CVector2 m_survivalShipVelocity;
 };
 
 class CGame final : public CGameContext
@@ -97,7 +67,10 @@ public:
     static void RecreateGame(CShellSpriteManager* sprites);
 
     void ReloadEffects();
+    // The play state's reset, at the current game time.
     void ResetPlayState();
+    // Hands the events posted since the last delivery to their listeners.
+    void DeliverGameEvents() { m_events.Deliver(); }
     void ShowFrontEndBackground(bool show);
 
     // Per frame: lowers each fading channel by 0.05 and stops it once it is silent.
@@ -123,7 +96,7 @@ public:
 
     CObjectManager* GetObjectManager() override { return m_pObjectManager.get(); }
     CQuadTree* GetQuadTree() override { return m_pQuadTree.get(); }
-    CLevelDef* GetLevelDef() const { return m_pLevelDef.get(); }
+    CLevelDef* GetLevelDef() override { return m_pLevelDef.get(); }
     CFlowGrid* GetFlowGrid() override { return m_pFlowGrid.get(); }
     CGameHud* GetHud() override { return m_pHud.get(); }
     CShellSpriteManager* GetSpriteManager() override { return m_pSpriteManager; }
@@ -142,13 +115,14 @@ public:
     CShellInput* GetInput() const;
 
     CGameControls* GetControls() override { return &m_controls; }
-    CCamera* GetCamera() { return &m_camera; }
+    CCamera* GetCamera() override { return &m_camera; }
     ObjectId* GetPlayerShipId() override { return &m_playerShipId; }
     ObjectId* GetStationId() override { return &m_stationId; }
-    bool* GetDockedFlag() { return &m_playerDocked; }
-    bool* GetFrozenFlag() { return &m_worldFrozen; }
+    bool* GetDockedFlag() override { return &m_playerDocked; }
+    bool* GetFrozenFlag() override { return &m_worldFrozen; }
     int32_t* GetWarpState() override { return &m_warpState; }
-    CPlayState& GetPlayState() { return m_playState; }
+    CPlayState& GetPlayState() override { return m_playState; }
+    CGameEventQueue* GetGameEvents() override { return &m_events; }
     const std::string& GetStartFolder() const { return m_startFolder; }
     // The saved ship designs' file in the user folder; empty for none.
     const std::string& GetPlayerShipFile() const { return m_playerShipFile; }
@@ -177,6 +151,8 @@ private:
     };
 
     CPlayState m_playState;
+    // Before every part that listens to it, so that it outlives them.
+    CGameEventQueue m_events;
     bool m_paused = false;
     std::vector<CFadingChannel> m_fading;
     std::unique_ptr<CGameBackground> m_pBackground;

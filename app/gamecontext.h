@@ -1,17 +1,20 @@
 #pragma once
-// What the object core (objects, physics, object manager, quadtree, flow grid, target
-// selection, and the sprites, bodies and animations objects carry) needs of the running game:
-// its clocks, ids, level parts and effects, the camera, the screen, the game flow's mode and the
-// conversations, and what the warps drive.
+// The running game as everything below the game flow reaches it: its clocks, ids, level parts
+// and effects, the play state, the camera, the screen, the game flow's mode and the
+// conversations, the game events, and what the warps drive.
 //
-// The core sits below the game object, so it does not call it. The game object is the
-// CGameContext and installs itself (SetGameContext) while it exists; without a game, a stand-in
-// with a 25 fps clock and no level answers. What only the object classes know (the ship's reach,
-// a mothership's configuration, an asteroid's kind) the core asks their own interfaces
-// (shipinterface.h, effectsinterface.h).
+// One rule: outside app/ (where the game object lives) and flow/ (which makes, drives and ends
+// the game), code reaches the game only through GetGameContext(), never through GetGame(); so
+// the sprites, the user interface, the objects, the ship, the enemies and the world can each be
+// tested with a scripted context in the game's place (scripts/check-layout keeps the rule). The
+// game object is the CGameContext and installs itself (SetGameContext) while it exists; without
+// a game, a stand-in with a 25 fps clock and no level answers. What only an object knows (its
+// configuration, the damage its contact deals) is asked of the object (gameobject.h); what only
+// the ship knows, of the ship's interface (shipinterface.h).
 #include <cstdint>
 
 #include "objectid.h"
+#include "playstate.h"
 #include "vector2.h"
 
 class CObjectManager;
@@ -23,6 +26,9 @@ class CGameEffects;
 class CGameFlow;
 class CGameMissions;
 class CGameControls;
+class CGameEventQueue;
+class CLevelDef;
+class CCamera;
 class CShellSpriteManager;
 
 class CGameContext
@@ -49,8 +55,19 @@ public:
     // null while there is none.
     virtual CGameEffects* GetEffectManager() = 0;
 
-    // The level definition: side of the square world; 0 when no level runs.
+    // The level definition; null when no level runs. Its world is a square of the side
+    // GetWorldWidth gives (0 when no level runs).
+    virtual CLevelDef* GetLevelDef() = 0;
     virtual int32_t GetWorldWidth() = 0;
+
+    // The counters and flags of the current game.
+    virtual CPlayState& GetPlayState() = 0;
+    // The game's event queue; null without a game (GetGameEvents then drops what is posted).
+    virtual CGameEventQueue* GetGameEvents() = 0;
+    // Set while the player ship is docked: the world is frozen (enemies skip their updates),
+    // and the player is docked. The addresses of the game's own flags.
+    virtual bool* GetFrozenFlag() = 0;
+    virtual bool* GetDockedFlag() = 0;
 
     // The game-flow controller's mode (0 play, 1 front end, 2 station menu during play).
     virtual int32_t GetGameFlowMode() = 0;
@@ -58,7 +75,9 @@ public:
     // The conversation manager: while a conversation plays the objects stand still.
     virtual bool IsConversationPlaying() = 0;
 
-    // The camera (top-left corner of the view) and the renderer's back-buffer size.
+    // The camera (its view is the top-left corner of the screen in the world; null without a
+    // game) and the renderer's back-buffer size.
+    virtual CCamera* GetCamera() = 0;
     virtual CVector2 GetCameraPosition() = 0;
     virtual bool IsOnScreen(const CVector2& position, float radius) = 0;
     virtual int32_t GetScreenWidth() = 0;
@@ -91,9 +110,20 @@ public:
     CGameWorld* GetZoneManager() override { return nullptr; }
     CGameHud* GetHud() override { return nullptr; }
     CGameEffects* GetEffectManager() override { return nullptr; }
+    CLevelDef* GetLevelDef() override { return nullptr; }
     int32_t GetWorldWidth() override { return 0; }
+    // Nothing keeps a game's state without a game: every caller starts from a fresh record.
+    CPlayState& GetPlayState() override
+    {
+        m_playState = CPlayState();
+        return m_playState;
+    }
+    CGameEventQueue* GetGameEvents() override { return nullptr; }
+    bool* GetFrozenFlag() override { return &(m_flags[0] = false); }
+    bool* GetDockedFlag() override { return &(m_flags[1] = false); }
     int32_t GetGameFlowMode() override { return 0; }
     bool IsConversationPlaying() override { return false; }
+    CCamera* GetCamera() override { return nullptr; }
     CVector2 GetCameraPosition() override { return CVector2(); }
     bool IsOnScreen(const CVector2&, float) override { return false; }
     int32_t GetScreenWidth() override { return 640; }
@@ -107,6 +137,8 @@ public:
 private:
     ObjectId m_noObject[2] = {0, 0};
     int32_t m_warpState = 0;
+    CPlayState m_playState;
+    bool m_flags[2] = {false, false};
 };
 
 CGameContext& GetGameContext();

@@ -67,6 +67,14 @@ public:
     virtual float* GetRadius() { return &m_body.m_radius; }
     virtual int32_t GetStateValue() { return 0; }
 
+    // Facts other objects ask of this one, answered by the classes that have them.
+    // The variety of its kind that its data gave it: a mothership's configuration, an
+    // asteroid's kind, the queen among fighters; -1 for an object without one.
+    virtual int32_t GetConfiguration() const { return -1; }
+    // How many times its plain contact damage a body contact with it deals (a magma boss's arm
+    // in contact, a crushing mothership); before the doubling every contact gets.
+    virtual int32_t GetContactDamageScale() const { return 1; }
+
     ObjectId GetId() const { return m_header.m_id; }
     int32_t GetKind() const { return m_header.m_kind; }
     CObjectHeader& GetHeader() { return m_header; }

@@ -130,9 +130,9 @@ void CLevelDef::ReadContents()
                     documents.clear();
                 m_shipConfigFile = documents + "\\orbitfall\\" + game->GetPlayerShipFile();
             }
-            if (game != nullptr && game->GetPlayState().m_quickGame)
+            if (game != nullptr && game->GetPlayState().m_quickAction)
                 m_shipConfigFile = "data\\quickShip.txt";
-            if (game != nullptr && game->GetPlayState().m_survivalGame)
+            if (game != nullptr && game->GetPlayState().m_survival)
                 m_shipConfigFile = "data\\survivalShips.txt";
             if (m_pComponentLibrary != nullptr)
                 m_pComponentLibrary->LoadShipConfigs(m_shipConfigFile.c_str());

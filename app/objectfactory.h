@@ -26,6 +26,24 @@ enum ObjectKind : int32_t
     OBJECT_KIND_COUNT = 15
 };
 
+// What CGameObject::GetConfiguration answers for the enemies: a mothership's configuration
+// (its data's "config"; the bosses carry theirs), and among fighters the final zone's queen.
+enum MothershipConfig : int32_t
+{
+    MOTHERSHIP_CONFIG_DRONE = 0,
+    MOTHERSHIP_CONFIG_MINELAYER = 1,
+    MOTHERSHIP_CONFIG_MINING = 2,
+    MOTHERSHIP_CONFIG_STAR_BOSS = 3,
+    MOTHERSHIP_CONFIG_RAIN_BOSS = 4,
+    MOTHERSHIP_CONFIG_TRON_BOSS = 5,
+    MOTHERSHIP_CONFIG_DISC_BOSS = 6,
+    MOTHERSHIP_CONFIG_CRUSHER = 7,
+    MOTHERSHIP_CONFIG_INTERDICTOR = 8,
+    MOTHERSHIP_CONFIG_SPIRAL = 9,
+};
+constexpr int32_t kOrdinaryFighterConfiguration = 0;
+constexpr int32_t kQueenFighterConfiguration = 1;
+
 enum Team : int16_t
 {
     TEAM_PLAYER = 0,

@@ -197,10 +197,58 @@ public:
     bool SaveShipConfigs(const char*) override { return false; }
 };
 
+// No economy: no stock, no station, no slots, no record card.
+class CStandInEconomy : public CGameEconomy
+{
+public:
+    int32_t GetGemStock(int32_t) override { return 0; }
+    void SetGemStock(int32_t, int32_t) override {}
+    int32_t PayGems(int32_t) override { return 0; }
+    void AwardNextSalvage() override {}
+    void AwardRandomSalvage() override {}
+    int32_t FindStoreSlot(int32_t, int32_t) override { return -1; }
+    void AddCrew(int32_t, int32_t) override {}
+    int32_t GetFriendlyAlienCount() override { return 0; }
+    bool GetStationHealth(int32_t&, int32_t&) override { return false; }
+    void SetStationHealth(int32_t, int32_t) override {}
+    CStationTurretSlot* GetTurretSlot(int32_t) override { return nullptr; }
+    int32_t GetTurretDefinitionCount() override { return 0; }
+    CShipSlotRecord* GetShipSlotRecord(int32_t) override { return nullptr; }
+    int32_t GetCurrentShipSlot() override { return 0; }
+    bool IsShipSlotDamaged() override { return false; }
+    void RetireDesign(const char*, bool) override {}
+    void RankDesigns() override {}
+    void DrawProjectGraph(bool) override {}
+    void ClearProjectGraphRequest() override {}
+};
+
+// The level's start node, a normal node of a map without boss or alien nodes, that stores
+// nothing.
+class CStandInNodes : public CGameNodes
+{
+public:
+    int32_t GetCurrentNode() override { return 0; }
+    int32_t GetNodeType(int32_t node) override { return node == 0 ? MAP_NODE_NORMAL : -1; }
+    int32_t GetBossNode() override { return -1; }
+    int32_t GetFirstAlienNode() override { return -1; }
+    bool AddObject(CGameObject&) override { return false; }
+    bool UpdateHasResources(int32_t) override { return false; }
+    void OnObjectRemoved(CGameObject&) override {}
+    void StoreWarpedOutMember(CGameObject&) override {}
+    void FreezeCurrentNode() override {}
+    uint32_t* FindGroupMemberState(CGameObject&) override { return nullptr; }
+    bool CanGroupWarpOut(CGameObject&) override { return false; }
+    void WarpOutGroup(CGameObject&) override {}
+};
+
 class CStandInGameWorld : public CGameWorld, public CStandIn
 {
 public:
     void LoadZones(const char*) override {}
+    CGameEconomy& GetEconomy() override { return m_economy; }
+    CGameNodes& GetNodes() override { return m_nodes; }
+    // The one zone's progress is kept, so what happens once in it happens once.
+    CZoneProgress* GetZoneProgress(int32_t zone) override { return zone == 0 ? &m_progress : nullptr; }
     // Before the world exists every game plays the first level.
     int32_t GetCurrentLevelNumber() override { return 1; }
     void Update(bool) override {}
@@ -238,6 +286,9 @@ public:
 
 private:
     bool m_zoneFlags[ZONE_ALIENS_RELEASED + 1] = {};
+    CStandInEconomy m_economy;
+    CStandInNodes m_nodes;
+    CZoneProgress m_progress;
 };
 
 class CStandInBackground : public CGameBackground, public CStandIn
@@ -274,6 +325,7 @@ private:
 class CStandInMissions : public CGameMissions, public CStandIn
 {
 public:
+    CMissionState& GetMissionState() override { return m_state; }
     bool IsScenePlaying() override { return false; }
     bool IsWorldRunning() override { return true; }
     bool IsUIInputEnabled() override { return true; }
@@ -292,6 +344,9 @@ public:
     bool IsQueenFrozen() override { return false; }
     uint32_t GetQueenReleaseTime() override { return 0; }
     void SetQueenHold(bool) override {}
+
+private:
+    CMissionState m_state;
 };
 
 class CStandInHud : public CGameHud, public CStandIn

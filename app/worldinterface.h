@@ -29,6 +29,139 @@ struct CShipSlotRecord
     void Clear() { *this = CShipSlotRecord(); }
 };
 
+// A zone's progress as the objects, the ship and the station read and write it (the zone
+// state's flags and counts). Entering the zone's nodes and its map read it too.
+struct CZoneProgress
+{
+    // Its boss was destroyed (also "/skipzone"): no more attack groups, no boss at its boss
+    // node.
+    bool m_cleared = false;
+    // The crew site was destroyed; the crew of the zone was picked up.
+    bool m_crewSiteFlag = false;
+    bool m_crewTaken = false;
+    // The broken alien station let its aliens go.
+    bool m_brokenStationFlag = false;
+    // The zone map shows these nodes.
+    bool m_bossNodeRevealed = false;
+    bool m_alienNode1Revealed = false;
+    bool m_alienNode2Revealed = false;
+    // Visits to the zone's alien station, and its gem trade done.
+    int32_t m_alienVisits = 0;
+    bool m_tradeDone = false;
+    // Lowered as the zone's mining barges are dealt with; the boss node is revealed when it
+    // falls below 1. -1 after a reset.
+    int32_t m_bargesToReveal = -1;
+};
+
+// Map node types.
+enum MapNodeType : int32_t
+{
+    MAP_NODE_NORMAL = 0,
+    MAP_NODE_TRANSFER = 1,
+    MAP_NODE_DANGER = 2,
+    MAP_NODE_BOSS = 4,
+    MAP_NODE_DANGER_B = 5,
+    MAP_NODE_GRAVITY_WELL = 6, // a danger node too
+    MAP_NODE_ALIEN_1 = 7,
+    MAP_NODE_ALIEN_2 = 8,
+};
+
+// One of the station's five turret slots, fitted from the economy's turret definitions.
+struct CStationTurretSlot
+{
+    uint32_t m_definition = 0;
+    bool m_built = false;
+    bool m_weapon = false; // a weapon turret rather than a gem vacuum
+};
+constexpr int32_t kStationTurretSlotCount = 5;
+
+// The station economy as the ship, the station, the asteroids and the frame reach it: the gem
+// stock, paying for repairs, salvage into the stores, crew and friendly aliens brought in, the
+// station's health, its turret slots, the fleet's ship slots and the pilot's record card.
+class CGameEconomy
+{
+public:
+    virtual ~CGameEconomy() = default;
+
+    // The stock of a gem kind (0 normal, 1 rare, 2 very rare), 0 to 100.
+    virtual int32_t GetGemStock(int32_t kind) = 0;
+    virtual void SetGemStock(int32_t kind, int32_t count) = 0;
+    // Takes gems worth 1, 2 and 3 (by kind) from the fullest kind first, one at a time, until
+    // the wanted value is reached or nothing is left; the value taken, at most the wanted one.
+    virtual int32_t PayGems(int32_t wanted) = 0;
+    // A salvaged pod gives the next pending salvage reward (else a random one); a found pod a
+    // random available component. Either goes into the stores.
+    virtual void AwardNextSalvage() = 0;
+    virtual void AwardRandomSalvage() = 0;
+    // The in-use store slot holding that component; -1 when none.
+    virtual int32_t FindStoreSlot(int32_t componentType, int32_t definition) = 0;
+    // Crew and friendly aliens the station took in.
+    virtual void AddCrew(int32_t crew, int32_t friendlyAliens) = 0;
+    virtual int32_t GetFriendlyAlienCount() = 0;
+
+    // The home station's health as the economy keeps it; false before the game's first
+    // station.
+    virtual bool GetStationHealth(int32_t& health, int32_t& maximum) = 0;
+    virtual void SetStationHealth(int32_t health, int32_t maximum) = 0;
+    // A turret slot (0 to 4); null for another. Entries of the turret definition table, which
+    // the slots index.
+    virtual CStationTurretSlot* GetTurretSlot(int32_t slot) = 0;
+    virtual int32_t GetTurretDefinitionCount() = 0;
+
+    // The fleet's storage slots (0 to 7) and the one flying; a record is null for another slot.
+    virtual CShipSlotRecord* GetShipSlotRecord(int32_t slot) = 0;
+    virtual int32_t GetCurrentShipSlot() = 0;
+    // The hull health recorded for the current slot is below its design's hull health.
+    virtual bool IsShipSlotDamaged() = 0;
+
+    // The pilot's record card: the active entries of that design become destroyed, or retired;
+    // the designs of slots 2 to 7 ranked into its best-design entries. Kills and points come
+    // to it as game events.
+    virtual void RetireDesign(const char* ident, bool destroyed) = 0;
+    virtual void RankDesigns() = 0;
+
+    // The cost histories of the running projects, drawn in frames in which a screen asked for
+    // them; the request is cleared at the end of each frame.
+    virtual void DrawProjectGraph(bool upgrades) = 0;
+    virtual void ClearProjectGraphRequest() = 0;
+};
+
+// The nodes of the current zone as the objects reach them: the map's node types, the store of
+// the node in play (its asteroid records and its alien groups) and the warps that take objects
+// out of it.
+class CGameNodes
+{
+public:
+    virtual ~CGameNodes() = default;
+
+    // The node in play, and of the current zone's map: a node's type (MapNodeType; -1 for no
+    // such node), its boss node and its first alien node.
+    virtual int32_t GetCurrentNode() = 0;
+    virtual int32_t GetNodeType(int32_t node) = 0;
+    virtual int32_t GetBossNode() = 0;
+    virtual int32_t GetFirstAlienNode() = 0;
+
+    // A new asteroid of the node in play goes into the node's first free record; false when
+    // the node keeps no more.
+    virtual bool AddObject(CGameObject& asteroid) = 0;
+    // Recomputes whether the zone's current node still stores a medium or large asteroid, and
+    // answers it.
+    virtual bool UpdateHasResources(int32_t zone) = 0;
+    // An object leaves play: it is dropped from the node's records and groups.
+    virtual void OnObjectRemoved(CGameObject& object) = 0;
+    // A warped-out object's state is kept in its member record of the node.
+    virtual void StoreWarpedOutMember(CGameObject& object) = 0;
+    // The node's live objects and groups are stored as the node is left.
+    virtual void FreezeCurrentNode() = 0;
+
+    // An alien group of the node, as its members warp out together: the stored state word of
+    // the object's member record (null when it belongs to no group), whether no live member is
+    // busy, and the warp-out of every live member.
+    virtual uint32_t* FindGroupMemberState(CGameObject& object) = 0;
+    virtual bool CanGroupWarpOut(CGameObject& object) = 0;
+    virtual void WarpOutGroup(CGameObject& object) = 0;
+};
+
 // The zone manager the game object owns: the zone table with the current zone and node, the
 // zones' states and the station economy.
 class CGameWorld
@@ -37,6 +170,13 @@ public:
     virtual ~CGameWorld() = default;
 
     virtual void LoadZones(const char* fileName) = 0;
+
+    // Its two faces: the station economy and the nodes of the current zone.
+    virtual CGameEconomy& GetEconomy() = 0;
+    virtual CGameNodes& GetNodes() = 0;
+    // A zone's progress; null for no such zone.
+    virtual CZoneProgress* GetZoneProgress(int32_t zone) = 0;
+
     // The level number of the current zone's record.
     virtual int32_t GetCurrentLevelNumber() = 0;
     // The world's frame (zone clock, node processing, station projects, attack groups); nothing

@@ -30,6 +30,7 @@ public:
     CMissionController(const CMissionController&) = delete;
     CMissionController& operator=(const CMissionController&) = delete;
 
+    CMissionState& GetMissionState() override { return m_state; }
     bool IsScenePlaying() override { return m_sceneSlot != -1; }
     bool IsWorldRunning() override { return m_worldRunning; }
     bool IsUIInputEnabled() override { return m_uiInput; }
@@ -86,6 +87,7 @@ private:
     bool IsSkipRequested() const;
     void RestoreAfterScene();
 
+    CMissionState m_state;
     int32_t m_mode = 0;
     int32_t m_tutorialStep = -1;
     bool m_worldRunning = true;

@@ -465,7 +465,7 @@ void CAsteroid::Die()
                 SpawnWorm(at);
         }
         const CPlayState* play = GetGame() != nullptr ? &GetGame()->GetPlayState() : nullptr;
-        if (kind == ASTEROID_SMALL && play != nullptr && play->m_survivalGame && play->m_survivalStage >= 4)
+        if (kind == ASTEROID_SMALL && play != nullptr && play->m_survival && play->m_survivalStage >= 4)
         {
             make(ASTEROID_NORMAL_GEM, 1);
         }
@@ -666,7 +666,7 @@ void SpawnWorm(const CVector2& position)
     CVector2 at(position.x + 5.0f * static_cast<float>(segments), position.y);
     const CPlayState* play = GetGame() != nullptr ? &GetGame()->GetPlayState() : nullptr;
     int32_t scale = 1;
-    if (play != nullptr && play->m_survivalGame && play->m_survivalStage > 0)
+    if (play != nullptr && play->m_survival && play->m_survivalStage > 0)
         scale = play->m_survivalStage;
     else if (g_asteroidSector.m_zone > 0)
         scale = g_asteroidSector.m_zone;

@@ -12,11 +12,6 @@
 #include "objectfactory.h"
 #include "worldinterface.h"
 
-CEffectsEngine::CEffectsEngine()
-{
-    SetObjectConstructor(OBJECT_KIND_ASTEROID, &ConstructAsteroid);
-}
-
 std::unique_ptr<CGameEffects> CEffectsEngine::CreateEffectManager(const char* fileName)
 {
     return std::unique_ptr<CGameEffects>(new (std::nothrow) CEffectManager(fileName));

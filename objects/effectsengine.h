@@ -1,6 +1,5 @@
 // The effects as the game object and the object core reach them: the real effect manager,
-// made from the effect list file, and the level's asteroid definitions and fields. It installs
-// the asteroid's constructor. The facts only the enemy objects know come with those classes.
+// made from the effect list file, and the level's asteroid definitions and fields.
 #pragma once
 
 #include "effectsinterface.h"
@@ -9,8 +8,6 @@
 class CEffectsEngine final : public CEffectsInterface
 {
   public:
-    // Asteroids can be created from here on.
-    CEffectsEngine();
     std::unique_ptr<CGameEffects> CreateEffectManager(const char* fileName) override;
     void LoadAsteroidDefs(CBlock& block) override;
     void FreeAsteroidDefs() override;

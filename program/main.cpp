@@ -2,10 +2,13 @@
 #include "appservices.h"
 #include "audioservice.h"
 #include "effectsengine.h"
+#include "enemykinds.h"
 #include "entrypoint.h"
 #include "flowengine.h"
 #include "inputservice.h"
+#include "objectkinds.h"
 #include "rendererservice.h"
+#include "shipkinds.h"
 #include "shipservices.h"
 #include "spritemanager.h"
 #include "standins.h"
@@ -50,6 +53,10 @@ public:
 
 int main(int argc, char** argv)
 {
+    // Every object kind the game's libraries define can be created from here on.
+    RegisterObjectKinds();
+    RegisterShipKinds();
+    RegisterEnemyKinds();
     CGameServiceFactory factory;
     SetServiceFactory(&factory);
     const int exitCode = OrbitfallMain(argc, argv);

@@ -10,7 +10,7 @@
 #include "dataerror.h"
 #include "definitionreader.h"
 #include "filelog.h"
-#include "game.h"
+#include "gamecontext.h"
 #include "hulldef.h"
 #include "leveldef.h"
 #include "textparse.h"
@@ -294,8 +294,7 @@ void CheckShipConfig(int32_t slot, bool& armed, bool& mobile)
 
 CComponentLibrary* GetLevelComponentLibrary()
 {
-    const CGame* game = GetGame();
-    const CLevelDef* level = game != nullptr ? game->GetLevelDef() : nullptr;
+    const CLevelDef* level = GetGameContext().GetLevelDef();
     // The level's library is the real one whenever the ship services run; a test's stand-in
     // library is none.
     return level != nullptr ? dynamic_cast<CComponentLibrary*>(level->GetComponentLibrary()) : nullptr;

@@ -416,9 +416,9 @@ bool CPlayerShip::Move()
     if (IsSurvivalGame())
     {
         CPlayState& state = GetGame()->GetPlayState();
-        state.m_survivalShipPosition = m_body.m_position;
-        state.m_survivalShipHeading = m_body.m_heading;
-        state.m_survivalShipVelocity = m_body.m_velocity;
+        state.m_savedShipPosition = m_body.m_position;
+        state.m_savedShipHeading = m_body.m_heading;
+        state.m_savedShipVelocity = m_body.m_velocity;
     }
     if (m_header.m_frozen)
     {

@@ -10,11 +10,6 @@ std::unique_ptr<CGameComponents> CShipServices::CreateComponentLibrary()
     return std::make_unique<CComponentLibrary>();
 }
 
-CShipServices::CShipServices()
-{
-    SetObjectConstructor(OBJECT_KIND_PLAYER_SHIP, &ConstructPlayerShip);
-}
-
 float CShipServices::GetEffectiveRadius(CGameObject& playerShip)
 {
     if (auto* ship = dynamic_cast<CPlayerShip*>(&playerShip))

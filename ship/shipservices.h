@@ -8,8 +8,6 @@
 class CShipServices final : public CShipInterface
 {
 public:
-    // Player ships can be created from here on.
-    CShipServices();
     std::unique_ptr<CGameComponents> CreateComponentLibrary() override;
     float GetEffectiveRadius(CGameObject& playerShip) override;
     void SetStationEngineHold(CGameObject&, bool) override {}

@@ -175,9 +175,9 @@ TEST_F(GameTest, FrameLimiterAndGameClock)
         const uint32_t time = m_pGame->GetGameTime();
         const uint32_t frames = m_pGame->GetFrameCount();
         m_clock.ClearSleeps();
-        m_pGame->GetPlayState().m_frameCounter = 7;
+        m_pGame->GetPlayState().m_attackerCount = 7;
         Frame([&] {
-            EXPECT_EQ(m_pGame->GetPlayState().m_frameCounter, 0);
+            EXPECT_EQ(m_pGame->GetPlayState().m_attackerCount, 0);
             m_clock.Advance(c.work);
         });
         EXPECT_EQ(m_pGame->GetGameTime() - time, c.advance);
@@ -195,26 +195,31 @@ TEST_F(GameTest, ResetPlayStateKeepsWhatOutlivesAGame)
     for (int i = 0; i < 3; ++i)
         Frame();
     CPlayState& state = m_pGame->GetPlayState();
-    state.m_quickGame = true;
-    state.m_survivalGame = true;
+    state.m_quickAction = true;
+    state.m_survival = true;
     state.m_noDeath = true;
-    state.m_keptValue = 9;
-    state.m_value = 9;
-    state.m_values[0] = 4;
-    state.m_lateFlags[2] = true;
-    state.m_lateFlags[0] = true;
+    state.m_timedSurvival = true;
+    state.m_gameStartTime = 9;
+    state.m_survivalCredits = 9;
+    state.m_survivalStage = 4;
+    state.m_survivalShipLevel = 5;
+    state.m_bossArmed = true;
+    state.m_stageEnding = true;
+    state.m_savedShipPosition = CVector2(3.0f, 4.0f);
     m_pGame->ResetPlayState();
-    EXPECT_TRUE(state.m_quickGame);
-    EXPECT_TRUE(state.m_survivalGame);
+    EXPECT_TRUE(state.m_quickAction);
+    EXPECT_TRUE(state.m_survival);
+    EXPECT_TRUE(state.m_timedSurvival);
+    EXPECT_EQ(state.m_gameStartTime, 9u);
     EXPECT_FALSE(state.m_noDeath);
-    EXPECT_EQ(state.m_keptValue, 9);
-    EXPECT_EQ(state.m_value, 0);
-    EXPECT_EQ(state.m_values[0], 0);
-    EXPECT_EQ(state.m_values[2], 1);
-    EXPECT_TRUE(state.m_lateFlags[2]);
-    EXPECT_FALSE(state.m_lateFlags[0]);
-    EXPECT_EQ(state.m_startTimes[0], m_pGame->GetGameTime());
-    EXPECT_EQ(state.m_startTimes[1], 120u);
+    EXPECT_EQ(state.m_survivalCredits, 0);
+    EXPECT_EQ(state.m_survivalStage, 0);
+    EXPECT_EQ(state.m_survivalShipLevel, 1);
+    EXPECT_FALSE(state.m_bossArmed);
+    EXPECT_FALSE(state.m_stageEnding);
+    EXPECT_EQ(state.m_savedShipPosition, CVector2());
+    EXPECT_EQ(state.m_stageStartTime, m_pGame->GetGameTime());
+    EXPECT_EQ(state.m_survivalStartTime, 120u);
 }
 
 // The object core reads the running game through its context: the game answers while it exists.

@@ -99,8 +99,8 @@ TEST_F(LevelDefTest, TheShipDesignFileFollowsTheGame)
     {
         SCOPED_TRACE(c.name);
         m_pGame->SetPlayerShipFile(c.saved);
-        m_pGame->GetPlayState().m_quickGame = c.quick;
-        m_pGame->GetPlayState().m_survivalGame = c.survival;
+        m_pGame->GetPlayState().m_quickAction = c.quick;
+        m_pGame->GetPlayState().m_survival = c.survival;
         CLevelDef level;
         level.ReadLevel(3);
         level.ReadContents();

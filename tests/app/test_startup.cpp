@@ -15,6 +15,7 @@
 #include "console.h"
 #include "dataerror.h"
 #include "game.h"
+#include "gameevents.h"
 #include "gamecontext.h"
 #include "gametestdoubles.h"
 #include "inputinterface.h"
@@ -596,6 +597,41 @@ TEST_F(StartupTest, FrameDrivesTheGameByItsFlowMode)
         EXPECT_EQ(game->GetFrameCount(), frames + 1);
         EXPECT_EQ(game->GetGameTime(), 40 * (frames + 1));
     }
+    AppShutdown();
+}
+
+// What happened since the last frame reaches the game's listeners once, in posting order, before
+// the game flow runs.
+TEST_F(StartupTest, FrameDeliversTheGameEventsBeforeTheFlow)
+{
+    class CLogListener final : public CGameEventListener
+    {
+    public:
+        explicit CLogListener(CRecordingServices& services) : m_services(services) {}
+        void OnGameEvent(const CGameEvent& event) override { m_services.Log("event " + std::to_string(event.m_value)); }
+
+    private:
+        CRecordingServices& m_services;
+    };
+    ASSERT_TRUE(AppStartup());
+    CLogListener listener(m_gameServices);
+    CGameEventSubscription place;
+    place.Subscribe(listener);
+    for (int32_t value : {1, 2})
+    {
+        CGameEvent event;
+        event.m_value = value;
+        PostGameEvent(event);
+    }
+    m_gameServices.m_log.clear();
+    ASSERT_TRUE(AppFrame());
+    ASSERT_GE(m_gameServices.m_log.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(m_gameServices.m_log.begin(), m_gameServices.m_log.begin() + 3),
+              (std::vector<std::string>{"event 1", "event 2", "flow"}));
+    m_gameServices.m_log.clear();
+    ASSERT_TRUE(AppFrame());
+    EXPECT_EQ(m_gameServices.IndexOf("event 1"), -1);
+    place.Cancel();
     AppShutdown();
 }
 

@@ -13,6 +13,7 @@
 #include "effectsengine.h"
 #include "gamecontext.h"
 #include "objectfactory.h"
+#include "objectkinds.h"
 #include "objectmanager.h"
 #include "random.h"
 #include "rendersprite.h"
@@ -158,6 +159,7 @@ TEST_F(AsteroidTest, TakesItsBodyFromItsDefinition)
 
     CEffectsEngine engine;
     EXPECT_EQ(engine.GetAsteroidKind(*Make(ASTEROID_CREW_SITE)), ASTEROID_CREW_SITE);
+    RegisterObjectKinds();
     std::unique_ptr<CGameObject> made = ConstructObjectOfKind(OBJECT_KIND_ASTEROID);
     ASSERT_TRUE(made);
     EXPECT_NE(dynamic_cast<CAsteroid*>(made.get()), nullptr);
@@ -794,7 +796,7 @@ TEST_F(AsteroidGameTest, InALateSurvivalStageEverySmallRockLeavesAGem)
         return gems;
     };
     CPlayState& play = m_pGame->GetPlayState();
-    play.m_survivalGame = true;
+    play.m_survival = true;
     play.m_survivalStage = 4;
     for (int i = 0; i < 10; ++i)
         EXPECT_EQ(gemsLeft(), 1);

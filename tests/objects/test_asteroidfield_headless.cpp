@@ -19,6 +19,7 @@
 #include "effectsengine.h"
 #include "game.h"
 #include "objectfactory.h"
+#include "objectkinds.h"
 #include "objectmanager.h"
 #include "random.h"
 #include "renderer.h"
@@ -48,6 +49,7 @@ class CInPlayFlowServices final : public CStandInFlow
 class CFieldFactory final : public CStandInServiceFactory
 {
   public:
+    CFieldFactory() { RegisterObjectKinds(); }
     std::unique_ptr<CShellRenderer> CreateRenderer(int32_t choice) override { return MakeRendererService(choice); }
     std::unique_ptr<CShellInput> CreateInput(bool) override
     {

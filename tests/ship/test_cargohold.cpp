@@ -202,14 +202,14 @@ TEST_F(CargoHoldTest, AFullHoldIgnoresEverything)
     EXPECT_EQ(m_hold.m_foundPods, 0);
     EXPECT_FALSE(m_missions.m_foundPod);
 
-    m_pGame->GetPlayState().m_survivalGame = true;
+    m_pGame->GetPlayState().m_survival = true;
     TakeIn(ASTEROID_DRIVE_POD);
     EXPECT_TRUE(m_world.m_score.empty()) << "a full hold scores nothing either";
 }
 
 TEST_F(CargoHoldTest, SurvivalGamesScoreInsteadOfFillingTheHold)
 {
-    m_pGame->GetPlayState().m_survivalGame = true;
+    m_pGame->GetPlayState().m_survival = true;
     m_world.m_zone = 2;
     const int32_t kinds[] = {ASTEROID_NORMAL_GEM,     ASTEROID_NORMAL_GEM_LARGE, ASTEROID_RARE_GEM,
                              ASTEROID_RARE_GEM_LARGE, ASTEROID_VERY_RARE_GEM,    ASTEROID_VERY_RARE_GEM_LARGE,

@@ -593,12 +593,12 @@ TEST_F(PlayerShipTest, ShieldRulesFollowThePlayKindTheFreezeAndSurvival)
     ship.SetFrozen(false);
 
     // Survival shows the raised shield's bar too.
-    m_pGame->GetPlayState().m_survivalGame = true;
+    m_pGame->GetPlayState().m_survival = true;
     m_hud.m_bars.clear();
     shield.m_raised = true;
     ship.Update();
     EXPECT_EQ(m_hud.m_bars[HUD_BAR_SHIELD].m_shown, 1);
-    m_pGame->GetPlayState().m_survivalGame = false;
+    m_pGame->GetPlayState().m_survival = false;
 }
 
 TEST_F(PlayerShipTest, SurvivalKeepsTheShipsFlightInThePlayState)
@@ -606,18 +606,18 @@ TEST_F(PlayerShipTest, SurvivalKeepsTheShipsFlightInThePlayState)
     CPlayerShip& ship = Ship();
     const CPlayState& state = m_pGame->GetPlayState();
     Step({kThrust});
-    EXPECT_EQ(state.m_survivalShipVelocity, CVector2());
-    m_pGame->GetPlayState().m_survivalGame = true;
+    EXPECT_EQ(state.m_savedShipVelocity, CVector2());
+    m_pGame->GetPlayState().m_survival = true;
     Step({kThrust});
     // Copied as the move starts: last frame's flight.
     const CVector2 position = ship.GetPosition();
     const CVector2 velocity = ship.GetBody().m_velocity;
     const CVector2 heading = ship.GetBody().m_heading;
     Step({kThrust, kLeft});
-    EXPECT_EQ(state.m_survivalShipPosition, position);
-    EXPECT_EQ(state.m_survivalShipVelocity, velocity);
-    EXPECT_EQ(state.m_survivalShipHeading, heading);
-    m_pGame->GetPlayState().m_survivalGame = false;
+    EXPECT_EQ(state.m_savedShipPosition, position);
+    EXPECT_EQ(state.m_savedShipVelocity, velocity);
+    EXPECT_EQ(state.m_savedShipHeading, heading);
+    m_pGame->GetPlayState().m_survival = false;
 }
 
 TEST_F(PlayerShipTest, TheFinalBossNodeRaisesTheInterdictorUntilTheZoneIsCleared)
@@ -682,8 +682,8 @@ TEST_F(PlayerShipTest, CallingTheStationSummonsItOrAsksForANewOne)
         m_context.m_warpState = c.m_warpState;
         m_world.m_zone = c.m_zone;
         m_world.m_atBossNode = c.m_bossNode;
-        m_pGame->GetPlayState().m_quickGame = c.m_quick;
-        m_pGame->GetPlayState().m_survivalGame = c.m_survival;
+        m_pGame->GetPlayState().m_quickAction = c.m_quick;
+        m_pGame->GetPlayState().m_survival = c.m_survival;
         m_missions.m_locked = c.m_locked ? SHIP_CONTROL_CALL_STATION : -1;
         CPlayerShip& ship = Ship();
         Step({kCallStation});
@@ -695,8 +695,8 @@ TEST_F(PlayerShipTest, CallingTheStationSummonsItOrAsksForANewOne)
         }
         EXPECT_EQ(m_frontEnd.m_summons, c.m_newOnes) << c.m_name;
     }
-    m_pGame->GetPlayState().m_quickGame = false;
-    m_pGame->GetPlayState().m_survivalGame = false;
+    m_pGame->GetPlayState().m_quickAction = false;
+    m_pGame->GetPlayState().m_survival = false;
     objects.Clear();
     SetObjectConstructor(OBJECT_KIND_STATION, previous);
 }

@@ -67,8 +67,8 @@ TEST_F(ShipServicesTest, ALevelLoadsItsPartsAndTheShipsOfItsGame)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        m_pGame->GetPlayState().m_quickGame = c.quick;
-        m_pGame->GetPlayState().m_survivalGame = c.survival;
+        m_pGame->GetPlayState().m_quickAction = c.quick;
+        m_pGame->GetPlayState().m_survival = c.survival;
         EXPECT_EQ(GetLevelComponentLibrary(), nullptr);
         ASSERT_TRUE(m_pGame->StartLevel());
         const CComponentLibrary* library = GetLevelComponentLibrary();

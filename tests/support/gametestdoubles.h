@@ -211,6 +211,9 @@ public:
         ~CPart() override { m_owner.Log("delete " + m_name); }
         // The world.
         void LoadZones(const char* file) override { m_owner.Log(std::string("zones ") + file); }
+        CGameEconomy& GetEconomy() override { return m_economy; }
+        CGameNodes& GetNodes() override { return m_nodes; }
+        CZoneProgress* GetZoneProgress(int32_t) override { return &m_progress; }
         int32_t GetCurrentLevelNumber() override { return m_owner.m_levelNumber; }
         void Update(bool travel) override { m_owner.Log(std::string("update zones") + (travel ? " travel" : "")); }
         void SetUpdatesSuspended(bool suspended) override { m_owner.Log(suspended ? "suspend zones" : "resume zones"); }
@@ -277,6 +280,7 @@ public:
         void SummonStation() override { m_owner.Log("front end summons station"); }
         void PlayShipAlarm() override { m_owner.Log("ship alarm"); }
         // The mission controller.
+        CMissionState& GetMissionState() override { return m_missionState; }
         bool IsScenePlaying() override { return m_owner.m_scenePlaying; }
         bool IsWorldRunning() override { return m_owner.m_worldRunning; }
         bool IsUIInputEnabled() override { return m_owner.m_uiInput; }
@@ -361,6 +365,10 @@ public:
     private:
         CRecordingServices& m_owner;
         std::string m_name;
+        CStandInEconomy m_economy;
+        CStandInNodes m_nodes;
+        CZoneProgress m_progress;
+        CMissionState m_missionState;
     };
 
     // The effects.

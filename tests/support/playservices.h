@@ -7,9 +7,12 @@
 
 #include "audioservice.h"
 #include "effectsengine.h"
+#include "enemykinds.h"
 #include "flowengine.h"
 #include "inputservice.h"
+#include "objectkinds.h"
 #include "rendererservice.h"
+#include "shipkinds.h"
 #include "shipservices.h"
 #include "spritemanager.h"
 #include "standins.h"
@@ -21,6 +24,10 @@ class CPlayServiceFactory final : public CStandInServiceFactory
     explicit CPlayServiceFactory(SpriteLayerCallback callback = nullptr, int32_t layer = 0, bool audio = false)
         : m_callback(callback), m_layer(layer), m_audio(audio)
     {
+        // The object kinds, as the program registers them.
+        RegisterObjectKinds();
+        RegisterShipKinds();
+        RegisterEnemyKinds();
     }
     std::unique_ptr<CShellAudio> CreateAudio() override
     {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gamecontext.h"
+#include "gameevents.h"
 #include "gameobject.h"
 #include "ptrlist.h"
 #include "standins.h"
@@ -40,7 +41,13 @@ public:
     CGameWorld* GetZoneManager() override { return m_pZones != nullptr ? m_pZones : &m_world; }
     CGameHud* GetHud() override { return m_pHud != nullptr ? m_pHud : &m_hud; }
     CGameEffects* GetEffectManager() override { return m_pEffects; }
+    CLevelDef* GetLevelDef() override { return m_pLevelDef; }
     int32_t GetWorldWidth() override { return m_worldWidth; }
+    CPlayState& GetPlayState() override { return m_playState; }
+    CGameEventQueue* GetGameEvents() override { return &m_events; }
+    bool* GetFrozenFlag() override { return &m_worldFrozen; }
+    bool* GetDockedFlag() override { return &m_playerDocked; }
+    CCamera* GetCamera() override { return m_pCamera; }
     int32_t GetGameFlowMode() override { return m_gameFlowMode; }
     bool IsConversationPlaying() override { return m_conversationPlaying; }
     CVector2 GetCameraPosition() override { return m_camera; }
@@ -58,6 +65,13 @@ public:
 
     uint32_t m_frameCount = 0;
     uint32_t m_gameTime = 0;
+    CLevelDef* m_pLevelDef = nullptr;
+    CPlayState m_playState;
+    // The game's events, delivered only when a test says so.
+    CGameEventQueue m_events;
+    bool m_worldFrozen = false;
+    bool m_playerDocked = false;
+    CCamera* m_pCamera = nullptr;
     CGameEffects* m_pEffects = nullptr;
     ObjectId m_shipId = 0;
     ObjectId m_stationId = 0;
