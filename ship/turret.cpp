@@ -20,6 +20,7 @@
 #include "spritedef.h"
 #include "turretdef.h"
 #include "turreteconomy.h"
+#include "worldinterface.h"
 
 namespace
 {
@@ -56,11 +57,11 @@ float IntervalOf(float fireRate)
 }
 
 // The asteroid kind of a live asteroid, -1 for anything else.
-int32_t LiveAsteroidKind(CGameObject& object)
+int32_t LiveAsteroidKind(const CGameObject& object)
 {
     if (object.GetKind() != OBJECT_KIND_ASTEROID || object.GetBody().m_health <= 0)
         return -1;
-    return GetEffectsInterface().GetAsteroidKind(object);
+    return object.GetConfiguration();
 }
 
 // Which of the economy's three stocks a gem kind fills, and whether it is a large gem.
@@ -71,10 +72,6 @@ int32_t StockOf(int32_t gemKind)
 bool IsLargeGem(int32_t gemKind)
 {
     return (gemKind - ASTEROID_NORMAL_GEM) % 2 == 1;
-}
-int32_t GemValue(int32_t gemKind)
-{
-    return IsLargeGem(gemKind) ? 5 : 1;
 }
 } // namespace
 
@@ -199,11 +196,11 @@ void CTurret::InitFromStationSlot(CGameObject& owner, int32_t index, const CVect
     m_deathEffect = kStationDeathEffect;
     m_health = 0;
 
-    CTurretSlotRecord slot;
+    CStationTurretSlot slot;
     if (!GetStationTurretSlot(index, slot) || parts == nullptr)
         return;
     const CComponentCategory* category =
-        parts->GetCategory(slot.m_isWeapon ? COMPONENT_STATION_WEAPON : COMPONENT_STATION_VAC);
+        parts->GetCategory(slot.m_weapon ? COMPONENT_STATION_WEAPON : COMPONENT_STATION_VAC);
     const CComponentDef* found = category != nullptr && slot.m_definition < static_cast<uint32_t>(category->GetCount())
                                      ? category->GetItem(static_cast<int32_t>(slot.m_definition))
                                      : nullptr;
@@ -298,7 +295,7 @@ void CTurret::SuckGem(CGameObject& gem, bool stationOwner)
     {
         if (stationOwner)
         {
-            DeliverStationGem(StockOf(kind), GemValue(kind));
+            DeliverStationGem(kind);
         }
         else
         {

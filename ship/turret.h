@@ -17,7 +17,6 @@ class CBlock;
 class CComponentLibrary;
 class CGameObject;
 class CSpriteDef;
-struct CTurretSlotRecord;
 
 // Brings an angle into 0 to 360 degrees (360 itself stays); an angle that is no number gives 0.
 float WrapAngle(float degrees);

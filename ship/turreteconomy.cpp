@@ -1,31 +1,42 @@
 #include "turreteconomy.h"
 
+#include "asteroiddef.h"
 #include "gamecontext.h"
+#include "gameevents.h"
 #include "worldinterface.h"
 
 namespace
 {
-CGameWorld* GetWorld()
+CGameEconomy* GetEconomy()
 {
-    return GetGameContext().GetZoneManager();
+    CGameWorld* world = GetGameContext().GetZoneManager();
+    return world != nullptr ? &world->GetEconomy() : nullptr;
 }
 } // namespace
 
-bool GetStationTurretSlot(int32_t index, CTurretSlotRecord& out)
+bool GetStationTurretSlot(int32_t index, CStationTurretSlot& out)
 {
-    (void)index;
-    (void)out;
-    return false;
+    CGameEconomy* economy = GetEconomy();
+    const CStationTurretSlot* slot = economy != nullptr ? economy->GetTurretSlot(index) : nullptr;
+    if (slot == nullptr)
+        return false;
+    out = *slot;
+    return true;
 }
 
 int32_t GetStationGemStock(int32_t kind)
 {
-    CGameWorld* world = GetWorld();
-    return world != nullptr ? world->GetGemStock(kind) : 0;
+    CGameEconomy* economy = GetEconomy();
+    return economy != nullptr ? economy->GetGemStock(kind) : 0;
 }
 
-void DeliverStationGem(int32_t kind, int32_t amount)
+void DeliverStationGem(int32_t asteroidKind)
 {
-    if (CGameWorld* world = GetWorld())
-        world->SetGemStock(kind, world->GetGemStock(kind) + amount);
+    if (!IsGemKind(asteroidKind))
+        return;
+    const int32_t stock = (asteroidKind - ASTEROID_NORMAL_GEM) / 2;
+    const int32_t worth = (asteroidKind - ASTEROID_NORMAL_GEM) % 2 == 1 ? 5 : 1;
+    if (CGameEconomy* economy = GetEconomy())
+        economy->SetGemStock(stock, economy->GetGemStock(stock) + worth);
+    PostGameEvent(CGameEvent::GemDelivered(asteroidKind));
 }

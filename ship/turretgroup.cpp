@@ -18,7 +18,7 @@
 #include "rendersprite.h"
 #include "shipemitters.h"
 #include "componentlibrary.h"
-#include "turreteconomy.h"
+#include "worldinterface.h"
 
 namespace
 {
@@ -28,9 +28,9 @@ ObjectId IdOf(const void* item)
 }
 
 // The asteroid kind of an asteroid, -1 for any other object.
-int32_t AsteroidKindOf(CGameObject& object)
+int32_t AsteroidKindOf(const CGameObject& object)
 {
-    return object.GetKind() == OBJECT_KIND_ASTEROID ? GetEffectsInterface().GetAsteroidKind(object) : -1;
+    return object.GetKind() == OBJECT_KIND_ASTEROID ? object.GetConfiguration() : -1;
 }
 
 bool IsRockOrExplosive(int32_t kind)
@@ -72,12 +72,12 @@ void CTurretGroup::Load(const CBlock& block, CGameObject& owner, const CComponen
     int32_t count = ReadCount(block, "numTurrets", block.GetNumChildren());
     if (owner.GetKind() == OBJECT_KIND_STATION)
     {
-        if (count > kNumStationTurretSlots)
+        if (count > kStationTurretSlotCount)
         {
             if (g_pConsole != nullptr)
                 g_pConsole->Print("%s: the station has %d turret slots; %d turrets asked for", GetCurrentDataFile(),
-                                  static_cast<int>(kNumStationTurretSlots), static_cast<int>(count));
-            count = kNumStationTurretSlots;
+                                  static_cast<int>(kStationTurretSlotCount), static_cast<int>(count));
+            count = kStationTurretSlotCount;
         }
         if (parts == nullptr)
             parts = GetLevelComponentLibrary();

@@ -16,6 +16,7 @@
 #include "asteroiddef.h"
 #include "asteroidfixture.h"
 #include "blocktext.h"
+#include "componentlibrary.h"
 #include "collisionshape.h"
 #include "dataerrorcases.h"
 #include "fittingowner.h"
@@ -26,18 +27,32 @@
 #include "recordingobject.h"
 #include "rendersprite.h"
 #include "spritefixture.h"
+#include "stringtable.h"
 #include "testgamecontext.h"
+#include "turretdef.h"
 #include "turretgroup.h"
 
 namespace
 {
-// The station's gem stock, all the economy a gem vacuum needs.
-class CGemStockWorld final : public CStandInGameWorld
+// The station's gem stock and turret slots, all the economy the turrets need.
+class CTurretEconomy final : public CStandInEconomy
 {
 public:
     int32_t GetGemStock(int32_t kind) override { return m_stock[static_cast<size_t>(kind)]; }
     void SetGemStock(int32_t kind, int32_t count) override { m_stock[static_cast<size_t>(kind)] = count; }
+    CStationTurretSlot* GetTurretSlot(int32_t slot) override
+    {
+        return slot >= 0 && slot < kStationTurretSlotCount ? &m_slots[static_cast<size_t>(slot)] : nullptr;
+    }
     std::array<int32_t, 3> m_stock{};
+    std::array<CStationTurretSlot, kStationTurretSlotCount> m_slots{};
+};
+
+class CTurretWorld final : public CStandInGameWorld
+{
+public:
+    CGameEconomy& GetEconomy() override { return m_economy; }
+    CTurretEconomy m_economy;
 };
 
 CVector2 Towards(float degrees, float length)
@@ -105,9 +120,9 @@ protected:
         object->GetBody().m_velocity = velocity;
         object->GetBody().m_health = 10;
         object->GetHeader().m_team = team;
-        if (asteroidKind >= 0)
-            m_game.m_asteroidKinds[id] = asteroidKind;
-        return static_cast<CRecordingObject&>(*object);
+        CRecordingObject& made = static_cast<CRecordingObject&>(*object);
+        made.m_configuration = asteroidKind;
+        return made;
     }
     CRecordingObject& Asteroid(int32_t asteroidKind, const CVector2& at, const CVector2& velocity = CVector2())
     {
@@ -137,7 +152,7 @@ protected:
 
     CTestGameContext m_game;
     CRecordingEffects m_effects;
-    CGemStockWorld m_world;
+    CTurretWorld m_world;
     CRecordingKinds m_kinds;
     CObjectManager m_objects;
     CFittingOwner m_owner{OBJECT_KIND_ENEMY_MOTHERSHIP};
@@ -467,8 +482,8 @@ TEST_F(TurretGroupTest, GemVacuumsTakeInCloseGemsAndPullFartherOnes)
     for (const auto& c : cases)
     {
         const int32_t stock = (c.m_kind - ASTEROID_NORMAL_GEM) / 2;
-        m_world.m_stock = {};
-        m_world.m_stock[static_cast<size_t>(stock)] = c.m_stockBefore;
+        m_world.m_economy.m_stock = {};
+        m_world.m_economy.m_stock[static_cast<size_t>(stock)] = c.m_stockBefore;
         turret.m_gemsHeld = {};
         turret.m_lastShotTime = 0;
         // Drifting sideways at 3 a frame, from the right of the turret.
@@ -478,7 +493,7 @@ TEST_F(TurretGroupTest, GemVacuumsTakeInCloseGemsAndPullFartherOnes)
         m_game.m_gameTime += 40;
         const bool fired = turret.AimAndFire(c.m_station ? static_cast<CGameObject&>(station) : m_owner, gem);
         EXPECT_EQ(fired, c.m_fired) << c.m_what;
-        EXPECT_EQ(m_world.m_stock[static_cast<size_t>(stock)], c.m_stock) << c.m_what;
+        EXPECT_EQ(m_world.m_economy.m_stock[static_cast<size_t>(stock)], c.m_stock) << c.m_what;
         const bool held = turret.m_gemsHeld[static_cast<size_t>(c.m_kind - ASTEROID_NORMAL_GEM)] == 1;
         EXPECT_EQ(held, c.m_taken && !c.m_station) << c.m_what;
         m_objects.ProcessDeletions();
@@ -728,4 +743,87 @@ TEST_F(TurretGroupTest, TurretDataTheArcTestOrTheSpritesCannotServeIsRefused)
     CTurretGroup group;
     group.Load(*block, m_owner);
     EXPECT_EQ(group.GetTurret(0)->m_sprite.GetDef(), nullptr);
+}
+
+TEST_F(TurretGroupTest, TheStationBuildsItsTurretsFromTheEconomysSlots)
+{
+    // The game's own turret parts: the cannon (weapon 0) and the gem vacuum (vacuum 0).
+    const std::string data = ORBITFALL_DATA_DIR;
+    CStringTableSet strings;
+    ASSERT_TRUE(strings.Load((data + "/Orbitfall_Strings.tbl").c_str()));
+    strings.SetLanguage(0);
+    CStringTableSet* const previousStrings = g_pStringTable;
+    g_pStringTable = &strings;
+    CComponentLibrary parts;
+    parts.LoadComponents((data + "/components.txt").c_str());
+    g_pStringTable = previousStrings;
+    const auto& cannon = static_cast<const CTurretDef&>(*parts.GetCategory(COMPONENT_STATION_WEAPON)->GetItem(0));
+    const auto& vacuum = static_cast<const CTurretDef&>(*parts.GetCategory(COMPONENT_STATION_VAC)->GetItem(0));
+    m_effects.m_known = {"stationShot", "stationCharging", "stationSuction", "smallExplosion"};
+
+    // Built cannon, built vacuum, a slot not built, a slot naming a cannon the parts do not
+    // have (as a saved game may), and a second vacuum.
+    m_world.m_economy.m_slots = {{{0, true, true}, {0, true, false}, {0, false, true}, {7, true, true}, {0, true, false}}};
+    CFittingOwner station(OBJECT_KIND_STATION);
+    station.GetPosition() = CVector2(500.0f, 500.0f);
+    station.GetHeader().m_drawPlane = 3;
+    // The station file asks for seven; there are five slots.
+    std::string text = "turretGroup\n{\nnumTurrets\t7\n";
+    for (int32_t i = 0; i < 7; ++i)
+        text += "turret" + std::to_string(i) + "\n{\nturretPos\t" + std::to_string(10 * i) + ", -40\n}\n";
+    std::unique_ptr<CBlock> block = ParseBlockText("OWNER\n{\n" + text + "}\n}\n");
+    ASSERT_TRUE(block);
+    station.LoadFittings(*block, &parts);
+    station.PostMove();
+    CTurretGroup& group = station.m_turrets;
+    ASSERT_EQ(group.GetTurretCount(), 5);
+
+    const CTurret& gun = *group.GetTurret(0);
+    EXPECT_EQ(gun.m_health, static_cast<int32_t>(cannon.m_health));
+    EXPECT_EQ(gun.m_sprite.GetDef(), &cannon.m_sprite);
+    EXPECT_EQ(gun.m_sprite.GetRenderSprite()->m_layer, 3 + cannon.m_drawPlane);
+    EXPECT_EQ(gun.GetSpritePosition(), station.GetPosition() + CVector2(0.0f, -40.0f));
+    EXPECT_FLOAT_EQ(gun.m_range, cannon.m_range);
+    EXPECT_EQ(gun.m_fireArc, cannon.m_fireAngleMinMax);
+    EXPECT_FLOAT_EQ(gun.m_fireInterval, 1000.0f / cannon.m_fireRate);
+    EXPECT_FLOAT_EQ(gun.m_chargeTime, cannon.m_chargeTime * 1000.0f);
+    EXPECT_EQ(gun.m_launchOffset, cannon.m_launchOffset);
+    EXPECT_EQ(gun.m_deathEffect, "smallExplosion");
+    EXPECT_EQ(Effect(gun.m_weaponEffect).m_name, "stationShot");
+    EXPECT_EQ(Effect(gun.m_notFiringEffect).m_name, "stationCharging");
+    EXPECT_FALSE(gun.m_gemSuck);
+    // Starting at the arc's minimum; the defaults the slots do not set stay.
+    EXPECT_NEAR(gun.m_sprite.GetAngle(), WrapAngle(cannon.m_fireAngleMinMax.x), 1e-3f);
+    EXPECT_FLOAT_EQ(gun.m_accuracy, 5.0f);
+    EXPECT_EQ(gun.m_oneFrame, -1);
+    EXPECT_FALSE(gun.m_constantSweep);
+
+    const CTurret& suction = *group.GetTurret(1);
+    EXPECT_TRUE(suction.m_gemSuck);
+    EXPECT_EQ(suction.m_sprite.GetDef(), &vacuum.m_sprite);
+    EXPECT_EQ(Effect(suction.m_weaponEffect).m_name, "stationSuction");
+    EXPECT_EQ(suction.m_notFiringEffect, kNoEmitter);
+    EXPECT_TRUE(group.GetTurret(4)->m_gemSuck);
+
+    // Not built, or built from a part the level does not hold: destroyed from the start.
+    EXPECT_EQ(group.GetTurret(2)->m_health, 0);
+    EXPECT_FALSE(group.GetTurret(2)->m_sprite.GetRenderSprite()->IsVisible());
+    EXPECT_EQ(group.GetTurret(3)->m_health, 0);
+    EXPECT_EQ(group.CountLiveTurrets(), 3);
+    bool capped = false;
+    bool refused = false;
+    for (int32_t i = 0; i < m_console.GetNumLines(); ++i)
+    {
+        capped = capped || std::string(m_console.GetLine(i)).find("the station has 5 turret slots; 7 turrets asked for") != std::string::npos;
+        refused = refused || std::string(m_console.GetLine(i)).find("slot 3 names turret 7") != std::string::npos;
+    }
+    EXPECT_TRUE(capped);
+    EXPECT_TRUE(refused);
+
+    // Without an economy, or without parts, there is nothing to build.
+    m_game.m_pZones = nullptr;
+    CFittingOwner bare(OBJECT_KIND_STATION);
+    bare.LoadFittings(*block, &parts);
+    EXPECT_EQ(bare.m_turrets.GetTurretCount(), 5);
+    EXPECT_EQ(bare.m_turrets.CountLiveTurrets(), 0);
 }
