@@ -358,7 +358,8 @@ void CDockingPort::Update(const CVector2& ownerPosition, float ownerAngle, CGame
     for (int32_t i = 0; i < m_animSet.GetPathCount(); ++i)
         m_animSet.GetPaths()[i].Update(&owner, ownerPosition, ownerAngle);
 
-    if (m_state == PORT_DESTROYED)
+    // A port never loaded has no way through to serve.
+    if (m_state == PORT_DESTROYED || GetTrackPath(m_entranceAnim) == nullptr)
         return;
 
     if (!m_launchQueue.empty())
