@@ -60,8 +60,10 @@ public:
     virtual int32_t GetPlayKind() = 0;
     // Brings a new home station into the node, warping in, after the old one warped out.
     virtual void SummonStation() = 0;
-    // The ship's hull alarm, on the front end's first alarm emitter.
+    // The ship's hull alarm, on the front end's first alarm emitter; the station's major alarm, on
+    // its second.
     virtual void PlayShipAlarm() = 0;
+    virtual void PlayStationAlarm() = 0;
 };
 
 // The director of tutorials, chats and cinematics, owned by the game object. Its state (the

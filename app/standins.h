@@ -291,6 +291,7 @@ public:
     int32_t GetPlayKind() override { return 0; }
     void SummonStation() override {}
     void PlayShipAlarm() override {}
+    void PlayStationAlarm() override {}
 
 private:
     CGameOptions m_options;

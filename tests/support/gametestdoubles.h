@@ -280,6 +280,7 @@ public:
         int32_t GetPlayKind() override { return 0; }
         void SummonStation() override { m_owner.Log("front end summons station"); }
         void PlayShipAlarm() override { m_owner.Log("ship alarm"); }
+        void PlayStationAlarm() override { m_owner.Log("station alarm"); }
         // The mission controller: its state is the test's.
         CMissionState& GetMissionState() override { return m_owner.m_missionState; }
         bool IsScenePlaying() override { return m_owner.m_scenePlaying; }

@@ -58,10 +58,12 @@ class CShipFrontEnd final : public CStandInGameFlow
     int32_t GetPlayKind() override { return m_playKind; }
     void SummonStation() override { ++m_summons; }
     void PlayShipAlarm() override { ++m_alarms; }
+    void PlayStationAlarm() override { ++m_stationAlarms; }
 
     int32_t m_playKind = 0;
     int32_t m_summons = 0;
     int32_t m_alarms = 0;
+    int32_t m_stationAlarms = 0;
 };
 
 class CShipWorld final : public CStandInGameWorld
