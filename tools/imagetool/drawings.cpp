@@ -4,6 +4,7 @@
 
 #include "paints.h"
 #include "shipdrawings.h"
+#include "stationdrawings.h"
 #include "textrenderer.h"
 #include "turretdrawings.h"
 
@@ -505,6 +506,7 @@ const std::vector<CDrawing>& GetDrawings()
         AppendAsteroidDrawings(list);
         AppendShipDrawings(list);
         AppendTurretDrawings(list);
+        AppendStationDrawings(list);
         return list;
     }();
     return drawings;
