@@ -372,6 +372,9 @@ TEST_F(QuickStartSoundTest, ADoubleTapOfThrustIsHeardAsTheBoost)
     ASSERT_NE(g_pAudio, nullptr);
     CPlayerShip* ship = Ship();
     ASSERT_NE(ship, nullptr);
+    // The output is compared with the boost alone: the station's hum goes first and fades out.
+    GetGame()->GetObjectManager()->QueueDelete(*GetGame()->GetStationId());
+    RealFrames(30);
     // A tap of thrust, and thrust again once the tap is a quarter of a second behind.
     PushKey(SDL_SCANCODE_UP, true);
     RealFrames(1);
