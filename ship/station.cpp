@@ -859,7 +859,8 @@ void CStation::AnimateParts(bool forwards, float playRate)
     {
         if (CCompositePart* part = m_compositeBody.GetPart(i))
         {
-            part->m_sprite.m_forwards = forwards;
+            // The arrays' frames run from open (0) to folded (15): opening runs them down.
+            part->m_sprite.m_forwards = !forwards;
             part->m_sprite.m_looping = false;
             part->m_sprite.m_playRate = static_cast<int16_t>(std::min(std::max(playRate, 0.0f), 1000.0f));
         }

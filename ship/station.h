@@ -104,8 +104,9 @@ class CStation final : public CGameObject
     // The turrets built again from the economy's slots, as a level's load builds them ("/fitstation").
     void RefitTurrets(const CComponentLibrary* parts = nullptr);
 
-    // The warps' hold on the body: parts 2 to 5 (the bay petals) show one frame, or run their
-    // frames once at a rate, forwards (opening) or backwards (closing).
+    // The warps' hold on the body: parts 2 to 5 (the solar arrays, open at frame 0 and folded at
+    // frame 15) show one frame, or run their frames once at a rate, forwards (opening, towards
+    // frame 0) or backwards (folding).
     void SetPartsFrame(int32_t frame);
     void AnimateParts(bool forwards, float playRate);
 
