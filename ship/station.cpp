@@ -548,7 +548,7 @@ void CStation::AfterLaunch(CGameObject& ship)
     m_launchPhase = STATION_LAUNCH_IDLE;
 }
 
-bool CStation::IsPortClear(int32_t port)
+bool CStation::IsPortClear(int32_t port, const CGameObject& ship)
 {
     CQuadTree* tree = GetGameContext().GetQuadTree();
     if (tree == nullptr)
@@ -557,22 +557,22 @@ bool CStation::IsPortClear(int32_t port)
     CPtrList near;
     tree->GetObjectsInRadius(entrance, kPortClearance, near, true, true);
     bool clear = true;
-    ForEachListedObject(near,
-                        [this, &clear](CGameObject* object)
-                        {
-                            if (object->GetKind() == OBJECT_KIND_STATION)
-                                return;
-                            if (object->GetKind() == OBJECT_KIND_ASTEROID)
-                            {
-                                // Pushed out of the way, straight away from the station.
-                                CVector2 away = object->GetPosition() - m_body.m_position;
-                                if (away.Length() > 0.0f)
-                                    away = away / away.Length();
-                                object->GetBody().AddForce(away * kPortPush);
-                                IntegrateBody(object->GetBody());
-                            }
-                            clear = false;
-                        });
+    const auto check = [this, &ship, &clear](CGameObject* object) {
+        // The ship waiting inside to go out is not in its own way.
+        if (object->GetKind() == OBJECT_KIND_STATION || object == &ship)
+            return;
+        if (object->GetKind() == OBJECT_KIND_ASTEROID)
+        {
+            // Pushed out of the way, straight away from the station.
+            CVector2 away = object->GetPosition() - m_body.m_position;
+            if (away.Length() > 0.0f)
+                away = away / away.Length();
+            object->GetBody().AddForce(away * kPortPush);
+            IntegrateBody(object->GetBody());
+        }
+        clear = false;
+    };
+    ForEachListedObject(near, check);
     return clear;
 }
 
@@ -609,7 +609,7 @@ bool CStation::LaunchPlayerShip()
     for (int32_t i = 0; i < m_portCount; ++i)
     {
         // A port kept blocked is used anyway once the deadline has passed.
-        const bool usable = IsPortClear(i) || now > m_launchDeadline;
+        const bool usable = IsPortClear(i, *ship) || now > m_launchDeadline;
         if (!usable)
             continue;
         if (i == kSecondPort)
@@ -665,8 +665,15 @@ void CStation::PostMove()
         body->SetPosition(m_body.m_position, 1.0f, 1.0f);
     m_turrets.PlaceTurrets(*this, nullptr, 0);
     if (m_superWeapon.IsActive())
+    {
         if (CTurret* rider = m_turrets.GetTurret(0))
-            rider->m_sprite.SetPosition(m_superWeapon.GetShotPosition(), 1.0f, 1.0f);
+        {
+            // The turret rides on the shot itself: its offset on the station is taken back off.
+            CSpriteInstance& sprite = rider->m_sprite;
+            const CVector2& shot = m_superWeapon.GetShotPosition();
+            sprite.SetPosition(sprite.m_relativePosition ? shot - sprite.m_offset : shot, 1.0f, 1.0f);
+        }
+    }
 }
 
 void CStation::SetActive(bool active)

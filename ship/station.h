@@ -154,8 +154,9 @@ class CStation final : public CGameObject
     // Puts the player ship at the station and hands it to the port, turned to the angle.
     bool SendShipOut(CGameObject& ship, int32_t port, float angle);
     void AfterLaunch(CGameObject& ship);
-    // Whether a port's entrance is clear for a launch; asteroids in the way are pushed off.
-    bool IsPortClear(int32_t port);
+    // Whether a port's entrance is clear for the ship's launch; asteroids in the way are pushed
+    // off.
+    bool IsPortClear(int32_t port, const CGameObject& ship);
     // Below a fifth of its health: gems buy health back, and a turret may be lost.
     void BuyEmergencyRepair();
     void MaybeLoseTurret();
