@@ -297,8 +297,10 @@ void CStationDockBehaviour::SpendOverflow(CStationAI& ai, CPlayerShip& ship, int
     }
 
     // Then the fleet's stored hulls, each up to its design's hull health; the ship flying from the
-    // current slot takes the new value too.
-    const CComponentLibrary* library = GetLevelComponentLibrary();
+    // current slot takes the new value too. The designs are those of the docked ship's library,
+    // the level's.
+    const CComponentLibrary* library =
+        ship.GetConfig() != nullptr ? ship.GetConfig()->GetLibrary() : GetLevelComponentLibrary();
     for (int32_t slot = kFirstRepairedSlot; slot <= kLastRepairedSlot && points > 0 && library != nullptr;
          ++slot)
     {
