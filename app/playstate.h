@@ -65,9 +65,6 @@ struct CPlayState
     bool m_finalBossNode = false;
     // The player ship asks for a boost.
     bool m_boostUsed = false;
-    // The station menu launches the chosen ship through the station's second port (port 1,
-    // facing right) rather than its first.
-    bool m_launchSecondPort = false;
 
     // Copied from the flying ship every frame of a survival game, so a relaunched ship comes
     // back where the last one was.

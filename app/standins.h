@@ -288,13 +288,13 @@ public:
     void DrawOverlay() override {}
     void UpdateMusic() override {}
     void SetMusicHoldOff(uint32_t) override {}
-    int32_t GetPlayKind() override { return 0; }
+    CFlowFlags& GetFlags() override { return m_flags; }
     void SummonStation() override {}
-    void PlayShipAlarm() override {}
-    void PlayStationAlarm() override {}
+    void PlayAlarm(FlowAlarm) override {}
 
 private:
     CGameOptions m_options;
+    CFlowFlags m_flags;
 };
 
 class CStandInMissions : public CGameMissions, public CStandIn

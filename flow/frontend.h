@@ -26,11 +26,10 @@ public:
     void DrawOverlay() override {}
     void UpdateMusic() override {}
     void SetMusicHoldOff(uint32_t) override {}
-    // A normal game.
-    int32_t GetPlayKind() override { return 0; }
+    CFlowFlags& GetFlags() override { return m_flags; }
     void SummonStation() override {}
-    void PlayShipAlarm() override {}
-    void PlayStationAlarm() override {}
+    // The alarm sounds come with the screens.
+    void PlayAlarm(FlowAlarm) override {}
 
     // The storage slot of the design the quick start flies; the room the station starts in, and
     // where the ship waits from it: off the mouth of the station's first port, facing it.
@@ -43,6 +42,7 @@ private:
     // stretch of it, followed by the camera. Stays in the front end when the level cannot start.
     void StartQuickLevel();
     CGameOptions m_options;
+    CFlowFlags m_flags;
     int32_t m_mode = 1;
     bool m_quickStart = false;
     bool m_started = false;

@@ -272,7 +272,7 @@ void CStation::SetUpHealth()
 
     // The hidden front-end game's station cannot fall.
     CGameFlow* frontEnd = GetGameContext().GetFrontEnd();
-    if (frontEnd != nullptr && frontEnd->GetPlayKind() == 1)
+    if (frontEnd != nullptr && frontEnd->GetFlags().m_playKind == 1)
     {
         m_compositeBody.m_health = kUnbreakableHealth;
         m_loadedMaximum = kUnbreakableHealth;
@@ -595,7 +595,8 @@ bool CStation::LaunchPlayerShip()
     CGameObject* ship = PlayerShip();
     if (ship == nullptr || m_portCount < kMinPorts)
         return false;
-    const bool secondPortWanted = GetGameContext().GetPlayState().m_launchSecondPort;
+    CGameFlow* frontEnd = GetGameContext().GetFrontEnd();
+    const bool secondPortWanted = frontEnd != nullptr && frontEnd->GetFlags().m_secondPort;
     if (m_candidates.IsEmpty())
     {
         if (secondPortWanted)
@@ -757,7 +758,7 @@ void SoundStationAlarm()
     CGameHud* hud = context.GetHud();
     CGameFlow* frontEnd = context.GetFrontEnd();
     if (hud != nullptr && frontEnd != nullptr && hud->IsBarFlashing(HUD_BAR_STATION))
-        frontEnd->PlayStationAlarm();
+        frontEnd->PlayAlarm(FLOW_ALARM_STATION);
 }
 } // namespace
 

@@ -102,7 +102,7 @@ TEST_F(StationTest, ANewGamesStationIsStrongerInLaterZonesAndALaterLevelKeepsThe
 
     // The hidden front-end game's station cannot fall: the stored values say so, while the body
     // keeps what it was given.
-    m_frontEnd.m_playKind = 1;
+    m_frontEnd.m_flags.m_playKind = 1;
     CStation& unbreakable = MakeStation();
     EXPECT_EQ(unbreakable.GetBody().m_health, 700);
     EXPECT_EQ(unbreakable.GetCompositeBody().m_health, CStation::kUnbreakableHealth);
@@ -490,7 +490,7 @@ TEST_F(StationTest, ALaunchTakesAFreePortAndWaitsForOneWhileBothAreBlocked)
             asteroid.GetBody().m_velocityLimit = 100;
             rocks.push_back(&asteroid);
         }
-        m_game.m_playState.m_launchSecondPort = c.m_secondPortWanted;
+        m_frontEnd.m_flags.m_secondPort = c.m_secondPortWanted;
         // Unloaded: the station asks for its menu first, and waits while it is up.
         station.GetAI()->m_unloadingDone = true;
         station.GetAI()->m_mode = STATION_AI_DOCKED;

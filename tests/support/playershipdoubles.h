@@ -55,15 +55,13 @@ class CShipHud final : public CStandInHud
 class CShipFrontEnd final : public CStandInGameFlow
 {
   public:
-    int32_t GetPlayKind() override { return m_playKind; }
+    CFlowFlags& GetFlags() override { return m_flags; }
     void SummonStation() override { ++m_summons; }
-    void PlayShipAlarm() override { ++m_alarms; }
-    void PlayStationAlarm() override { ++m_stationAlarms; }
+    void PlayAlarm(FlowAlarm alarm) override { m_alarms += alarm == FLOW_ALARM_SHIP ? 1 : 0; }
 
-    int32_t m_playKind = 0;
+    CFlowFlags m_flags;
     int32_t m_summons = 0;
     int32_t m_alarms = 0;
-    int32_t m_stationAlarms = 0;
 };
 
 class CShipWorld final : public CStandInGameWorld

@@ -126,11 +126,11 @@ class CStationTestFrontEnd final : public CStandInGameFlow
   public:
     int32_t GetMode() override { return m_mode; }
     void SetMode(int32_t mode) override { m_requested.push_back(mode); }
-    int32_t GetPlayKind() override { return m_playKind; }
-    void PlayStationAlarm() override { ++m_stationAlarms; }
+    CFlowFlags& GetFlags() override { return m_flags; }
+    void PlayAlarm(FlowAlarm alarm) override { m_stationAlarms += alarm == FLOW_ALARM_STATION ? 1 : 0; }
 
     int32_t m_mode = 0;
-    int32_t m_playKind = 0;
+    CFlowFlags m_flags;
     std::vector<int32_t> m_requested;
     int32_t m_stationAlarms = 0;
 };
