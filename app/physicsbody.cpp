@@ -68,7 +68,8 @@ void ApplyMomentum(CPhysicsBody& body, const CVector2& momentum, int32_t mass)
     if (body.m_heavy)
         body.m_velocity += unit;
     else
-        body.m_velocity = unit * (length / static_cast<float>(mass)) * g_collisionRestitution;
+        body.m_velocity = unit * (length / static_cast<float>(mass)) *
+                          (body.m_restitution >= 0.0f ? body.m_restitution : g_collisionRestitution);
 }
 
 int32_t CollisionDamage(float total, int32_t mass)

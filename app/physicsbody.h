@@ -74,6 +74,10 @@ public:
     bool m_moved = false;
     bool m_bounded = true;
     bool m_heavy = false;
+    // The share of its momentum this body keeps in a collision; below 0 the shared
+    // g_collisionRestitution. A body that wants its own (the queen's drive pod) sets it here
+    // rather than changing the shared one for every body.
+    float m_restitution = -1.0f;
 };
 
 // The share of the combined momentum a normal body keeps in a collision.

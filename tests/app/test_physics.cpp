@@ -204,6 +204,19 @@ TEST_F(CollisionTest, MomentumDamageAndSeparation)
     }
 }
 
+// A body with its own share of momentum to keep uses it; the other keeps the shared one.
+TEST_F(CollisionTest, ABodysOwnRestitutionLeavesTheSharedOneAlone)
+{
+    const float shared = g_collisionRestitution;
+    CRecordingObject& a = Make(1, {0, 0}, {5, 0}, 10, 12);
+    CRecordingObject& b = Make(1, {20, 0}, {-5, 0}, 10, 12);
+    a.GetBody().m_restitution = 1.0f;
+    CollideBodies(a, b);
+    ExpectVector({-5.0f, 0}, a.GetBody().m_velocity, "own share");
+    ExpectVector({4.75f, 0}, b.GetBody().m_velocity, "shared share");
+    EXPECT_EQ(g_collisionRestitution, shared);
+}
+
 TEST_F(CollisionTest, CoincidentBodies)
 {
     // No normal: no momentum passes and each keeps its unit direction over its mass.
