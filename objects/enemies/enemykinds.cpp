@@ -1,8 +1,11 @@
 #include "enemykinds.h"
 
+#include "enemydrone.h"
+#include "enemyfighter.h"
 #include "objectfactory.h"
 
 void RegisterEnemyKinds()
 {
-    // No enemy class is built yet: every enemy kind stays without a constructor.
+    SetObjectConstructor(OBJECT_KIND_ENEMY_DRONE, &ConstructEnemyDrone);
+    SetObjectConstructor(OBJECT_KIND_ENEMY_FIGHTER, &ConstructEnemyFighter);
 }

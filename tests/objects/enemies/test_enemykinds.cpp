@@ -1,6 +1,8 @@
 // The enemies' library registers its object kinds with the factory, and only its own.
 #include <gtest/gtest.h>
 
+#include "enemydrone.h"
+#include "enemyfighter.h"
 #include "enemykinds.h"
 #include "gameobject.h"
 #include "objectfactory.h"
@@ -13,16 +15,29 @@ std::unique_ptr<CGameObject> ConstructMarker(int32_t kind)
 }
 } // namespace
 
-// Until their classes come, the enemy kinds stay uncreatable, and registering them leaves the
-// kinds of the other libraries as they were.
-TEST(EnemyKinds, RegisteringLeavesOtherLibrariesKindsAlone)
+// The drone and the fighter are built; the enemy kinds whose classes have not come stay
+// uncreatable, and registering leaves the kinds of the other libraries as they were.
+TEST(EnemyKinds, RegisteringGivesTheDroneAndFighterAndLeavesOtherLibrariesKindsAlone)
 {
-    const ObjectConstructor previous = SetObjectConstructor(OBJECT_KIND_ASTEROID, &ConstructMarker);
-    RegisterEnemyKinds();
+    ObjectConstructor previous[OBJECT_KIND_COUNT] = {};
     for (int32_t kind = OBJECT_KIND_ENEMY_DRONE; kind <= OBJECT_KIND_BOSS_DISC; ++kind)
+        previous[kind] = SetObjectConstructor(kind, nullptr);
+    previous[OBJECT_KIND_ASTEROID] = SetObjectConstructor(OBJECT_KIND_ASTEROID, &ConstructMarker);
+    RegisterEnemyKinds();
+
+    std::unique_ptr<CGameObject> drone = ConstructObjectOfKind(OBJECT_KIND_ENEMY_DRONE);
+    ASSERT_NE(dynamic_cast<CEnemyDrone*>(drone.get()), nullptr);
+    EXPECT_EQ(drone->GetKind(), OBJECT_KIND_ENEMY_DRONE);
+    std::unique_ptr<CGameObject> fighter = ConstructObjectOfKind(OBJECT_KIND_ENEMY_FIGHTER);
+    ASSERT_NE(dynamic_cast<CEnemyFighter*>(fighter.get()), nullptr);
+    EXPECT_EQ(fighter->GetKind(), OBJECT_KIND_ENEMY_FIGHTER);
+    for (int32_t kind = OBJECT_KIND_ENEMY_MOTHERSHIP; kind <= OBJECT_KIND_BOSS_DISC; ++kind)
         EXPECT_EQ(ConstructObjectOfKind(kind), nullptr) << kind;
     std::unique_ptr<CGameObject> asteroid = ConstructObjectOfKind(OBJECT_KIND_ASTEROID);
     ASSERT_NE(asteroid, nullptr);
-    EXPECT_EQ(asteroid->GetKind(), OBJECT_KIND_ASTEROID);
-    SetObjectConstructor(OBJECT_KIND_ASTEROID, previous);
+    EXPECT_EQ(dynamic_cast<CEnemyDrone*>(asteroid.get()), nullptr);
+
+    for (int32_t kind = OBJECT_KIND_ASTEROID; kind <= OBJECT_KIND_BOSS_DISC; ++kind)
+        if (kind == OBJECT_KIND_ASTEROID || kind >= OBJECT_KIND_ENEMY_DRONE)
+            SetObjectConstructor(kind, previous[kind]);
 }

@@ -1,0 +1,12 @@
+#pragma once
+// The few ways the enemies start their effects: a one-off burst left to the effect manager
+// (sparks, a death, a detonation), placed and started at once; a name that is empty or that the
+// effect files do not hold starts nothing.
+#include "effectsinterface.h"
+#include "vector2.h"
+
+class CGameObject;
+
+// A recyclable effect the manager keeps, started at the place and turned to the angle; the id,
+// or kNoEmitter when nothing was started.
+EmitterId StartEnemyEffect(const char* name, CGameObject* owner, const CVector2& at, float angle = 0.0f);

@@ -1,0 +1,210 @@
+// The enemies as the player sees them: the game's own enemy files and sheets drawn by the real
+// OpenGL renderer headless. A screenshot shows the fighter, the three drones and a worm, each in
+// the aliens' greens and purples, each where it is, with the mine's red beacon lit while it is
+// armed.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "asteroid.h"
+#include "enemydrone.h"
+#include "enemyfighter.h"
+#include "objectfactory.h"
+#include "objectmanager.h"
+#include "platformdoubles.h"
+#include "random.h"
+#include "recordingeffects.h"
+#include "recordingobject.h"
+#include "renderer.h"
+#include "rendererservice.h"
+#include "spritemanager.h"
+#include "tempfolder.h"
+#include "testgamecontext.h"
+#include "tgaloader.h"
+#include "worm.h"
+
+namespace
+{
+class EnemiesHeadless : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        m_renderer = MakeRenderer(RENDERER_OPENGL);
+        ASSERT_NE(m_renderer, nullptr);
+        m_renderer->SetDefaultSettings();
+        m_renderer->m_vars.width = 800;
+        m_renderer->m_vars.fullscreen = false;
+        ASSERT_TRUE(m_renderer->Initialise("Orbitfall", nullptr));
+        m_previousRenderer = g_pRenderer;
+        g_pRenderer = m_renderer.get();
+        ASSERT_TRUE(m_sprites.Initialise(m_renderer.get()));
+        SetObjectConstructor(OBJECT_KIND_ENEMY_FIGHTER, &ConstructEnemyFighter);
+        SetObjectConstructor(OBJECT_KIND_ENEMY_DRONE, &ConstructEnemyDrone);
+        SetObjectConstructor(OBJECT_KIND_WORM, &ConstructWorm);
+        ASSERT_TRUE(m_objects.Init());
+        m_game.m_pManager = &m_objects;
+        m_game.m_pEffects = &m_effects;
+        m_game.m_gameTime = 1000;
+        g_wormCount = 0;
+    }
+    void TearDown() override
+    {
+        m_objects.Clear();
+        m_sprites.Shutdown();
+        if (m_renderer)
+            m_renderer->Shutdown();
+        g_pRenderer = m_previousRenderer;
+        g_wormCount = 0;
+    }
+
+    // An enemy of the game's own file, placed and shown where it is.
+    template <class T> T& Make(int32_t kind, const char* file, const CVector2& at)
+    {
+        ObjectId id = 0;
+        EXPECT_TRUE(m_objects.CreateObject(kind, id));
+        auto* enemy = dynamic_cast<T*>(FindGameObject(id));
+        enemy->GetPosition() = at;
+        enemy->Load(file);
+        enemy->PostMove();
+        return *enemy;
+    }
+
+    bool Draw()
+    {
+        const std::string path = m_folder.File("enemies.tga");
+        m_renderer->StartFrame();
+        m_renderer->BeginScene();
+        m_sprites.Render();
+        const bool saved = m_renderer->SaveScreenshot(path.c_str());
+        m_renderer->EndScene();
+        if (const char* keep = getenv("ORBITFALL_KEEP_SHOT"))
+            std::system((std::string("cp ") + path + " " + keep).c_str());
+        return saved && LoadTGA(path.c_str(), m_width, m_height, m_pixels);
+    }
+
+    uint32_t Pixel(int32_t x, int32_t y) const { return m_pixels[static_cast<size_t>(y * m_width + x)]; }
+    static int32_t Red(uint32_t pixel) { return static_cast<int32_t>(pixel >> 16 & 0xFF); }
+    static int32_t Green(uint32_t pixel) { return static_cast<int32_t>(pixel >> 8 & 0xFF); }
+    static int32_t Blue(uint32_t pixel) { return static_cast<int32_t>(pixel & 0xFF); }
+
+    // The pixels of a box around a point that are the aliens' greens (green well above red and
+    // blue) and purples (red and blue well above green), and the player's blues (blue above both).
+    struct CLook
+    {
+        int32_t m_green = 0;
+        int32_t m_purple = 0;
+        int32_t m_blue = 0;
+        int32_t m_red = 0;
+    };
+    CLook Look(int32_t cx, int32_t cy, int32_t half) const
+    {
+        CLook look;
+        for (int32_t y = cy - half; y <= cy + half; ++y)
+            for (int32_t x = cx - half; x <= cx + half; ++x)
+            {
+                const uint32_t p = Pixel(x, y);
+                const int32_t r = Red(p);
+                const int32_t g = Green(p);
+                const int32_t b = Blue(p);
+                if (g > r + 30 && g > b + 30)
+                    ++look.m_green;
+                else if (r > g + 30 && b > g + 30)
+                    ++look.m_purple;
+                else if (g > r + 20 && b > r + 40)
+                    ++look.m_blue;
+                else if (r > g + 100 && r > b + 100)
+                    ++look.m_red;
+            }
+        return look;
+    }
+
+    CTempFolder m_folder;
+    CTestGameContext m_game;
+    std::unique_ptr<CRenderer> m_renderer;
+    CRenderer* m_previousRenderer = nullptr;
+    CSpriteManager m_sprites;
+    CRecordingKinds m_kinds;
+    CObjectManager m_objects;
+    CRecordingEffects m_effects;
+    int32_t m_width = 0;
+    int32_t m_height = 0;
+    std::unique_ptr<uint32_t[]> m_pixels;
+};
+} // namespace
+
+TEST_F(EnemiesHeadless, TheFighterTheDronesAndAWormShowInTheAliensColours)
+{
+    Make<CEnemyFighter>(OBJECT_KIND_ENEMY_FIGHTER, "data\\enemies\\basicfighter.txt", CVector2(120.0f, 150.0f));
+    CEnemyDrone& mine = Make<CEnemyDrone>(OBJECT_KIND_ENEMY_DRONE, "data\\enemies\\basicdrone.txt", CVector2(300.0f, 150.0f));
+    Make<CEnemyDrone>(OBJECT_KIND_ENEMY_DRONE, "data\\enemies\\suicidedrone.txt", CVector2(480.0f, 150.0f));
+    Make<CEnemyDrone>(OBJECT_KIND_ENEMY_DRONE, "data\\enemies\\megabomb.txt", CVector2(660.0f, 150.0f));
+    // A worm of five segments strung out down the lower half, all facing up, as a worm heading up
+    // the screen does: each is drawn 64 units ahead of its place, the head at the top.
+    CScriptedRandom random({2});
+    SetRandomSource(&random);
+    SpawnWorm(CVector2(300.0f, 450.0f));
+    SetRandomSource(nullptr);
+    {
+        CGameObject* segment = nullptr;
+        bool wrapped = false;
+        for (CGameObject* object = m_objects.GetFirstObject(nullptr); object != nullptr && !wrapped;
+             object = m_objects.GetNextObject(wrapped))
+            if (object->GetKind() == OBJECT_KIND_WORM && static_cast<CWorm*>(object)->IsHead())
+                segment = object;
+        for (float y = 330.0f; segment != nullptr; y += 64.0f)
+        {
+            segment->GetPosition() = CVector2(400.0f, y);
+            segment->PostMove();
+            segment = FindGameObject(static_cast<CWorm*>(segment)->GetFollower());
+        }
+    }
+    ASSERT_EQ(g_wormCount, 1);
+    // The mine armed: a target 100 units off it (between its detonate and arm ranges).
+    CGameObject& target = *FindGameObject([&] {
+        ObjectId id = 0;
+        EXPECT_TRUE(m_objects.CreateObject(OBJECT_KIND_PLAYER_SHIP, id));
+        return id;
+    }());
+    target.GetPosition() = CVector2(300.0f, 260.0f);
+    m_game.m_shipId = target.GetId();
+    mine.Move();
+    mine.Update();
+    mine.PostMove();
+    ASSERT_TRUE(mine.IsArmed());
+    ASSERT_TRUE(Draw());
+
+    // Each craft shows in greens and purples where it is; none shows the player's blues.
+    struct CCase
+    {
+        const char* m_what;
+        int32_t m_x;
+        int32_t m_y;
+        int32_t m_half;
+        bool m_mostlyGreen;
+    };
+    const CCase cases[] = {
+        {"the fighter: a green arrowhead", 120, 150, 14, true},
+        {"the suicide drone: a green dart", 480, 150, 9, true},
+        {"the megabomb: a purple sphere", 660, 150, 14, false},
+        {"the worm's head, ahead of its place", 400, 266, 18, true},
+        {"the worm's body", 400, 394, 18, true},
+    };
+    for (const CCase& c : cases)
+    {
+        SCOPED_TRACE(c.m_what);
+        const CLook look = Look(c.m_x, c.m_y, c.m_half);
+        EXPECT_GT(look.m_green + look.m_purple, (2 * c.m_half + 1) * (2 * c.m_half + 1) / 4);
+        EXPECT_EQ(c.m_mostlyGreen ? look.m_green > look.m_purple : look.m_purple > look.m_green, true)
+            << look.m_green << " green, " << look.m_purple << " purple";
+        EXPECT_EQ(look.m_blue, 0);
+    }
+    // The mine: a purple ball with green spikes, and its red beacon lit over it.
+    const CLook mineLook = Look(300, 150, 12);
+    EXPECT_GT(mineLook.m_red, 20);
+    EXPECT_GT(mineLook.m_green + mineLook.m_purple, 20);
+    // Away from them all, the background stays dark.
+    const CLook empty = Look(120, 300, 10);
+    EXPECT_EQ(empty.m_green + empty.m_purple + empty.m_red, 0);
+}
