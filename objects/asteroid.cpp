@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <new>
 
 #include "asteroiddef.h"
@@ -18,6 +19,7 @@
 #include "spriteinstance.h"
 #include "spritemanager.h"
 #include "tiledsprite.h"
+#include "worm.h"
 #include "worldinterface.h"
 
 namespace
@@ -670,19 +672,32 @@ void SpawnWorm(const CVector2& position)
         scale = play.m_survivalStage;
     else if (g_asteroidSector.m_zone > 0)
         scale = g_asteroidSector.m_zone;
-    // The worm's own class reads its definition and links its segments as they are made.
+    // Each segment reads the worm's file; the first made is the head, each later one follows the
+    // one made before it. The segments share the worm's tally of live segments, which lowers the
+    // live-worm counter when the last of them is gone.
+    auto tally = std::make_shared<CWormTally>();
+    CWorm* previous = nullptr;
     int32_t made = 0;
     for (; made < segments; ++made)
     {
         ObjectId id = 0;
-        CGameObject* segment = nullptr;
-        if (!objects->CreateObject(OBJECT_KIND_WORM, id) || !objects->FindObject(id, segment))
+        CGameObject* object = nullptr;
+        if (!objects->CreateObject(OBJECT_KIND_WORM, id) || !objects->FindObject(id, object))
             break;
-        CPhysicsBody& body = segment->GetBody();
+        CPhysicsBody& body = object->GetBody();
         body.m_position = at;
         body.m_previousPosition = at;
+        // Another class in the worm's place (a test's stand-in) is only placed.
+        if (auto* segment = dynamic_cast<CWorm*>(object))
+        {
+            segment->Load(CWorm::kWormFile);
+            if (CSpriteInstance* sprite = segment->GetCompositeBody().GetBodySprite())
+                sprite->m_forceRotate = true;
+            segment->JoinWorm(tally, previous);
+            previous = segment;
+        }
         body.m_health *= scale;
-        segment->PostMove();
+        object->PostMove();
         at.x -= 10.0f;
     }
     if (made == 0)

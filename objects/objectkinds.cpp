@@ -2,8 +2,10 @@
 
 #include "asteroid.h"
 #include "objectfactory.h"
+#include "worm.h"
 
 void RegisterObjectKinds()
 {
     SetObjectConstructor(OBJECT_KIND_ASTEROID, &ConstructAsteroid);
+    SetObjectConstructor(OBJECT_KIND_WORM, &ConstructWorm);
 }
