@@ -1,6 +1,7 @@
 #include "drawings.h"
 
 #include "asteroiddrawings.h"
+#include "enemydrawings.h"
 
 #include "paints.h"
 #include "shipdrawings.h"
@@ -507,6 +508,7 @@ const std::vector<CDrawing>& GetDrawings()
         AppendShipDrawings(list);
         AppendTurretDrawings(list);
         AppendStationDrawings(list);
+        AppendEnemyDrawings(list);
         return list;
     }();
     return drawings;

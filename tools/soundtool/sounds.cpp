@@ -314,6 +314,33 @@ bool MakePortTractor(std::vector<uint8_t>& file)
     track.AddTone(0.0f, 1.0f, 450.0f, 540.0f, Waveform::Sine, 0.08f, CEnvelope{0.1f, 0.3f});
     return Wave(track, file);
 }
+// The aliens' gun: a short warbling zap falling fast, unlike the player's clean tones.
+bool MakeAlienShot(std::vector<uint8_t>& file)
+{
+    CTrack track(kEffectRate, 0.22f);
+    track.AddTone(0.0f, 0.2f, 1500.0f, 300.0f, Waveform::Square, 0.16f, CEnvelope{0.002f, 0.12f});
+    track.AddTone(0.0f, 0.2f, 1560.0f, 320.0f, Waveform::Triangle, 0.14f, CEnvelope{0.002f, 0.12f});
+    return Wave(track, file);
+}
+
+// A drone blowing itself up: a sharp crack over a short low thump.
+bool MakeDroneBlast(std::vector<uint8_t>& file)
+{
+    CTrack track(kEffectRate, 0.7f);
+    track.AddNoise(0.0f, 0.6f, 0.5f, 0.35f, CEnvelope{0.001f, 0.45f}, 71);
+    track.AddTone(0.0f, 0.5f, 120.0f, 40.0f, Waveform::Sine, 0.5f, CEnvelope{0.002f, 0.35f});
+    return Wave(track, file);
+}
+
+// The megabomb: a long rumbling roar with a rising whine before it, so it is heard coming.
+bool MakeMegabombBlast(std::vector<uint8_t>& file)
+{
+    CTrack track(kEffectRate, 1.8f);
+    track.AddTone(0.0f, 0.25f, 400.0f, 1800.0f, Waveform::Triangle, 0.2f, CEnvelope{0.02f, 0.02f});
+    track.AddNoise(0.25f, 1.5f, 0.6f, 0.25f, CEnvelope{0.002f, 1.2f}, 73);
+    track.AddTone(0.25f, 1.4f, 70.0f, 25.0f, Waveform::Sine, 0.6f, CEnvelope{0.002f, 1.0f});
+    return Wave(track, file);
+}
 } // namespace
 
 const std::vector<CSoundDesign>& GetSoundDesigns()
@@ -343,6 +370,9 @@ const std::vector<CSoundDesign>& GetSoundDesigns()
         {"stationTunnel", MakeStationTunnel},
         {"portDoor", MakePortDoor},
         {"portTractor", MakePortTractor},
+        {"alienShot", MakeAlienShot},
+        {"droneBlast", MakeDroneBlast},
+        {"megabombBlast", MakeMegabombBlast},
     };
     return kDesigns;
 }
