@@ -1,5 +1,7 @@
 #include "frontend.h"
 
+#include <algorithm>
+
 #include "console.h"
 #include "game.h"
 #include "leveldef.h"
@@ -39,6 +41,41 @@ void BindDefaultKeys(CGameControls& controls)
             controls.SetKey(action, keys[action]);
     }
 }
+// Until the world's zones place their own, level 1 has a few aliens to fight around the station:
+// two fighters and three drones (two mines, one suicide drone), far enough out that the player
+// has a moment to launch.
+struct CQuickStartEnemy
+{
+    int32_t m_kind;
+    const char* m_file;
+    float m_x;
+    float m_y;
+};
+constexpr CQuickStartEnemy kQuickStartEnemies[] = {
+    {OBJECT_KIND_ENEMY_FIGHTER, "data\\enemies\\basicfighter.txt", 1100.0f, -700.0f},
+    {OBJECT_KIND_ENEMY_FIGHTER, "data\\enemies\\basicfighter.txt", 1250.0f, -500.0f},
+    {OBJECT_KIND_ENEMY_DRONE, "data\\enemies\\basicdrone.txt", -900.0f, 900.0f},
+    {OBJECT_KIND_ENEMY_DRONE, "data\\enemies\\basicdrone.txt", 700.0f, 1000.0f},
+    {OBJECT_KIND_ENEMY_DRONE, "data\\enemies\\suicidedrone.txt", -1400.0f, -1100.0f},
+};
+constexpr float kEdgeClearance = 150.0f;
+
+void PlaceQuickStartEnemies(CObjectManager& objects, const CVector2& around, float worldWidth)
+{
+    for (const CQuickStartEnemy& enemy : kQuickStartEnemies)
+    {
+        ObjectId id = 0;
+        CGameObject* object = objects.CreateObject(enemy.m_kind, id) ? FindGameObject(id) : nullptr;
+        if (object == nullptr)
+            continue;
+        const float high = std::max(worldWidth - kEdgeClearance, kEdgeClearance);
+        const CVector2 at(std::clamp(around.x + enemy.m_x, kEdgeClearance, high),
+                          std::clamp(around.y + enemy.m_y, kEdgeClearance, high));
+        object->GetPosition() = at;
+        object->GetBody().m_previousPosition = at;
+        object->Load(enemy.m_file);
+    }
+}
 } // namespace
 
 void CFrontEnd::StartQuickLevel()
@@ -65,6 +102,7 @@ void CFrontEnd::StartQuickLevel()
         station->GetPosition() = at;
         station->GetBody().m_previousPosition = at;
         station->Load(CStation::kStationFile);
+        PlaceQuickStartEnemies(*objects, at, static_cast<float>(level->GetWorldWidth()));
         at.x -= kShipOffStation;
     }
 
