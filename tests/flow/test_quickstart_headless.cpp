@@ -24,6 +24,8 @@
 #include "blocktree.h"
 #include "capturedaudio.h"
 #include "coreaudio.h"
+#include "enemydrone.h"
+#include "enemyfighter.h"
 #include "game.h"
 #include "gamecontext.h"
 #include "missioncontroller.h"
@@ -244,6 +246,42 @@ TEST_F(QuickStartTest, AKeyRunFliesTheShipAndTractorsAGemIn)
     std::unique_ptr<uint32_t[]> after = Shot("taken.tga", width, height);
     ASSERT_NE(after, nullptr);
     EXPECT_LT(CountLit(after.get(), width, height, place.first, place.second, 10), litBefore / 3);
+    AppShutdown();
+}
+
+// Until the zones place their own, level 1 has aliens to fight around the station: fighters that
+// have read their file and drones of two kinds, all inside the world.
+TEST_F(QuickStartTest, LevelOneHasFightersAndDronesToFight)
+{
+    ASSERT_NO_FATAL_FAILURE(StartPlaying());
+    CObjectManager* objects = GetGame()->GetObjectManager();
+    const float world = static_cast<float>(GetGame()->GetWorldWidth());
+    int32_t fighters = 0;
+    int32_t mines = 0;
+    int32_t suicides = 0;
+    bool wrapped = false;
+    for (CGameObject* object = objects->GetFirstObject(nullptr); object != nullptr && !wrapped;
+         object = objects->GetNextObject(wrapped))
+    {
+        if (object->GetKind() != OBJECT_KIND_ENEMY_FIGHTER && object->GetKind() != OBJECT_KIND_ENEMY_DRONE)
+            continue;
+        const CVector2& at = object->GetPosition();
+        EXPECT_TRUE(at.x > 0.0f && at.x < world && at.y > 0.0f && at.y < world);
+        EXPECT_EQ(object->GetHeader().m_team, TEAM_ENEMY);
+        if (auto* fighter = dynamic_cast<CEnemyFighter*>(object))
+        {
+            EXPECT_NE(fighter->GetBrain(), nullptr);
+            ++fighters;
+        }
+        else if (auto* drone = dynamic_cast<CEnemyDrone*>(object))
+        {
+            mines += drone->GetDroneConfig() == DRONE_MINE ? 1 : 0;
+            suicides += drone->GetDroneConfig() == DRONE_SUICIDE ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(fighters, 2);
+    EXPECT_EQ(mines, 2);
+    EXPECT_EQ(suicides, 1);
     AppShutdown();
 }
 

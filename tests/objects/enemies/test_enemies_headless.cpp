@@ -79,8 +79,6 @@ class EnemiesHeadless : public ::testing::Test
         m_sprites.Render();
         const bool saved = m_renderer->SaveScreenshot(path.c_str());
         m_renderer->EndScene();
-        if (const char* keep = getenv("ORBITFALL_KEEP_SHOT"))
-            std::system((std::string("cp ") + path + " " + keep).c_str());
         return saved && LoadTGA(path.c_str(), m_width, m_height, m_pixels);
     }
 
