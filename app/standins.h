@@ -228,6 +228,8 @@ public:
     void SetGemStock(int32_t, int32_t) override {}
     CShipSlotRecord* GetShipSlotRecord(int32_t) override { return nullptr; }
     void RetireDesign(const char*, bool) override {}
+    // No stores: nothing can be taken from them.
+    bool TakeFromStores(int32_t, int32_t) override { return false; }
     void SetStationTurret(int32_t, uint32_t) override {}
     // No economy: no turret to fit.
     int32_t GetTurretDefinitionCount() override { return 0; }

@@ -83,6 +83,10 @@ public:
     virtual CShipSlotRecord* GetShipSlotRecord(int32_t slot) = 0;
     // The pilot's record card: the active entries of that design become destroyed, or retired.
     virtual void RetireDesign(const char* ident, bool destroyed) = 0;
+    // The station's stores: one of a component (its type and definition index) leaves them, and
+    // the store slot that held the last one is released. False, and nothing taken, when no store
+    // slot holds it.
+    virtual bool TakeFromStores(int32_t type, int32_t definition) = 0;
 
     // The station economy: a turret slot (0 to 4) fitted with a turret definition and built; the
     // project graph, drawn only in frames in which a screen asked for it.

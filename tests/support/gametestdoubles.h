@@ -249,6 +249,11 @@ public:
         {
             m_owner.Log(std::string(destroyed ? "destroyed " : "retired ") + ident);
         }
+        bool TakeFromStores(int32_t type, int32_t definition) override
+        {
+            m_owner.Log("take from stores " + std::to_string(type) + " " + std::to_string(definition));
+            return false;
+        }
         int32_t GetTurretDefinitionCount() override { return m_owner.m_turretDefinitions; }
         void SetStationTurret(int32_t slot, uint32_t definition) override
         {
