@@ -115,12 +115,9 @@ std::string ConstructDesigns()
 class ShipConstructTest : public CPlayerShipFixture
 {
   protected:
-    static constexpr int32_t kSelect = GAME_ACTION_SELECT;
     static constexpr int32_t kBack = GAME_ACTION_FIRE2;
     static constexpr int32_t kUp = GAME_ACTION_THRUST;
     static constexpr int32_t kDown = GAME_ACTION_REVERSE;
-    // The keys of actions 0 to 8.
-    static constexpr int32_t kActionKeys[9] = {30, 31, 32, 33, 34, 35, 36, 37, 38};
     static constexpr float kOriginX = 22.0f;
     static constexpr float kOriginY = 37.0f;
     // Press(kNoAction) only lets the cursor's 250 ms pass.
@@ -129,7 +126,6 @@ class ShipConstructTest : public CPlayerShipFixture
     void SetUp() override
     {
         CPlayerShipFixture::SetUp();
-        m_pGame->GetControls()->SetKey(kSelect, kActionKeys[kSelect]);
         m_previousConsole = g_pConsole;
         g_pConsole = &m_console;
         // The virtual screen's size: sprites and the mouse in 640 x 480 pixels.
@@ -167,14 +163,7 @@ class ShipConstructTest : public CPlayerShipFixture
     // One frame with the given actions held: the controls, the clock, the mouse, then the model.
     void Step(std::initializer_list<int32_t> held)
     {
-        for (int32_t key : kActionKeys)
-            m_input.m_keys[key] = 0;
-        for (int32_t action : held)
-            m_input.m_keys[kActionKeys[action]] = 0x80;
-        Frame([&] {
-            m_pGame->GetControls()->Update();
-            m_context.m_gameTime += 40;
-            ++m_context.m_frameCount;
+        StepWith(held, [&] {
             m_ui->ProcessMouseInput();
             m_construct->Update();
         });

@@ -16,11 +16,11 @@
 #include "rendererservice.h"
 #include "shipconfig.h"
 #include "shipconstruct.h"
+#include "spritefixture.h"
 #include "spritemanager.h"
 #include "standins.h"
 #include "stringtable.h"
 #include "testgamecontext.h"
-#include "tgaloader.h"
 #include "uimanager.h"
 
 namespace
@@ -109,20 +109,9 @@ class ShipConstructHeadless : public ::testing::TestWithParam<int32_t>
         m_construct->Update();
     }
 
-    // Draws the sprite layers and reads them back through a screenshot, as the sprite tests do.
     bool DrawFrame()
     {
-        const std::string path = m_folder.File("frame.tga");
-        for (int frame = 0; frame < 2; ++frame)
-        {
-            m_renderer->StartFrame();
-            if (frame == 1 && !m_renderer->SaveScreenshot(path.c_str()))
-                return false;
-            m_renderer->BeginScene();
-            m_sprites.Render();
-            m_renderer->EndScene();
-        }
-        return LoadTGA(path.c_str(), m_width, m_height, m_pixels);
+        return CaptureSpriteFrame(*m_renderer, m_sprites, m_folder.File("frame.tga"), m_width, m_height, m_pixels);
     }
 
     // The pixels of a one-cell picture at a cell, on the 800 x 600 back buffer.
