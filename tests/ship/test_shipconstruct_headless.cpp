@@ -13,7 +13,6 @@
 #include "componentlibrary.h"
 #include "drawharness.h"
 #include "renderer.h"
-#include "rendererservice.h"
 #include "shipconfig.h"
 #include "shipconstruct.h"
 #include "spritefixture.h"
@@ -66,14 +65,11 @@ class ShipConstructHeadless : public ::testing::TestWithParam<int32_t>
   protected:
     void SetUp() override
     {
-        m_renderer = MakeRenderer(GetParam());
-        ASSERT_NE(m_renderer, nullptr);
-        m_renderer->SetDefaultSettings();
-        m_renderer->m_vars.width = 800;
-        m_renderer->m_vars.fullscreen = false;
-        ASSERT_TRUE(m_renderer->Initialise("Orbitfall", nullptr));
-        g_pRenderer = m_renderer.get();
-        ASSERT_TRUE(m_sprites.Initialise(m_renderer.get()));
+        m_headless = std::make_unique<CHeadlessRenderer>(800, GetParam());
+        ASSERT_TRUE(m_headless->IsStarted());
+        m_renderer = &m_headless->Renderer();
+        g_pRenderer = m_renderer;
+        ASSERT_TRUE(m_sprites.Initialise(m_renderer));
         m_ui = std::make_unique<CUIManager>();
         ASSERT_TRUE(m_strings.Load((kData + "/Orbitfall_Strings.tbl").c_str()));
         m_strings.SetLanguage(0);
@@ -90,8 +86,7 @@ class ShipConstructHeadless : public ::testing::TestWithParam<int32_t>
         m_ui.reset();
         m_sprites.Shutdown();
         g_pRenderer = nullptr;
-        if (m_renderer)
-            m_renderer->Shutdown();
+        m_headless.reset();
     }
 
     // The model's frame some game milliseconds on, after the mouse's events of the frame: the
@@ -180,7 +175,8 @@ class ShipConstructHeadless : public ::testing::TestWithParam<int32_t>
     }
 
     CTempFolder m_folder;
-    std::unique_ptr<CRenderer> m_renderer;
+    std::unique_ptr<CHeadlessRenderer> m_headless;
+    CRenderer* m_renderer = nullptr;
     CSpriteManager m_sprites;
     std::unique_ptr<CUIManager> m_ui;
     CStringTableSet m_strings;
