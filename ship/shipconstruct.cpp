@@ -1,7 +1,6 @@
 #include "shipconstruct.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 
 #include "componentdef.h"
@@ -129,12 +128,7 @@ bool IsActionDown(CGameControls* controls, int32_t action)
 }
 } // namespace
 
-CShipConstruct::CShipConstruct()
-{
-    for (auto& column : m_cellMap)
-        for (CCell& cell : column)
-            cell = CCell();
-}
+CShipConstruct::CShipConstruct() = default;
 
 CShipConstruct::~CShipConstruct()
 {
@@ -195,7 +189,7 @@ void CShipConstruct::BeginEdit(int32_t slot, const CVector2& origin)
     if (hull != nullptr && hull->GetNumSlots() > 0)
     {
         const CVector2& first = hull->m_slots[0].m_position;
-        // A slot off the grid still leaves the cursor on it.
+        // The cursor stays on the grid even for a slot off it.
         m_cursor = CVector2(static_cast<float>(std::clamp(Whole(first.x), 0, kGridCells - 1)),
                             static_cast<float>(std::clamp(Whole(first.y), 0, kGridCells - 1)));
     }
