@@ -1,10 +1,10 @@
 #include "dataerror.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "console.h"
+#include "window.h"
 
 namespace
 {
@@ -36,7 +36,8 @@ void EndWithDataError(const char* problem)
     else
         CConsole::AppendLogLine(line.c_str());
     std::fprintf(stderr, "%s\n", line.c_str());
-    std::fflush(stderr);
-    // No unwinding: the game cannot go on without its data, and the console has its line.
-    std::exit(kDataErrorExitCode);
+    // No unwinding and no static teardown: the error can come in the middle of loading a level,
+    // whose half-built objects would be torn down after the services they use are gone. The
+    // console has its line; the process ends here.
+    EndProcessNow(kDataErrorExitCode);
 }

@@ -6,6 +6,8 @@
 #include "sdlwindow.h"
 #include "utf8.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace
@@ -138,6 +140,19 @@ void QuitPlatformForExit()
 {
     if (!s_glLibraryKept)
         SDL_Quit();
+}
+
+void EndProcessNow(int exitCode)
+{
+    for (CPlatformWindow* window : s_windows)
+    {
+        SDL_Window* sdlWindow = GetSDLWindow(*window);
+        if (sdlWindow != nullptr && (SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_FULLSCREEN) != 0)
+            SDL_SetWindowFullscreen(sdlWindow, 0);
+    }
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(exitCode);
 }
 
 void SetPixelFormatAttributes(const CPixelFormat& requested)

@@ -106,6 +106,11 @@ void UnloadGLLibrary();
 // losing its global state, and shutting the video down with the driver still loaded drops the
 // record of it.
 void QuitPlatformForExit();
+// Ends the process at once with the exit code, running no destructors and no exit handlers: for
+// a fatal error met while the game's objects are half built or being torn down, whose static
+// teardown would reach services already gone. A fullscreen window first gives the desktop its
+// own display mode back, which the system does not do for a process that simply ends.
+[[noreturn]] void EndProcessNow(int exitCode);
 
 // Sets the attributes the next window's context will ask for: 32 or 24 bits ask for
 // 8/8/8, 16 (and anything else) for 5/6/5; double buffered, compatibility profile.
