@@ -275,6 +275,16 @@ protected:
         CShellTest::TearDown();
     }
 
+    // Level 1 with the parts and designs it names, in the working folder.
+    static void WriteLevelFiles()
+    {
+        std::filesystem::create_directories("data");
+        std::ofstream("data/init1.txt") << "LEVEL\n{\n\tworldWidth\t4096\n\ttreeDepth\t4\n"
+                                           "\tplayerShipResFile\tdata\\c.txt\n\tplayerShipCfgFile\tdata\\s.txt\n}\n";
+        std::ofstream("data/c.txt") << "SHIP_COMPONENT\n{\n}\n";
+        std::ofstream("data/s.txt") << "SHIP_CONFIG\n{\n}\n";
+    }
+
     void ExpectAllServicesGone()
     {
         EXPECT_EQ(g_pConsole, nullptr);
@@ -502,9 +512,7 @@ TEST_F(StartupTest, StartsRunsAndShutsDownInReverseOrder)
     EXPECT_EQ(GetUIManager()->ShowMouseCursor(true), 1);
 
     // Shutdown ends the running level, shuts the game down and deletes it before anything else goes.
-    std::filesystem::create_directories("data");
-    std::ofstream("data/init1.txt") << "LEVEL\n{\n\tworldWidth\t4096\n\ttreeDepth\t4\n"
-                                       "\tplayerShipResFile\tdata\\c.txt\n}\n";
+    WriteLevelFiles();
     ASSERT_TRUE(game->StartLevel());
     EXPECT_EQ(GetGameContext().GetWorldWidth(), 4096);
     m_script.m_events.clear();
@@ -577,8 +585,7 @@ TEST_F(StartupTest, FrameDrivesTheGameByItsFlowMode)
         {"in play, device lost", 0, true, false,
          {"flow", "music", "backdrop update", "update zones", "update hud", "popups"}},
     };
-    std::filesystem::create_directories("data");
-    std::ofstream("data/init1.txt") << "LEVEL\n{\n\tworldWidth\t4096\n\ttreeDepth\t4\n}\n";
+    WriteLevelFiles();
     ASSERT_TRUE(AppStartup());
     CGame* game = GetGame();
     ASSERT_NE(game, nullptr);

@@ -183,7 +183,8 @@ bool SplitTopBlocksT(const Char* text, CLinkedList<const Char*>& blockList)
 }
 
 // Reads a whole file from the disk or the archives. False for a file that cannot be
-// opened or read; an empty file gives no bytes and true.
+// opened or read, or that is larger than a block file may be; an empty file gives no bytes
+// and true.
 bool ReadFileBytes(const char* path, std::vector<uint8_t>& bytes, bool& inArchive)
 {
     std::unique_ptr<CFile> file = CreateFileObject();
@@ -191,6 +192,13 @@ bool ReadFileBytes(const char* path, std::vector<uint8_t>& bytes, bool& inArchiv
         return false;
     inArchive = file->IsInArchive();
     const uint32_t size = file->GetSize();
+    if (size > kMaxBlockFileBytes)
+    {
+        LogFileMessage("blockfile: %s is larger than the %u bytes a block file may hold; not read", path,
+                       static_cast<unsigned>(kMaxBlockFileBytes));
+        file->Close();
+        return false;
+    }
     bytes.resize(size);
     uint32_t got = 0;
     const bool ok = size == 0 || (file->Read(bytes.data(), size, &got) && got == size);

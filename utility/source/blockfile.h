@@ -29,6 +29,9 @@ constexpr uint16_t kBlockFileMarkUnicode = 0xFEFF;
 constexpr uint16_t kBlockFileMarkScrambled = 0xFFAA;
 // The nesting limit every reader of the game passes.
 constexpr int kBlockFileMaxNestLevel = 64;
+// The largest block file the loaders read: the parsed tree costs several times the file's
+// size, and no data or player file comes near this.
+constexpr uint32_t kMaxBlockFileBytes = 16u * 1024u * 1024u;
 
 // Loads a file and hands back its first top-level block (free it with FreeBlock).
 bool LoadBlockFile(const char* path, CBlock*& block, int maxNestLevel);

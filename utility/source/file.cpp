@@ -11,6 +11,7 @@
 #include <cstring>
 #include <ctime>
 #include <new>
+#include <string>
 #include <vector>
 
 namespace
@@ -566,6 +567,22 @@ bool FileExistsPath(const char* path)
 {
     std::unique_ptr<CFile> file = CreateFileObject();
     return file && file->OpenPath(path, FILE_READ) && file->Close();
+}
+
+std::string DescribeUnusableFile(const char* path, uint32_t maxBytes)
+{
+    if (path == nullptr || path[0] == '\0')
+        return "missing";
+    std::unique_ptr<CFile> file = CreateFileObject();
+    if (!file || !file->OpenPath(path, FILE_READ))
+        return ResolvedPathExists(path) ? "cannot be opened" : "missing";
+    const uint32_t size = file->GetSize();
+    file->Close();
+    if (size == 0)
+        return "empty";
+    if (size > maxBytes)
+        return "larger than the " + std::to_string(maxBytes) + " bytes allowed";
+    return std::string();
 }
 
 bool ReadWholeFileLimited(const char* path, uint32_t maxBytes, std::unique_ptr<uint8_t[]>& bytes, uint32_t& size)
