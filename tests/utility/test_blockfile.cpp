@@ -342,6 +342,22 @@ TEST_F(BlockFileTest, NestingIsCapped)
     EXPECT_EQ(LoadAndDump("outer.txt", 1), "O[0,0]{}");
 }
 
+TEST_F(BlockFileTest, FilesLargerThanTheCapAreNotRead)
+{
+    // A file at the cap loads; one byte more is refused before it is read (a 100 MB level
+    // file once cost six times its size in memory).
+    std::string text = "B\r\n{\r\n}\r\n";
+    text.resize(kMaxBlockFileBytes, ' ');
+    WriteFile("cap.txt", text);
+    EXPECT_EQ(LoadAndDump("cap.txt"), "B[0,0]{}");
+    WriteFile("over.txt", text + " ");
+    CBlock* block = nullptr;
+    EXPECT_FALSE(LoadBlockFile("over.txt", block, kBlockFileMaxNestLevel));
+    std::unique_ptr<char16_t[]> chunks;
+    CLinkedList<const char16_t*> starts;
+    EXPECT_FALSE(LoadBlockFileChunks("over.txt", chunks, starts));
+}
+
 TEST_F(BlockFileTest, UnclosedBlocksDoNotMakeLoadingSlow)
 {
     // Every unclosed "name {" line fails as a block and is then read as a value line, with

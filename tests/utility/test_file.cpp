@@ -429,6 +429,29 @@ TEST_F(FileTest, ReadWholeFileFromDisk)
     EXPECT_FALSE(file.ReadWholeFile("missing.bin", data, size, owned));
 }
 
+TEST_F(FileTest, UnusableFilesAreDescribedForTheLineThatNamesThem)
+{
+    WriteFile("data/ok.txt", "x");
+    WriteFile("data/empty.txt", "");
+    WriteFile("data/big.txt", "0123456789");
+    ASSERT_EQ(mkdir("data/folder.txt", 0700), 0);
+    const struct
+    {
+        const char* path;
+        const char* expected;
+    } kCases[] = {
+        {"data\\ok.txt", ""},
+        {"DATA/OK.TXT", ""},
+        {"data/none.txt", "missing"},
+        {"", "missing"},
+        {"data/empty.txt", "empty"},
+        {"data/big.txt", "larger than the 9 bytes allowed"},
+        {"data/folder.txt", "cannot be opened"},
+    };
+    for (const auto& c : kCases)
+        EXPECT_EQ(DescribeUnusableFile(c.path, 9), c.expected) << c.path;
+}
+
 TEST_F(FileTest, DocumentsFolderMustFit)
 {
     char buffer[260];
