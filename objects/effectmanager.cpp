@@ -6,6 +6,7 @@
 
 #include "blockfile.h"
 #include "blocktree.h"
+#include "console.h"
 #include "dataerror.h"
 #include "effectdef.h"
 #include "effectlog.h"
@@ -66,9 +67,13 @@ CEffectManager::CEffectManager(const char* path)
             char key[24];
             std::snprintf(key, sizeof(key), "effect%d", static_cast<int>(i));
             char file[260] = {};
-            // A count beyond the listed files ends with the last one listed.
+            // Every index up to the count is read: a list that skips one still loads the rest.
             if (!block->GetString(key, file, sizeof(file)))
-                break;
+            {
+                if (g_pConsole != nullptr)
+                    g_pConsole->Print("%s: the effect list has no %s; the files after it are still read", path, key);
+                continue;
+            }
             LoadEffectFile(file);
         }
         FreeBlock(block);
@@ -167,6 +172,20 @@ CEffectDef* CEffectManager::FindDefinition(const char* name) const
     return nullptr;
 }
 
+void CEffectManager::ReportMissingName(const char* name)
+{
+    // No name at all is how the data says "no effect here".
+    if (name[0] == 0)
+        return;
+    std::string lowered;
+    for (int32_t i = 0; i < CEffectDef::kMaxNameLength && name[i] != 0; ++i)
+        lowered += static_cast<char>(std::tolower(static_cast<unsigned char>(name[i])));
+    if (!m_reportedMissing.insert(lowered).second)
+        return;
+    if (g_pConsole != nullptr)
+        g_pConsole->Print("Effect \"%s\" is defined by no effect file: nothing is shown for it", name);
+}
+
 CEmitter* CEffectManager::SpawnEmitter(const char* name, CGameObject* owner, bool recyclable, bool ownedRecyclable,
                                        bool owned)
 {
@@ -174,7 +193,10 @@ CEmitter* CEffectManager::SpawnEmitter(const char* name, CGameObject* owner, boo
         return nullptr;
     CEffectDef* definition = FindDefinition(name);
     if (definition == nullptr)
+    {
+        ReportMissingName(name);
         return nullptr;
+    }
     CParticleSystem& system = definition->GetSystem();
     CEmitter* emitter = system.AllocEmitter(owner);
     if (emitter == nullptr)
