@@ -260,11 +260,24 @@ bool FailStartup()
 
 // The string table is data the game cannot run without: a player at a window sees the box,
 // and the log and stderr name the file and what is wrong with it.
-[[noreturn]] void EndStartupWithDataError(const char* problem, const char* boxTitle, const char* boxText)
+[[noreturn]] void EndStartupWithDataError(const char* path, const char* problem, const char* boxTitle,
+                                          const char* boxText)
 {
     GetNotifier().ShowMessageBox(boxTitle, boxText);
-    CDataFileScope file(kStringTablePath);
+    CDataFileScope file(path);
     EndWithDataError(problem);
+}
+
+// The skin is the first data the user interface reads: without it nothing can be drawn. The box
+// shows the start-up code with the file and what is wrong with it, and the run ends as a data
+// error naming them.
+[[noreturn]] void EndStartupWithSkinError()
+{
+    std::string file = "data/gui/defaultSkin.skin";
+    std::string problem = "cannot be loaded";
+    TakeDataProblem(file, problem);
+    const std::string box = std::string(g_startupErrorText) + "\n" + file + ": " + problem;
+    EndStartupWithDataError(file.c_str(), problem.c_str(), kStartupFailureTitle, box.c_str());
 }
 
 // Makes and starts an input object: the newer interface unless only the older one may be used, the
@@ -467,7 +480,8 @@ bool AppStartup()
     g_services.m_stringTable = factory.CreateStringTable();
     if (!g_services.m_stringTable || !g_services.m_stringTable->Load(kStringTablePath))
     {
-        EndStartupWithDataError(FileExistsPath(kStringTablePath) ? "cannot be read as a string table" : "missing",
+        EndStartupWithDataError(kStringTablePath,
+                                FileExistsPath(kStringTablePath) ? "cannot be read as a string table" : "missing",
                                 "Error", "Orbitfall hit a fatal error during startup\nApplication will now quit");
     }
 
@@ -518,7 +532,8 @@ bool AppStartup()
             what += '"';
         }
         what += ", not \"Russian\"";
-        EndStartupWithDataError(what.c_str(), kStartupFailureTitle, "Incompatible Data File Version - 0x80001002");
+        EndStartupWithDataError(kStringTablePath, what.c_str(), kStartupFailureTitle,
+                                "Incompatible Data File Version - 0x80001002");
     }
 
     g_rendererChoice = RENDERER_DIRECT3D;
@@ -580,7 +595,7 @@ bool AppStartup()
         if (!g_services.m_uiManager->SetSkin("defaultSkin"))
         {
             RecordFailure("Error during startup - code 0x8000000b", true);
-            return FailStartup();
+            EndStartupWithSkinError();
         }
     }
     if (!g_pConsole->CreateWindow(*g_services.m_uiManager))

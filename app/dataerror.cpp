@@ -9,6 +9,10 @@
 namespace
 {
 const char* g_pCurrentDataFile = nullptr;
+// The last problem noted and not yet taken.
+bool g_haveProblem = false;
+std::string g_problemFile;
+std::string g_problem;
 } // namespace
 
 CDataFileScope::CDataFileScope(const char* path) : m_pPrevious(g_pCurrentDataFile)
@@ -40,4 +44,21 @@ void EndWithDataError(const char* problem)
     // whose half-built objects would be torn down after the services they use are gone. The
     // console has its line; the process ends here.
     EndProcessNow(kDataErrorExitCode);
+}
+
+void NoteDataProblem(const std::string& file, const std::string& problem)
+{
+    g_problemFile = file;
+    g_problem = problem;
+    g_haveProblem = true;
+}
+
+bool TakeDataProblem(std::string& file, std::string& problem)
+{
+    if (!g_haveProblem)
+        return false;
+    file = g_problemFile;
+    problem = g_problem;
+    g_haveProblem = false;
+    return true;
 }

@@ -339,10 +339,6 @@ TEST_F(StartupTest, EachFailingStepRecordsItsTextCleansUpAndShowsOneBox)
          {"input8.delete", "d3d.Shutdown", "d3d.delete"}, "input8.Initialise"},
         {"make.ui", "Error during startup - code 0x8000000a", true,
          {"audio.Shutdown", "audio.delete", "input8.delete", "d3d.Shutdown", "d3d.delete"}, "audio.Startup"},
-        {"ui.SetSkin", "Error during startup - code 0x8000000b", true,
-         {"ui.Shutdown", "ui.delete", "audio.Shutdown", "audio.delete", "input8.delete", "d3d.Shutdown",
-          "d3d.delete"},
-         "audio.Startup"},
         {"ui.AddConsoleWindow", "Error during startup - code 0x8000000c", true,
          {"ui.Shutdown", "ui.delete", "audio.Shutdown", "audio.delete", "input8.delete", "d3d.Shutdown",
           "d3d.delete"},
@@ -391,6 +387,21 @@ TEST_F(StartupTest, EachFailingStepRecordsItsTextCleansUpAndShowsOneBox)
         // The configuration is only written back by a shutdown after the video started.
         EXPECT_TRUE(ReadFile(ConfigPath()).empty());
     }
+}
+
+// The skin is a data file: one that fails ends the run as a data error naming the file and what
+// is wrong, after the box with the start-up code that says the same.
+TEST_F(StartupTest, ASkinThatFailsEndsTheRunNamingTheFile)
+{
+    m_script.m_fail["ui.SetSkin"] = true;
+    EXPECT_EXIT(
+        {
+            NoteDataProblem("data/gui/defaultSkin.skin", "no \"mouse_normal\" rectangle");
+            AppStartup();
+        },
+        ::testing::ExitedWithCode(kDataErrorExitCode), "data/gui/defaultSkin\\.skin: no \"mouse_normal\" rectangle\n$");
+    EXPECT_EXIT(AppStartup(), ::testing::ExitedWithCode(kDataErrorExitCode),
+                "data/gui/defaultSkin\\.skin: cannot be loaded\n$");
 }
 
 TEST_F(StartupTest, MissingProcessorCounterFailsAfterTheRenderer)
