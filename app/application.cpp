@@ -29,6 +29,7 @@
 #include "sysinfo.h"
 #include "textparse.h"
 #include "userfiles.h"
+#include "window.h"
 #include "worldinterface.h"
 
 bool g_quitRequested = false;
@@ -549,7 +550,16 @@ bool AppStartup()
         g_rendererChoice = 1 - g_rendererChoice;
         if (!CreateRenderer(config))
         {
-            RecordFailure("Error during startup - Renderer failed to initialise", false);
+            // The box names what the platform found wrong (no display reachable, say).
+            static std::string text;
+            text = "Error during startup - Renderer failed to initialise";
+            const char* why = GetVideoStartFailure();
+            if (why != nullptr && why[0] != '\0')
+            {
+                g_pConsole->PrintText(why);
+                text += std::string("\n") + why;
+            }
+            RecordFailure(text.c_str(), false);
             return FailStartup();
         }
     }

@@ -93,8 +93,12 @@ void SetInputEventObserver(InputEventObserver observer, void* user);
 bool StartEventQueue();
 void StopEventQueue();
 
-// Starts and stops the video subsystem; counted, so every start needs one stop.
+// Starts and stops the video subsystem; counted, so every start needs one stop. Without a
+// driver named in SDL_VIDEODRIVER, a start that finds no display fails rather than running on
+// the offscreen driver, where the game would play unseen.
 bool StartVideoSubsystem();
+// Why the last start of the video subsystem failed; empty when it did not.
+const char* GetVideoStartFailure();
 void StopVideoSubsystem();
 
 // Loads the system's GL library (starting the video subsystem for it); the entry points
