@@ -65,6 +65,8 @@ struct CAppState
     std::unique_ptr<CBlock> m_config;
     // A configuration file was there but could not be read: the defaults run instead.
     bool m_configUnreadable = false;
+    // It was read only up to a syntax error: the lines after it would be lost by the write at exit.
+    bool m_configCutShort = false;
     // The input object's own settings, kept for the object a video restart makes in its place.
     std::unique_ptr<CBlock> m_inputSettings;
 };
@@ -505,10 +507,14 @@ bool AppStartup()
 
     std::string configPath;
     GetConfigPath(configPath);
-    g_app.m_config = LoadConfig(configPath, &g_app.m_configUnreadable);
+    g_app.m_config = LoadConfig(configPath, &g_app.m_configUnreadable, &g_app.m_configCutShort);
     CBlock* config = g_app.m_config.get();
     if (g_app.m_configUnreadable)
         g_pConsole->Print("Could not read the configuration file %s: using the defaults", configPath.c_str());
+    if (g_app.m_configCutShort)
+        g_pConsole->Print("The configuration file %s could be read only up to a syntax error: the settings before "
+                          "it are used, and the whole file will be kept as %s.bad",
+                          configPath.c_str(), kConfigFileName);
 
     // The configuration may name a language, but the game always runs in the table's first one.
     int32_t configLanguage = -1;
@@ -706,8 +712,10 @@ void AppShutdown()
                                                                  g_services.m_audio.get(), g_services.m_input.get());
             if (config && g_app.m_config)
                 KeepUnownedSettings(*config, *g_app.m_config);
-            // The defaults are about to replace a file the game could not read: keep it beside.
-            if (g_app.m_configUnreadable && KeepUnreadableConfig(configPath) && g_pConsole != nullptr)
+            // The defaults (or the part read) are about to replace a file the game could not read
+            // whole: keep it beside.
+            if ((g_app.m_configUnreadable || g_app.m_configCutShort) && KeepUnreadableConfig(configPath) &&
+                g_pConsole != nullptr)
                 g_pConsole->Print("The unreadable configuration file is kept as %s.bad", kConfigFileName);
             // A failed write keeps the old file; the game has nobody to tell at this point.
             if (config && !SaveConfig(configPath, *config) && g_pConsole != nullptr)

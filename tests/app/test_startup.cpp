@@ -746,3 +746,25 @@ TEST_F(StartupTest, UnreadableConfigurationIsKeptBesideBeforeTheDefaultsReplaceI
     AppShutdown();
     EXPECT_FALSE(std::filesystem::exists(ConfigPath() + ".bad"));
 }
+
+TEST_F(StartupTest, AConfigurationReadOnlyUpToAStrayBraceIsKeptWholeBeside)
+{
+    // The block ends at the stray "}": the settings before it are used, the rest would be lost
+    // by the write at exit, so the whole file is kept as ".bad" too.
+    std::filesystem::create_directories(m_folder + "/Orbitfall");
+    const std::string damaged = "{\n\tr_forcewindowed\ttrue\n}\n\tmy_note\tkept by hand\n\tr_backBufferWidth\t640\n}\n";
+    {
+        std::ofstream file(ConfigPath(), std::ios::binary);
+        file << damaged;
+    }
+    ASSERT_TRUE(AppStartup());
+    AppShutdown();
+    EXPECT_EQ(ReadFile(ConfigPath() + ".bad"), damaged);
+    const std::string log = ReadFile(kConsoleLogName);
+    EXPECT_NE(log.find("could be read only up to a syntax error"), std::string::npos) << log;
+    std::unique_ptr<CBlock> written = LoadConfig(ConfigPath());
+    ASSERT_NE(written, nullptr);
+    std::u16string windowed;
+    EXPECT_TRUE(GetConfigString(*written, "r_forcewindowed", windowed));
+    EXPECT_EQ(windowed, u"true");
+}

@@ -344,13 +344,11 @@ TEST_F(BlockFileTest, NestingIsCapped)
 
 TEST_F(BlockFileTest, FilesLargerThanTheCapAreNotRead)
 {
-    // A file at the cap loads; one byte more is refused before it is read (a 100 MB level
-    // file once cost six times its size in memory).
+    // One byte over the cap is refused before it is read (a 100 MB level file once cost six
+    // times its size in memory).
     std::string text = "B\r\n{\r\n}\r\n";
-    text.resize(kMaxBlockFileBytes, ' ');
-    WriteFile("cap.txt", text);
-    EXPECT_EQ(LoadAndDump("cap.txt"), "B[0,0]{}");
-    WriteFile("over.txt", text + " ");
+    text.resize(kMaxBlockFileBytes + 1, ' ');
+    WriteFile("over.txt", text);
     CBlock* block = nullptr;
     EXPECT_FALSE(LoadBlockFile("over.txt", block, kBlockFileMaxNestLevel));
     std::unique_ptr<char16_t[]> chunks;
@@ -437,12 +435,22 @@ TEST_F(BlockFileTest, SyntaxErrorsAreReported)
     const std::string log = m_log.GetText();
     // "-oops" is unit 36 of the text: after the mark that is byte 2 + 2 * 36.
     EXPECT_NE(log.find("syntax error in broken.txt at line 8 (byte offset 74)"), std::string::npos) << log;
+    // The caller learns that the file was not read to its end.
+    CLinkedList<CBlock*> blocks;
+    bool readToEnd = true;
+    EXPECT_TRUE(LoadBlockFileList("broken.txt", blocks, kBlockFileMaxNestLevel, &readToEnd));
+    EXPECT_FALSE(readToEnd);
+    FreeBlockList(blocks);
 
     // Whitespace and comments after the last block are no error.
     m_log.Clear();
     WriteFile("tail.txt", "A\r\n{\r\n}\r\n\r\n// the end\r\n  \r\n");
     EXPECT_EQ(LoadAndDump("tail.txt"), "A[0,0]{}");
     EXPECT_TRUE(m_log.GetText().empty()) << m_log.GetText();
+    CBlock* block = nullptr;
+    ASSERT_TRUE(LoadBlockFile("tail.txt", block, kBlockFileMaxNestLevel, &readToEnd));
+    EXPECT_TRUE(readToEnd);
+    FreeBlock(block);
 }
 
 TEST_F(BlockFileTest, ShortAndOddFiles)

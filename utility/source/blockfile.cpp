@@ -547,8 +547,10 @@ bool ParseBlock(const char16_t*& position, CBlock*& block, const char* folder, i
     return parsed;
 }
 
-bool LoadBlockFileList(const char* path, CLinkedList<CBlock*>& blocks, int maxNestLevel)
+bool LoadBlockFileList(const char* path, CLinkedList<CBlock*>& blocks, int maxNestLevel, bool* readToEnd)
 {
+    if (readToEnd != nullptr)
+        *readToEnd = false;
     if (path == nullptr || *path == '\0')
         return false;
     std::vector<uint8_t> bytes;
@@ -556,7 +558,11 @@ bool LoadBlockFileList(const char* path, CLinkedList<CBlock*>& blocks, int maxNe
     if (!ReadFileBytes(path, bytes, inArchive))
         return false;
     if (bytes.empty())
+    {
+        if (readToEnd != nullptr)
+            *readToEnd = true;
         return true;
+    }
     if (bytes.size() < 2)
         return false;
 
@@ -596,6 +602,8 @@ bool LoadBlockFileList(const char* path, CLinkedList<CBlock*>& blocks, int maxNe
     const char16_t* rest = SkipWhitespaceW(position);
     if (*rest != 0)
         ReportSyntaxError(context, rest);
+    else if (readToEnd != nullptr)
+        *readToEnd = true;
 
     g_pParseMemo = outerMemo;
     g_includeStack.pop_back();
@@ -603,10 +611,10 @@ bool LoadBlockFileList(const char* path, CLinkedList<CBlock*>& blocks, int maxNe
     return true;
 }
 
-bool LoadBlockFile(const char* path, CBlock*& block, int maxNestLevel)
+bool LoadBlockFile(const char* path, CBlock*& block, int maxNestLevel, bool* readToEnd)
 {
     CLinkedList<CBlock*> blocks;
-    if (!LoadBlockFileList(path, blocks, maxNestLevel) || blocks.GetCount() == 0)
+    if (!LoadBlockFileList(path, blocks, maxNestLevel, readToEnd) || blocks.GetCount() == 0)
     {
         FreeBlockList(blocks);
         return false;
