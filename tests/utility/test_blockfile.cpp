@@ -163,7 +163,7 @@ TEST_F(BlockFileTest, SaveBlockWritesTheExactBytes)
     ASSERT_TRUE(SaveBlock("out.txt", &a, true));
     EXPECT_EQ(ReadFile("out.txt"),
               MakeUnicodeFile("A\r\n{\r\n\tx\t1\r\n\tB\r\n\t{\r\n\t\ty\t2\r\n\t}\r\n}\r\n"));
-    EXPECT_FALSE(Exists("out.txt.tmp"));
+    EXPECT_TRUE(TemporariesBeside("out.txt").empty());
 
     // Without tabs lines have no indentation; the tab after a name stays.
     ASSERT_TRUE(SaveBlock("flat.txt", &a, false));
@@ -540,7 +540,7 @@ TEST_F(BlockFileTest, FailedSaveKeepsTheOldFile)
     }
     EXPECT_FALSE(result);
     EXPECT_EQ(ReadFile("Orbitfall.cfg"), saved);
-    EXPECT_FALSE(Exists("Orbitfall.cfg.tmp"));
+    EXPECT_TRUE(TemporariesBeside("Orbitfall.cfg").empty());
 
     // A folder that cannot be made fails before anything is written.
     EXPECT_FALSE(SaveBlock("no/such/folder/file.txt", &config, true));
