@@ -4,6 +4,7 @@
 
 #include "paints.h"
 #include "shipdrawings.h"
+#include "weapondrawings.h"
 #include "textrenderer.h"
 
 #include <strings.h>
@@ -503,6 +504,7 @@ const std::vector<CDrawing>& GetDrawings()
         std::vector<CDrawing> list = s_drawings;
         AppendAsteroidDrawings(list);
         AppendShipDrawings(list);
+        AppendWeaponDrawings(list);
         return list;
     }();
     return drawings;
