@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
+#include <string>
+#include <utility>
 
 namespace
 {
@@ -71,6 +74,57 @@ bool DrawShieldBubble(CCanvas& canvas)
     });
     return true;
 }
+// The wing drone, nose up: a small white dart with sky-blue wings and a glowing eye.
+bool DrawWingDrone(CCanvas& canvas)
+{
+    FillShape(canvas, {{{12.0f, 6.0f}, {22.0f, 19.0f}, {12.0f, 15.0f}, {2.0f, 19.0f}}}, SolidPaint(kSkyBlue));
+    FillShape(canvas, {MakeEllipse(12.0f, 12.0f, 3.5f, 10.0f, 0.0f)}, VerticalGradient(2.0f, kWhite, 22.0f, kIceBlue));
+    FillCircle(canvas, 12.0f, 9.0f, 2.5f, LitSphere(12.0f, 9.0f, 2.5f, kNavy, FromRGB(0x7FFFFF)));
+    return true;
+}
+
+// A station turret turned by the frame's step of 22.5 degrees, clockwise from pointing up: a
+// round navy base and, for the cannon, a twin barrel, for the vacuum turret a wide funnel.
+bool DrawTurret(CCanvas& canvas, int32_t frame, bool vacuum)
+{
+    const float a = kTurn * static_cast<float>(frame) / 16.0f;
+    const float c = std::cos(a);
+    const float s = std::sin(a);
+    // A point given for the turret pointing up, turned about the centre.
+    const auto turned = [c, s](float x, float y) {
+        const float dx = x - 12.0f;
+        const float dy = y - 12.0f;
+        return CPoint{12.0f + dx * c - dy * s, 12.0f + dx * s + dy * c};
+    };
+    if (vacuum)
+        FillShape(canvas, {{turned(6.0f, 0.5f), turned(18.0f, 0.5f), turned(14.5f, 11.0f), turned(9.5f, 11.0f)}},
+                  SolidPaint(kIceBlue));
+    else
+        for (float x : {9.0f, 13.5f})
+            FillShape(canvas, {{turned(x, 1.0f), turned(x + 1.5f, 1.0f), turned(x + 1.5f, 11.0f), turned(x, 11.0f)}},
+                      SolidPaint(kWhite));
+    FillCircle(canvas, 12.0f, 12.0f, 7.5f, LitSphere(12.0f, 12.0f, 7.5f, kNavy, kSkyBlue));
+    FillCircle(canvas, 12.0f, 12.0f, 2.5f, SolidPaint(vacuum ? FromRGB(0x7FFFFF) : kIceBlue));
+    return true;
+}
+
+template <int Frame, bool Vacuum> bool TurretFrame(CCanvas& canvas)
+{
+    return DrawTurret(canvas, Frame, Vacuum);
+}
+
+// The sixteen frames of a turret, named <name><frame>; a deque never moves what it holds, so the
+// drawings can keep pointers to the texts.
+template <bool Vacuum, int... Frames>
+void AddTurret(std::vector<CDrawing>& list, const char* name, std::integer_sequence<int, Frames...>)
+{
+    static std::deque<std::string> names;
+    const auto add = [&](int frame, bool (*draw)(CCanvas&)) {
+        names.push_back(std::string(name) + std::to_string(frame));
+        list.push_back({names.back().c_str(), 24, 24, draw});
+    };
+    (add(Frames, &TurretFrame<Frames, Vacuum>), ...);
+}
 } // namespace
 
 void AppendWeaponDrawings(std::vector<CDrawing>& list)
@@ -78,4 +132,7 @@ void AppendWeaponDrawings(std::vector<CDrawing>& list)
     list.push_back({"WeaponMissile", 16, 32, DrawWeaponMissile});
     list.push_back({"WeaponMine", 32, 32, DrawWeaponMine});
     list.push_back({"ShieldBubble", 64, 64, DrawShieldBubble});
+    list.push_back({"WingDrone", 24, 24, DrawWingDrone});
+    AddTurret<false>(list, "TurretCannon", std::make_integer_sequence<int, 16>());
+    AddTurret<true>(list, "TurretVacuum", std::make_integer_sequence<int, 16>());
 }
