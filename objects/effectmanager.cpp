@@ -10,6 +10,7 @@
 #include "dataerror.h"
 #include "effectdef.h"
 #include "effectlog.h"
+#include "file.h"
 #include "emitter.h"
 #include "gamecontext.h"
 #include "linkedlist.h"
@@ -37,6 +38,16 @@ bool BlockNameStartsWith(const char16_t* start, const char* prefix)
     return true;
 }
 
+// A list or effect file that does not read, named with what is wrong and what is lost.
+void LogUnreadableFile(const char* path, const char* lost)
+{
+    if (g_pConsole == nullptr)
+        return;
+    const std::string unusable = path != nullptr ? DescribeUnusableFile(path, kMaxBlockFileBytes) : "missing";
+    g_pConsole->Print("%s: %s; %s", path != nullptr ? path : "(no effect list named)",
+                      unusable.empty() ? "cannot be read as a block file" : unusable.c_str(), lost);
+}
+
 // The game-flow mode of the station menu, during which nothing in play moves.
 constexpr int32_t kStationMenuMode = 2;
 } // namespace
@@ -46,10 +57,15 @@ CEffectManager::CEffectManager(const char* path)
     m_definitions.reserve(kMaxDefinitions);
     std::unique_ptr<char16_t[]> text;
     CLinkedList<const char16_t*> starts;
-    // A missing list gives no effects: every spawn finds nothing.
+    // A list that cannot be read gives no effects: every spawn finds nothing, and the log says
+    // why once here.
     if (path == nullptr || !LoadBlockFileChunks(path, text, starts))
+    {
+        LogUnreadableFile(path, "no effect is shown");
         return;
+    }
     CDataFileScope scope(path);
+    bool listed = false;
     starts.ResetCursor();
     const char16_t* start = nullptr;
     for (; starts.GetCurrent(start); starts.Next())
@@ -60,6 +76,7 @@ CEffectManager::CEffectManager(const char* path)
         CBlock* block = nullptr;
         if (!ParseBlock(position, block, "", 0, kBlockFileMaxNestLevel))
             continue;
+        listed = true;
         int32_t count = 0;
         block->GetInt("numEffects", count);
         for (int32_t i = 0; i < count; ++i)
@@ -78,6 +95,8 @@ CEffectManager::CEffectManager(const char* path)
         }
         FreeBlock(block);
     }
+    if (!listed && g_pConsole != nullptr)
+        g_pConsole->Print("%s: no EFFECT_CACHE block that parses; no effect is shown", path);
 }
 
 CEffectManager::~CEffectManager()
@@ -93,8 +112,12 @@ void CEffectManager::LoadEffectFile(const char* path)
     std::unique_ptr<char16_t[]> text;
     CLinkedList<const char16_t*> starts;
     if (!LoadBlockFileChunks(path, text, starts))
+    {
+        LogUnreadableFile(path, "its effects are not shown");
         return;
+    }
     CDataFileScope scope(path);
+    bool any = false;
     starts.ResetCursor();
     const char16_t* start = nullptr;
     for (; starts.GetCurrent(start); starts.Next())
@@ -105,9 +128,12 @@ void CEffectManager::LoadEffectFile(const char* path)
         CBlock* block = nullptr;
         if (!ParseBlock(position, block, "", 0, kBlockFileMaxNestLevel))
             continue;
+        any = true;
         ReadEffectBlock(*block);
         FreeBlock(block);
     }
+    if (!any && g_pConsole != nullptr)
+        g_pConsole->Print("%s: no EFFECT block that parses; its effects are not shown", path);
 }
 
 void CEffectManager::ReadEffectBlock(const CBlock& block)
