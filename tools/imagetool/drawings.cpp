@@ -5,6 +5,7 @@
 
 #include "paints.h"
 #include "shipdrawings.h"
+#include "weapondrawings.h"
 #include "textrenderer.h"
 
 #include <strings.h>
@@ -505,6 +506,7 @@ const std::vector<CDrawing>& GetDrawings()
         AppendAsteroidDrawings(list);
         AppendShipDrawings(list);
         AppendConstructDrawings(list);
+        AppendWeaponDrawings(list);
         return list;
     }();
     return drawings;
