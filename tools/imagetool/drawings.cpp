@@ -1,12 +1,14 @@
 #include "drawings.h"
 
 #include "asteroiddrawings.h"
+#include "constructdrawings.h"
 
 #include "paints.h"
 #include "shipdrawings.h"
 #include "stationdrawings.h"
 #include "textrenderer.h"
 #include "turretdrawings.h"
+#include "weapondrawings.h"
 
 #include <strings.h>
 
@@ -507,6 +509,8 @@ const std::vector<CDrawing>& GetDrawings()
         AppendShipDrawings(list);
         AppendTurretDrawings(list);
         AppendStationDrawings(list);
+        AppendConstructDrawings(list);
+        AppendWeaponDrawings(list);
         return list;
     }();
     return drawings;
