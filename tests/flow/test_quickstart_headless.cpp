@@ -77,6 +77,17 @@ class QuickStartTest : public CShellTest
             ASSERT_TRUE(AppFrame());
         }
     }
+    // Frames until the test holds, at most the limit; how many ran.
+    template <class Test> static int32_t FramesUntil(Test test, int32_t limit)
+    {
+        int32_t frames = 0;
+        while (!test() && frames < limit)
+        {
+            Frames(1);
+            ++frames;
+        }
+        return frames;
+    }
     static void PushKey(SDL_Scancode code, bool down)
     {
         SDL_Event e{};
@@ -230,12 +241,7 @@ TEST_F(QuickStartTest, AKeyRunFliesTheShipAndTractorsAGemIn)
     const int32_t litBefore = CountLit(before.get(), width, height, gemOnScreen.first, gemOnScreen.second, 10);
     EXPECT_GT(litBefore, 30);
     PushKey(SDL_SCANCODE_LSHIFT, true);
-    int32_t frames = 0;
-    while (hold.m_itemCount == 0 && frames < 150)
-    {
-        Frames(1);
-        ++frames;
-    }
+    const int32_t frames = FramesUntil([&] { return hold.m_itemCount != 0; }, 150);
     PushKey(SDL_SCANCODE_LSHIFT, false);
     Frames(1);
     EXPECT_EQ(hold.m_gems[0], 1) << "after " << frames << " frames";
@@ -297,12 +303,7 @@ TEST_F(QuickStartTest, SpaceFiresTheGunsUntilARockAheadBreaks)
     };
     PushKey(SDL_SCANCODE_SPACE, true);
     CGameObject* found = nullptr;
-    int32_t frames = 0;
-    while (GetGame()->GetObjectManager()->FindObject(rockId, found) && frames < 300)
-    {
-        Frames(1);
-        ++frames;
-    }
+    const int32_t frames = FramesUntil([&] { return !GetGame()->GetObjectManager()->FindObject(rockId, found); }, 300);
     PushKey(SDL_SCANCODE_SPACE, false);
     Frames(1);
     EXPECT_FALSE(GetGame()->GetObjectManager()->FindObject(rockId, found)) << "after " << frames << " frames";
@@ -387,12 +388,7 @@ TEST_F(QuickStartTest, RCallsTheStationAndFlyingIntoItsPortDocksTheShip)
     Frames(1);
     PushKey(SDL_SCANCODE_R, false);
     EXPECT_EQ(station->GetAI()->m_mode, STATION_AI_DOCK_ASKED);
-    int32_t frames = 0;
-    while (port.GetState() != PORT_OPEN && frames < 100)
-    {
-        Frames(1);
-        ++frames;
-    }
+    int32_t frames = FramesUntil([&] { return port.GetState() == PORT_OPEN; }, 100);
     ASSERT_EQ(port.GetState(), PORT_OPEN) << "after " << frames << " frames";
     Frames(3);
     std::unique_ptr<uint32_t[]> open = Shot("open.tga", width, height);
@@ -401,22 +397,12 @@ TEST_F(QuickStartTest, RCallsTheStationAndFlyingIntoItsPortDocksTheShip)
                                CountLit(open.get(), width, height, lowerLight.first, lowerLight.second, 5);
     EXPECT_GT(openLights, shutLights + 20) << "the open port's standby lights";
 
-    // A touch of thrust towards the hangar: the port takes the ship at its mouth and draws it in.
+    // Thrust towards the hangar until the port takes the ship at its mouth and draws it in.
     PushKey(SDL_SCANCODE_UP, true);
-    frames = 0;
-    while (port.GetHeldObject() != shipId && frames < 100)
-    {
-        Frames(1);
-        ++frames;
-    }
+    frames = FramesUntil([&] { return port.GetHeldObject() == shipId; }, 100);
     PushKey(SDL_SCANCODE_UP, false);
     ASSERT_EQ(port.GetHeldObject(), shipId) << "after " << frames << " frames";
-    frames = 0;
-    while (station->GetAI()->m_mode != STATION_AI_DOCKED && frames < 300)
-    {
-        Frames(1);
-        ++frames;
-    }
+    frames = FramesUntil([&] { return station->GetAI()->m_mode == STATION_AI_DOCKED; }, 300);
     ASSERT_EQ(station->GetAI()->m_mode, STATION_AI_DOCKED) << "after " << frames << " frames";
     // The ship, as the object manager holds it: inside, out of play, and unloaded in a moment.
     CGameObject* found = nullptr;
@@ -424,12 +410,7 @@ TEST_F(QuickStartTest, RCallsTheStationAndFlyingIntoItsPortDocksTheShip)
     EXPECT_FALSE(static_cast<CPlayerShip*>(found)->IsHullShown());
     EXPECT_TRUE(found->GetHeader().m_frozen);
     EXPECT_LT((found->GetPosition() - station->GetPosition()).Length(), 20.0f);
-    frames = 0;
-    while (station->GetLaunchPhase() != STATION_LAUNCH_MENU && frames < 200)
-    {
-        Frames(1);
-        ++frames;
-    }
+    frames = FramesUntil([&] { return station->GetLaunchPhase() == STATION_LAUNCH_MENU; }, 200);
     ASSERT_EQ(station->GetLaunchPhase(), STATION_LAUNCH_MENU) << "after " << frames << " frames";
     EXPECT_EQ(GetGame()->GetCamera()->GetFollowedId(), station->GetId());
     EXPECT_EQ(hold.m_itemCount, 0);
