@@ -727,10 +727,13 @@ bool CStation::AffectsFlowField()
 void CStation::Summon(const CVector2& position)
 {
     const uint32_t now = Now();
-    if (m_pAI == nullptr || now - m_lastSummonTime <= kSummonInterval)
+    // The first call is always taken: a game's clock starts at 0, and a call in its first quarter
+    // second is no repeat of anything.
+    if (m_pAI == nullptr || (m_summoned && now - m_lastSummonTime <= kSummonInterval))
         return;
     m_pAI->Summon(position);
     m_lastSummonTime = now;
+    m_summoned = true;
 }
 
 void CStation::OnCollision(CGameObject& other)

@@ -175,6 +175,7 @@ class CStation final : public CGameObject
     std::unique_ptr<CBrain> m_pBrain;
     CStationAI* m_pAI = nullptr; // the brain's state
     uint32_t m_lastSummonTime = 0;
+    bool m_summoned = false; // a call was taken: m_lastSummonTime holds its time
     uint32_t m_creationTime = 0;
     int32_t m_launchPhase = STATION_LAUNCH_IDLE;
     uint32_t m_launchDeadline = 0;

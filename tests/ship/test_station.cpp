@@ -589,6 +589,13 @@ TEST_F(StationTest, CallsCloserThanAQuarterOfASecondAreOne)
     EXPECT_EQ(station.GetAI()->m_mode, STATION_AI_COME);
     EXPECT_EQ(station.GetAI()->m_targetPosition, CVector2(300.0f, 300.0f));
     EXPECT_EQ(station.GetAI()->m_callTime, m_game.m_gameTime);
+
+    // A game's first call is taken even in its first quarter second.
+    m_objects.Clear();
+    m_game.m_gameTime = 120;
+    CStation& early = MakeStation();
+    early.Summon(CVector2(100.0f, 100.0f));
+    EXPECT_EQ(early.GetAI()->m_mode, STATION_AI_DOCK_ASKED);
 }
 
 TEST_F(StationTest, TheSuperWeaponRidesItsTurretToTheTargetAndIsSpentFourSecondsAfterIt)

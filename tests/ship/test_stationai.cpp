@@ -370,3 +370,91 @@ TEST_F(StationAITest, UnloadingTakesGemsPodsCrewAndAliensInOrderAndFullStocksRep
     EXPECT_EQ(m_world.m_economy.m_shipSlots[2].m_hullHealth, std::min(bigHull, 21));
     EXPECT_EQ(m_world.m_economy.m_gems[2], 100);
 }
+
+// The whole visit, as the object core runs it frame by frame: the player calls twice from afar,
+// the station comes, opens its ports, draws in the ship waiting at the first port's mouth, closes
+// them and unloads the hold at its pace into the economy's stock; the ship stays inside while the
+// station menu is up, and leaves through the first port, facing left, once the player has left it.
+TEST_F(StationAITest, CalledFromAfarTheStationComesDocksTheShipUnloadsItAndLaunchesIt)
+{
+    CStation& station = *m_pStation;
+    CPlayerShip& ship = MakeShip(CVector2(kAt - 900.0f, kAt));
+    CCargoHold& hold = Hold(ship);
+    hold.m_gems[0] = 12;
+    hold.m_gems[1] = 5;
+    hold.m_gems[2] = 3;
+    hold.m_itemCount = 20;
+    m_world.m_economy.m_gems = {40, 0, 99};
+    m_camera.Follow(ship.GetId(), false);
+    Frame();
+
+    // Two calls a moment apart: the second brings the station to the ship.
+    station.Summon(ship.GetPosition());
+    EXPECT_EQ(m_pAI->m_mode, STATION_AI_DOCK_ASKED);
+    Frame(8);
+    station.Summon(ship.GetPosition());
+    EXPECT_EQ(m_pAI->m_mode, STATION_AI_COME);
+    ASSERT_TRUE(RunUntil([&] { return m_pAI->m_mode == STATION_AI_DOCK_ASKED; }, 400));
+    EXPECT_LT(station.GetPosition().x, kAt - 300.0f);
+
+    // Docking asked: both ports open, and the ship waits off the first one's mouth.
+    ASSERT_TRUE(RunUntil([&] { return station.GetPort(0)->GetState() == PORT_OPEN; }, 100));
+    const CVector2 mouth = station.GetPosition() + station.GetPort(0)->GetCatchment();
+    ship.GetPosition() = mouth + CVector2(-40.0f, 0.0f);
+    ship.GetBody().m_previousPosition = ship.GetPosition();
+    ship.GetBody().m_velocity = CVector2();
+    ASSERT_TRUE(RunUntil([&] { return station.GetPort(0)->GetHeldObject() == ship.GetId(); }, 5));
+    EXPECT_TRUE(ship.GetHeader().m_frozen);
+    ASSERT_TRUE(RunUntil([&] { return m_pAI->m_mode == STATION_AI_DOCKED; }, 200));
+    EXPECT_FALSE(ship.IsHullShown()) << "inside the station";
+    EXPECT_LT((ship.GetPosition() - station.GetPosition()).Length(), 20.0f);
+
+    // The ports close before anything is unloaded; then the gems go one every 80 ms (20 items),
+    // into the stock while it is below 100: the full kind's last ones save up repairs instead.
+    ASSERT_TRUE(RunUntil([&] { return hold.m_unloading; }, 100));
+    EXPECT_EQ(station.GetPort(0)->GetState(), PORT_CLOSED);
+    EXPECT_EQ(station.GetPort(1)->GetState(), PORT_CLOSED);
+    const uint32_t started = m_game.m_gameTime;
+    EXPECT_EQ(hold.m_unloadPeriod, 80u);
+    EXPECT_EQ(m_camera.GetFollowedId(), station.GetId()) << "the camera turns to the station";
+    std::vector<int32_t> delivered;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            delivered.push_back(m_world.m_economy.m_gems[0] + m_world.m_economy.m_gems[1] + m_world.m_economy.m_gems[2]);
+            return hold.m_itemCount == 0;
+        },
+        100));
+    const uint32_t took = m_game.m_gameTime - started;
+    EXPECT_GE(took, 19u * 80u);
+    EXPECT_LE(took, 20u * 80u + 40u);
+    for (size_t i = 1; i < delivered.size(); ++i)
+        EXPECT_LE(delivered[i] - delivered[i - 1], 1) << "one item a frame at most, at this pace";
+    EXPECT_EQ(m_world.m_economy.m_gems, (std::array<int32_t, 3>{52, 5, 100}));
+    EXPECT_EQ(hold.m_gems[0] + hold.m_gems[1] + hold.m_gems[2], 0);
+
+    // Unloaded: the station asks for its menu and holds the ship while the menu is up.
+    ASSERT_TRUE(RunUntil([&] { return station.GetLaunchPhase() == STATION_LAUNCH_MENU; }, 10));
+    EXPECT_EQ(m_frontEnd.m_requested, std::vector<int32_t>{2});
+    m_game.m_gameFlowMode = 2;
+    Frame(50);
+    EXPECT_EQ(m_pAI->m_mode, STATION_AI_DOCKED);
+    EXPECT_FALSE(ship.IsHullShown());
+    EXPECT_TRUE(ship.GetHeader().m_frozen);
+    EXPECT_EQ(station.GetPort(0)->GetLaunchQueueLength() + station.GetPort(1)->GetLaunchQueueLength(), 0);
+    EXPECT_EQ(m_frontEnd.m_requested, std::vector<int32_t>{2}) << "asked once";
+
+    // The player leaves the menu: out through the first port, facing left, and free to fly.
+    m_game.m_gameFlowMode = 0;
+    station.SetLaunchPhase(STATION_LAUNCH_LEAVE);
+    Frame();
+    EXPECT_EQ(m_pAI->m_mode, STATION_AI_IDLE);
+    EXPECT_EQ(station.GetLaunchPhase(), STATION_LAUNCH_IDLE);
+    EXPECT_FLOAT_EQ(ship.GetAngle(), 180.0f);
+    EXPECT_EQ(m_camera.GetFollowedId(), ship.GetId());
+    ASSERT_TRUE(RunUntil([&] { return station.GetPort(0)->GetHeldObject() == ship.GetId(); }, 100));
+    ASSERT_TRUE(RunUntil([&] { return station.GetPort(0)->GetHeldObject() == ObjectId(0); }, 200));
+    EXPECT_TRUE(ship.IsHullShown());
+    EXPECT_FALSE(ship.GetHeader().m_frozen);
+    EXPECT_LE(ship.GetPosition().x, station.GetPosition().x - kCatchment + 1.0f) << "out at the first port's mouth";
+    EXPECT_EQ(station.GetPort(1)->GetHeldObject(), ObjectId(0));
+}

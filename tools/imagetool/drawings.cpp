@@ -1,6 +1,7 @@
 #include "drawings.h"
 
 #include "asteroiddrawings.h"
+#include "constructdrawings.h"
 #include "enemydrawings.h"
 
 #include "paints.h"
@@ -8,6 +9,7 @@
 #include "stationdrawings.h"
 #include "textrenderer.h"
 #include "turretdrawings.h"
+#include "weapondrawings.h"
 
 #include <strings.h>
 
@@ -508,6 +510,8 @@ const std::vector<CDrawing>& GetDrawings()
         AppendShipDrawings(list);
         AppendTurretDrawings(list);
         AppendStationDrawings(list);
+        AppendConstructDrawings(list);
+        AppendWeaponDrawings(list);
         AppendEnemyDrawings(list);
         return list;
     }();
