@@ -7,11 +7,11 @@
 #include "asteroid.h"
 #include "asteroiddef.h"
 #include "blocktree.h"
-#include "collisionshape.h"
 #include "flowgrid.h"
 #include "gamecontext.h"
 #include "gameevents.h"
 #include "objectdefinition.h"
+#include "objectbody.h"
 #include "objectfactory.h"
 #include "objectmanager.h"
 #include "random.h"
@@ -126,13 +126,7 @@ void CWorm::ReadProperties(CBlock& block)
         health = static_cast<int32_t>(h - h * 0.5 * (1 - level / 6));
     }
     m_body.m_health = health;
-    m_body.m_pCollisionShapes = m_compositeBody.TakeCollisionShapes();
-    if (auto* root = CCollisionShape::FromChain(m_body.m_pCollisionShapes.get()))
-    {
-        if (root->IsCircle())
-            m_body.m_radius = static_cast<CCollisionCircle*>(root)->GetRadius();
-        root->SetPosition(m_body.m_position);
-    }
+    TakeCollisionChain(*this, m_compositeBody);
 }
 
 bool CWorm::IsWorldFrozen() const
@@ -302,16 +296,9 @@ void CWorm::OnCollision(CGameObject& other)
     if (other.GetKind() == GetKind() || other.GetHeader().m_team == m_header.m_team ||
         other.GetKind() == OBJECT_KIND_ASTEROID)
         return;
-    CShapeChain* mine = m_body.m_pCollisionShapes.get();
-    CShapeChain* theirs = other.GetCollisionShapes();
-    if (mine == nullptr || theirs == nullptr)
-        return;
     CVector2 point;
-    CVector2 normal;
-    if (!mine->Collide(*theirs, point, normal, nullptr))
+    if (!RespondToContact(*this, other, point))
         return;
-    CollideBodies(*this, other);
-    other.OnCollisionResponse(*this, point, normal);
     if (m_body.m_health > 0)
         StartWormEffect(kContactEffect, *this, point);
 }

@@ -6,13 +6,13 @@
 #include <new>
 
 #include "blocktree.h"
-#include "collisionshape.h"
 #include "objectdefinition.h"
 #include "enemyeffects.h"
 #include "fighterbrainstate.h"
 #include "flowgrid.h"
 #include "gamecontext.h"
 #include "gameevents.h"
+#include "objectbody.h"
 #include "objectfactory.h"
 #include "objectmanager.h"
 #include "ptrlist.h"
@@ -25,21 +25,12 @@
 namespace
 {
 constexpr const char* kContactEffect = "smallSparks";
-constexpr size_t kMaxEffectName = 47;
 // What one kill pays to the pilot's record.
 constexpr int32_t kDronePoints = 1;
 
 uint32_t Now()
 {
     return GetGameContext().GetGameTime();
-}
-
-std::string ReadEffectName(const CBlock& block, const char* key)
-{
-    char name[CBlockValue::kMaxValue + 1] = {};
-    if (!block.GetString(key, name, sizeof(name)))
-        return std::string();
-    return std::string(name).substr(0, kMaxEffectName);
 }
 
 // A random sleep of up to half a minute.
@@ -156,13 +147,7 @@ void CEnemyDrone::ReadProperties(CBlock& block)
     m_body.m_health = m_compositeBody.m_health;
     m_body.m_velocityLimit = kVelocityLimit;
     m_body.m_damping = kDamping;
-    m_body.m_pCollisionShapes = m_compositeBody.TakeCollisionShapes();
-    if (auto* root = CCollisionShape::FromChain(m_body.m_pCollisionShapes.get()))
-    {
-        if (root->IsCircle())
-            m_body.m_radius = static_cast<CCollisionCircle*>(root)->GetRadius();
-        root->SetPosition(m_body.m_position);
-    }
+    TakeCollisionChain(*this, m_compositeBody);
 }
 
 bool CEnemyDrone::IsWorldFrozen() const
@@ -357,16 +342,9 @@ void CEnemyDrone::OnCollision(CGameObject& other)
 {
     if (m_header.m_frozen || other.GetKind() == GetKind() || other.GetHeader().m_team == m_header.m_team)
         return;
-    CShapeChain* mine = m_body.m_pCollisionShapes.get();
-    CShapeChain* theirs = other.GetCollisionShapes();
-    if (mine == nullptr || theirs == nullptr)
-        return;
     CVector2 point;
-    CVector2 normal;
-    if (!mine->Collide(*theirs, point, normal, nullptr))
+    if (!RespondToContact(*this, other, point))
         return;
-    CollideBodies(*this, other);
-    other.OnCollisionResponse(*this, point, normal);
     if (m_body.m_health > 0)
         StartEnemyEffect(kContactEffect, nullptr, point);
 }

@@ -1,6 +1,20 @@
 #include "enemyeffects.h"
 
+#include "blocktree.h"
 #include "gamecontext.h"
+
+namespace
+{
+constexpr size_t kMaxEffectName = 47;
+} // namespace
+
+std::string ReadEffectName(const CBlock& block, const char* key)
+{
+    char name[CBlockValue::kMaxValue + 1] = {};
+    if (!block.GetString(key, name, sizeof(name)))
+        return std::string();
+    return std::string(name).substr(0, kMaxEffectName);
+}
 
 EmitterId StartEnemyEffect(const char* name, CGameObject* owner, const CVector2& at, float angle)
 {

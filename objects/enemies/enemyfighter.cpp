@@ -8,7 +8,6 @@
 #include "asteroiddef.h"
 #include "blocktree.h"
 #include "brain.h"
-#include "collisionshape.h"
 #include "console.h"
 #include "objectdefinition.h"
 #include "enemyeffects.h"
@@ -20,6 +19,7 @@
 #include "gamecontext.h"
 #include "gameevents.h"
 #include "missionstate.h"
+#include "objectbody.h"
 #include "objectfactory.h"
 #include "objectmanager.h"
 #include "quadtree.h"
@@ -30,8 +30,6 @@ namespace
 {
 constexpr const char* kContactEffect = "smallSparks";
 constexpr const char* kQueenFreezeEffect = "queenFreezeGun";
-// Effect names are kept to this many characters.
-constexpr size_t kMaxEffectName = 47;
 
 uint32_t Now()
 {
@@ -44,13 +42,6 @@ int32_t CurrentZone()
     return world != nullptr ? world->GetCurrentZone() : 0;
 }
 
-std::string ReadEffectName(const CBlock& block, const char* key)
-{
-    char name[CBlockValue::kMaxValue + 1] = {};
-    if (!block.GetString(key, name, sizeof(name)))
-        return std::string();
-    return std::string(name).substr(0, kMaxEffectName);
-}
 } // namespace
 
 CEnemyFighter::CEnemyFighter() : CGameObject(OBJECT_KIND_ENEMY_FIGHTER)
@@ -119,13 +110,7 @@ void CEnemyFighter::ReadProperties(CBlock& block)
     m_body.m_mass = m_compositeBody.m_mass;
     m_body.m_health = m_compositeBody.m_health;
     m_body.m_damping = kDamping;
-    m_body.m_pCollisionShapes = m_compositeBody.TakeCollisionShapes();
-    if (auto* root = CCollisionShape::FromChain(m_body.m_pCollisionShapes.get()))
-    {
-        if (root->IsCircle())
-            m_body.m_radius = static_cast<CCollisionCircle*>(root)->GetRadius();
-        root->SetPosition(m_body.m_position);
-    }
+    TakeCollisionChain(*this, m_compositeBody);
 
     // Wander first, so that it wins ties, then evade.
     m_pState = nullptr;
@@ -312,16 +297,9 @@ void CEnemyFighter::OnCollision(CGameObject& other)
 {
     if (other.GetKind() == GetKind() || other.GetHeader().m_team == m_header.m_team)
         return;
-    CShapeChain* mine = m_body.m_pCollisionShapes.get();
-    CShapeChain* theirs = other.GetCollisionShapes();
-    if (mine == nullptr || theirs == nullptr)
-        return;
     CVector2 point;
-    CVector2 normal;
-    if (!mine->Collide(*theirs, point, normal, nullptr))
+    if (!RespondToContact(*this, other, point))
         return;
-    CollideBodies(*this, other);
-    other.OnCollisionResponse(*this, point, normal);
     if (m_body.m_health > 0)
         StartEnemyEffect(kContactEffect, nullptr, point);
 }
