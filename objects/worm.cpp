@@ -123,7 +123,7 @@ void CWorm::ReadProperties(CBlock& block)
         CGameWorld* world = context.GetZoneManager();
         const int32_t level = world != nullptr ? world->GetCurrentLevelNumber() : 1;
         const double h = health;
-        health = static_cast<int32_t>(h - h * 0.5 * (1 - level / 6));
+        health = static_cast<int32_t>(std::clamp(h - h * 0.5 * (1 - level / 6), 0.0, 2147483647.0));
     }
     m_body.m_health = health;
     TakeCollisionChain(*this, m_compositeBody);
@@ -311,7 +311,7 @@ bool CWorm::Damage(int32_t attackerKind, CGameObject*, int32_t damageKind, int32
     int64_t hit = amount;
     if (damageKind == 0)
         hit *= 9999;
-    m_body.m_health = static_cast<int32_t>(std::max<int64_t>(m_body.m_health - hit, INT32_MIN));
+    m_body.m_health = static_cast<int32_t>(std::clamp<int64_t>(m_body.m_health - hit, INT32_MIN, INT32_MAX));
     if (m_body.m_health >= 1)
         return true;
     // No points, but the zones count it among the enemies destroyed.

@@ -88,10 +88,12 @@ void CEnemyDrone::ReadProperties(CBlock& block)
         CVector2 range;
         block.GetVector2("randomImpactTime", range);
         // Whole seconds; a range narrower than one second has no random part (a remainder by 0
-        // otherwise), and a time before the reading is no time at all.
-        const int32_t least = std::max(static_cast<int32_t>(std::trunc(range.x)), 0);
-        const int32_t spread = static_cast<int32_t>(std::trunc(range.y - range.x));
-        const int32_t seconds = least + (spread > 0 ? Random() % spread : 0);
+        // otherwise), a time before the reading is no time at all, and no time is later than a
+        // day (so the sums stay in range).
+        const float least = std::clamp(std::trunc(range.x), 0.0f, kMaxImpactSeconds);
+        const float most = std::clamp(std::trunc(range.y), least, kMaxImpactSeconds);
+        const int32_t spread = static_cast<int32_t>(most - least);
+        const int32_t seconds = static_cast<int32_t>(least) + (spread > 0 ? Random() % spread : 0);
         m_impactTime = now + static_cast<uint32_t>(seconds) * 1000u;
     }
 
@@ -358,7 +360,7 @@ bool CEnemyDrone::Damage(int32_t attackerKind, CGameObject* attacker, int32_t da
     int64_t hit = amount;
     if (damageKind == 0)
         hit *= 2;
-    m_body.m_health = static_cast<int32_t>(std::max<int64_t>(m_body.m_health - hit, INT32_MIN));
+    m_body.m_health = static_cast<int32_t>(std::clamp<int64_t>(m_body.m_health - hit, INT32_MIN, INT32_MAX));
     if (m_body.m_health > 0)
         return false;
     // The record card's score and kills and the ship slot's kills are kept by whoever listens.

@@ -36,6 +36,7 @@ class CEnemyDrone final : public CGameObject
     static constexpr float kAlignedDegrees = 10.0f;
     static constexpr float kFlowScale = 5.0f;
     static constexpr uint32_t kAsteroidCheckInterval = 500;
+    static constexpr float kMaxImpactSeconds = 86400.0f;
     static constexpr float kAsteroidReach = 25.0f;
     static constexpr int32_t kVelocityLimit = 100;
     static constexpr float kDamping = 0.98f;

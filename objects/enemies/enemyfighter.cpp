@@ -349,7 +349,7 @@ bool CEnemyFighter::Damage(int32_t attackerKind, CGameObject*, int32_t damageKin
         }
     }
 
-    m_body.m_health = static_cast<int32_t>(std::max<int64_t>(m_body.m_health - hit, INT32_MIN));
+    m_body.m_health = static_cast<int32_t>(std::clamp<int64_t>(m_body.m_health - hit, INT32_MIN, INT32_MAX));
     if (m_queen)
         m_compositeBody.Flash(false);
     if (m_body.m_health > 0)
@@ -481,7 +481,9 @@ void CEnemyFighter::FireWeapons(CGameObject* target)
         // A weapon without a rate never fires (its interval would be a division by 0).
         if (weapon.m_effect.empty() || !(weapon.m_fireRateSec > 0.0f) || !(weapon.m_nextShot < now))
             continue;
-        weapon.m_nextShot = now + static_cast<uint32_t>(static_cast<int32_t>(1000.0f / weapon.m_fireRateSec));
+        // A rate so slow its interval passes a day fires once a day.
+        const float interval = std::min(1000.0f / weapon.m_fireRateSec, kMaxShotIntervalMs);
+        weapon.m_nextShot = now + static_cast<uint32_t>(interval);
         CVector2 muzzle = weapon.m_offset;
         muzzle.Rotate(m_body.m_angle);
         muzzle += m_body.m_position;

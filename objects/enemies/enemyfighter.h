@@ -44,6 +44,7 @@ class CEnemyFighter final : public CGameObject
     static constexpr int32_t kQueenFinalChat = 54;
     static constexpr int32_t kQueenPoints = 1000;
     static constexpr int32_t kFighterPoints = 10;
+    static constexpr float kMaxShotIntervalMs = 86400000.0f;
 
     CEnemyFighter();
     ~CEnemyFighter() override;

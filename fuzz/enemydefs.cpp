@@ -1,0 +1,176 @@
+// Builds an enemy's definition block from the bytes (a fighter's, a drone's or a worm segment's)
+// and plays the object for some frames near a player's ship. The composite body's required blocks
+// are always written (their absence is the fatal data error it should be, which libFuzzer would
+// count as a crash); the bytes choose everything else: the numbers (hostile ones among them), the
+// drone's config and its impact time range, guns with any rate, the beacon or the armed half of
+// the frames, the ship's place (on the world's edge too) and the hits the object takes.
+#include "enemydrone.h"
+#include "enemyfighter.h"
+#include "flowgrid.h"
+#include "fuzzinput.h"
+#include "gamecontext.h"
+#include "linkedlist.h"
+#include "objectfactory.h"
+#include "objectmanager.h"
+#include "quadtree.h"
+#include "textparse.h"
+#include "worm.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace
+{
+constexpr int32_t kWorldWidth = 4096;
+
+class CByteSource
+{
+public:
+    CByteSource(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
+    uint8_t Byte() { return m_at < m_size ? m_data[m_at++] : 0; }
+    // A number as a data file would spell it: small ones, the edges of the ranges, and huge ones.
+    std::string Number()
+    {
+        static const char* kEdges[] = {"0", "-1", "1", "0.5", "1e-38", "3.4e38", "-3.4e38", "2147483647",
+                                       "-2147483648", "99999999999", "4096", "-4096"};
+        const uint8_t pick = Byte();
+        if (pick < 128)
+            return std::to_string(static_cast<int32_t>(pick) - 32);
+        return kEdges[pick % (sizeof(kEdges) / sizeof(kEdges[0]))];
+    }
+    bool Flag() { return (Byte() & 1) != 0; }
+    // A hit's amount: small, or the edges of the int range.
+    int32_t Amount()
+    {
+        const uint8_t pick = Byte();
+        if (pick == 255)
+            return 2147483647;
+        if (pick == 254)
+            return -2147483647 - 1;
+        return static_cast<int32_t>(pick) - 20;
+    }
+
+private:
+    const uint8_t* m_data;
+    size_t m_size;
+    size_t m_at = 0;
+};
+
+std::string Body(CByteSource& in)
+{
+    return "bodySprite\n{\nwidth\t16\nheight\t16\nnumFrames\t" + in.Number() +
+           "\nspriteFile\tdummy\n}\ncollision\n{\nnumObj\t1\ns0\n{\ntype\trootCircle\nradius\t" + in.Number() +
+           "\noffset\t0, 0\n}\n}\nmass\t" + in.Number() + "\nhealth\t" + in.Number() + "\n";
+}
+
+std::string FighterText(CByteSource& in)
+{
+    std::string text = "ENEMY_FIGHTER\n{\n" + Body(in) + "armRange\t" + in.Number() + "\ndefensiveRange\t" +
+                       in.Number() + "\nengineForce\t" + in.Number() + "\nvelocityLimit\t" + in.Number() +
+                       "\ndeathEffect\tsmallExplosion\n";
+    for (int i = 0; i < 2; ++i)
+        if (in.Flag())
+            text += "weapon" + std::to_string(i) + "\n{\nweaponEffect\talienShot\nfireRateSec\t" + in.Number() +
+                    "\noffset\t" + in.Number() + ", " + in.Number() + "\n}\n";
+    return text + "}\n";
+}
+
+std::string DroneText(CByteSource& in)
+{
+    static const char* kConfigs[] = {"mine", "suicide", "megabomb", "Mine", ""};
+    std::string text = "ENEMY_DRONE\n{\n" + Body(in) + "config\t" + kConfigs[in.Byte() % 5] + "\nrandomImpactTime\t" +
+                       in.Number() + ", " + in.Number() + "\narmRange\t" + in.Number() + "\ndetonateRange\t" +
+                       in.Number() + "\ndetonateEffect\tdroneBlast\n";
+    const uint8_t beacon = in.Byte() % 3;
+    if (beacon == 1)
+        text += "beacon\n{\nswapMainSprite\ttrue\n}\n";
+    else if (beacon == 2)
+        text += "beacon\n{\nwidth\t8\nheight\t8\nspriteFile\tdummy\n}\n";
+    if (in.Flag())
+        text += "rotateShip\ttrue\n";
+    if (in.Flag())
+        text += "blowNearAsteroids\ttrue\n";
+    return text + "}\n";
+}
+
+// The level's parts and a clock of 40 ms frames.
+class CFuzzContext final : public CNullGameContext
+{
+public:
+    uint32_t GetGameTime() override { return m_time; }
+    ObjectId* GetPlayerShipId() override { return &m_ship; }
+    CObjectManager* GetObjectManager() override { return &m_objects; }
+    CQuadTree* GetQuadTree() override { return &m_tree; }
+    CFlowGrid* GetFlowGrid() override { return &m_grid; }
+    int32_t GetWorldWidth() override { return kWorldWidth; }
+
+    uint32_t m_time = 1000;
+    ObjectId m_ship = 0;
+    CObjectManager m_objects;
+    CQuadTree m_tree;
+    CFlowGrid m_grid;
+};
+
+std::unique_ptr<CGameObject> ConstructPlain(int32_t kind)
+{
+    return std::make_unique<CGameObject>(kind);
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static CQuietOutput quiet;
+    static bool ready = false;
+    if (!ready)
+    {
+        SetDebugOutputSink(&quiet);
+        InitListNodePool();
+        SetObjectConstructor(OBJECT_KIND_PLAYER_SHIP, &ConstructPlain);
+        SetObjectConstructor(OBJECT_KIND_ENEMY_FIGHTER, &ConstructEnemyFighter);
+        SetObjectConstructor(OBJECT_KIND_ENEMY_DRONE, &ConstructEnemyDrone);
+        SetObjectConstructor(OBJECT_KIND_WORM, &ConstructWorm);
+        ready = true;
+    }
+    CByteSource in(data, size);
+    CFuzzContext context;
+    if (!context.m_objects.Init() || !context.m_tree.Init(kWorldWidth, 5) || !context.m_grid.Init(kWorldWidth))
+        return 0;
+    SetGameContext(&context);
+    {
+        CGameObject* ship = nullptr;
+        if (context.m_objects.CreateObject(OBJECT_KIND_PLAYER_SHIP, context.m_ship) &&
+            context.m_objects.FindObject(context.m_ship, ship))
+            ship->GetBody().m_position = CVector2(static_cast<float>(in.Byte() * 16), static_cast<float>(in.Byte() * 16));
+
+        const uint8_t which = in.Byte() % 3;
+        const int32_t kind = which == 0 ? OBJECT_KIND_ENEMY_FIGHTER : which == 1 ? OBJECT_KIND_ENEMY_DRONE : OBJECT_KIND_WORM;
+        const std::string text = which == 0 ? FighterText(in)
+                                 : which == 1 ? DroneText(in)
+                                              : "WORM\n{\n" + Body(in) + "}\n";
+        std::u16string wide;
+        for (char c : text)
+            wide += WidenChar(c);
+        ObjectId id = 0;
+        CGameObject* enemy = nullptr;
+        if (context.m_objects.CreateObject(kind, id) && context.m_objects.FindObject(id, enemy))
+        {
+            enemy->GetBody().m_position = CVector2(static_cast<float>(in.Byte() * 16), static_cast<float>(in.Byte() * 16));
+            CLinkedList<const char16_t*> starts;
+            starts.AddTail(wide.c_str());
+            enemy->ReadDefinition(wide.c_str(), starts);
+            for (int32_t frame = 0; frame < 60; ++frame)
+            {
+                context.m_time += 40;
+                context.m_objects.UpdateObjects();
+                if (CGameObject* still = FindGameObject(id); still != nullptr && in.Flag())
+                    still->Damage(in.Byte() % 15, nullptr, in.Byte() % 4, in.Amount());
+            }
+        }
+        context.m_objects.Clear();
+    }
+    SetGameContext(nullptr);
+    return 0;
+}
