@@ -51,6 +51,7 @@ TEST_F(DroneTest, TheConfigKeySelectsMineSuicideOrMegabomb)
         {"megabomb within one second: no random part", "megabomb", "5, 5.5", DRONE_MEGABOMB, 0, 15000},
         {"megabomb without a time: at once", "megabomb", "", DRONE_MEGABOMB, 0, 10000},
         {"megabomb with a time before now: at once", "megabomb", "-5, -4", DRONE_MEGABOMB, 0, 10000},
+        {"megabomb past a day: a day", "megabomb", "3.4e38, 3.4e38", DRONE_MEGABOMB, 0, 10000 + 86400000},
     };
     for (const CCase& c : cases)
     {
