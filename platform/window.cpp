@@ -19,11 +19,18 @@ SDL_DisplayMode s_fullscreenMode = {};
 int32_t s_pointerCount = 0;
 InputEventObserver s_observer = nullptr;
 void* s_observerUser = nullptr;
-std::vector<CPlatformWindow*> s_windows;
+// The live game windows. The list is made once and never destroyed: a window still open when the
+// program ends from inside its run (a fatal data error calls exit) takes itself out of the list as
+// the services go down at exit, which may come after this file's other statics are gone.
+std::vector<CPlatformWindow*>& Windows()
+{
+    static auto* windows = new std::vector<CPlatformWindow*>();
+    return *windows;
+}
 
 CPlatformWindow* FindWindow(uint32_t windowId)
 {
-    for (CPlatformWindow* window : s_windows)
+    for (CPlatformWindow* window : Windows())
         if (window->GetId() == windowId)
             return window;
     return nullptr;
@@ -255,7 +262,7 @@ bool CPlatformWindow::Create(const char* title, int32_t x, int32_t y, int32_t wi
         return false;
     }
     m_id = SDL_GetWindowID(m_window);
-    s_windows.push_back(this);
+    Windows().push_back(this);
     // A new game window is the one the player works in (the renderer counts it active too).
     NoteInputFocus(true);
     return true;
@@ -269,11 +276,12 @@ void CPlatformWindow::Destroy()
         SDL_DestroyWindow(m_window);
         m_window = nullptr;
     }
-    for (auto it = s_windows.begin(); it != s_windows.end(); ++it)
+    std::vector<CPlatformWindow*>& windows = Windows();
+    for (auto it = windows.begin(); it != windows.end(); ++it)
     {
         if (*it == this)
         {
-            s_windows.erase(it);
+            windows.erase(it);
             break;
         }
     }
@@ -504,8 +512,8 @@ bool PumpWindowEvent(bool& quit)
     // dropped: a video restart destroys the window, and its late focus-lost message must not
     // deactivate the new one (which would restart the video again).
     CPlatformWindow* window = FindWindow(windowId);
-    if (windowId == 0 && window == nullptr && !s_windows.empty())
-        window = s_windows.front();
+    if (windowId == 0 && window == nullptr && !Windows().empty())
+        window = Windows().front();
     CWindowMessageHandler* handler = window != nullptr ? window->GetMessageHandler() : nullptr;
     // The devices follow the focus of a live game window only.
     if (window != nullptr && event.type == SDL_WINDOWEVENT &&
