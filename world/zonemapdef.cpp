@@ -41,10 +41,28 @@ CMapNode MakeNode(float x, float y, int32_t type)
     return node;
 }
 
-// The "n%i" key of a node list block.
-void NodeKey(char (&key)[16], int32_t index)
+// A node list block of the map ("danger", "normal", "transfer"); null when it is missing.
+const CBlock* FindList(const CBlock& map, const char* name)
 {
+    const CBlock* list = nullptr;
+    return map.FindBlock(name, list) ? list : nullptr;
+}
+
+// The values of a node list's "n%i" key: x, y and, in a list of three, the third; zeros for a list
+// or a key that is missing.
+CVector3 ReadNodeValues(const CBlock* list, int32_t index, bool three)
+{
+    CVector3 values(0.0f);
+    if (list == nullptr)
+        return values;
+    char key[16];
     std::snprintf(key, sizeof key, "n%d", static_cast<int>(index));
+    CVector2 position;
+    if (three)
+        list->GetVector3(key, values);
+    else if (list->GetVector2(key, position))
+        values = CVector3(position.x, position.y, 0.0f);
+    return values;
 }
 
 // A node count of the map block: absent is 0, below 0 is refused.
@@ -112,15 +130,10 @@ bool CZoneMapDef::Parse(const CBlock& map, int32_t zone, std::string& problem)
         m_nodes.push_back(MakeNode(alien2.x, alien2.y, MAP_NODE_ALIEN_2));
     }
 
-    char key[16];
-    const CBlock* list = nullptr;
-    const bool hasDanger = map.FindBlock("danger", list);
+    const CBlock* list = FindList(map, "danger");
     for (int32_t i = 0; i < danger; ++i)
     {
-        CVector3 values(0.0f);
-        NodeKey(key, i);
-        if (hasDanger)
-            list->GetVector3(key, values);
+        const CVector3 values = ReadNodeValues(list, i, true);
         // The third value names the danger node's kind exactly.
         int32_t type = -1;
         if (values.z == 0.0f)
@@ -131,7 +144,7 @@ bool CZoneMapDef::Parse(const CBlock& map, int32_t zone, std::string& problem)
             type = MAP_NODE_GRAVITY_WELL;
         if (type < 0)
         {
-            problem = std::string("map danger: \"") + key + "\" names no danger kind (0, 1 or 2)";
+            problem = "map danger: \"n" + std::to_string(i) + "\" names no danger kind (0, 1 or 2)";
             return false;
         }
         m_nodes.push_back(MakeNode(values.x, values.y, type));
@@ -143,24 +156,18 @@ bool CZoneMapDef::Parse(const CBlock& map, int32_t zone, std::string& problem)
     map.GetInt("crewNode", crew);
     const int64_t crewNode = static_cast<int64_t>(crew) + firstNormal;
     m_crewNode = crewNode >= 0 && crewNode < kMaxNodes ? static_cast<int32_t>(crewNode) : -1;
-    const bool hasNormal = map.FindBlock("normal", list);
+    list = FindList(map, "normal");
     for (int32_t i = 0; i < normal; ++i)
     {
-        position = CVector2();
-        NodeKey(key, i);
-        if (hasNormal)
-            list->GetVector2(key, position);
-        m_nodes.push_back(MakeNode(position.x, position.y, MAP_NODE_NORMAL));
+        const CVector3 values = ReadNodeValues(list, i, false);
+        m_nodes.push_back(MakeNode(values.x, values.y, MAP_NODE_NORMAL));
     }
 
     m_startNode = kStartNode;
-    const bool hasTransfer = map.FindBlock("transfer", list);
+    list = FindList(map, "transfer");
     for (int32_t i = 0; i < transfer; ++i)
     {
-        CVector3 values(0.0f);
-        NodeKey(key, i);
-        if (hasTransfer)
-            list->GetVector3(key, values);
+        const CVector3 values = ReadNodeValues(list, i, true);
         CMapNode node = MakeNode(values.x, values.y, MAP_NODE_TRANSFER);
         node.m_link = TruncateLink(values.z);
         m_nodes.push_back(node);

@@ -104,14 +104,6 @@ protected:
         Write("zones.txt", zones);
         return ReadZonesFile("zones.txt", m_table, m_problem);
     }
-    std::vector<std::string> ConsoleLines() const
-    {
-        std::vector<std::string> lines;
-        for (int32_t i = 0; i < m_console.GetNumLines(); ++i)
-            lines.push_back(m_console.GetLine(i));
-        return lines;
-    }
-
     CTempFolder m_folder;
     std::filesystem::path m_previousFolder;
     CConsole m_console;
@@ -350,10 +342,10 @@ TEST_F(ZonesFileTest, ResourcesFindTheirDefinitionsByTheKindsName)
     EXPECT_EQ(zone.m_infiniteResources[0].m_maxInWorld, 4);
     EXPECT_EQ(zone.m_infiniteResources[0].m_maxInGame, 2);
     // The missing definition is said once, naming the zone, the resource and the file.
-    const std::vector<std::string> lines = ConsoleLines();
     int32_t said = 0;
-    for (const std::string& line : lines)
+    for (int32_t i = 0; i < m_console.GetNumLines(); ++i)
     {
+        const std::string line = m_console.GetLine(i);
         if (line.find("Resource") == std::string::npos)
             continue; // the test's map names no boss file
         EXPECT_EQ(line, "zone0 fixedResource3: no ENEMY_DRONE block in \"missing.txt\"; it is never spawned");
