@@ -223,7 +223,9 @@ TEST(NodePass, GroupsRoamAndBargesMineByTheTable)
             EXPECT_EQ(moves.GetCount(), 0);
         }
         if (c.m_rocks > 0 && c.m_nextMineTime < kNow)
+        {
             EXPECT_EQ(node.m_nextMineTime, kNow + CZoneState::kMiningInterval);
+        }
     }
 }
 

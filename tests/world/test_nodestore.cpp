@@ -226,9 +226,15 @@ TEST(ZoneBuild, LaysOutEachNodeByItsType)
         }
         uint32_t expectedId = 0;
         for (int32_t node = 0; node < zone.GetNodeCount(); ++node)
+        {
             for (const std::unique_ptr<CNodeGroup>& group : zone.GetNodeState(node)->m_groups)
+            {
                 if (group != nullptr)
+                {
                     EXPECT_EQ(group->m_id, expectedId++);
+                }
+            }
+        }
         EXPECT_EQ(expectedId, 6u);
     }
 }
