@@ -1,43 +1,46 @@
 #include "worldcommands.h"
 
-#include <cstdint>
-
 #include "console.h"
+#include "gamecontext.h"
 #include "textparse.h"
-#include "zonemanager.h"
+#include "worldinterface.h"
 
 namespace
 {
-constexpr const char* kSkipZone = "/skipzone";
-constexpr const char* kFitStation = "/fitstation";
-constexpr const char* kShowBoss = "/showboss";
-
 // A number argument; an empty or wordy one is none.
 bool ReadNumber(const char* args, int32_t& value)
 {
     return args != nullptr && ParseInt(value, SkipWhitespace(args));
 }
 
+CGameWorld* GetWorld()
+{
+    return GetGameContext().GetZoneManager();
+}
+
+// "/skipzone N": every zone up to N is played through and N becomes the current zone.
 void SkipZoneCommand(int32_t, const char* args)
 {
     int32_t last = 0;
-    CZoneManager* world = GetRunningZoneManager();
-    if (world == nullptr || !ReadNumber(args, last) || last < 0 || last >= world->GetZoneCount())
+    CGameWorld* world = GetWorld();
+    auto* target = dynamic_cast<CWorldCommandTarget*>(world);
+    if (target == nullptr || !ReadNumber(args, last) || last < 0 || last >= world->GetZoneCount())
         return;
     for (int32_t zone = 0; zone <= last; ++zone)
     {
-        world->SetCurrentZone(zone);
-        world->BuildZone(zone);
-        world->MarkZonePlayedThrough(zone, zone < last);
+        target->SetCurrentZone(zone);
+        target->BuildZone(zone);
+        target->MarkZonePlayedThrough(zone, zone < last);
     }
 }
 
-// The first slot gets turret definition 2N + 1, the other four 2N; a pair that is not in the
-// economy's table is refused, so no slot ever names a definition that is not there.
+// "/fitstation N": the first slot gets turret definition 2N + 1, the other four 2N, all built,
+// their weapon flags as they were. A pair that is not in the definition table is refused, so no
+// slot ever names a definition that is not there.
 void FitStationCommand(int32_t, const char* args)
 {
     int32_t pair = 0;
-    CZoneManager* world = GetRunningZoneManager();
+    CGameWorld* world = GetWorld();
     if (world == nullptr || !ReadNumber(args, pair) || pair < 0)
         return;
     CGameEconomy& economy = world->GetEconomy();
@@ -54,31 +57,34 @@ void FitStationCommand(int32_t, const char* args)
     }
 }
 
+// "/showboss": the current zone counts as cleared, which brings its boss.
 void ShowBossCommand(int32_t, const char*)
 {
-    CZoneManager* world = GetRunningZoneManager();
-    if (world == nullptr)
-        return;
-    if (CZoneProgress* progress = world->GetZoneProgress(world->GetCurrentZone()))
-        progress->m_cleared = true;
+    if (CGameWorld* world = GetWorld())
+        if (CZoneProgress* progress = GetCurrentZoneProgress(*world))
+            progress->m_cleared = true;
 }
+
+struct CWorldCommand
+{
+    const char* m_name;
+    ConsoleCommandFunc m_function;
+};
+const CWorldCommand kCommands[] = {
+    {"/skipzone", SkipZoneCommand},
+    {"/fitstation", FitStationCommand},
+    {"/showboss", ShowBossCommand},
+};
 } // namespace
 
-bool RegisterWorldCommands()
+void RegisterWorldCommands(CConsole& console)
 {
-    if (g_pConsole == nullptr)
-        return false;
-    g_pConsole->RegisterFunction(kSkipZone, SkipZoneCommand, 0);
-    g_pConsole->RegisterFunction(kFitStation, FitStationCommand, 0);
-    g_pConsole->RegisterFunction(kShowBoss, ShowBossCommand, 0);
-    return true;
+    for (const CWorldCommand& command : kCommands)
+        console.RegisterFunction(command.m_name, command.m_function, 0);
 }
 
-void RemoveWorldCommands()
+void RemoveWorldCommands(CConsole& console)
 {
-    if (g_pConsole == nullptr)
-        return;
-    g_pConsole->RemoveFunction(kSkipZone);
-    g_pConsole->RemoveFunction(kFitStation);
-    g_pConsole->RemoveFunction(kShowBoss);
+    for (const CWorldCommand& command : kCommands)
+        console.RemoveFunction(command.m_name);
 }

@@ -11,7 +11,6 @@
 #include "leveldef.h"
 #include "objectfactory.h"
 #include "random.h"
-#include "worldcommands.h"
 #include "zonesfile.h"
 
 namespace
@@ -21,15 +20,8 @@ namespace
 constexpr int32_t kAttackPauseSpread = 60000;
 } // namespace
 
-CZoneManager::CZoneManager()
-{
-    m_commandsRegistered = RegisterWorldCommands();
-}
-
 CZoneManager::~CZoneManager()
 {
-    if (m_commandsRegistered)
-        RemoveWorldCommands();
     // The asteroids must not keep records that go with this store.
     if (m_pPublished != nullptr && GetAsteroidSector().m_pRecords == m_pPublished)
         SetAsteroidSector(CAsteroidSector());
@@ -340,74 +332,6 @@ int32_t CZoneManager::GenerateAsteroidField(CSectorObjectRecord* records, int32_
 void CZoneManager::CreateInitialGroups(int32_t, uint32_t&, CNodeState&, int32_t)
 {
     // The zone's attack groups are placed at a new zone's nodes once alien groups are spawned.
-}
-
-void CZoneManager::SetZoneCleared(int32_t zone)
-{
-    if (CZoneProgress* progress = GetZoneProgress(zone))
-        progress->m_cleared = true;
-}
-
-bool CZoneManager::IsAtBossNode()
-{
-    const int32_t boss = GetBossNode();
-    return boss >= 0 && m_table.m_currentNode == boss;
-}
-
-bool CZoneManager::GetZoneFlag(ZoneFlag flag)
-{
-    const CZoneProgress* progress = GetZoneProgress(m_table.m_currentZone);
-    if (progress == nullptr)
-        return false;
-    switch (flag)
-    {
-    case ZONE_CREW_RELEASED:
-        return progress->m_crewTaken;
-    case ZONE_CREW_SITE_DESTROYED:
-        return progress->m_crewSiteFlag;
-    case ZONE_ALIENS_RELEASED:
-        return progress->m_brokenStationFlag;
-    }
-    return false;
-}
-
-void CZoneManager::SetZoneFlag(ZoneFlag flag)
-{
-    CZoneProgress* progress = GetZoneProgress(m_table.m_currentZone);
-    if (progress == nullptr)
-        return;
-    switch (flag)
-    {
-    case ZONE_CREW_RELEASED:
-        progress->m_crewTaken = true;
-        break;
-    case ZONE_CREW_SITE_DESTROYED:
-        progress->m_crewSiteFlag = true;
-        break;
-    case ZONE_ALIENS_RELEASED:
-        progress->m_brokenStationFlag = true;
-        break;
-    }
-}
-
-bool CZoneManager::GetStationHealth(int32_t& health, int32_t& maximum)
-{
-    return m_economy.GetStationHealth(health, maximum);
-}
-
-bool CZoneManager::IsZoneCleared(int32_t zone)
-{
-    const CZoneProgress* progress = GetZoneProgress(zone);
-    return progress != nullptr && progress->m_cleared;
-}
-
-void CZoneManager::SetStationTurret(int32_t slot, uint32_t definition)
-{
-    if (CStationTurretSlot* turret = m_economy.GetTurretSlot(slot))
-    {
-        turret->m_definition = definition;
-        turret->m_built = true;
-    }
 }
 
 CZoneManager* GetRunningZoneManager()

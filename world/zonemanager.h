@@ -13,18 +13,22 @@
 
 #include "groupmoves.h"
 #include "interimeconomy.h"
+#include "worldcommands.h"
 #include "worldinterface.h"
 #include "zonerecord.h"
 #include "zonestate.h"
 
-class CZoneManager final : public CGameWorld, public CGameNodes, private CZoneBuildHooks
+class CZoneManager final : public CGameWorld,
+                           public CGameNodes,
+                           public CWorldCommandTarget,
+                           private CZoneBuildHooks
 {
 public:
     // The zones file every game reads.
     static constexpr const char* kZonesFile = "data\\game1.txt";
 
-    // An empty table; registers the world's console commands.
-    CZoneManager();
+    CZoneManager() = default;
+    // The asteroids let go of the store's records.
     ~CZoneManager() override;
     CZoneManager(const CZoneManager&) = delete;
     CZoneManager& operator=(const CZoneManager&) = delete;
@@ -87,25 +91,6 @@ public:
     // spent; passedOn (zones before the one played next) also marks its trade done.
     void MarkZonePlayedThrough(int32_t zone, bool passedOn) override;
 
-    // The world interface's older operations, answered from the zones' progress and the economy
-    // while their callers still use them.
-    void SetZoneCleared(int32_t zone) override;
-    bool IsAtBossNode() override;
-    bool GetZoneFlag(ZoneFlag flag) override;
-    void SetZoneFlag(ZoneFlag flag) override;
-    bool GetStationHealth(int32_t& health, int32_t& maximum) override;
-    bool IsShipSlotDamaged() override { return m_economy.IsShipSlotDamaged(); }
-    bool IsZoneCleared(int32_t zone) override;
-    int32_t GetGemStock(int32_t kind) override { return m_economy.GetGemStock(kind); }
-    void SetGemStock(int32_t kind, int32_t count) override { m_economy.SetGemStock(kind, count); }
-    CShipSlotRecord* GetShipSlotRecord(int32_t slot) override { return m_economy.GetShipSlotRecord(slot); }
-    void RetireDesign(const char* ident, bool destroyed) override { m_economy.RetireDesign(ident, destroyed); }
-    void SetStationTurret(int32_t slot, uint32_t definition) override;
-    int32_t GetTurretDefinitionCount() override { return m_economy.GetTurretDefinitionCount(); }
-    void ShowProjectGraph() override {}
-    void DrawProjectGraph(bool upgrades) override { m_economy.DrawProjectGraph(upgrades); }
-    void ClearProjectGraphRequest() override { m_economy.ClearProjectGraphRequest(); }
-
     CZoneTable& GetTable() { return m_table; }
     const CZoneTable& GetTable() const { return m_table; }
     CZoneRecord* GetCurrentRecord() { return m_table.GetRecord(m_table.m_currentZone); }
@@ -136,7 +121,6 @@ private:
     bool m_updatesSuspended = false;
     // The records handed to the asteroids, so that they are taken back before they go.
     const CSectorObjectRecord* m_pPublished = nullptr;
-    bool m_commandsRegistered = false;
 };
 
 // The running game's zone manager; null without a game or a world of its own.

@@ -17,6 +17,7 @@
 #include "recordingobject.h"
 #include "tempfolder.h"
 #include "testgamecontext.h"
+#include "worldengine.h"
 #include "zonemanager.h"
 #include "zonestate.h"
 #include "zonestext.h"
@@ -708,8 +709,8 @@ TEST_F(ZoneManagerTest, PlayedThroughZonesAndTheWorldsCommands)
     CConsole* previous = g_pConsole;
     g_pConsole = &console;
     {
-        // The commands come and go with their manager; they act on the running game's.
-        CZoneManager registered;
+        // The commands come and go with the world service; they act on the running game's zones.
+        CWorldEngine engine;
         EXPECT_EQ(console.GetNumFunctions(), 3);
         console.RunLine("/skipzone 1");
         EXPECT_EQ(m_manager.GetCurrentZone(), 1);
