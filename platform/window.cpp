@@ -6,6 +6,10 @@
 #include "sdlwindow.h"
 #include "utf8.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 #include <vector>
 
 namespace
@@ -19,18 +23,12 @@ SDL_DisplayMode s_fullscreenMode = {};
 int32_t s_pointerCount = 0;
 InputEventObserver s_observer = nullptr;
 void* s_observerUser = nullptr;
-// The live game windows. The list is made once and never destroyed: a window still open when the
-// program ends from inside its run (a fatal data error calls exit) takes itself out of the list as
-// the services go down at exit, which may come after this file's other statics are gone.
-std::vector<CPlatformWindow*>& Windows()
-{
-    static auto* windows = new std::vector<CPlatformWindow*>();
-    return *windows;
-}
+std::vector<CPlatformWindow*> s_windows;
+std::string s_videoFailure;
 
 CPlatformWindow* FindWindow(uint32_t windowId)
 {
-    for (CPlatformWindow* window : Windows())
+    for (CPlatformWindow* window : s_windows)
         if (window->GetId() == windowId)
             return window;
     return nullptr;
@@ -87,12 +85,36 @@ void StopEventQueue()
 
 bool StartVideoSubsystem()
 {
-    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        return false;
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0)
+    {
+        s_videoFailure.clear();
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        {
+            s_videoFailure = std::string("The video system did not start: ") + SDL_GetError();
+            return false;
+        }
+        // SDL falls back on a driver that draws nowhere when no display answers. Only a run
+        // that asks for one by name (the tests, a headless measurement) may have it.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const bool drawsNowhere =
+            driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+        if (drawsNowhere && std::getenv("SDL_VIDEODRIVER") == nullptr)
+        {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            s_videoFailure = "No display could be reached: neither DISPLAY nor WAYLAND_DISPLAY names one that "
+                             "answers (to run without a display, set SDL_VIDEODRIVER=offscreen)";
+            return false;
+        }
+    }
     // The game decides itself what closing its window means.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     ++s_videoStarts;
     return true;
+}
+
+const char* GetVideoStartFailure()
+{
+    return s_videoFailure.c_str();
 }
 
 void StopVideoSubsystem()
@@ -145,6 +167,19 @@ void QuitPlatformForExit()
 {
     if (!s_glLibraryKept)
         SDL_Quit();
+}
+
+void EndProcessNow(int exitCode)
+{
+    for (CPlatformWindow* window : s_windows)
+    {
+        SDL_Window* sdlWindow = GetSDLWindow(*window);
+        if (sdlWindow != nullptr && (SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_FULLSCREEN) != 0)
+            SDL_SetWindowFullscreen(sdlWindow, 0);
+    }
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(exitCode);
 }
 
 void SetPixelFormatAttributes(const CPixelFormat& requested)
@@ -262,7 +297,7 @@ bool CPlatformWindow::Create(const char* title, int32_t x, int32_t y, int32_t wi
         return false;
     }
     m_id = SDL_GetWindowID(m_window);
-    Windows().push_back(this);
+    s_windows.push_back(this);
     // A new game window is the one the player works in (the renderer counts it active too).
     NoteInputFocus(true);
     return true;
@@ -276,12 +311,11 @@ void CPlatformWindow::Destroy()
         SDL_DestroyWindow(m_window);
         m_window = nullptr;
     }
-    std::vector<CPlatformWindow*>& windows = Windows();
-    for (auto it = windows.begin(); it != windows.end(); ++it)
+    for (auto it = s_windows.begin(); it != s_windows.end(); ++it)
     {
         if (*it == this)
         {
-            windows.erase(it);
+            s_windows.erase(it);
             break;
         }
     }
@@ -512,8 +546,8 @@ bool PumpWindowEvent(bool& quit)
     // dropped: a video restart destroys the window, and its late focus-lost message must not
     // deactivate the new one (which would restart the video again).
     CPlatformWindow* window = FindWindow(windowId);
-    if (windowId == 0 && window == nullptr && !Windows().empty())
-        window = Windows().front();
+    if (windowId == 0 && window == nullptr && !s_windows.empty())
+        window = s_windows.front();
     CWindowMessageHandler* handler = window != nullptr ? window->GetMessageHandler() : nullptr;
     // The devices follow the focus of a live game window only.
     if (window != nullptr && event.type == SDL_WINDOWEVENT &&

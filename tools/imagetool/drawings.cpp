@@ -1,9 +1,11 @@
 #include "drawings.h"
 
 #include "asteroiddrawings.h"
+#include "constructdrawings.h"
 
 #include "paints.h"
 #include "shipdrawings.h"
+#include "weapondrawings.h"
 #include "textrenderer.h"
 
 #include <strings.h>
@@ -503,6 +505,8 @@ const std::vector<CDrawing>& GetDrawings()
         std::vector<CDrawing> list = s_drawings;
         AppendAsteroidDrawings(list);
         AppendShipDrawings(list);
+        AppendConstructDrawings(list);
+        AppendWeaponDrawings(list);
         return list;
     }();
     return drawings;
