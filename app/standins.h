@@ -185,6 +185,7 @@ public:
     void SetEmitterVelocity(EmitterId, const CVector2&) override {}
     CVector2 GetEmitterVelocity(EmitterId) override { return CVector2(); }
     void SetEmitterEmissionScale(EmitterId, float) override {}
+    void SetEmitterEmitOffset(EmitterId, const CVector2&) override {}
 };
 
 class CStandInComponents : public CGameComponents, public CStandIn

@@ -9,6 +9,7 @@
 #include "playership.h"
 #include "quadtree.h"
 #include "scancodes.h"
+#include "station.h"
 
 void CFrontEnd::UpdateFlow()
 {
@@ -25,10 +26,11 @@ void CFrontEnd::UpdateFlow()
 namespace
 {
 // Until the options' key map exists the quick start flies on these keys: the arrows steer,
-// thrust and reverse, space and control fire the two groups, shift works the tractor beam.
+// thrust and reverse, space and control fire the two groups, shift works the tractor beam and
+// R calls the station.
 void BindDefaultKeys(CGameControls& controls)
 {
-    const int32_t keys[] = {SCANCODE_SPACE, SCANCODE_LCONTROL, SCANCODE_LSHIFT, SCANCODE_NONE,
+    const int32_t keys[] = {SCANCODE_SPACE, SCANCODE_LCONTROL, SCANCODE_LSHIFT, SCANCODE_R,
                             SCANCODE_UP,    SCANCODE_DOWN,     SCANCODE_LEFT,   SCANCODE_RIGHT};
     for (int32_t action = 0; action < 8; ++action)
     {
@@ -51,14 +53,25 @@ void CFrontEnd::StartQuickLevel()
     const CLevelDef* level = game->GetLevelDef();
     CObjectManager* objects = game->GetObjectManager();
 
+    // The home station in an empty stretch of the field (else the middle of the world), and the
+    // ship waiting off the mouth of its first port, facing the hangar.
+    const float centre = static_cast<float>(level->GetWorldWidth()) * 0.5f;
+    CVector2 at(centre, centre);
+    FindSpawnPosition(kStationClearance, at, true);
+    ObjectId& stationId = *game->GetStationId();
+    stationId = 0;
+    if (CGameObject* station = objects->CreateObject(OBJECT_KIND_STATION, stationId) ? FindGameObject(stationId) : nullptr)
+    {
+        station->GetPosition() = at;
+        station->GetBody().m_previousPosition = at;
+        station->Load(CStation::kStationFile);
+        at.x -= kShipOffStation;
+    }
+
     ObjectId id = 0;
     CGameObject* object = objects->CreateObject(OBJECT_KIND_PLAYER_SHIP, id) ? FindGameObject(id) : nullptr;
     if (object != nullptr)
     {
-        // An empty stretch of the field, else the middle of the world.
-        const float centre = static_cast<float>(level->GetWorldWidth()) * 0.5f;
-        CVector2 at(centre, centre);
-        FindSpawnPosition(kSpawnClearance, at, true);
         object->GetPosition() = at;
         object->GetBody().m_previousPosition = object->GetPosition();
         auto* ship = dynamic_cast<CPlayerShip*>(object);

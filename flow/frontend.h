@@ -31,9 +31,11 @@ public:
     // The alarm sounds come with the screens.
     void PlayAlarm(FlowAlarm) override {}
 
-    // The storage slot of the design the quick start flies, and the room it starts in.
+    // The storage slot of the design the quick start flies; the room the station starts in, and
+    // where the ship waits from it: off the mouth of the station's first port, facing it.
     static constexpr int32_t kQuickStartSlot = 1;
-    static constexpr float kSpawnClearance = 100.0f;
+    static constexpr float kStationClearance = 400.0f;
+    static constexpr float kShipOffStation = 340.0f;
 
 private:
     // Level 1 (which enters its start node with the asteroid field) and the ship in an empty

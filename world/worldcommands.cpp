@@ -2,6 +2,7 @@
 
 #include "console.h"
 #include "gamecontext.h"
+#include "station.h"
 #include "textparse.h"
 #include "worldinterface.h"
 
@@ -35,8 +36,9 @@ void SkipZoneCommand(int32_t, const char* args)
 }
 
 // "/fitstation N": the first slot gets turret definition 2N + 1, the other four 2N, all built,
-// their weapon flags as they were. A pair that is not in the definition table is refused, so no
-// slot ever names a definition that is not there.
+// their weapon flags as they were, and the station in play refits its turrets from them. A pair
+// that is not in the definition table is refused, so no slot ever names a definition that is not
+// there.
 void FitStationCommand(int32_t, const char* args)
 {
     int32_t pair = 0;
@@ -55,6 +57,7 @@ void FitStationCommand(int32_t, const char* args)
             turret->m_built = true;
         }
     }
+    RefitStationInPlay();
 }
 
 // "/showboss": the current zone counts as cleared, which brings its boss.

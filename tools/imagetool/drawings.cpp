@@ -5,8 +5,10 @@
 
 #include "paints.h"
 #include "shipdrawings.h"
-#include "weapondrawings.h"
+#include "stationdrawings.h"
 #include "textrenderer.h"
+#include "turretdrawings.h"
+#include "weapondrawings.h"
 
 #include <strings.h>
 
@@ -505,6 +507,8 @@ const std::vector<CDrawing>& GetDrawings()
         std::vector<CDrawing> list = s_drawings;
         AppendAsteroidDrawings(list);
         AppendShipDrawings(list);
+        AppendTurretDrawings(list);
+        AppendStationDrawings(list);
         AppendConstructDrawings(list);
         AppendWeaponDrawings(list);
         return list;
