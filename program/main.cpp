@@ -1,6 +1,7 @@
 // The orbitfall program.
 #include "appservices.h"
 #include "audioservice.h"
+#include "economyworld.h"
 #include "effectsengine.h"
 #include "enemykinds.h"
 #include "entrypoint.h"
@@ -19,8 +20,9 @@
 namespace
 {
 // The services of the running game: the real renderer, input, audio engine, user interface,
-// sprite manager, effects, the game flow's loading screen and the ship services; the services
-// still to be built keep their stand-ins.
+// sprite manager, effects, the game flow's loading screen, the ship services and the station
+// economy (in the world's stand-in zone until the zone manager is built); the services still to
+// be built keep their stand-ins.
 class CGameServiceFactory final : public CStandInServiceFactory
 {
 public:
@@ -47,6 +49,10 @@ public:
     std::unique_ptr<CShipInterface> CreateShip() override
     {
         return std::unique_ptr<CShipInterface>(new (std::nothrow) CShipServices());
+    }
+    std::unique_ptr<CWorldInterface> CreateWorld() override
+    {
+        return std::unique_ptr<CWorldInterface>(new (std::nothrow) CEconomyWorld());
     }
 };
 } // namespace
