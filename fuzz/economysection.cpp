@@ -34,18 +34,6 @@ bool WriteSection(CStationEconomy& economy, const char* path)
     return file.Close() && written;
 }
 
-std::vector<uint8_t> Bytes(const char* path)
-{
-    std::vector<uint8_t> bytes;
-    if (std::FILE* file = std::fopen(path, "rb"))
-    {
-        int c = 0;
-        while ((c = std::fgetc(file)) != EOF)
-            bytes.push_back(static_cast<uint8_t>(c));
-        std::fclose(file);
-    }
-    return bytes;
-}
 
 void CheckRanges(CStationEconomy& economy)
 {
@@ -103,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!WriteSection(economy, kFirst))
         std::abort();
     CStationEconomy reread;
-    if (!ReadSection(reread, kFirst) || !WriteSection(reread, kSecond) || Bytes(kFirst) != Bytes(kSecond))
+    if (!ReadSection(reread, kFirst) || !WriteSection(reread, kSecond) || ReadFuzzOutput(kFirst) != ReadFuzzOutput(kSecond))
         std::abort();
     return 0;
 }

@@ -17,19 +17,6 @@ namespace
 const char* const kInput = "fuzz_recordsfile_work/records.bin";
 const char* const kFirst = "fuzz_recordsfile_work/first.bin";
 const char* const kSecond = "fuzz_recordsfile_work/second.bin";
-
-std::vector<uint8_t> Bytes(const char* path)
-{
-    std::vector<uint8_t> bytes;
-    if (std::FILE* file = std::fopen(path, "rb"))
-    {
-        int c = 0;
-        while ((c = std::fgetc(file)) != EOF)
-            bytes.push_back(static_cast<uint8_t>(c));
-        std::fclose(file);
-    }
-    return bytes;
-}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -61,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CRecords reread;
     reread.SetBestQuickTime(1);
     reread.LoadFrom(kFirst);
-    if (!reread.SaveTo(kSecond) || Bytes(kFirst) != Bytes(kSecond))
+    if (!reread.SaveTo(kSecond) || ReadFuzzOutput(kFirst) != ReadFuzzOutput(kSecond))
         std::abort();
     return 0;
 }

@@ -63,6 +63,16 @@ protected:
     }
 
     CStationEconomy& Economy() { return *m_pEconomy; }
+    void SetStock(int32_t normal, int32_t rare, int32_t veryRare)
+    {
+        m_pEconomy->SetGemStock(0, normal);
+        m_pEconomy->SetGemStock(1, rare);
+        m_pEconomy->SetGemStock(2, veryRare);
+    }
+    std::vector<int32_t> Stock()
+    {
+        return {m_pEconomy->GetGemStock(0), m_pEconomy->GetGemStock(1), m_pEconomy->GetGemStock(2)};
+    }
 
     // The economy's section as the saved game writes it.
     std::vector<uint8_t> SectionBytes(CStationEconomy& economy)

@@ -75,9 +75,8 @@ protected:
     void FillGame(CStationEconomy& economy)
     {
         economy.SetNewGameDefaults();
-        economy.SetGemStock(0, 100);
-        economy.SetGemStock(1, 100);
-        economy.SetGemStock(2, 100);
+        for (int32_t kind = 0; kind < 3; ++kind)
+            economy.SetGemStock(kind, 100);
         ASSERT_TRUE(economy.StartUpgrade(COMPONENT_ENGINE, 1000));
         economy.GetUpgradeProject().m_rate = 4;
         economy.UpdateProjects(11000);

@@ -47,8 +47,7 @@ protected:
     void RunProjects(int32_t steps)
     {
         CStationEconomy& economy = Economy();
-        for (int32_t kind = 0; kind < 3; ++kind)
-            economy.SetGemStock(kind, 100);
+        SetStock(100, 100, 100);
         ASSERT_TRUE(economy.StartUpgrade(COMPONENT_ENGINE, 1000));
         economy.GetUpgradeProject().m_rate = 4;
         const int32_t dear = m_pLibrary->GetCategory(COMPONENT_ENGINE)->FindDef("dearDrive");

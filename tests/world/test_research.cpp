@@ -15,13 +15,6 @@ protected:
         CEconomyTest::SetUp();
         Economy().SetNewGameDefaults();
     }
-    void SetStock(int32_t normal, int32_t rare, int32_t veryRare)
-    {
-        Economy().SetGemStock(0, normal);
-        Economy().SetGemStock(1, rare);
-        Economy().SetGemStock(2, veryRare);
-    }
-    std::vector<int32_t> Stock() { return {Economy().GetGemStock(0), Economy().GetGemStock(1), Economy().GetGemStock(2)}; }
     // An upgrade of the engines (level 1, cost (25, 7, 3)) started at 1000 with this crew.
     void StartEngineUpgrade(int32_t rate)
     {

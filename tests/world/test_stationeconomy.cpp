@@ -12,14 +12,6 @@ namespace
 class StationEconomyTest : public CEconomyTest
 {
 protected:
-    void SetStock(int32_t normal, int32_t rare, int32_t veryRare)
-    {
-        Economy().SetGemStock(0, normal);
-        Economy().SetGemStock(1, rare);
-        Economy().SetGemStock(2, veryRare);
-    }
-    std::vector<int32_t> Stock() { return {Economy().GetGemStock(0), Economy().GetGemStock(1), Economy().GetGemStock(2)}; }
-
     // Fills every store slot with a different component (types 1 to 15, definitions 0 to 4).
     void FillStores()
     {
