@@ -31,6 +31,28 @@ struct CGameOptions
     CJoystickBinding m_joystickBindings[kNumJoystickActions];
 };
 
+// The game-flow controller's flags that the game below it reads: what kind of play runs, the
+// station screen's launch choice, the popups over play and the switch the bars obey.
+struct CFlowFlags
+{
+    // 0 a normal game, 1 the hidden front-end choice (a station that cannot fall, a shield that
+    // is never held down).
+    int32_t m_playKind = 0;
+    // The ship chosen on the station screen launches through the station's second port.
+    bool m_secondPort = false;
+    // The exit warning (or the pause) is open over play: the effects stand still.
+    bool m_exitPopup = false;
+    // The heads-up display's bars may be drawn (cleared while a popup covers a screen).
+    bool m_barsEnabled = true;
+};
+
+// The front end's alarms.
+enum FlowAlarm : int32_t
+{
+    FLOW_ALARM_SHIP = 0,    // the ship's hull
+    FLOW_ALARM_STATION = 1, // the station's hull
+};
+
 // The game-flow controller with its screens and the player's options, owned by the game object.
 // Deleting it shuts it down (screens freed, options saved).
 class CGameFlow
@@ -55,16 +77,17 @@ public:
     // time (real milliseconds).
     virtual void UpdateMusic() = 0;
     virtual void SetMusicHoldOff(uint32_t realTime) = 0;
-    // 0 a normal game, 1 the hidden front-end choice (a station that cannot fall, a shield that
-    // is never held down).
-    virtual int32_t GetPlayKind() = 0;
+    virtual CFlowFlags& GetFlags() = 0;
     // Brings a new home station into the node, warping in, after the old one warped out.
     virtual void SummonStation() = 0;
-    // The ship's hull alarm, on the front end's first alarm emitter.
-    virtual void PlayShipAlarm() = 0;
+    // An alarm, on the front end's alarm emitter.
+    virtual void PlayAlarm(FlowAlarm alarm) = 0;
 };
 
-// The director of tutorials, chats and cinematics, owned by the game object.
+// The director of tutorials, chats and cinematics, owned by the game object. Its state (the
+// mode and step, the permissions, the event flags) is a block the rest of the game reads and
+// writes through GetMissionState (missionstate.h); what happened in play reaches it as game
+// events (gameevents.h). What is left here is what it does.
 class CGameMissions
 {
 public:
@@ -72,36 +95,12 @@ public:
     // The block of mission state it owns (GetMissionState reaches it).
     virtual CMissionState& GetMissionState() = 0;
     virtual bool IsScenePlaying() = 0;
-    // Cleared while a cinematic holds the world or the user interface still.
-    virtual bool IsWorldRunning() = 0;
-    virtual bool IsUIInputEnabled() = 0;
-    // The mission mode and its step (0 and -1 after a reset).
-    virtual int32_t GetMissionMode() = 0;
-    virtual int32_t GetMissionStep() = 0;
     virtual void PreloadChats() = 0;
     // Start frame -1 plays the scene from its beginning; scene 0 is the logo.
     virtual void PlayScene(int32_t scene, bool offset, int32_t startFrame) = 0;
     virtual void DrawSceneTexts() = 0;
-    // The equipment pods the tutorials watch: found is set when the cargo hold takes in a pod
-    // from anywhere but the player ship; carried while the hold holds a pod of either source,
-    // cleared when the ship is lost.
-    virtual void SetFoundPod(bool found) = 0;
-    virtual void SetSalvageCarried(bool carried) = 0;
-    // The asteroids' marks for the chats and tutorials: a crew site of a zone whose crew is
-    // still out there came into play; the wreck pod the player was sent to is gone; a drive pod
-    // came into play.
-    virtual void RequestCrewSiteChat() = 0;
-    virtual void ClearWreckPodMarker() = 0;
-    virtual void SetDrivePodSeen() = 0;
-    // A worm came into play, in a danger node or elsewhere.
-    virtual void SetWormSeen(bool dangerNode) = 0;
     // Whether the player may use that control now; a locked control does nothing.
     virtual bool IsControlEnabled(ShipControl control) = 0;
-    // The final zone's queen script: frozen once the queen is nearly beaten, released again at
-    // the release time (0: none set); while held the player ship takes no damage.
-    virtual bool IsQueenFrozen() = 0;
-    virtual uint32_t GetQueenReleaseTime() = 0;
-    virtual void SetQueenHold(bool hold) = 0;
 };
 
 // The heads-up display's nine bars: the ship's hull, shield, energy and cargo, the station's

@@ -3,6 +3,7 @@
 #include "frontend.h"
 #include "loadingscreen.h"
 #include "missioncontroller.h"
+#include "standins.h"
 
 #include <new>
 
@@ -19,6 +20,11 @@ std::unique_ptr<CGameFlow> CFlowEngine::CreateFrontEnd()
 std::unique_ptr<CGameMissions> CFlowEngine::CreateMissionController()
 {
     return std::unique_ptr<CGameMissions>(new (std::nothrow) CMissionController());
+}
+
+std::unique_ptr<CGameHud> CFlowEngine::CreateHud()
+{
+    return std::unique_ptr<CGameHud>(new (std::nothrow) CStandInHud());
 }
 
 void CFlowEngine::ShowLoadingScreen(bool firstTime)

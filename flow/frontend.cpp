@@ -12,7 +12,7 @@
 
 void CFrontEnd::UpdateFlow()
 {
-    CMissionController* missions = GetMissionController();
+    CMissionController* missions = FindMissionController();
     if (missions != nullptr)
         missions->Update();
     if (m_quickStart && !m_started && (missions == nullptr || !missions->IsScenePlaying()))

@@ -77,7 +77,7 @@ protected:
         SetFlowInterface(&m_flow);
         m_pGame = CreateGame();
         m_pGame->InitGame(nullptr);
-        m_pMissions = GetMissionController();
+        m_pMissions = FindMissionController();
         ASSERT_NE(m_pMissions, nullptr);
 
         // A sheet, and a cinematic of five frames at each scene the tests play.
@@ -157,8 +157,8 @@ TEST_F(MissionScenesTest, TheLogoHoldsTheWorldUntilItsLastFrameAndThenGivesEvery
     m_pMissions->PlayScene(kLogo, true, -1);
     EXPECT_TRUE(m_pMissions->IsScenePlaying());
     EXPECT_TRUE(m_pMissions->IsBlockingScene());
-    EXPECT_FALSE(m_pMissions->IsWorldRunning());
-    EXPECT_FALSE(m_pMissions->IsUIInputEnabled());
+    EXPECT_FALSE(m_pMissions->GetMissionState().m_permissions.m_worldRunning);
+    EXPECT_FALSE(m_pMissions->GetMissionState().m_permissions.m_uiInput);
     EXPECT_EQ(CursorCount(), 0);
     EXPECT_TRUE(m_renderer.m_keyQueue.IsEmpty());
     EXPECT_FLOAT_EQ(Camera().GetView().x, 0.0f);
@@ -175,8 +175,8 @@ TEST_F(MissionScenesTest, TheLogoHoldsTheWorldUntilItsLastFrameAndThenGivesEvery
     m_pMissions->UpdateScene();
     EXPECT_FALSE(m_pMissions->IsScenePlaying());
     EXPECT_EQ(m_pMissions->GetSceneFrame(), -1);
-    EXPECT_TRUE(m_pMissions->IsWorldRunning());
-    EXPECT_TRUE(m_pMissions->IsUIInputEnabled());
+    EXPECT_TRUE(m_pMissions->GetMissionState().m_permissions.m_worldRunning);
+    EXPECT_TRUE(m_pMissions->GetMissionState().m_permissions.m_uiInput);
     EXPECT_EQ(CursorCount(), 1);
     EXPECT_FLOAT_EQ(Camera().GetView().x, 100.0f);
     EXPECT_FLOAT_EQ(Camera().GetView().y, 200.0f);
@@ -232,7 +232,7 @@ TEST_F(MissionScenesTest, EnterEscapeSpaceAndTheMouseSkipAfterHalfASecond)
         m_clock.Advance(200);
         m_pMissions->UpdateScene();
         EXPECT_FALSE(m_pMissions->IsScenePlaying()) << c.m_what;
-        EXPECT_TRUE(m_pMissions->IsWorldRunning()) << c.m_what;
+        EXPECT_TRUE(m_pMissions->GetMissionState().m_permissions.m_worldRunning) << c.m_what;
         // Music held back while the logo played starts at once.
         EXPECT_EQ(FrontEnd().m_holdOffs, std::vector<uint32_t>{0}) << c.m_what;
         FrontEnd().m_holdOffs.clear();
@@ -247,8 +247,8 @@ TEST_F(MissionScenesTest, ALoopingBackdropNeitherEndsNorSkipsButStops)
     m_pMissions->PlayScene(kBridge, false, -1);
     EXPECT_FALSE(m_pMissions->IsBlockingScene());
     // It holds neither the world nor the keys, and leaves the cursor alone.
-    EXPECT_TRUE(m_pMissions->IsWorldRunning());
-    EXPECT_TRUE(m_pMissions->IsUIInputEnabled());
+    EXPECT_TRUE(m_pMissions->GetMissionState().m_permissions.m_worldRunning);
+    EXPECT_TRUE(m_pMissions->GetMissionState().m_permissions.m_uiInput);
     EXPECT_EQ(CursorCount(), 1);
     m_input.m_keys[57] = true;
     m_input.m_keys[28] = true;
@@ -271,8 +271,8 @@ TEST_F(MissionScenesTest, AStillShowsItsFrameUntilStoppedAndLeavesTheWorldAlone)
     m_pMissions->PlayScene(kFame, false, 9999);
     ASSERT_TRUE(m_pMissions->IsScenePlaying());
     // It stops the world when it plays, but not as a still.
-    EXPECT_TRUE(m_pMissions->IsWorldRunning());
-    EXPECT_TRUE(m_pMissions->IsUIInputEnabled());
+    EXPECT_TRUE(m_pMissions->GetMissionState().m_permissions.m_worldRunning);
+    EXPECT_TRUE(m_pMissions->GetMissionState().m_permissions.m_uiInput);
     m_input.m_keys[57] = true;
     for (int i = 0; i < 10; ++i)
     {
@@ -293,7 +293,7 @@ TEST_F(MissionScenesTest, AStillShowsItsFrameUntilStoppedAndLeavesTheWorldAlone)
 
     m_pMissions->StopScene();
     EXPECT_FALSE(m_pMissions->IsScenePlaying());
-    EXPECT_TRUE(m_pMissions->IsWorldRunning());
+    EXPECT_TRUE(m_pMissions->GetMissionState().m_permissions.m_worldRunning);
     EXPECT_FLOAT_EQ(Camera().GetView().x, 30.0f);
     EXPECT_FLOAT_EQ(Camera().GetView().y, 40.0f);
 }
@@ -321,14 +321,14 @@ TEST_F(MissionScenesTest, AFileThatCannotLoadPlaysNothingAndOneThatCannotBindWai
     std::filesystem::remove("data/animations/logo/logo.cas");
     m_pMissions->PlayScene(kLogo, true, -1);
     EXPECT_FALSE(m_pMissions->IsScenePlaying());
-    EXPECT_TRUE(m_pMissions->IsWorldRunning());
-    EXPECT_TRUE(m_pMissions->IsUIInputEnabled());
+    EXPECT_TRUE(m_pMissions->GetMissionState().m_permissions.m_worldRunning);
+    EXPECT_TRUE(m_pMissions->GetMissionState().m_permissions.m_uiInput);
 
     // Its sheet is missing: the scene holds the world, never ends by itself, and is skipped.
     WriteScene("data\\animations\\logo\\logo.cas", "data\\animations\\missing.spr");
     m_pMissions->PlayScene(kLogo, true, -1);
     ASSERT_TRUE(m_pMissions->IsScenePlaying());
-    EXPECT_FALSE(m_pMissions->IsWorldRunning());
+    EXPECT_FALSE(m_pMissions->GetMissionState().m_permissions.m_worldRunning);
     for (int i = 0; i < 20; ++i)
         m_pMissions->UpdateScene();
     EXPECT_TRUE(m_pMissions->IsScenePlaying());
@@ -336,5 +336,5 @@ TEST_F(MissionScenesTest, AFileThatCannotLoadPlaysNothingAndOneThatCannotBindWai
     m_input.m_keys[1] = true;
     m_pMissions->UpdateScene();
     EXPECT_FALSE(m_pMissions->IsScenePlaying());
-    EXPECT_TRUE(m_pMissions->IsWorldRunning());
+    EXPECT_TRUE(m_pMissions->GetMissionState().m_permissions.m_worldRunning);
 }
