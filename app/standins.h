@@ -207,6 +207,7 @@ public:
     bool AwardNextSalvage() override { return true; }
     bool AwardRandomSalvage() override { return true; }
     int32_t FindStoreSlot(int32_t, int32_t) override { return -1; }
+    // No stores: nothing can be taken from them.
     bool TakeFromStores(int32_t, int32_t) override { return false; }
     void AddCrew(int32_t, int32_t) override {}
     int32_t GetFriendlyAlienCount() override { return 0; }

@@ -216,6 +216,11 @@ public:
         {
             m_owner.Log(std::string(destroyed ? "destroyed " : "retired ") + ident);
         }
+        bool TakeFromStores(int32_t type, int32_t definition) override
+        {
+            m_owner.Log("take from stores " + std::to_string(type) + " " + std::to_string(definition));
+            return false;
+        }
         void DrawProjectGraph(bool upgrade) override { m_owner.Log(upgrade ? "graph upgrade" : "graph project"); }
         void ClearProjectGraphRequest() override { m_owner.Log("graph cleared"); }
 

@@ -1,6 +1,7 @@
 #include "drawings.h"
 
 #include "asteroiddrawings.h"
+#include "constructdrawings.h"
 
 #include "paints.h"
 #include "shipdrawings.h"
@@ -512,6 +513,7 @@ const std::vector<CDrawing>& GetDrawings()
         std::vector<CDrawing> list = s_drawings;
         AppendAsteroidDrawings(list);
         AppendShipDrawings(list);
+        AppendConstructDrawings(list);
         return list;
     }();
     return drawings;
