@@ -5,6 +5,8 @@
 #include "appservices.h"
 #include "asteroiddef.h"
 #include "clock.h"
+#include "console.h"
+#include "file.h"
 #include "game.h"
 #include "gamecontext.h"
 #include "inputinterface.h"
@@ -46,6 +48,13 @@ void ForgetPendingInput()
         g_pRenderer->m_keyQueue.Clear();
     if (CGame* game = GetGame())
         game->GetControls()->Resync();
+}
+
+// A scene that is not shown says so once in the log, naming its file.
+void LogSkippedScene(const char* file, const std::string& problem)
+{
+    if (g_pConsole != nullptr)
+        g_pConsole->Print("%s: %s; the cinematic is skipped", file, problem.c_str());
 }
 
 bool IsBlockingIndex(int32_t index)
@@ -115,7 +124,13 @@ void CMissionController::PlayScene(int32_t index, bool offsetLayers, int32_t sta
     const bool wasLoaded = player.FindAnimation(scene->m_file) != -1;
     uint32_t slot = 0;
     if (!player.LoadAnimation(scene->m_file, slot))
+    {
+        // The game goes on as if the scene had played; the log says why it did not.
+        const std::string unusable = DescribeUnusableFile(scene->m_file, CAnimation::kMaxFileBytes);
+        LogSkippedScene(scene->m_file, unusable.empty() ? "cannot be read as a cinematic" : unusable);
+        RestoreAfterScene();
         return;
+    }
     m_sceneSlot = static_cast<int32_t>(slot);
     // A cinematic loaded before was offset then; it stays loaded, offset once.
     if (offsetLayers && !wasLoaded)
@@ -123,24 +138,29 @@ void CMissionController::PlayScene(int32_t index, bool offsetLayers, int32_t sta
     if (scene->m_centreTexts)
         player.CentreTexts(slot);
 
-    if (player.BindAnimation(slot))
+    if (!player.BindAnimation(slot))
     {
-        if (startFrame != -1)
-        {
-            // A still: one frame held, without sound; the world and the keys carry on.
-            const uint32_t frame =
-                startFrame == kLastFrame ? player.GetFrameCount(slot) : static_cast<uint32_t>(startFrame);
-            player.PlayRangeSilent(slot, frame, frame, false);
-            m_stillFrame = true;
-            return;
-        }
-        m_stillFrame = false;
-        player.Play(slot, scene->m_looping);
-        if (!scene->m_looping && IsBlockingIndex(index))
-            HideCursor();
-        ForgetPendingInput();
+        // A scene that cannot be shown must not hold a blank screen until a key is pressed.
+        const CAnimation* animation = player.GetAnimation(slot);
+        LogSkippedScene(scene->m_file, animation != nullptr ? animation->GetBindFailure() : "cannot be bound");
+        player.UnbindAnimation(slot);
+        m_sceneSlot = -1;
+        RestoreAfterScene();
+        return;
     }
-    // A cinematic that cannot be bound still holds the world until it is skipped or stopped.
+    if (startFrame != -1)
+    {
+        // A still: one frame held, without sound; the world and the keys carry on.
+        const uint32_t frame = startFrame == kLastFrame ? player.GetFrameCount(slot) : static_cast<uint32_t>(startFrame);
+        player.PlayRangeSilent(slot, frame, frame, false);
+        m_stillFrame = true;
+        return;
+    }
+    m_stillFrame = false;
+    player.Play(slot, scene->m_looping);
+    if (!scene->m_looping && IsBlockingIndex(index))
+        HideCursor();
+    ForgetPendingInput();
     if (scene->m_stopsWorld)
         HoldForScene(true);
     m_skipGuardTime = GetClock().GetMilliseconds() + kSkipGuardMs;

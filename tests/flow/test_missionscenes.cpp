@@ -5,6 +5,7 @@
 #include "animation.h"
 #include "animationmanager.h"
 #include "cinematicbuilder.h"
+#include "console.h"
 #include "frontend.h"
 #include "game.h"
 #include "gametestdoubles.h"
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -316,25 +318,34 @@ TEST_F(MissionScenesTest, TheOutroIsOffsetTenLayersOnceHoweverOftenItPlays)
     }
 }
 
-TEST_F(MissionScenesTest, AFileThatCannotLoadPlaysNothingAndOneThatCannotBindWaitsForASkip)
+TEST_F(MissionScenesTest, AFileThatCannotLoadOrBindIsLoggedAndSkipped)
 {
+    // Neither holds the world or a blank screen until a key: each says why in the log and the
+    // game goes on as after the scene.
+    CConsole console;
+    g_pConsole = &console;
     std::filesystem::remove("data/animations/logo/logo.cas");
     m_pMissions->PlayScene(kLogo, true, -1);
     EXPECT_FALSE(m_pMissions->IsScenePlaying());
     EXPECT_TRUE(m_pMissions->GetMissionState().m_permissions.m_worldRunning);
     EXPECT_TRUE(m_pMissions->GetMissionState().m_permissions.m_uiInput);
+    EXPECT_STREQ(console.GetLine(console.GetNumLines() - 1),
+                 "data\\animations\\logo\\logo.cas: missing; the cinematic is skipped");
 
-    // Its sheet is missing: the scene holds the world, never ends by itself, and is skipped.
+    std::ofstream("data/animations/logo/logo.cas") << "not a cinematic";
+    m_pMissions->PlayScene(kLogo, true, -1);
+    EXPECT_FALSE(m_pMissions->IsScenePlaying());
+    EXPECT_STREQ(console.GetLine(console.GetNumLines() - 1),
+                 "data\\animations\\logo\\logo.cas: cannot be read as a cinematic; the cinematic is skipped");
+
+    // Its sheet is missing.
     WriteScene("data\\animations\\logo\\logo.cas", "data\\animations\\missing.spr");
     m_pMissions->PlayScene(kLogo, true, -1);
-    ASSERT_TRUE(m_pMissions->IsScenePlaying());
-    EXPECT_FALSE(m_pMissions->GetMissionState().m_permissions.m_worldRunning);
-    for (int i = 0; i < 20; ++i)
-        m_pMissions->UpdateScene();
-    EXPECT_TRUE(m_pMissions->IsScenePlaying());
-    m_clock.Advance(500);
-    m_input.m_keys[1] = true;
-    m_pMissions->UpdateScene();
     EXPECT_FALSE(m_pMissions->IsScenePlaying());
     EXPECT_TRUE(m_pMissions->GetMissionState().m_permissions.m_worldRunning);
+    EXPECT_TRUE(m_pMissions->GetMissionState().m_permissions.m_uiInput);
+    EXPECT_STREQ(console.GetLine(console.GetNumLines() - 1),
+                 "data\\animations\\logo\\logo.cas: its sprite \"data\\animations\\missing.spr\" cannot be made; "
+                 "the cinematic is skipped");
+    g_pConsole = nullptr;
 }

@@ -5,6 +5,7 @@
 
 #include "paints.h"
 #include "shipdrawings.h"
+#include "weapondrawings.h"
 #include "textrenderer.h"
 
 #include <strings.h>
@@ -514,6 +515,7 @@ const std::vector<CDrawing>& GetDrawings()
         AppendAsteroidDrawings(list);
         AppendShipDrawings(list);
         AppendConstructDrawings(list);
+        AppendWeaponDrawings(list);
         return list;
     }();
     return drawings;
