@@ -20,8 +20,8 @@
 namespace
 {
 // The services of the running game: the real renderer, input, audio engine, user interface,
-// sprite manager, effects, the game flow's loading screen, the ship services and the world; the
-// services still to be built keep their stand-ins.
+// sprite manager, effects, the game flow's loading screen, the ship services and the world with the
+// station's economy; the services still to be built keep their stand-ins.
 class CGameServiceFactory final : public CStandInServiceFactory
 {
 public:

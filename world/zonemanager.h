@@ -12,7 +12,7 @@
 #include <string>
 
 #include "groupmoves.h"
-#include "interimeconomy.h"
+#include "stationeconomy.h"
 #include "worldcommands.h"
 #include "worldinterface.h"
 #include "zonerecord.h"
@@ -95,7 +95,7 @@ public:
     const CZoneTable& GetTable() const { return m_table; }
     CZoneRecord* GetCurrentRecord() { return m_table.GetRecord(m_table.m_currentZone); }
     const CGroupMoves& GetMoves() const { return m_moves; }
-    CZoneEconomy& GetStationEconomy() { return m_economy; }
+    CStationEconomy& GetStationEconomy() { return m_economy; }
     uint32_t GetAttackPauseUntil() const { return m_attackPauseUntil; }
 
 private:
@@ -113,7 +113,7 @@ private:
     void CreateInitialGroups(int32_t zone, uint32_t& groupCounter, CNodeState& node, int32_t slot) override;
 
     CZoneTable m_table;
-    CZoneEconomy m_economy;
+    CStationEconomy m_economy;
     // The group moves of the last node pass, for the zone map.
     CGroupMoves m_moves;
     // Game time (ms) before which attack groups are not considered; 0 for no pause.
