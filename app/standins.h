@@ -204,8 +204,9 @@ public:
     int32_t GetGemStock(int32_t) override { return 0; }
     void SetGemStock(int32_t, int32_t) override {}
     int32_t PayGems(int32_t) override { return 0; }
-    void AwardNextSalvage() override {}
-    void AwardRandomSalvage() override {}
+    // Nothing to award, so nothing is refused.
+    bool AwardNextSalvage() override { return true; }
+    bool AwardRandomSalvage() override { return true; }
     int32_t FindStoreSlot(int32_t, int32_t) override { return -1; }
     // No stores: nothing can be taken from them.
     bool TakeFromStores(int32_t, int32_t) override { return false; }

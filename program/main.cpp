@@ -13,14 +13,15 @@
 #include "spritemanager.h"
 #include "standins.h"
 #include "uimanager.h"
+#include "worldengine.h"
 
 #include <new>
 
 namespace
 {
 // The services of the running game: the real renderer, input, audio engine, user interface,
-// sprite manager, effects, the game flow's loading screen and the ship services; the services
-// still to be built keep their stand-ins.
+// sprite manager, effects, the game flow's loading screen, the ship services and the world with the
+// station's economy; the services still to be built keep their stand-ins.
 class CGameServiceFactory final : public CStandInServiceFactory
 {
 public:
@@ -47,6 +48,10 @@ public:
     std::unique_ptr<CShipInterface> CreateShip() override
     {
         return std::unique_ptr<CShipInterface>(new (std::nothrow) CShipServices());
+    }
+    std::unique_ptr<CWorldInterface> CreateWorld() override
+    {
+        return std::unique_ptr<CWorldInterface>(new (std::nothrow) CWorldEngine());
     }
 };
 } // namespace

@@ -226,12 +226,11 @@ bool CStationDockBehaviour::UnloadShip(CStationAI& ai, CPlayerShip& ship)
             GetGameContext().GetPlayState().m_bossArmed = true;
             return true;
         }
-        if (hold.m_foundPods > 0)
+        // A pod whose part the full stores cannot take stays in the hold rather than lose it.
+        if (hold.m_foundPods > 0 && (economy == nullptr || economy->AwardRandomSalvage()))
         {
             --hold.m_foundPods;
             --hold.m_itemCount;
-            if (economy != nullptr)
-                economy->AwardRandomSalvage();
             return true;
         }
         // Crew and friendly aliens take no room, so the item count stays.
@@ -249,12 +248,10 @@ bool CStationDockBehaviour::UnloadShip(CStationAI& ai, CPlayerShip& ship)
                 economy->AddCrew(1, 0);
             return true;
         }
-        if (hold.m_salvagedPods > 0)
+        if (hold.m_salvagedPods > 0 && (economy == nullptr || economy->AwardNextSalvage()))
         {
             --hold.m_salvagedPods;
             --hold.m_itemCount;
-            if (economy != nullptr)
-                economy->AwardNextSalvage();
             return true;
         }
         return false;

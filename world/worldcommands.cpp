@@ -67,11 +67,27 @@ void ShowBossCommand(int32_t, const char*)
         if (CZoneProgress* progress = GetCurrentZoneProgress(*world))
             progress->m_cleared = true;
 }
+
+struct CWorldCommand
+{
+    const char* m_name;
+    ConsoleCommandFunc m_function;
+};
+const CWorldCommand kCommands[] = {
+    {"/skipzone", SkipZoneCommand},
+    {"/fitstation", FitStationCommand},
+    {"/showboss", ShowBossCommand},
+};
 } // namespace
 
 void RegisterWorldCommands(CConsole& console)
 {
-    console.RegisterFunction("/skipzone", SkipZoneCommand, 0);
-    console.RegisterFunction("/fitstation", FitStationCommand, 0);
-    console.RegisterFunction("/showboss", ShowBossCommand, 0);
+    for (const CWorldCommand& command : kCommands)
+        console.RegisterFunction(command.m_name, command.m_function, 0);
+}
+
+void RemoveWorldCommands(CConsole& console)
+{
+    for (const CWorldCommand& command : kCommands)
+        console.RemoveFunction(command.m_name);
 }

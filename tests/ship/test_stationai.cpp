@@ -294,6 +294,26 @@ TEST_F(StationAITest, AHoldIsUnloadedAtItsPaceAndTheEndIsToldOnTheCallAfterTheLa
     EXPECT_EQ(hold.m_gems[1], 36);
 }
 
+TEST_F(StationAITest, PodsWhosePartsTheFullStoresCannotTakeStayInTheHold)
+{
+    CPlayerShip& ship = MakeShip(m_pStation->GetPosition());
+    CCargoHold& hold = Hold(ship);
+    hold.m_foundPods = 1;
+    hold.m_salvagedPods = 1;
+    hold.m_crewmen = 1;
+    hold.m_itemCount = 2;
+    m_world.m_economy.m_storesFull = true;
+    UnloadAfter(ship, 0);
+    bool done = false;
+    for (int32_t calls = 0; !done && calls < 10; ++calls)
+        done = UnloadAfter(ship, 80);
+    EXPECT_TRUE(done) << "the unloading ends rather than retrying the pods";
+    EXPECT_EQ(m_world.m_economy.m_crew, 1);
+    EXPECT_EQ(hold.m_foundPods, 1);
+    EXPECT_EQ(hold.m_salvagedPods, 1);
+    EXPECT_EQ(hold.m_itemCount, 2);
+}
+
 TEST_F(StationAITest, UnloadingTakesGemsPodsCrewAndAliensInOrderAndFullStocksRepair)
 {
     CEventLog events(m_game.m_events);

@@ -33,8 +33,16 @@ class CStationTestEconomy final : public CStandInEconomy
         }
         return paid < wanted ? paid : wanted;
     }
-    void AwardNextSalvage() override { ++m_salvageAwards; }
-    void AwardRandomSalvage() override { ++m_randomAwards; }
+    bool AwardNextSalvage() override
+    {
+        ++m_salvageAwards;
+        return !m_storesFull;
+    }
+    bool AwardRandomSalvage() override
+    {
+        ++m_randomAwards;
+        return !m_storesFull;
+    }
     void AddCrew(int32_t crew, int32_t friendlyAliens) override
     {
         m_crew += crew;
@@ -74,6 +82,8 @@ class CStationTestEconomy final : public CStandInEconomy
     int32_t m_currentSlot = 1;
     int32_t m_payments = 0;
     int32_t m_salvageAwards = 0;
+    // Stores with no room: salvage awards answer false.
+    bool m_storesFull = false;
     int32_t m_randomAwards = 0;
     int32_t m_crew = 0;
     int32_t m_friendlyAliens = 0;
