@@ -121,16 +121,16 @@ TEST(ShippedZones, LoadToTheExpectedDump)
     ASSERT_TRUE(manager.ReadZones(CZoneManager::kZonesFile, problem)) << problem;
     const char* const kExpected = R"(zone0 level 1 nodes 18 boss 1 alien 2 3 crew 15 start 13 types 1 4 7 8 2 5 0 0 0 0 0 0 0 0 0 0 1 1 links 16>1 17>2
   fixed0 ENEMY_MOTHERSHIP data\enemies\miningBarge.txt num 1 world 1 game 1 mass 90 config 2 mining
-  inf0 ENEMY_FIGHTER data\enemies\fighter.txt num 0 world 8 game 4 mass 12 config -1
-  inf1 ENEMY_DRONE data\enemies\drone.txt num 0 world 10 game 6 mass 4 config -1
+  inf0 ENEMY_FIGHTER data\enemies\fighter.txt num 0 world 8 game 4 mass 4 config -1
+  inf1 ENEMY_DRONE data\enemies\drone.txt num 0 world 10 game 6 mass 2 config -1
   boss STAR_BOSS data\enemies\starBoss.txt num 0 world 0 game 0 mass 300 config -1
   group0 start 0 radius 300 wait 40+60 members 3 barge inf 0x2 fixed 0x1 first 71000
   group1 start 0.02 radius 250 wait 60+120 members 5 inf 0x2 1x3 fixed first 151000
 zone1 level 1 nodes 15 boss 1 alien 2 -1 crew 7 start 13 types 1 4 7 5 6 0 0 0 0 0 0 0 0 1 1 links 13>0 14>3
   fixed0 ENEMY_MOTHERSHIP data\enemies\miningBarge.txt num 2 world 1 game 1 mass 90 config 2 mining
   fixed1 ENEMY_MOTHERSHIP data\enemies\carrier.txt num 1 world 1 game 1 mass 70 config 0
-  inf0 ENEMY_FIGHTER data\enemies\fighter.txt num 0 world 10 game 5 mass 12 config -1
-  inf1 ENEMY_DRONE data\enemies\drone.txt num 0 world 12 game 8 mass 4 config -1
+  inf0 ENEMY_FIGHTER data\enemies\fighter.txt num 0 world 10 game 5 mass 4 config -1
+  inf1 ENEMY_DRONE data\enemies\drone.txt num 0 world 12 game 8 mass 2 config -1
   boss MAGMA_BOSS data\enemies\magmaBoss.txt num 0 world 0 game 0 mass 350 config -1
   group0 start 0 radius 300 wait 35+60 members 4 barge inf 0x3 fixed 0x1 first 64000
   group1 start 0.03 radius 250 wait 50+100 members 6 inf 0x2 1x4 fixed first 143000
@@ -138,8 +138,8 @@ zone1 level 1 nodes 15 boss 1 alien 2 -1 crew 7 start 13 types 1 4 7 5 6 0 0 0 0
 zone2 level 1 nodes 16 boss 1 alien 2 -1 crew 11 start 13 types 1 4 7 2 5 6 0 0 0 0 0 0 0 0 1 1 links 14>0 15>3
   fixed0 ENEMY_MOTHERSHIP data\enemies\miningBarge.txt num 3 world 1 game 1 mass 90 config 2 mining
   fixed1 ENEMY_MOTHERSHIP data\enemies\minelayer.txt num 2 world 1 game 1 mass 70 config 1
-  inf0 ENEMY_FIGHTER data\enemies\fighter.txt num 0 world 12 game 6 mass 12 config -1
-  inf1 ENEMY_DRONE data\enemies\drone.txt num 0 world 14 game 8 mass 4 config -1
+  inf0 ENEMY_FIGHTER data\enemies\fighter.txt num 0 world 12 game 6 mass 4 config -1
+  inf1 ENEMY_DRONE data\enemies\drone.txt num 0 world 14 game 8 mass 2 config -1
   boss RAIN_BOSS data\enemies\rainBoss.txt num 0 world 0 game 0 mass 400 config -1
   group0 start 0 radius 300 wait 30+60 members 6 barge inf 0x3 1x2 fixed 0x1 first 71000
   group1 start 0.04 radius 250 wait 45+90 members 7 inf 0x3 1x4 fixed first 73000
@@ -148,8 +148,8 @@ zone3 level 1 nodes 17 boss 1 alien 2 -1 crew 12 start 13 types 1 4 7 2 5 0 0 0 
   fixed0 ENEMY_MOTHERSHIP data\enemies\miningBarge.txt num 3 world 1 game 1 mass 90 config 2 mining
   fixed1 ENEMY_MOTHERSHIP data\enemies\crusher.txt num 2 world 1 game 1 mass 110 config 7
   fixed2 ENEMY_MOTHERSHIP data\enemies\interdictor.txt num 1 world 1 game 1 mass 80 config 8
-  inf0 ENEMY_FIGHTER data\enemies\fighter.txt num 0 world 14 game 7 mass 12 config -1
-  inf1 ENEMY_DRONE data\enemies\drone.txt num 0 world 16 game 10 mass 4 config -1
+  inf0 ENEMY_FIGHTER data\enemies\fighter.txt num 0 world 14 game 7 mass 4 config -1
+  inf1 ENEMY_DRONE data\enemies\drone.txt num 0 world 16 game 10 mass 2 config -1
   boss TRON_BOSS data\enemies\tronBoss.txt num 0 world 0 game 0 mass 450 config -1
   group0 start 0 radius 300 wait 30+50 members 5 barge inf 0x4 fixed 0x1 first 30000
   group1 start 0.04 radius 250 wait 40+80 members 8 inf 0x3 1x5 fixed first 69000
@@ -159,8 +159,8 @@ zone4 level 1 nodes 15 boss 1 alien 2 -1 crew 12 start 13 types 1 4 7 6 5 2 0 0 
   fixed0 ENEMY_MOTHERSHIP data\enemies\miningBarge.txt num 3 world 1 game 1 mass 90 config 2 mining
   fixed1 ENEMY_MOTHERSHIP data\enemies\spiral.txt num 1 world 1 game 1 mass 80 config 9
   fixed2 ENEMY_MOTHERSHIP data\enemies\crusher.txt num 1 world 1 game 1 mass 110 config 7
-  inf0 ENEMY_FIGHTER data\enemies\fighter.txt num 0 world 16 game 8 mass 12 config -1
-  inf1 ENEMY_DRONE data\enemies\drone.txt num 0 world 18 game 10 mass 4 config -1
+  inf0 ENEMY_FIGHTER data\enemies\fighter.txt num 0 world 16 game 8 mass 4 config -1
+  inf1 ENEMY_DRONE data\enemies\drone.txt num 0 world 18 game 10 mass 2 config -1
   boss DISC_BOSS data\enemies\discBoss.txt num 0 world 0 game 0 mass 500 config -1
   group0 start 0 radius 300 wait 25+50 members 7 barge inf 0x4 1x2 fixed 0x1 first 40000
   group1 start 0.05 radius 250 wait 35+70 members 9 inf 0x4 1x5 fixed first 75000
