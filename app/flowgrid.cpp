@@ -108,6 +108,17 @@ template <class Visit> void WalkRing(int32_t ring, Visit visit)
     }
 }
 
+// An object's size in cells for its imprint: at least one, and no wider than the level. The
+// imprint grows a ring at full strength for every cell of the size, so a body whose data gives
+// it a huge (or not-a-number) size would otherwise walk rings far past the level each frame.
+float GetImprintCells(float size, float scale, int32_t side)
+{
+    const float cells = size * scale;
+    if (!(cells >= 1.0f))
+        return 1.0f;
+    return std::min(cells, static_cast<float>(std::max(side, 1)));
+}
+
 CVector2 GetDirection(int32_t dx, int32_t dy)
 {
     CVector2 away(static_cast<float>(dx), static_cast<float>(dy));
@@ -189,8 +200,8 @@ void CFlowGrid::Push(CGameObject& object, float width, float height, bool remove
     }
     else
     {
-        const float cellsWide = std::max(width * m_scale, 1.0f);
-        const float cellsHigh = std::max(height * m_scale, 1.0f);
+        const float cellsWide = GetImprintCells(width, m_scale, m_side);
+        const float cellsHigh = GetImprintCells(height, m_scale, m_side);
         Imprint(newX, newY, body.m_mass, cellsWide, cellsHigh, 1.0f);
         body.m_flowMass = body.m_mass;
         body.m_flowWidth = cellsWide;

@@ -2,6 +2,7 @@
 // object manager's pushes.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -152,6 +153,24 @@ TEST_F(FlowGridTest, MassZeroAddsNothingAndRemoveOnlyRemovesOnce)
     EXPECT_TRUE(IsClear(m_grid));
     m_grid.Push(*pHeavy, 80, 80, true);
     EXPECT_TRUE(IsClear(m_grid));
+}
+
+TEST_F(FlowGridTest, ASizeWiderThanTheLevelImprintsAsTheLevelAndComesOutWhole)
+{
+    // A data file can give a body any size: past the level's width (or not a number) it
+    // imprints as one the level's width, so its rings stop near the level and not billions
+    // of rings later.
+    const float sizes[] = {1.0e11f, 64.0f * 32.0f * 4.0f, std::nanf("")};
+    for (float size : sizes)
+    {
+        auto pObject = MakeBody({1000, 1000}, 16, 1000);
+        m_grid.Push(*pObject, size, size, false);
+        EXPECT_LE(pObject->GetBody().m_flowWidth, 64.0f) << size;
+        EXPECT_GE(pObject->GetBody().m_flowWidth, 1.0f) << size;
+        EXPECT_FALSE(IsClear(m_grid)) << size;
+        m_grid.Push(*pObject, size, size, true);
+        EXPECT_TRUE(IsClear(m_grid)) << size;
+    }
 }
 
 TEST_F(FlowGridTest, FlatIndexingAndSampling)
