@@ -364,7 +364,7 @@ public:
     void SetStationIconBlink(int32_t, bool) override {}
     int32_t AddRadarBlip(CGameObject&) override { return 0; }
     void UpdateRadarBlip(int32_t, CGameObject&) override {}
-    void RemoveRadarBlip(int32_t) override {}
+    void RemoveRadarBlip(int32_t, CGameObject&) override {}
 };
 
 // No effect manager's effects and no asteroid definitions; every object answers 0.

@@ -70,6 +70,9 @@ public:
     // The game flow's switch: while clear (a popup covers the screen) no bar updates or draws.
     static void SetBarsEnabled(bool enabled);
     static bool AreBarsEnabled();
+    // The screen's bottom-right corner in the world's pixels: the anchor of every piece of the
+    // heads-up display.
+    static CVector2 GetViewCorner();
 
     // Filled and empty colours, red, green and blue from 0 to 1.
     float m_fillColour[3] = {0.0f, 0.0f, 0.0f};

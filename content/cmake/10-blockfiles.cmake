@@ -1,6 +1,6 @@
 # The block files written by hand: each folder's *.txt files are copied into the data folder as
-# they are (levels; ship parts and ship designs).
-set(ORBITFALL_BLOCK_FOLDERS levels ships)
+# they are (levels; ship parts and ship designs; the heads-up display).
+set(ORBITFALL_BLOCK_FOLDERS levels ships hud)
 
 set(block_outputs)
 foreach(folder ${ORBITFALL_BLOCK_FOLDERS})

@@ -328,7 +328,7 @@ public:
             return ++m_owner.m_lastBlip;
         }
         void UpdateRadarBlip(int32_t blip, CGameObject&) override { m_owner.m_updatedBlips.push_back(blip); }
-        void RemoveRadarBlip(int32_t blip) override { m_owner.m_removedBlips.push_back(blip); }
+        void RemoveRadarBlip(int32_t blip, CGameObject&) override { m_owner.m_removedBlips.push_back(blip); }
         // The component library.
         void LoadComponents(const char* file) override { m_owner.Log(std::string("components ") + file); }
         void LoadShipConfigs(const char* file) override { m_owner.Log(std::string("ships ") + file); }

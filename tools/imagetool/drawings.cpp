@@ -1,6 +1,7 @@
 #include "drawings.h"
 
 #include "asteroiddrawings.h"
+#include "huddrawings.h"
 
 #include "paints.h"
 #include "shipdrawings.h"
@@ -503,6 +504,7 @@ const std::vector<CDrawing>& GetDrawings()
         std::vector<CDrawing> list = s_drawings;
         AppendAsteroidDrawings(list);
         AppendShipDrawings(list);
+        AppendHudDrawings(list);
         return list;
     }();
     return drawings;
