@@ -1,6 +1,7 @@
 #include "flowengine.h"
 
 #include "frontend.h"
+#include "hud.h"
 #include "loadingscreen.h"
 #include "missioncontroller.h"
 
@@ -19,6 +20,11 @@ std::unique_ptr<CGameFlow> CFlowEngine::CreateFrontEnd()
 std::unique_ptr<CGameMissions> CFlowEngine::CreateMissionController()
 {
     return std::unique_ptr<CGameMissions>(new (std::nothrow) CMissionController());
+}
+
+std::unique_ptr<CGameHud> CFlowEngine::CreateHud()
+{
+    return std::unique_ptr<CGameHud>(new (std::nothrow) CHud());
 }
 
 void CFlowEngine::ShowLoadingScreen(bool firstTime)

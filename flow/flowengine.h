@@ -1,8 +1,8 @@
 // The game flow as the layers below reach it, as far as it is built: the loading screen, the
-// mission controller with its scenes and the front end's per-frame run of it. The rest of the
-// front end and the heads-up display still come from the stand-ins. The shell makes it through
-// the service factory and deletes it after the game and before the sprite manager, so the
-// loading picture goes with it.
+// mission controller with its scenes, the front end's per-frame run of it with the player's
+// options and music, and the heads-up display. The rest of the front end still comes from the
+// stand-ins. The shell makes it through the service factory and deletes it after the game and
+// before the sprite manager, so the loading picture goes with it.
 #pragma once
 
 #include "standins.h"
@@ -18,6 +18,7 @@ public:
 
     std::unique_ptr<CGameFlow> CreateFrontEnd() override;
     std::unique_ptr<CGameMissions> CreateMissionController() override;
+    std::unique_ptr<CGameHud> CreateHud() override;
     void ShowLoadingScreen(bool firstTime) override;
     void HideLoadingScreen() override;
 

@@ -8,7 +8,10 @@
 #include "objectmanager.h"
 #include "playership.h"
 #include "quadtree.h"
-#include "scancodes.h"
+
+CFrontEnd::CFrontEnd(bool quickStart) : m_pOptions(std::make_unique<COptions>()), m_quickStart(quickStart) {}
+
+CFrontEnd::~CFrontEnd() = default;
 
 void CFrontEnd::UpdateFlow()
 {
@@ -22,29 +25,11 @@ void CFrontEnd::UpdateFlow()
     }
 }
 
-namespace
-{
-// Until the options' key map exists the quick start flies on these keys: the arrows steer,
-// thrust and reverse, space and control fire the two groups, shift works the tractor beam.
-void BindDefaultKeys(CGameControls& controls)
-{
-    const int32_t keys[] = {SCANCODE_SPACE, SCANCODE_LCONTROL, SCANCODE_LSHIFT, SCANCODE_NONE,
-                            SCANCODE_UP,    SCANCODE_DOWN,     SCANCODE_LEFT,   SCANCODE_RIGHT};
-    for (int32_t action = 0; action < 8; ++action)
-    {
-        const CActionState* state = controls.GetAction(action);
-        if (keys[action] != SCANCODE_NONE && state != nullptr && state->GetKey() < 0)
-            controls.SetKey(action, keys[action]);
-    }
-}
-} // namespace
-
 void CFrontEnd::StartQuickLevel()
 {
     CGame* game = GetGame();
     if (game == nullptr)
         return;
-    BindDefaultKeys(*game->GetControls());
     game->ResetPlayState();
     if (!game->StartLevel())
         return;
@@ -74,6 +59,16 @@ void CFrontEnd::StartQuickLevel()
         {
             objects->QueueDelete(id);
         }
+    }
+    // The heads-up display shows the ship's part; without a station its bars and icons stay
+    // hidden.
+    if (CGameHud* hud = game->GetHud())
+    {
+        hud->SetVisible(true);
+        for (int32_t bar = HUD_BAR_STATION; bar <= HUD_BAR_STATION_VERY_RARE_GEMS; ++bar)
+            hud->ShowBar(static_cast<HudBar>(bar), false);
+        for (int32_t icon = 0; icon < 4; ++icon)
+            hud->ShowStationIcon(icon, false);
     }
     m_mode = 0;
 }

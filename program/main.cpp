@@ -1,6 +1,7 @@
 // The orbitfall program.
 #include "appservices.h"
 #include "audioservice.h"
+#include "conversationmanager.h"
 #include "effectsengine.h"
 #include "enemykinds.h"
 #include "entrypoint.h"
@@ -19,8 +20,9 @@
 namespace
 {
 // The services of the running game: the real renderer, input, audio engine, user interface,
-// sprite manager, effects, the game flow's loading screen and the ship services; the services
-// still to be built keep their stand-ins.
+// sprite manager, conversations, effects, the game flow (loading screen, scenes, options and
+// music, heads-up display) and the ship services; the services still to be built keep their
+// stand-ins.
 class CGameServiceFactory final : public CStandInServiceFactory
 {
 public:
@@ -34,6 +36,10 @@ public:
     std::unique_ptr<CShellSpriteManager> CreateSpriteManager() override
     {
         return std::unique_ptr<CShellSpriteManager>(new (std::nothrow) CSpriteManager());
+    }
+    std::unique_ptr<CShellConversations> CreateConversations() override
+    {
+        return std::unique_ptr<CShellConversations>(new (std::nothrow) CConversationManager());
     }
     std::unique_ptr<CEffectsInterface> CreateEffects() override
     {
