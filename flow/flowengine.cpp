@@ -3,6 +3,7 @@
 #include "frontend.h"
 #include "loadingscreen.h"
 #include "missioncontroller.h"
+#include "standins.h"
 
 #include <new>
 
@@ -13,12 +14,17 @@ CFlowEngine::~CFlowEngine()
 
 std::unique_ptr<CGameFlow> CFlowEngine::CreateFrontEnd()
 {
-    return std::unique_ptr<CGameFlow>(new (std::nothrow) CFrontEnd(m_quickStart));
+    return std::unique_ptr<CGameFlow>(new (std::nothrow) CFrontEnd());
 }
 
 std::unique_ptr<CGameMissions> CFlowEngine::CreateMissionController()
 {
     return std::unique_ptr<CGameMissions>(new (std::nothrow) CMissionController());
+}
+
+std::unique_ptr<CGameHud> CFlowEngine::CreateHud()
+{
+    return std::unique_ptr<CGameHud>(new (std::nothrow) CStandInHud());
 }
 
 void CFlowEngine::ShowLoadingScreen(bool firstTime)

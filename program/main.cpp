@@ -19,8 +19,8 @@
 namespace
 {
 // The services of the running game: the real renderer, input, audio engine, user interface,
-// sprite manager, effects, the game flow's loading screen and the ship services; the services
-// still to be built keep their stand-ins.
+// sprite manager, effects, game flow and ship services; the services still to be built keep
+// their stand-ins.
 class CGameServiceFactory final : public CStandInServiceFactory
 {
 public:
@@ -41,8 +41,7 @@ public:
     }
     std::unique_ptr<CFlowInterface> CreateFlow() override
     {
-        // Until the front end's screens exist, the game starts straight into level 1.
-        return std::unique_ptr<CFlowInterface>(new (std::nothrow) CFlowEngine(true));
+        return std::unique_ptr<CFlowInterface>(new (std::nothrow) CFlowEngine());
     }
     std::unique_ptr<CShipInterface> CreateShip() override
     {
