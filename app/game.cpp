@@ -44,16 +44,6 @@ CGame* GetGame()
     return g_pGame.get();
 }
 
-bool IsSurvivalGame()
-{
-    return g_pGame != nullptr && g_pGame->GetPlayState().m_survival;
-}
-
-bool IsQuickGame()
-{
-    return g_pGame != nullptr && g_pGame->GetPlayState().m_quickAction;
-}
-
 CGame::CGame()
 {
     ResetPlayState();

@@ -49,11 +49,8 @@ void CCampaignWorld::Reset()
 
 void CCampaignWorld::SetUpNewGame()
 {
-    const int32_t zone = GetCurrentZone();
-    if (CGameWorld* world = GetWorld())
-        world->BuildZone(zone);
-    if (IsCampaignZone(zone))
-        m_zoneBuilt[zone] = true;
+    if (IsCampaignZone(m_currentZone))
+        m_zoneBuilt[m_currentZone] = true;
     m_score = 0;
 }
 
@@ -67,18 +64,6 @@ void CCampaignWorld::EnterNode(int32_t node)
 void CCampaignWorld::SpawnCrewAtCrewNode() {}
 
 void CCampaignWorld::UpdateBossReveal() {}
-
-int32_t CCampaignWorld::GetCurrentZone() const
-{
-    CGameWorld* world = GetWorld();
-    return world != nullptr ? world->GetCurrentZone() : 0;
-}
-
-void CCampaignWorld::SetCurrentZone(int32_t zone)
-{
-    if (CGameWorld* world = GetWorld())
-        world->SetCurrentZone(zone);
-}
 
 void CCampaignWorld::AddZoneTime(int32_t zone, uint32_t milliseconds)
 {

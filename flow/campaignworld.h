@@ -8,8 +8,8 @@
 // where they exist (the current zone and its zone states, the economy's gem stock and ship
 // slots) and keeps, until the zone table, the record card and the records come, the few values
 // the front end reads and writes of them in a state of its own: the pilot's name, the current
-// node, the zones' added clock time, the difficulty, the score, and the records' defaults (the
-// tutorial not yet finished, no best times).
+// zone and node, the zones' built node states and added clock time, the difficulty, the score,
+// and the records' defaults (the tutorial not yet finished, no best times).
 #pragma once
 
 #include <cstdint>
@@ -41,8 +41,8 @@ public:
     // The front end shows the zone map: a boss node whose barges are dealt with shows.
     void UpdateBossReveal();
 
-    int32_t GetCurrentZone() const;
-    void SetCurrentZone(int32_t zone);
+    int32_t GetCurrentZone() const { return m_currentZone; }
+    void SetCurrentZone(int32_t zone) { m_currentZone = zone; }
     int32_t GetCurrentNode() const { return m_currentNode; }
     void SetCurrentNode(int32_t node) { m_currentNode = node; }
     // Time added to a zone's clock (milliseconds), and what has been added to it so far.
@@ -94,6 +94,7 @@ private:
     static CGameEconomy* GetEconomy();
 
     char m_pilotName[kPilotNameLength + 1] = {};
+    int32_t m_currentZone = 0;
     int32_t m_currentNode = 0;
     uint32_t m_addedZoneTime[kCampaignZones] = {};
     bool m_zoneBuilt[kCampaignZones] = {};

@@ -99,7 +99,10 @@ CMissionController* FindMissionController()
     return game != nullptr ? dynamic_cast<CMissionController*>(game->GetMissionController()) : nullptr;
 }
 
-CMissionController::CMissionController() : m_pScenePlayer(std::make_unique<CAnimationManager>()) {}
+CMissionController::CMissionController() : m_pScenePlayer(std::make_unique<CAnimationManager>())
+{
+    m_events.Subscribe(*this);
+}
 
 CMissionController::~CMissionController()
 {
@@ -115,13 +118,6 @@ void CMissionController::Reset()
     m_skipGuardTime = 0;
     m_objectiveShown = false;
     m_chatEndPending = false;
-}
-
-void CMissionController::SetWormSeen(bool dangerNode)
-{
-    m_state.m_alienChat.m_wormSeen = true;
-    if (dangerNode)
-        m_state.m_alienChat.m_wormSeenInZone = true;
 }
 
 bool CMissionController::IsControlEnabled(ShipControl control)

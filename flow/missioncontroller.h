@@ -19,6 +19,7 @@
 #include <memory>
 
 #include "flowinterface.h"
+#include "gameevents.h"
 #include "savesection.h"
 #include "uitypes.h"
 #include "vector2.h"
@@ -26,7 +27,7 @@
 class CAnimationManager;
 struct CSceneDef;
 
-class CMissionController final : public CGameMissions, public CSaveSection
+class CMissionController final : public CGameMissions, public CGameEventListener, public CSaveSection
 {
 public:
     // Skipping is refused for this long after a scene starts, so a key still held from the menu
@@ -43,6 +44,7 @@ public:
     static constexpr int32_t kChatWindowId = 50000;
     static constexpr int32_t kChatAlertId = 50001;
 
+    // Listens to the running game's events from here on.
     CMissionController();
     // Frees the preloaded conversations, then the cinematic player.
     ~CMissionController() override;
@@ -51,10 +53,6 @@ public:
 
     CMissionState& GetMissionState() override { return m_state; }
     bool IsScenePlaying() override { return m_sceneSlot != -1; }
-    bool IsWorldRunning() override { return m_state.m_permissions.m_worldRunning; }
-    bool IsUIInputEnabled() override { return m_state.m_permissions.m_uiInput; }
-    int32_t GetMissionMode() override { return m_state.m_mode; }
-    int32_t GetMissionStep() override { return m_state.m_tutorialStep; }
     // Loads the tutorial's and the story's conversations, each into its own slot; a file that
     // cannot be read leaves its slot empty and moves no other.
     void PreloadChats() override;
@@ -63,22 +61,13 @@ public:
     // scene plays.
     void PlayScene(int32_t index, bool offsetLayers, int32_t startFrame) override;
     void DrawSceneTexts() override;
-    void SetFoundPod(bool found) override { m_foundPod = found; }
-    void SetSalvageCarried(bool carried) override { m_salvageCarried = carried; }
-    bool IsFoundPod() const { return m_foundPod; }
-    bool IsSalvageCarried() const { return m_salvageCarried; }
-    // The asteroids' marks, kept for the chats and tutorials to read.
-    void RequestCrewSiteChat() override { m_state.m_permissions.m_crewSiteEvent = true; }
-    void ClearWreckPodMarker() override { m_state.m_alienStation.m_ownMothershipEvent = false; }
-    void SetDrivePodSeen() override { m_state.m_bossChat.m_drivePodCreated = true; }
-    void SetWormSeen(bool dangerNode) override;
-    // The play permissions say which ship controls work.
+    // The tutorial steps lock and free the ship's controls through the permissions; all are
+    // free outside a tutorial.
     bool IsControlEnabled(ShipControl control) override;
-    // The queen's script: the queen fighter freezes itself and sets the release time; the
-    // player ship holds once released or hit by the frozen queen.
-    bool IsQueenFrozen() override { return m_state.m_finale.m_queenWounded; }
-    uint32_t GetQueenReleaseTime() override { return m_state.m_finale.m_shipFreezeTime; }
-    void SetQueenHold(bool hold) override { m_state.m_finale.m_shipFrozen = hold; }
+
+    // What the game tells the scripts: pods the hold took in, asteroids and worms that came
+    // into play, the drive pod delivered, motherships present, barges destroyed.
+    void OnGameEvent(const CGameEvent& event) override;
 
     // A new game: the campaign's mode and step, the flags and the permissions back to their
     // defaults.
@@ -132,8 +121,10 @@ private:
     void AcceptChatEnd();
     void CompleteChatWindow();
     static void ChatCallback(void* userData, int32_t controlId, int32_t event, int32_t param);
+    void OnMothershipPresent(const CGameEvent& event);
 
     CMissionState m_state;
+    CGameEventSubscription m_events;
     float m_introMusicLevel = 0.0f;
     std::unique_ptr<CAnimationManager> m_pScenePlayer;
     int32_t m_sceneSlot = -1;
@@ -150,9 +141,8 @@ private:
     UIHandle m_chatWindow = kNoHandle;
     uint32_t m_chatAcceptTime = 0;
     bool m_chatEndPending = false;
-    bool m_foundPod = false;
-    bool m_salvageCarried = false;
 };
 
-// The game's mission controller when the game flow made it; null otherwise.
+// The game's mission controller when the game flow made it; null otherwise (the stand-in's, or
+// no game).
 CMissionController* FindMissionController();

@@ -71,6 +71,8 @@ class CAsteroid final : public CGameObject
     // Whether this asteroid keeps a record in its node (false for danger nodes' and released ones).
     bool IsTransient() const { return m_header.m_zoneSkip; }
     void SetTransient(bool transient) { m_header.m_zoneSkip = transient; }
+    // Its asteroid kind (AsteroidKind); -1 before it has a definition.
+    int32_t GetConfiguration() const override { return GetAsteroidKind(); }
 
   private:
     int32_t GetAsteroidKind() const;

@@ -156,8 +156,8 @@ TEST_F(MissionScenesTest, TheLogoHoldsTheWorldUntilItsLastFrameAndThenGivesEvery
     m_pMissions->PlayScene(kLogo, true, -1);
     EXPECT_TRUE(m_pMissions->IsScenePlaying());
     EXPECT_TRUE(m_pMissions->IsBlockingScene());
-    EXPECT_FALSE(m_pMissions->IsWorldRunning());
-    EXPECT_FALSE(m_pMissions->IsUIInputEnabled());
+    EXPECT_FALSE(m_pMissions->GetMissionState().m_permissions.m_worldRunning);
+    EXPECT_FALSE(m_pMissions->GetMissionState().m_permissions.m_uiInput);
     EXPECT_EQ(CursorCount(), 0);
     EXPECT_TRUE(m_renderer.m_keyQueue.IsEmpty());
     EXPECT_FLOAT_EQ(Camera().GetView().x, 0.0f);
@@ -174,8 +174,8 @@ TEST_F(MissionScenesTest, TheLogoHoldsTheWorldUntilItsLastFrameAndThenGivesEvery
     m_pMissions->UpdateScene();
     EXPECT_FALSE(m_pMissions->IsScenePlaying());
     EXPECT_EQ(m_pMissions->GetSceneFrame(), -1);
-    EXPECT_TRUE(m_pMissions->IsWorldRunning());
-    EXPECT_TRUE(m_pMissions->IsUIInputEnabled());
+    EXPECT_TRUE(m_pMissions->GetMissionState().m_permissions.m_worldRunning);
+    EXPECT_TRUE(m_pMissions->GetMissionState().m_permissions.m_uiInput);
     EXPECT_EQ(CursorCount(), 1);
     EXPECT_FLOAT_EQ(Camera().GetView().x, 100.0f);
     EXPECT_FLOAT_EQ(Camera().GetView().y, 200.0f);
@@ -232,7 +232,7 @@ TEST_F(MissionScenesTest, EnterEscapeSpaceAndTheMouseSkipAfterHalfASecond)
         m_clock.Advance(200);
         m_pMissions->UpdateScene();
         EXPECT_FALSE(m_pMissions->IsScenePlaying()) << c.m_what;
-        EXPECT_TRUE(m_pMissions->IsWorldRunning()) << c.m_what;
+        EXPECT_TRUE(m_pMissions->GetMissionState().m_permissions.m_worldRunning) << c.m_what;
         // Music held back while the logo played starts at once.
         EXPECT_EQ(FrontEnd().GetMusicHoldOff(), 0u) << c.m_what;
         if (c.m_key != -1)
@@ -246,8 +246,8 @@ TEST_F(MissionScenesTest, ALoopingBackdropNeitherEndsNorSkipsButStops)
     m_pMissions->PlayScene(kBridge, false, -1);
     EXPECT_FALSE(m_pMissions->IsBlockingScene());
     // It holds neither the world nor the keys, and leaves the cursor alone.
-    EXPECT_TRUE(m_pMissions->IsWorldRunning());
-    EXPECT_TRUE(m_pMissions->IsUIInputEnabled());
+    EXPECT_TRUE(m_pMissions->GetMissionState().m_permissions.m_worldRunning);
+    EXPECT_TRUE(m_pMissions->GetMissionState().m_permissions.m_uiInput);
     EXPECT_EQ(CursorCount(), 1);
     m_input.m_keys[57] = true;
     m_input.m_keys[28] = true;
@@ -270,8 +270,8 @@ TEST_F(MissionScenesTest, AStillShowsItsFrameUntilStoppedAndLeavesTheWorldAlone)
     m_pMissions->PlayScene(kFame, false, 9999);
     ASSERT_TRUE(m_pMissions->IsScenePlaying());
     // It stops the world when it plays, but not as a still.
-    EXPECT_TRUE(m_pMissions->IsWorldRunning());
-    EXPECT_TRUE(m_pMissions->IsUIInputEnabled());
+    EXPECT_TRUE(m_pMissions->GetMissionState().m_permissions.m_worldRunning);
+    EXPECT_TRUE(m_pMissions->GetMissionState().m_permissions.m_uiInput);
     m_input.m_keys[57] = true;
     for (int i = 0; i < 10; ++i)
     {
@@ -292,7 +292,7 @@ TEST_F(MissionScenesTest, AStillShowsItsFrameUntilStoppedAndLeavesTheWorldAlone)
 
     m_pMissions->StopScene();
     EXPECT_FALSE(m_pMissions->IsScenePlaying());
-    EXPECT_TRUE(m_pMissions->IsWorldRunning());
+    EXPECT_TRUE(m_pMissions->GetMissionState().m_permissions.m_worldRunning);
     EXPECT_FLOAT_EQ(Camera().GetView().x, 30.0f);
     EXPECT_FLOAT_EQ(Camera().GetView().y, 40.0f);
 }
@@ -333,8 +333,8 @@ TEST_F(MissionScenesTest, AFileThatCannotLoadOrBindPlaysNothingAndLeavesNothingB
         m_pMissions->PlayScene(kLogo, true, -1);
         EXPECT_FALSE(m_pMissions->IsScenePlaying()) << c.m_what;
         EXPECT_EQ(m_pMissions->GetSceneFrame(), -1) << c.m_what;
-        EXPECT_TRUE(m_pMissions->IsWorldRunning()) << c.m_what;
-        EXPECT_TRUE(m_pMissions->IsUIInputEnabled()) << c.m_what;
+        EXPECT_TRUE(m_pMissions->GetMissionState().m_permissions.m_worldRunning) << c.m_what;
+        EXPECT_TRUE(m_pMissions->GetMissionState().m_permissions.m_uiInput) << c.m_what;
         EXPECT_EQ(CursorCount(), cursor) << c.m_what;
         // The camera is where the scene found it, and stays there.
         m_pMissions->UpdateScene();
