@@ -19,6 +19,7 @@
 #include "flowinterface.h"
 #include "game.h"
 #include "instancelock.h"
+#include "missionstate.h"
 #include "mathutil.h"
 #include "notifier.h"
 #include "objectmanager.h"
@@ -735,8 +736,7 @@ bool AppFrame()
         g_services.m_audio->Update();
     ui.UpdateTime();
     // A cinematic takes the keys away from the user interface.
-    CGameMissions* mission = game.GetMissionController();
-    if (mission == nullptr || mission->IsUIInputEnabled())
+    if (GetMissionState().m_permissions.m_uiInput)
         ui.ProcessKeyInput();
     ui.ProcessMouseInput();
     sprites.Update();
@@ -771,12 +771,12 @@ bool AppFrame()
     float viewX = 0.0f;
     float viewY = 0.0f;
     CGameFlow* frontEnd = game.GetFrontEnd();
-    mission = game.GetMissionController();
+    CGameMissions* mission = game.GetMissionController();
     const int32_t mode = game.GetGameFlowMode();
     if (mode == 0)
     {
         GetWorldInterface().UpdateBackdrop();
-        if (mission == nullptr || mission->IsWorldRunning())
+        if (GetMissionState().m_permissions.m_worldRunning)
         {
             if (CGameWorld* zones = game.GetZoneManager())
                 zones->Update(false);
@@ -823,9 +823,10 @@ bool AppFrame()
             // A screen asks for the graph again in every frame it wants it.
             if (CGameWorld* world = game.GetZoneManager())
             {
-                world->DrawProjectGraph(true);
-                world->DrawProjectGraph(false);
-                world->ClearProjectGraphRequest();
+                CGameEconomy& economy = world->GetEconomy();
+                economy.DrawProjectGraph(true);
+                economy.DrawProjectGraph(false);
+                economy.ClearProjectGraphRequest();
             }
         }
         if (mission != nullptr)

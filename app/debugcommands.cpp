@@ -22,18 +22,6 @@ bool ReadBool(const char* args, bool& value)
     return args != nullptr && ParseBool(value, SkipWhitespace(args));
 }
 
-// A number argument; an empty or wordy one is none.
-bool ReadNumber(const char* args, int32_t& value)
-{
-    return args != nullptr && ParseInt(value, SkipWhitespace(args));
-}
-
-CGameWorld* GetWorld()
-{
-    CGame* game = GetGame();
-    return game != nullptr ? game->GetZoneManager() : nullptr;
-}
-
 void QuitCommand(int32_t, const char*)
 {
     g_quitRequested = true;
@@ -97,45 +85,6 @@ void ShowObjectCommand(int32_t, const char* args)
     game->GetCamera()->Follow(id, false);
 }
 
-// "/skipzone N": every zone up to N is played through and N becomes the current zone.
-void SkipZoneCommand(int32_t, const char* args)
-{
-    int32_t last = 0;
-    CGameWorld* world = GetWorld();
-    if (world == nullptr || !ReadNumber(args, last) || last < 0 || last >= world->GetZoneCount())
-        return;
-    for (int32_t zone = 0; zone <= last; ++zone)
-    {
-        world->SetCurrentZone(zone);
-        world->BuildZone(zone);
-        world->MarkZonePlayedThrough(zone, zone < last);
-    }
-}
-
-// "/fitstation N": the first slot gets turret definition 2N + 1, the other four 2N. A pair that
-// is not in the definition table is refused, so no slot ever names a definition that is not
-// there.
-void FitStationCommand(int32_t, const char* args)
-{
-    int32_t pair = 0;
-    CGameWorld* world = GetWorld();
-    if (world == nullptr || !ReadNumber(args, pair) || pair < 0)
-        return;
-    const int64_t first = 2 * static_cast<int64_t>(pair);
-    if (first + 1 >= world->GetTurretDefinitionCount())
-        return;
-    world->SetStationTurret(0, static_cast<uint32_t>(first + 1));
-    for (int32_t slot = 1; slot < kStationTurretSlots; ++slot)
-        world->SetStationTurret(slot, static_cast<uint32_t>(first));
-}
-
-// "/showboss": the current zone counts as cleared, which brings its boss.
-void ShowBossCommand(int32_t, const char*)
-{
-    if (CGameWorld* world = GetWorld())
-        world->SetZoneCleared(world->GetCurrentZone());
-}
-
 template <bool CPlayState::*Flag> void TogglePlayFlagCommand(int32_t, const char*)
 {
     if (CGame* game = GetGame())
@@ -158,9 +107,6 @@ void RegisterDebugCommands(CConsole& console, bool* constrainMouse)
     console.RegisterFunction("/showmouse", ShowMouseCommand, 0);
     console.RegisterVariable("constrainmouse", constrainMouse, CONSOLE_VAR_BOOL);
     console.RegisterFunction("/showobject", ShowObjectCommand, 0);
-    console.RegisterFunction("/skipzone", SkipZoneCommand, 0);
-    console.RegisterFunction("/fitstation", FitStationCommand, 0);
-    console.RegisterFunction("/showboss", ShowBossCommand, 0);
     console.RegisterFunction("/nosucking", TogglePlayFlagCommand<&CPlayState::m_noSucking>, 0);
     console.RegisterFunction("/nodeath", TogglePlayFlagCommand<&CPlayState::m_noDeath>, 0);
 }

@@ -1,9 +1,10 @@
 #pragma once
 // The game objects and effects as the layers below them reach them: the effect manager with its
-// emitters (the game object, the frame, the warps, the composite bodies), the level's asteroid
-// definitions (the level definition) and the few facts only the enemy and asteroid classes know
-// (the object manager's searches). The engine that builds them replaces the do-nothing stand-in
-// through the service factory; until then no effect spawns and no definition loads.
+// emitters (the game object, the frame, the warps, the composite bodies) and the level's asteroid
+// definitions and fields (the level definition, the game object). What only an asteroid or an
+// enemy knows is asked of the object itself (CGameObject::GetConfiguration and the others). The
+// engine that builds them replaces the do-nothing stand-in through the service factory; until
+// then no effect spawns and no definition loads.
 #include <cstdint>
 #include <memory>
 
@@ -81,15 +82,6 @@ public:
     // quadtree and definitions are there). A node that no world has handed over is the level's
     // own start node, which gets a new field.
     virtual void PopulateAsteroidField() = 0;
-
-    // A mothership's configuration value (its "config"), which the object manager's search
-    // compares; an asteroid's kind, from its definition. 0 for any other object.
-    virtual int32_t GetMothershipConfig(CGameObject& mothership) = 0;
-    virtual int32_t GetAsteroidKind(CGameObject& asteroid) = 0;
-    // The player ship's damage rules ask these of its attackers: a magma boss whose moving arm
-    // made the contact, and a fighter that is the final zone's queen. False for any other object.
-    virtual bool IsMagmaArmContact(CGameObject& magmaBoss) = 0;
-    virtual bool IsQueenFighter(CGameObject& fighter) = 0;
 };
 
 // The effects in use: the one set here, else the running engine, else the do-nothing stand-in.

@@ -64,7 +64,10 @@ public:
     virtual void PlayShipAlarm() = 0;
 };
 
-// The director of tutorials, chats and cinematics, owned by the game object.
+// The director of tutorials, chats and cinematics, owned by the game object. Its state (the
+// mode and step, the permissions, the event flags) is a block the rest of the game reads and
+// writes through GetMissionState (missionstate.h); what happened in play reaches it as game
+// events (gameevents.h). What is left here is what it does.
 class CGameMissions
 {
 public:
@@ -72,36 +75,12 @@ public:
     // The block of mission state it owns (GetMissionState reaches it).
     virtual CMissionState& GetMissionState() = 0;
     virtual bool IsScenePlaying() = 0;
-    // Cleared while a cinematic holds the world or the user interface still.
-    virtual bool IsWorldRunning() = 0;
-    virtual bool IsUIInputEnabled() = 0;
-    // The mission mode and its step (0 and -1 after a reset).
-    virtual int32_t GetMissionMode() = 0;
-    virtual int32_t GetMissionStep() = 0;
     virtual void PreloadChats() = 0;
     // Start frame -1 plays the scene from its beginning; scene 0 is the logo.
     virtual void PlayScene(int32_t scene, bool offset, int32_t startFrame) = 0;
     virtual void DrawSceneTexts() = 0;
-    // The equipment pods the tutorials watch: found is set when the cargo hold takes in a pod
-    // from anywhere but the player ship; carried while the hold holds a pod of either source,
-    // cleared when the ship is lost.
-    virtual void SetFoundPod(bool found) = 0;
-    virtual void SetSalvageCarried(bool carried) = 0;
-    // The asteroids' marks for the chats and tutorials: a crew site of a zone whose crew is
-    // still out there came into play; the wreck pod the player was sent to is gone; a drive pod
-    // came into play.
-    virtual void RequestCrewSiteChat() = 0;
-    virtual void ClearWreckPodMarker() = 0;
-    virtual void SetDrivePodSeen() = 0;
-    // A worm came into play, in a danger node or elsewhere.
-    virtual void SetWormSeen(bool dangerNode) = 0;
     // Whether the player may use that control now; a locked control does nothing.
     virtual bool IsControlEnabled(ShipControl control) = 0;
-    // The final zone's queen script: frozen once the queen is nearly beaten, released again at
-    // the release time (0: none set); while held the player ship takes no damage.
-    virtual bool IsQueenFrozen() = 0;
-    virtual uint32_t GetQueenReleaseTime() = 0;
-    virtual void SetQueenHold(bool hold) = 0;
 };
 
 // The heads-up display's nine bars: the ship's hull, shield, energy and cargo, the station's

@@ -44,16 +44,6 @@ CGame* GetGame()
     return g_pGame.get();
 }
 
-bool IsSurvivalGame()
-{
-    return g_pGame != nullptr && g_pGame->GetPlayState().m_survival;
-}
-
-bool IsQuickGame()
-{
-    return g_pGame != nullptr && g_pGame->GetPlayState().m_quickAction;
-}
-
 CGame::CGame()
 {
     ResetPlayState();
@@ -198,8 +188,6 @@ bool CGame::StartLevel()
     if (!m_pFlowGrid->Init(m_pLevelDef->GetWorldWidth()))
         return fail();
     m_state = kGameStateLevel;
-    // Play enters the level's node with its asteroid field.
-    GetEffectsInterface().PopulateAsteroidField();
     return true;
 }
 

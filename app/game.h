@@ -188,6 +188,3 @@ private:
 CGame* CreateGame();
 void DestroyGame();
 CGame* GetGame();
-// The running game plays the survival or the quick game; false without a game.
-bool IsSurvivalGame();
-bool IsQuickGame();

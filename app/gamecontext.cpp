@@ -15,3 +15,13 @@ void SetGameContext(CGameContext* context)
 {
     g_pGameContext = context ? context : &g_nullGameContext;
 }
+
+bool IsSurvivalGame()
+{
+    return GetGameContext().GetPlayState().m_survival;
+}
+
+bool IsQuickGame()
+{
+    return GetGameContext().GetPlayState().m_quickAction;
+}

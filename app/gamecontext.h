@@ -144,3 +144,7 @@ private:
 CGameContext& GetGameContext();
 // nullptr restores the stand-in. The context is not owned.
 void SetGameContext(CGameContext* context);
+
+// The running game plays the survival or the quick game; false without a game.
+bool IsSurvivalGame();
+bool IsQuickGame();

@@ -31,10 +31,11 @@ CGameEvent CGameEvent::EnemyDestroyed(CGameObject& enemy, int32_t points)
     return event;
 }
 
-CGameEvent CGameEvent::AsteroidCreated(CGameObject& asteroid, int32_t variant)
+CGameEvent CGameEvent::AsteroidCreated(CGameObject& asteroid, int32_t variant, bool fresh)
 {
     CGameEvent event = AboutObject(GAME_EVENT_ASTEROID_CREATED, asteroid);
     event.m_value = variant;
+    event.m_flag = fresh;
     return event;
 }
 

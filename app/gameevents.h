@@ -20,9 +20,11 @@ class CGameObject;
 
 enum GameEventKind : int32_t
 {
-    // An enemy was destroyed: its kind, its configuration and the points it paid.
+    // An enemy was destroyed: its kind, its configuration and the points it paid to the pilot's
+    // record (a worm's segments pay none, yet count for the zones' tallies).
     GAME_EVENT_ENEMY_DESTROYED = 0,
-    // An asteroid came into play: its asteroid kind as configuration, its variant as value.
+    // An asteroid came into play: its asteroid kind as configuration, its variant as value; the
+    // flag tells whether it was newly made rather than brought back from its node's store.
     GAME_EVENT_ASTEROID_CREATED = 1,
     // A worm came into play; the flag tells whether in a danger node.
     GAME_EVENT_WORM_SPAWNED = 2,
@@ -52,7 +54,7 @@ struct CGameEvent
 
     // The events as the objects post them, filled from the object they concern.
     static CGameEvent EnemyDestroyed(CGameObject& enemy, int32_t points);
-    static CGameEvent AsteroidCreated(CGameObject& asteroid, int32_t variant);
+    static CGameEvent AsteroidCreated(CGameObject& asteroid, int32_t variant, bool fresh);
     static CGameEvent WormSpawned(const CVector2& position, bool dangerNode);
     static CGameEvent PodTakenIn(int32_t asteroidKind, bool salvaged);
     static CGameEvent DrivePodDelivered();

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdint>
 
-#include "effectsinterface.h"
 #include "flowgrid.h"
 #include "flowinterface.h"
 #include "gamecontext.h"
@@ -135,7 +134,7 @@ void CObjectManager::QueueDelete(ObjectId id)
         return;
     m_queued[slot] = true;
     if (CGameWorld* pWorld = GetGameContext().GetZoneManager())
-        pWorld->OnObjectRemoved(*pObject);
+        pWorld->GetNodes().OnObjectRemoved(*pObject);
     m_deleteQueue.Last();
     m_deleteQueue.Add(IdToItem(id));
 }
@@ -275,7 +274,7 @@ CGameObject* CObjectManager::FindMothership(int32_t key)
                 return pObject.get();
         }
         else if (kind == OBJECT_KIND_ENEMY_MOTHERSHIP &&
-                 GetEffectsInterface().GetMothershipConfig(*pObject) == key)
+                 pObject->GetConfiguration() == key)
         {
             return pObject.get();
         }
@@ -344,7 +343,7 @@ CGameObject* CObjectManager::FindAsteroidOfType(int32_t type)
     for (std::unique_ptr<CGameObject>& pObject : m_objects)
     {
         if (pObject && pObject->GetKind() == OBJECT_KIND_ASTEROID &&
-            GetEffectsInterface().GetAsteroidKind(*pObject) == type)
+            pObject->GetConfiguration() == type)
             return pObject.get();
     }
     return nullptr;

@@ -65,10 +65,6 @@ struct CPlayState
     bool m_finalBossNode = false;
     // The player ship asks for a boost.
     bool m_boostUsed = false;
-    // Set every frame by a living mothership of that configuration, cleared by its death; the
-    // spiral's field keeps the player's shield down.
-    bool m_interdictorPresent = false;
-    bool m_spiralPresent = false;
 
     // Copied from the flying ship every frame of a survival game, so a relaunched ship comes
     // back where the last one was.

@@ -155,13 +155,20 @@ public:
     std::unique_ptr<CShellScreenFade> CreateScreenFade(int32_t, int32_t) override { return nullptr; }
 };
 
+// Loads no conversation; it keeps the pilot's name, so that alert boxes greet the pilot.
 class CStandInConversations : public CShellConversations, public CStandIn
 {
 public:
     void RegisterDrawCallback() override {}
     void UpdateAll() override {}
     bool IsAnyPlaying() override { return false; }
-    const char16_t* GetPilotName() override { return u""; }
+    const char16_t* GetPilotName() override { return m_pilotName; }
+    void SetPilotName(const char* name) override;
+    bool Load(int32_t, const char*) override { return false; }
+    void FreeAll() override {}
+
+private:
+    char16_t m_pilotName[kPilotNameLength + 1] = {};
 };
 
 // The parts the game object owns, as the stand-ins of their engines make them: no effect spawns,
@@ -244,47 +251,21 @@ class CStandInGameWorld : public CGameWorld, public CStandIn
 {
 public:
     void LoadZones(const char*) override {}
-    CGameEconomy& GetEconomy() override { return m_economy; }
-    CGameNodes& GetNodes() override { return m_nodes; }
-    // The one zone's progress is kept, so what happens once in it happens once.
-    CZoneProgress* GetZoneProgress(int32_t zone) override { return zone == 0 ? &m_progress : nullptr; }
     // Before the world exists every game plays the first level.
     int32_t GetCurrentLevelNumber() override { return 1; }
     void Update(bool) override {}
     void SetUpdatesSuspended(bool) override {}
-    void OnObjectRemoved(CGameObject&) override {}
-    void StoreWarpedOutMember(CGameObject&) override {}
-    void FreezeCurrentNode() override {}
+    CGameEconomy& GetEconomy() override { return m_economy; }
+    CGameNodes& GetNodes() override { return m_nodes; }
     int32_t GetZoneCount() override { return 1; }
     int32_t GetCurrentZone() override { return 0; }
-    void SetCurrentZone(int32_t) override {}
-    void BuildZone(int32_t) override {}
-    void MarkZonePlayedThrough(int32_t, bool) override {}
-    void SetZoneCleared(int32_t) override {}
-    void AddSurvivalScore(int32_t) override {}
-    bool IsAtBossNode() override { return false; }
-    // The one zone's flags are kept, so what happens once a zone happens once.
-    bool GetZoneFlag(ZoneFlag flag) override { return m_zoneFlags[flag]; }
-    void SetZoneFlag(ZoneFlag flag) override { m_zoneFlags[flag] = true; }
-    // No economy: no station health and no record of the ship.
-    bool GetStationHealth(int32_t&, int32_t&) override { return false; }
-    bool IsShipSlotDamaged() override { return false; }
-    // No zone clock, no stock and no record card.
+    // The one zone's progress is kept, so what happens once in it happens once.
+    CZoneProgress* GetZoneProgress(int32_t zone) override { return zone == 0 ? &m_progress : nullptr; }
+    // No zone clock and no survival score.
     uint32_t GetZoneTime() override { return 0; }
-    bool IsZoneCleared(int32_t) override { return false; }
-    int32_t GetGemStock(int32_t) override { return 0; }
-    void SetGemStock(int32_t, int32_t) override {}
-    CShipSlotRecord* GetShipSlotRecord(int32_t) override { return nullptr; }
-    void RetireDesign(const char*, bool) override {}
-    void SetStationTurret(int32_t, uint32_t) override {}
-    // No economy: no turret to fit.
-    int32_t GetTurretDefinitionCount() override { return 0; }
-    void ShowProjectGraph() override {}
-    void DrawProjectGraph(bool) override {}
-    void ClearProjectGraphRequest() override {}
+    void AddSurvivalScore(int32_t) override {}
 
 private:
-    bool m_zoneFlags[ZONE_ALIENS_RELEASED + 1] = {};
     CStandInEconomy m_economy;
     CStandInNodes m_nodes;
     CZoneProgress m_progress;
@@ -326,23 +307,10 @@ class CStandInMissions : public CGameMissions, public CStandIn
 public:
     CMissionState& GetMissionState() override { return m_state; }
     bool IsScenePlaying() override { return false; }
-    bool IsWorldRunning() override { return true; }
-    bool IsUIInputEnabled() override { return true; }
-    int32_t GetMissionMode() override { return 0; }
-    int32_t GetMissionStep() override { return -1; }
     void PreloadChats() override {}
     void PlayScene(int32_t, bool, int32_t) override {}
     void DrawSceneTexts() override {}
-    void SetFoundPod(bool) override {}
-    void SetSalvageCarried(bool) override {}
-    void RequestCrewSiteChat() override {}
-    void ClearWreckPodMarker() override {}
-    void SetDrivePodSeen() override {}
-    void SetWormSeen(bool) override {}
-    bool IsControlEnabled(ShipControl) override { return true; }
-    bool IsQueenFrozen() override { return false; }
-    uint32_t GetQueenReleaseTime() override { return 0; }
-    void SetQueenHold(bool) override {}
+    bool IsControlEnabled(ShipControl control) override { return IsShipControlPermitted(m_state.m_permissions, control); }
 
 private:
     CMissionState m_state;
@@ -367,7 +335,7 @@ public:
     void RemoveRadarBlip(int32_t, CGameObject&) override {}
 };
 
-// No effect manager's effects and no asteroid definitions; every object answers 0.
+// No effect manager's effects and no asteroid definitions.
 class CStandInEffects : public CEffectsInterface, public CStandIn
 {
 public:
@@ -375,10 +343,6 @@ public:
     void LoadAsteroidDefs(CBlock&) override {}
     void FreeAsteroidDefs() override {}
     void PopulateAsteroidField() override {}
-    int32_t GetMothershipConfig(CGameObject&) override { return 0; }
-    int32_t GetAsteroidKind(CGameObject&) override { return 0; }
-    bool IsMagmaArmContact(CGameObject&) override { return false; }
-    bool IsQueenFighter(CGameObject&) override { return false; }
 };
 
 // An empty component library; the player ship reaches as far as its body; the station has

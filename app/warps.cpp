@@ -8,6 +8,7 @@
 #include "gamecontext.h"
 #include "gamecontrols.h"
 #include "inputinterface.h"
+#include "missionstate.h"
 #include "objectfactory.h"
 #include "objectmanager.h"
 #include "random.h"
@@ -37,7 +38,7 @@ constexpr int32_t kPartsFrameOut = 0;
 constexpr uint32_t kOpaqueBlack = 0xFF000000u;
 // Keys that skip the station sequence besides the first weapon trigger: Return, Escape, Space.
 constexpr int32_t kSkipKeys[] = {0x1C, 0x01, 0x39};
-constexpr int32_t kMissionModeSceneWarp = 2;
+// The tutorial's first step warps the station in its own scene.
 constexpr int32_t kMissionStepSceneWarp = 1;
 constexpr int32_t kFrontEndMode = 1;
 constexpr int32_t kWarpStateStationGone = 2;
@@ -59,12 +60,10 @@ uint32_t BlackAt(float share)
 // game's warp state: always at 0, at 1 only warping in, at 3 only warping out, never at 2.
 bool IsStationFading(bool warpingIn)
 {
+    const CMissionState& mission = GetMissionState();
+    if (mission.m_mode == MISSION_MODE_TUTORIAL && mission.m_tutorialStep == kMissionStepSceneWarp)
+        return false;
     CGameContext& context = GetGameContext();
-    if (CGameMissions* missions = context.GetMissionController())
-    {
-        if (missions->GetMissionMode() == kMissionModeSceneWarp && missions->GetMissionStep() == kMissionStepSceneWarp)
-            return false;
-    }
     const int32_t* warpState = context.GetWarpState();
     const int32_t state = warpState != nullptr ? *warpState : 0;
     return state == 0 || (state == 1 && warpingIn) || (state == 3 && !warpingIn);
@@ -224,7 +223,7 @@ void CWarps::WarpObject(CObjectManager& manager, CEntry& entry, CGameObject& obj
     {
         // Warped out: it leaves play, and the zone keeps what it was.
         if (CGameWorld* world = context.GetZoneManager())
-            world->StoreWarpedOutMember(object);
+            world->GetNodes().StoreWarpedOutMember(object);
         object.GetHeader().m_zoneSkip = true;
         manager.QueueDelete(id);
     }
@@ -451,7 +450,7 @@ void CWarps::StationWarpOut(CObjectManager& manager, CEntry& entry, CGameObject&
         if (CGameFlow* frontEnd = context.GetFrontEnd())
             frontEnd->SetMode(kFrontEndMode);
         if (CGameWorld* world = context.GetZoneManager())
-            world->FreezeCurrentNode();
+            world->GetNodes().FreezeCurrentNode();
         GetWorldInterface().ShowBackdrop(false);
         manager.Clear();
         if (effects != nullptr)

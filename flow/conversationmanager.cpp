@@ -149,7 +149,21 @@ void CConversationManager::SetPilotName(const char16_t* name)
         return;
     }
     const uint32_t length = static_cast<uint32_t>(WideStrLen(name));
-    m_pilotName.Assign(name, length < kMaxPilotName ? length : kMaxPilotName);
+    const uint32_t kept = static_cast<uint32_t>(kPilotNameLength);
+    m_pilotName.Assign(name, length < kept ? length : kept);
+}
+
+void CConversationManager::SetPilotName(const char* name)
+{
+    char16_t wide[kPilotNameLength + 1] = {};
+    for (int32_t i = 0; name != nullptr && i < kPilotNameLength && name[i] != 0; ++i)
+        wide[i] = static_cast<char16_t>(static_cast<unsigned char>(name[i]));
+    SetPilotName(wide);
+}
+
+bool CConversationManager::Load(int32_t slot, const char* path)
+{
+    return LoadInto(path, 0, slot);
 }
 
 const char16_t* CConversationManager::GetPilotName()

@@ -21,8 +21,6 @@ public:
     static constexpr int32_t kNumSlots = 128;
     // Conversations draw after the sprites of this layer.
     static constexpr int32_t kDrawLayer = 17;
-    // Pilot names hold at most this many characters.
-    static constexpr uint32_t kMaxPilotName = 8;
 
     enum Error : int32_t
     {
@@ -44,6 +42,13 @@ public:
     void UpdateAll() override;
     bool IsAnyPlaying() override;
     const char16_t* GetPilotName() override;
+    // The name shown for "[p_name]": at most 8 characters of it are kept.
+    void SetPilotName(const char* name) override;
+    // A conversation file into its fixed slot (a missing file leaves a gap and never moves the
+    // others); the file's first language.
+    bool Load(int32_t slot, const char* path) override;
+    // Deletes every conversation.
+    void FreeAll() override;
 
     // Loads a conversation file into the first free slot. False when none is free (the slot is
     // -1), when the file cannot be read (error 4) or when the conversation's own read fails.
@@ -57,10 +62,7 @@ public:
     bool IsPlaying(int32_t slot);
     // Every playing conversation, in slot order, at the layer's depth.
     void DrawAll(float depth);
-    // Deletes every conversation.
-    void FreeAll();
 
-    // The name shown for "[p_name]": at most 8 characters of it are kept.
     void SetPilotName(const char16_t* name);
     const CWideString& GetPilotNameString() const { return m_pilotName; }
     int32_t GetError() const { return m_error; }

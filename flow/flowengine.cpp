@@ -14,7 +14,7 @@ CFlowEngine::~CFlowEngine()
 
 std::unique_ptr<CGameFlow> CFlowEngine::CreateFrontEnd()
 {
-    return std::unique_ptr<CGameFlow>(new (std::nothrow) CFrontEnd(m_quickStart));
+    return std::unique_ptr<CGameFlow>(new (std::nothrow) CFrontEnd());
 }
 
 std::unique_ptr<CGameMissions> CFlowEngine::CreateMissionController()

@@ -51,6 +51,7 @@ public:
     void UpdateMusic();
     // The music is held at level 0 until that real time; 0 lets it play.
     void SetMusicSilentUntil(uint32_t realTime) { m_music.SetSilentUntil(realTime); }
+    uint32_t GetMusicSilentUntil() const { return m_music.m_musicSilentUntil; }
     // The key map as it will be written.
     CKeyMap GetKeyMap() const;
     CMusicPlayer& GetMusic() { return m_music; }

@@ -6,10 +6,10 @@
 
 #include "asteroiddef.h"
 #include "asteroidfield.h"
-#include "flowinterface.h"
-#include "game.h"
 #include "gamecontext.h"
+#include "gameevents.h"
 #include "leveldef.h"
+#include "missionstate.h"
 #include "mathutil.h"
 #include "objectfactory.h"
 #include "objectmanager.h"
@@ -92,6 +92,12 @@ void PlaceAsteroid(CAsteroid& asteroid, const CVector2& at)
     asteroid.PostMove();
 }
 
+// The progress of the zone in play; null without a world.
+CZoneProgress* GetCurrentProgress()
+{
+    CGameWorld* world = GetGameContext().GetZoneManager();
+    return world != nullptr ? GetCurrentZoneProgress(*world) : nullptr;
+}
 } // namespace
 
 void SetAsteroidSector(const CAsteroidSector& sector)
@@ -213,18 +219,12 @@ void CAsteroid::SetDefinition(const CAsteroidDef& def)
         }
     }
 
-    CGameContext& context = GetGameContext();
-    if (def.m_kind == ASTEROID_CREW_SITE)
-    {
-        CGameWorld* world = context.GetZoneManager();
-        CGameMissions* missions = context.GetMissionController();
-        if (missions != nullptr && (world == nullptr || !world->GetZoneFlag(ZONE_CREW_RELEASED)))
-            missions->RequestCrewSiteChat();
-    }
-    else if (def.m_kind == ASTEROID_FRIENDLY_ALIEN_STATION && m_effect == kNoEmitter)
+    // A crew site that comes into play is news for the chats while its zone's crew is out there:
+    // the asteroid's creator posts it (GAME_EVENT_ASTEROID_CREATED).
+    if (def.m_kind == ASTEROID_FRIENDLY_ALIEN_STATION && m_effect == kNoEmitter)
     {
         // Kept, not started: it shows only while the station heals the ship.
-        if (CGameEffects* effects = context.GetEffectManager())
+        if (CGameEffects* effects = GetGameContext().GetEffectManager())
             m_effect = effects->SpawnEffect("alienHeal", this, false, false, false);
     }
 }
@@ -256,8 +256,8 @@ void CAsteroid::Update()
         if (now >= m_removalTime)
         {
             if (GetAsteroidKind() == ASTEROID_CREW_SITE)
-                if (CGameWorld* world = GetGameContext().GetZoneManager())
-                    world->SetZoneFlag(ZONE_CREW_SITE_DESTROYED);
+                if (CZoneProgress* progress = GetCurrentProgress())
+                    progress->m_crewSiteFlag = true;
             Die();
             return;
         }
@@ -287,11 +287,11 @@ void CAsteroid::UpdateSpecial(int32_t kind)
 {
     CGameContext& context = GetGameContext();
     CGameWorld* world = context.GetZoneManager();
-    if (kind == ASTEROID_FRIENDLY_ALIEN_STATION && !(GetGame() != nullptr && *GetGame()->GetDockedFlag()))
+    if (kind == ASTEROID_FRIENDLY_ALIEN_STATION && !*context.GetDockedFlag())
     {
         int32_t health = 0;
         int32_t maximum = 0;
-        if (world != nullptr && world->GetStationHealth(health, maximum) && health < maximum)
+        if (world != nullptr && world->GetEconomy().GetStationHealth(health, maximum) && health < maximum)
             if (CGameObject* station = FindGameObject(*context.GetStationId()))
                 station->GetBody().m_health += 1;
     }
@@ -303,7 +303,7 @@ void CAsteroid::UpdateSpecial(int32_t kind)
         CGameEffects* effects = context.GetEffectManager();
         if (effects == nullptr || m_effect == kNoEmitter)
             return;
-        if (near && world != nullptr && world->IsShipSlotDamaged())
+        if (near && world != nullptr && world->GetEconomy().IsShipSlotDamaged())
         {
             ship->GetBody().m_health += 1;
             effects->SetEmitterAngle(m_effect, 0.0f);
@@ -317,13 +317,14 @@ void CAsteroid::UpdateSpecial(int32_t kind)
         }
         return;
     }
-    if (!near || world == nullptr)
-        return;
-    // Without a world the zone keeps no flags, so nobody is let go: they would come again on
+    // Without a world the zone keeps no progress, so nobody is let go: they would come again on
     // every frame.
+    CZoneProgress* progress = GetCurrentProgress();
+    if (!near || progress == nullptr)
+        return;
     const bool crew = kind == ASTEROID_CREW_SITE;
-    const ZoneFlag released = crew ? ZONE_CREW_RELEASED : ZONE_ALIENS_RELEASED;
-    if (world->GetZoneFlag(released) || (!crew && g_asteroidSector.m_zone != 0))
+    bool& released = crew ? progress->m_crewTaken : progress->m_brokenStationFlag;
+    if (released || (!crew && g_asteroidSector.m_zone != 0))
         return;
     for (int32_t i = 0; i < kReleasedPeople; ++i)
     {
@@ -332,7 +333,7 @@ void CAsteroid::UpdateSpecial(int32_t kind)
         if (person != nullptr)
             person->SetSource(OBJECT_KIND_ASTEROID);
     }
-    world->SetZoneFlag(released);
+    released = true;
 }
 
 bool CAsteroid::Move()
@@ -442,9 +443,9 @@ bool CAsteroid::Damage(int32_t attackerKind, CGameObject* attacker, int32_t dama
 
 void CAsteroid::Die()
 {
+    // The wreck pod the story sent the player for is gone.
     if (GetAsteroidKind() == ASTEROID_WRECK_POD)
-        if (CGameMissions* missions = GetGameContext().GetMissionController())
-            missions->ClearWreckPodMarker();
+        GetMissionState().m_alienStation.m_ownMothershipEvent = false;
     const float width = static_cast<float>(GetGameContext().GetWorldWidth());
     const CVector2 at = m_body.m_position;
     const int32_t kind = GetAsteroidKind();
@@ -464,8 +465,8 @@ void CAsteroid::Die()
             if (Random() % chance == 0 && g_wormCount < kMaxWormsFromRocks)
                 SpawnWorm(at);
         }
-        const CPlayState* play = GetGame() != nullptr ? &GetGame()->GetPlayState() : nullptr;
-        if (kind == ASTEROID_SMALL && play != nullptr && play->m_survival && play->m_survivalStage >= 4)
+        const CPlayState& play = GetGameContext().GetPlayState();
+        if (kind == ASTEROID_SMALL && play.m_survival && play.m_survivalStage >= 4)
         {
             make(ASTEROID_NORMAL_GEM, 1);
         }
@@ -479,8 +480,8 @@ void CAsteroid::Die()
         }
         else if (kind == ASTEROID_MEDIUM || kind == ASTEROID_EXPLOSIVE)
         {
-            const float chance =
-                GetGame() && GetGame()->GetLevelDef() ? GetGame()->GetLevelDef()->GetChanceOfGems() : 0.0f;
+            const CLevelDef* level = GetGameContext().GetLevelDef();
+            const float chance = level != nullptr ? level->GetChanceOfGems() : 0.0f;
             const float boost = IsInDangerNode() ? 3.0f : 1.0f;
             const int32_t draws = 3 + Random() % 3;
             for (int32_t i = 0; i < draws; ++i)
@@ -502,9 +503,6 @@ void CAsteroid::Die()
 
 CAsteroid* CreateAsteroid(bool record, int32_t kind, const CAsteroid* parent, const CVector2* position)
 {
-    if (kind == ASTEROID_DRIVE_POD)
-        if (CGameMissions* missions = GetGameContext().GetMissionController())
-            missions->SetDrivePodSeen();
     CSectorObjectRecord* records = g_asteroidSector.m_pRecords;
     const bool stored = record && records != nullptr && !IsInDangerNode();
     int32_t freeRecord = -1;
@@ -578,6 +576,7 @@ CAsteroid* CreateAsteroid(bool record, int32_t kind, const CAsteroid* parent, co
     {
         asteroid->SetTransient(true);
     }
+    PostGameEvent(CGameEvent::AsteroidCreated(*asteroid, variant, true));
     return asteroid;
 }
 
@@ -650,6 +649,7 @@ void PopulateAsteroidField()
             record.SetPosition(at);
         }
         PlaceAsteroid(*asteroid, at);
+        PostGameEvent(CGameEvent::AsteroidCreated(*asteroid, record.GetVariant(), false));
     }
     if (!g_asteroidSector.m_bossNode)
         objects->UpdateObjects();
@@ -664,10 +664,10 @@ void SpawnWorm(const CVector2& position)
         return;
     const int32_t segments = 3 + Random() % 10;
     CVector2 at(position.x + 5.0f * static_cast<float>(segments), position.y);
-    const CPlayState* play = GetGame() != nullptr ? &GetGame()->GetPlayState() : nullptr;
+    const CPlayState& play = GetGameContext().GetPlayState();
     int32_t scale = 1;
-    if (play != nullptr && play->m_survival && play->m_survivalStage > 0)
-        scale = play->m_survivalStage;
+    if (play.m_survival && play.m_survivalStage > 0)
+        scale = play.m_survivalStage;
     else if (g_asteroidSector.m_zone > 0)
         scale = g_asteroidSector.m_zone;
     // The worm's own class reads its definition and links its segments as they are made.
@@ -688,8 +688,7 @@ void SpawnWorm(const CVector2& position)
     if (made == 0)
         return;
     ++g_wormCount;
-    if (CGameMissions* missions = GetGameContext().GetMissionController())
-        missions->SetWormSeen(IsInDangerNode());
+    PostGameEvent(CGameEvent::WormSpawned(position, IsInDangerNode()));
 }
 
 std::unique_ptr<CGameObject> ConstructAsteroid(int32_t)

@@ -6,7 +6,6 @@
 #include "asteroiddef.h"
 #include "asteroidfield.h"
 #include "effectmanager.h"
-#include "game.h"
 #include "gamecontext.h"
 #include "leveldef.h"
 #include "objectfactory.h"
@@ -36,7 +35,7 @@ void CEffectsEngine::PopulateAsteroidField()
 {
     if (GetAsteroidSector().m_pRecords == nullptr)
     {
-        const CLevelDef* level = GetGame() != nullptr ? GetGame()->GetLevelDef() : nullptr;
+        const CLevelDef* level = GetGameContext().GetLevelDef();
         CGameWorld* world = GetGameContext().GetZoneManager();
         if (level == nullptr)
             return;
@@ -58,10 +57,3 @@ void CEffectsEngine::PopulateAsteroidField()
     ::PopulateAsteroidField();
 }
 
-int32_t CEffectsEngine::GetAsteroidKind(CGameObject& object)
-{
-    const CAsteroid* asteroid = dynamic_cast<const CAsteroid*>(&object);
-    if (asteroid == nullptr || asteroid->GetAsteroidDef() == nullptr)
-        return 0;
-    return asteroid->GetAsteroidDef()->m_kind;
-}

@@ -14,11 +14,6 @@ class CEffectsEngine final : public CEffectsInterface
     // Until a world keeps the nodes' records, the level's start node keeps its records here:
     // a new field is laid out for it each time a level starts.
     void PopulateAsteroidField() override;
-    int32_t GetMothershipConfig(CGameObject&) override { return 0; }
-    // The bosses and fighters are not in play yet: no object is either.
-    bool IsMagmaArmContact(CGameObject&) override { return false; }
-    bool IsQueenFighter(CGameObject&) override { return false; }
-    int32_t GetAsteroidKind(CGameObject& object) override;
 
   private:
     CSectorObjectRecord m_startNode[kMaxSectorObjects];

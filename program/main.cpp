@@ -20,9 +20,9 @@
 namespace
 {
 // The services of the running game: the real renderer, input, audio engine, user interface,
-// sprite manager, conversations, effects, the game flow (loading screen, scenes, options and
-// music, heads-up display) and the ship services; the services still to be built keep their
-// stand-ins.
+// The services of the running game: the real renderer, input, audio engine, user interface,
+// sprite manager, conversations, effects, game flow (front end, scenes, options and music,
+// heads-up display) and ship services; the services still to be built keep their stand-ins.
 class CGameServiceFactory final : public CStandInServiceFactory
 {
 public:
@@ -47,8 +47,7 @@ public:
     }
     std::unique_ptr<CFlowInterface> CreateFlow() override
     {
-        // Until the front end's screens exist, the game starts straight into level 1.
-        return std::unique_ptr<CFlowInterface>(new (std::nothrow) CFlowEngine(true));
+        return std::unique_ptr<CFlowInterface>(new (std::nothrow) CFlowEngine());
     }
     std::unique_ptr<CShipInterface> CreateShip() override
     {

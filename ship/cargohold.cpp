@@ -4,9 +4,8 @@
 
 #include "asteroid.h"
 #include "asteroiddef.h"
-#include "flowinterface.h"
-#include "game.h"
 #include "gamecontext.h"
+#include "gameevents.h"
 #include "worldinterface.h"
 
 void CCargoHold::SetCapacity(int32_t hullIndex, int32_t cargoPods)
@@ -79,7 +78,6 @@ void CCargoHold::TakeIn(const CAsteroid& asteroid)
     const int32_t zone = world != nullptr ? world->GetCurrentZone() : 0;
     const int32_t source = asteroid.GetSource();
     const int32_t sourceKind = source & 0xFF;
-    CGameMissions* missions = context.GetMissionController();
     switch (kind)
     {
     case ASTEROID_NORMAL_GEM:
@@ -114,19 +112,13 @@ void CCargoHold::TakeIn(const CAsteroid& asteroid)
         m_drivePod = true;
         break;
     case ASTEROID_EQUIPMENT_POD:
-        if (sourceKind == kSourcePlayerShip)
-        {
-            ++m_salvagedPods;
-        }
-        else
-        {
-            ++m_foundPods;
-            if (missions != nullptr)
-                missions->SetFoundPod(true);
-        }
-        if (missions != nullptr)
-            missions->SetSalvageCarried(true);
+    {
+        // The player ship's own salvage, or a pod found out there; the chats hear of either.
+        const bool salvaged = sourceKind == kSourcePlayerShip;
+        ++(salvaged ? m_salvagedPods : m_foundPods);
+        PostGameEvent(CGameEvent::PodTakenIn(kind, salvaged));
         break;
+    }
     default:
         // Rocks, explosive rocks, crew sites and alien stations are never held.
         break;

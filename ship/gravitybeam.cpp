@@ -7,7 +7,6 @@
 #include "asteroiddef.h"
 #include "componentdefs.h"
 #include "emitter.h"
-#include "game.h"
 #include "gamecontext.h"
 #include "mathutil.h"
 #include "objectfactory.h"

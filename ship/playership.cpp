@@ -12,10 +12,10 @@
 #include "effectsinterface.h"
 #include "flowgrid.h"
 #include "flowinterface.h"
-#include "game.h"
 #include "gamecontext.h"
 #include "gamecontrols.h"
 #include "hulldef.h"
+#include "missionstate.h"
 #include "objectfactory.h"
 #include "objectmanager.h"
 #include "random.h"
@@ -27,16 +27,12 @@
 
 namespace
 {
-// Mission mode of the tutorial, in which the ship cannot be destroyed.
-constexpr int32_t kTutorialMode = 2;
 // Map node types that change the ship's rules: asteroid blasts hurt only in the two dangerous
 // fields, and a gravity well drags the ship along the flow.
 constexpr int32_t kDangerNodeA = 2;
 constexpr int32_t kDangerNodeB = 5;
 constexpr int32_t kGravityWellNode = 6;
 constexpr float kGravityWellPull = -8.0f;
-// A mothership's configuration value for the crusher.
-constexpr int32_t kCrusherConfig = 7;
 // The final zone, whose boss node holds the interdictor and the queen, and where the station
 // cannot be called until the zone is cleared.
 constexpr int32_t kFinalZone = 4;
@@ -79,8 +75,10 @@ uint32_t ZoneTime()
 bool IsAtUnclearedFinalBoss()
 {
     CGameWorld* world = GetGameContext().GetZoneManager();
-    return world != nullptr && world->GetCurrentZone() == kFinalZone && !world->IsZoneCleared(kFinalZone) &&
-           world->IsAtBossNode();
+    if (world == nullptr || world->GetCurrentZone() != kFinalZone)
+        return false;
+    const CZoneProgress* progress = world->GetZoneProgress(kFinalZone);
+    return !(progress != nullptr && progress->m_cleared) && IsAtBossNode(world->GetNodes());
 }
 
 // The front end sounds the hull alarm while the hull bar flashes.
@@ -108,8 +106,9 @@ CPlayerShip::~CPlayerShip()
     // may be born a little in the future (a grace before it can be hit); leaving before then
     // adds nothing rather than wrapping round.
     CGameWorld* world = GetGameContext().GetZoneManager();
-    CShipSlotRecord* record =
-        world != nullptr && m_pConfig != nullptr ? world->GetShipSlotRecord(m_pConfig->m_storageSlot) : nullptr;
+    CShipSlotRecord* record = world != nullptr && m_pConfig != nullptr
+                                  ? world->GetEconomy().GetShipSlotRecord(m_pConfig->m_storageSlot)
+                                  : nullptr;
     const uint32_t now = ZoneTime();
     if (record != nullptr && now > m_birthZoneTime)
         record->m_flightTime += now - m_birthZoneTime;
@@ -235,16 +234,14 @@ void CPlayerShip::UpdateControls()
         const CActionRead right = ReadAction(controls, GAME_ACTION_TURN_RIGHT);
         Turn(left.m_down || left.m_held, right.m_down || right.m_held);
 
-        CGame* game = GetGame();
-        const bool worldFrozen = game != nullptr && *game->GetFrozenFlag();
+        const bool worldFrozen = *context.GetFrozenFlag();
         const CActionRead thrust = ReadAction(controls, GAME_ACTION_THRUST);
         const CActionRead reverse = ReadAction(controls, GAME_ACTION_REVERSE);
         if ((thrust.m_down || thrust.m_held) && !worldFrozen)
         {
             // A second press of thrust boosts; the escape pod never does.
             const bool boost = thrust.m_released && m_pConfig->m_storageSlot != 0;
-            if (game != nullptr)
-                game->GetPlayState().m_boostUsed = boost;
+            context.GetPlayState().m_boostUsed = boost;
             loadout.SetThrust(true, true, boost);
         }
         else if (reverse.m_down || reverse.m_held)
@@ -335,18 +332,14 @@ void CPlayerShip::Update()
         return;
     CGameContext& context = GetGameContext();
     CShipLoadout& loadout = *m_pLoadout;
-    CGame* game = GetGame();
+    CMissionState& mission = GetMissionState();
 
-    // The queen's script lets her go at the release time; from then on she holds the ship.
-    CGameMissions* missions = context.GetMissionController();
-    if (missions != nullptr)
+    // The queen's script lets her go at the freeze time; from then on she holds the ship.
+    const uint32_t release = mission.m_finale.m_shipFreezeTime;
+    if (release != 0 && context.GetGameTime() > release)
     {
-        const uint32_t release = missions->GetQueenReleaseTime();
-        if (release != 0 && context.GetGameTime() > release)
-        {
-            m_queenHold = true;
-            missions->SetQueenHold(true);
-        }
+        m_queenHold = true;
+        mission.m_finale.m_shipFrozen = true;
     }
 
     CGameHud* hud = context.GetHud();
@@ -354,8 +347,8 @@ void CPlayerShip::Update()
     if (hudVisible)
         UpdateHud(*hud);
 
-    if (game != nullptr && IsAtUnclearedFinalBoss())
-        game->GetPlayState().m_interdictorPresent = true;
+    if (IsAtUnclearedFinalBoss())
+        mission.m_alienChat.m_interdictorPresent = true;
 
     // A spiral mothership's field holds the shield down while it lives, except in the hidden
     // front-end game; a frozen ship keeps the shield as freezing left it.
@@ -364,7 +357,7 @@ void CPlayerShip::Update()
     if (frontEnd != nullptr && frontEnd->GetPlayKind() != 0)
         shield.Suppress(false);
     else if (!m_header.m_frozen)
-        shield.Suppress(game != nullptr && game->GetPlayState().m_spiralPresent);
+        shield.Suppress(mission.m_alienChat.m_spiralPresent);
     else if (hudVisible && shield.m_raised)
         hud->ShowBar(HUD_BAR_SHIELD, true);
     if (IsSurvivalGame() && hudVisible && shield.m_raised)
@@ -415,7 +408,7 @@ bool CPlayerShip::Move()
     CShipLoadout& loadout = *m_pLoadout;
     if (IsSurvivalGame())
     {
-        CPlayState& state = GetGame()->GetPlayState();
+        CPlayState& state = GetGameContext().GetPlayState();
         state.m_savedShipPosition = m_body.m_position;
         state.m_savedShipHeading = m_body.m_heading;
         state.m_savedShipVelocity = m_body.m_velocity;
@@ -494,25 +487,24 @@ void CPlayerShip::OnCollision(CGameObject& other)
 bool CPlayerShip::Damage(int32_t attackerKind, CGameObject* attacker, int32_t damageKind, int32_t amount)
 {
     CGameContext& context = GetGameContext();
-    CGame* game = GetGame();
     // Freezing and docking make the ship undamageable.
     if (m_body.m_health <= 0 || m_header.m_frozen || !m_header.m_spareFlag || m_pLoadout == nullptr ||
-        (game != nullptr && game->GetPlayState().m_noDeath))
+        context.GetPlayState().m_noDeath)
         return false;
-    CGameMissions* missions = context.GetMissionController();
+    CMissionState& mission = GetMissionState();
     if (attacker != nullptr && attackerKind == OBJECT_KIND_ASTEROID)
     {
-        const int32_t kind = GetEffectsInterface().GetAsteroidKind(*attacker);
+        const int32_t kind = attacker->GetConfiguration();
         if (kind == ASTEROID_WRECK_POD || kind == ASTEROID_DRIVE_POD || kind == ASTEROID_EQUIPMENT_POD)
             return false;
     }
-    // The frozen queen's shot catches the ship and holds it for her scene.
+    // The wounded queen's shot catches the ship and holds it for her scene.
     if (attacker != nullptr && attacker->GetHeader().m_team == TEAM_ENEMY && CurrentZone() == kFinalZone &&
-        missions != nullptr && missions->IsQueenFrozen() && !m_queenHold && attackerKind == OBJECT_KIND_ENEMY_FIGHTER &&
-        GetEffectsInterface().IsQueenFighter(*attacker))
+        mission.m_finale.m_queenWounded && !m_queenHold && attackerKind == OBJECT_KIND_ENEMY_FIGHTER &&
+        attacker->GetConfiguration() == kQueenFighterConfiguration)
     {
         m_queenHold = true;
-        missions->SetQueenHold(true);
+        mission.m_finale.m_shipFrozen = true;
         return false;
     }
     if (m_queenHold || ZoneTime() < m_birthZoneTime)
@@ -529,20 +521,16 @@ bool CPlayerShip::Damage(int32_t attackerKind, CGameObject* attacker, int32_t da
     }
     else if (damageKind == 0)
     {
-        if (attackerKind == OBJECT_KIND_MAGMA_BOSS && attacker != nullptr &&
-            GetEffectsInterface().IsMagmaArmContact(*attacker))
-            amount *= 5;
-        else if (attackerKind == OBJECT_KIND_BOSS_DISC)
-            amount *= 2;
-        else if (attackerKind == OBJECT_KIND_ENEMY_MOTHERSHIP && attacker != nullptr &&
-                 GetEffectsInterface().GetMothershipConfig(*attacker) == kCrusherConfig)
-            amount *= 7;
+        // A magma boss's arm, a boss's disc and a crushing mothership hit harder; every contact
+        // then counts twice.
+        if (attacker != nullptr)
+            amount *= attacker->GetContactDamageScale();
         amount *= 2;
     }
 
     m_pLoadout->m_shield.Absorb(amount);
 
-    if (missions != nullptr && missions->GetMissionMode() == kTutorialMode && m_body.m_health - amount <= 1)
+    if (mission.m_mode == MISSION_MODE_TUTORIAL && m_body.m_health - amount <= 1)
     {
         SoundHullAlarm();
         return false;
@@ -562,8 +550,8 @@ bool CPlayerShip::Damage(int32_t attackerKind, CGameObject* attacker, int32_t da
     // The pilot's record card loses the design, and its storage slot's record starts afresh.
     if (CGameWorld* world = context.GetZoneManager(); world != nullptr && m_pConfig != nullptr)
     {
-        world->RetireDesign(m_pConfig->m_ident.c_str(), true);
-        if (CShipSlotRecord* record = world->GetShipSlotRecord(m_pConfig->m_storageSlot))
+        world->GetEconomy().RetireDesign(m_pConfig->m_ident.c_str(), true);
+        if (CShipSlotRecord* record = world->GetEconomy().GetShipSlotRecord(m_pConfig->m_storageSlot))
             record->Clear();
     }
     return true;
@@ -584,9 +572,8 @@ void CPlayerShip::Die()
     }
     if (CObjectManager* objects = GetGameContext().GetObjectManager())
         objects->QueueDelete(GetId());
-    // What the hold carried is lost with the ship.
-    if (CGameMissions* missions = GetGameContext().GetMissionController())
-        missions->SetSalvageCarried(false);
+    // What the hold carried is lost with the ship: no pod hint any more.
+    GetMissionState().m_podHint = false;
 }
 
 void CPlayerShip::SetActive(bool active)
@@ -618,14 +605,12 @@ void CPlayerShip::SetDocked(int32_t mode)
 {
     m_header.m_dockMode = mode;
     m_header.m_spareFlag = mode == 0;
-    CGame* game = GetGame();
     if (mode != 0)
     {
         m_body.m_velocity = CVector2();
         m_body.m_force = CVector2();
     }
-    if (game != nullptr)
-        *game->GetFrozenFlag() = mode != 0;
+    *GetGameContext().GetFrozenFlag() = mode != 0;
 }
 
 void CPlayerShip::DepositCargoKind()
@@ -640,9 +625,9 @@ void CPlayerShip::DepositCargoKind()
         if (load == 0)
             continue;
         hold.m_itemCount -= load;
-        const int32_t stock = world != nullptr ? world->GetGemStock(kind) : kMaxGemStock;
+        const int32_t stock = world != nullptr ? world->GetEconomy().GetGemStock(kind) : kMaxGemStock;
         if (stock < kMaxGemStock)
-            world->SetGemStock(kind, std::min(stock + load, kMaxGemStock));
+            world->GetEconomy().SetGemStock(kind, std::min(stock + load, kMaxGemStock));
         load = 0;
         return;
     }

@@ -26,10 +26,10 @@ bool DrawsShotEnergy(ComponentType type)
            type == COMPONENT_WEAPON_PINBEAM;
 }
 
-bool IsAtBossNode()
+bool IsAtBossNodeInPlay()
 {
     CGameWorld* world = GetGameContext().GetZoneManager();
-    return world != nullptr && world->IsAtBossNode();
+    return world != nullptr && IsAtBossNode(world->GetNodes());
 }
 } // namespace
 
@@ -424,7 +424,7 @@ void CShipLoadout::UpdateEnergy()
         {
             // At a boss node the built-in beam runs without cost, so the ship can always
             // gather what the boss leaves.
-            if (m_pTractorBeam != nullptr && IsAtBossNode())
+            if (m_pTractorBeam != nullptr && IsAtBossNodeInPlay())
             {
                 m_pTractorBeam->SetPowered(true);
                 if (auto* beam = dynamic_cast<CGravityBeam*>(m_pTractorBeam.get()))

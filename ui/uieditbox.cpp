@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "game.h"
+#include "gamecontext.h"
 #include "gamecontrols.h"
 #include "renderer.h"
 #include "spritemanager.h"
@@ -18,8 +18,7 @@ constexpr int32_t kEscape = 27;
 
 CGameControls* GetControls()
 {
-    CGame* game = GetGame();
-    return game != nullptr ? game->GetControls() : nullptr;
+    return GetGameContext().GetControls();
 }
 
 void EnableGameKeys()

@@ -7,7 +7,7 @@
 #include "audiointerface.h"
 #include "clock.h"
 #include "console.h"
-#include "game.h"
+#include "gamecontext.h"
 #include "gamecontrols.h"
 #include "mathutil.h"
 #include "spritemanager.h"
@@ -135,8 +135,7 @@ void CUIManager::UpdateTime()
 
 CGameControls* CUIManager::GetGameControls() const
 {
-    CGame* game = GetGame();
-    return game != nullptr ? game->GetControls() : nullptr;
+    return GetGameContext().GetControls();
 }
 
 void CUIManager::ConfineCursor()

@@ -75,23 +75,6 @@ TEST_F(DebugCommandTest, EachCommandReachesItsPartWithTheArgumentsItTakes)
         {"/showpolycount true", {"polycount on"}},
         {"/showtextureusage false", {"textureusage off"}},
         {"/showperframetextureusage yes", {"perframe on"}},
-        // Zones: every zone up to N played through, N current and not passed on; N must be a zone.
-        {"/skipzone 0", {"zone 0", "build zone 0", "played zone 0"}},
-        {"/skipzone 2",
-         {"zone 0", "build zone 0", "played zone 0 passed on", "zone 1", "build zone 1", "played zone 1 passed on",
-          "zone 2", "build zone 2", "played zone 2"}},
-        {"/skipzone 5", {}},
-        {"/skipzone -1", {}},
-        {"/skipzone", {}},
-        {"/skipzone yes", {}},
-        // Turrets: slot 0 gets 2N + 1, the others 2N; pairs beyond the table of ten are refused.
-        {"/fitstation 3", {"turret 0 7", "turret 1 6", "turret 2 6", "turret 3 6", "turret 4 6"}},
-        {"/fitstation 4", {"turret 0 9", "turret 1 8", "turret 2 8", "turret 3 8", "turret 4 8"}},
-        {"/fitstation 5", {}},
-        {"/fitstation -1", {}},
-        {"/fitstation 1073741824", {}},
-        {"/fitstation", {}},
-        {"/showboss", {"cleared zone 0"}},
         {"/showobject", {"resume zones"}},
         {"/showobject DUMB", {"resume zones", "suspend zones"}},
         {"/showobject NOSUCHKIND ship.txt", {"resume zones", "suspend zones"}},
@@ -162,7 +145,7 @@ TEST_F(DebugCommandTest, CommandsAreRegisteredInTheirOrderSoThatBeginningsPickTh
     m_console.RunLine("/listfuncs");
     const char* names[] = {"/quit", "/showtiming", "/showpolycount", "/showtextureusage",
                            "/showperframetextureusage", "/vid_restart", "/showmouse", "/showobject",
-                           "/skipzone", "/fitstation", "/showboss", "/nosucking", "/nodeath"};
+                           "/nosucking", "/nodeath"};
     const int32_t count = static_cast<int32_t>(sizeof(names) / sizeof(names[0]));
     ASSERT_EQ(m_console.GetNumLines(), count);
     for (int32_t i = 0; i < count; ++i)

@@ -470,10 +470,12 @@ TEST_F(ObjectManagerTest, EnemyQueries)
     Create(OBJECT_KIND_ASTEROID, &asteroid);
     Create(OBJECT_KIND_STATION, &station);
     CRecordingObject& spare = Create(OBJECT_KIND_ENEMY_FIGHTER, &spared);
-    m_context.m_configs[configured] = 42;
-    m_context.m_asteroidKinds[asteroid] = 6;
-
     CGameObject* pObject = nullptr;
+    ASSERT_TRUE(m_manager.FindObject(configured, pObject));
+    static_cast<CRecordingObject*>(pObject)->m_configuration = 42;
+    ASSERT_TRUE(m_manager.FindObject(asteroid, pObject));
+    static_cast<CRecordingObject*>(pObject)->m_configuration = 6;
+
     ASSERT_TRUE(m_manager.FindObject(configured, pObject));
     EXPECT_EQ(pObject, m_manager.FindMothership(42));
     EXPECT_EQ(nullptr, m_manager.FindMothership(7));

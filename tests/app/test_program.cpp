@@ -40,14 +40,15 @@ TEST_F(ProgramTest, RunsUntilTerminatedAndASecondInstanceEndsSilently)
     EXPECT_EQ(log.rfind("---- Console log ----\nApp build date/time = ", 0), 0u) << log;
     EXPECT_NE(log.find("\nV1.5c\n"), std::string::npos);
     // The program runs the real user interface with its default skin, the real ship services
-    // (the level's component library) and the real effects, whose shipped files need nothing
-    // mended.
+    // (the level's component library), the real effects, whose shipped files need nothing
+    // mended, and the game flow's engine.
     const size_t standIns = log.find("Services running as stand-ins: ");
     ASSERT_NE(standIns, std::string::npos) << log;
     const std::string standInLine = log.substr(standIns, log.find('\n', standIns) - standIns);
     EXPECT_EQ(standInLine.find("user interface"), std::string::npos) << standInLine;
     EXPECT_EQ(standInLine.find("ship"), std::string::npos) << standInLine;
     EXPECT_EQ(standInLine.find("effects"), std::string::npos) << standInLine;
+    EXPECT_EQ(standInLine.find("game flow"), std::string::npos) << standInLine;
     EXPECT_EQ(log.find(": effect \""), std::string::npos) << log;
 
     EXPECT_EQ(Run({}, "second.txt"), 0);

@@ -102,8 +102,6 @@ TEST(Seams, StandInsAnswerAsAnIdleGame)
     ship.GetBody().m_radius = 17.0f;
     EXPECT_EQ(GetShipInterface().GetEffectiveRadius(ship), 17.0f);
     EXPECT_NE(GetShipInterface().CreateComponentLibrary(), nullptr);
-    EXPECT_EQ(GetEffectsInterface().GetMothershipConfig(ship), 0);
-    EXPECT_EQ(GetEffectsInterface().GetAsteroidKind(ship), 0);
 
     std::unique_ptr<CGameEffects> effects = GetEffectsInterface().CreateEffectManager("data\\effect.txt");
     ASSERT_NE(effects, nullptr);
@@ -122,10 +120,10 @@ TEST(Seams, StandInsAnswerAsAnIdleGame)
     ASSERT_TRUE(frontEnd != nullptr && missions != nullptr && hud != nullptr);
     EXPECT_EQ(frontEnd->GetMode(), 1);
     EXPECT_EQ(frontEnd->GetOptions().m_joystickIndex, -1);
-    EXPECT_TRUE(missions->IsWorldRunning());
-    EXPECT_TRUE(missions->IsUIInputEnabled());
+    EXPECT_TRUE(missions->GetMissionState().m_permissions.m_worldRunning);
+    EXPECT_TRUE(missions->GetMissionState().m_permissions.m_uiInput);
     EXPECT_FALSE(missions->IsScenePlaying());
-    EXPECT_EQ(missions->GetMissionStep(), -1);
+    EXPECT_EQ(missions->GetMissionState().m_tutorialStep, -1);
     EXPECT_EQ(hud->AddRadarBlip(ship), 0);
 
     // No numbered font; the system font is there but empty.

@@ -588,7 +588,7 @@ TEST_F(StartupTest, FrameDrivesTheGameByItsFlowMode)
     {
         SCOPED_TRACE(c.name);
         m_gameServices.m_mode = c.mode;
-        m_gameServices.m_worldRunning = c.worldRunning;
+        m_gameServices.m_missionState.m_permissions.m_worldRunning = c.worldRunning;
         m_script.m_deviceReady = c.deviceReady;
         const uint32_t frames = game->GetFrameCount();
         m_gameServices.m_log.clear();

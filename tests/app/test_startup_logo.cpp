@@ -120,13 +120,13 @@ TEST_F(StartupLogoTest, TheLogoPlaysAtStartUpAndGivesTheGameBackWhenItEnds)
     CGameMissions* missions = GetGame()->GetMissionController();
     ASSERT_NE(missions, nullptr);
     EXPECT_TRUE(missions->IsScenePlaying());
-    EXPECT_FALSE(missions->IsUIInputEnabled());
-    EXPECT_FALSE(missions->IsWorldRunning());
+    EXPECT_FALSE(missions->GetMissionState().m_permissions.m_uiInput);
+    EXPECT_FALSE(missions->GetMissionState().m_permissions.m_worldRunning);
     while (g_drawnFrames <= 140)
         ASSERT_TRUE(AppFrame());
     EXPECT_FALSE(missions->IsScenePlaying());
-    EXPECT_TRUE(missions->IsUIInputEnabled());
-    EXPECT_TRUE(missions->IsWorldRunning());
+    EXPECT_TRUE(missions->GetMissionState().m_permissions.m_uiInput);
+    EXPECT_TRUE(missions->GetMissionState().m_permissions.m_worldRunning);
     AppShutdown();
 
     // On 800 x 600 the virtual screen is scaled by 1.25; nothing is drawn in the top corners.

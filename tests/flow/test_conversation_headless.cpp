@@ -33,9 +33,14 @@ TEST_F(ConversationHeadlessTest, AChatIsDrawnUnderItsPortraitWhileTheGameWaits)
     ASSERT_NE(g_pConversationManager, nullptr);
     CConversationManager& chats = *g_pConversationManager;
     chats.SetPilotName(u"Nova");
-    // The tutorial's first chat: the station's commander speaks, from the right.
-    int32_t slot = -1;
-    ASSERT_TRUE(chats.Load("data\\chat\\tutorial0.txt", 0, slot));
+    // The tutorial's first chat, which start-up loaded into its slot: the station's commander
+    // speaks, from the right.
+    // Every chat the mission controller loads is there: the tutorial's in slots 0 to 11, the
+    // story's in 12 to 55.
+    for (int32_t i = 0; i < 56; ++i)
+        EXPECT_NE(chats.GetConversation(i), nullptr) << "slot " << i;
+    const int32_t slot = 0;
+    ASSERT_NE(chats.GetConversation(slot), nullptr);
     CConversation& chat = *chats.GetConversation(slot);
     ASSERT_EQ(2, chat.GetPageCount());
     ASSERT_TRUE(chats.Start(slot, nullptr, nullptr));

@@ -37,18 +37,16 @@ public:
     bool m_held = false;
 };
 
-// The front end as built, remembering the music hold-off it is given.
-class CRecordingFrontEnd final : public CFrontEnd
+// The front end without screens: the scenes are played on their own.
+std::unique_ptr<CScreen> NoScreen(CFrontEnd&, int32_t)
 {
-public:
-    void SetMusicHoldOff(uint32_t realTime) override { m_holdOffs.push_back(realTime); }
-    std::vector<uint32_t> m_holdOffs;
-};
+    return nullptr;
+}
 
 class CSceneFlow final : public CStandInFlow
 {
 public:
-    std::unique_ptr<CGameFlow> CreateFrontEnd() override { return std::make_unique<CRecordingFrontEnd>(); }
+    std::unique_ptr<CGameFlow> CreateFrontEnd() override { return std::make_unique<CFrontEnd>(&NoScreen); }
     std::unique_ptr<CGameMissions> CreateMissionController() override
     {
         return std::make_unique<CMissionController>();
@@ -77,7 +75,7 @@ protected:
         SetFlowInterface(&m_flow);
         m_pGame = CreateGame();
         m_pGame->InitGame(nullptr);
-        m_pMissions = GetMissionController();
+        m_pMissions = FindMissionController();
         ASSERT_NE(m_pMissions, nullptr);
 
         // A sheet, and a cinematic of five frames at each scene the tests play.
@@ -134,7 +132,7 @@ protected:
         return raised - 1;
     }
     CCamera& Camera() { return *m_pGame->GetCamera(); }
-    CRecordingFrontEnd& FrontEnd() { return static_cast<CRecordingFrontEnd&>(*m_pGame->GetFrontEnd()); }
+    CFrontEnd& FrontEnd() { return static_cast<CFrontEnd&>(*m_pGame->GetFrontEnd()); }
 
     CTempFolder m_folder;
     std::string m_oldFolder;
@@ -153,12 +151,13 @@ protected:
 TEST_F(MissionScenesTest, TheLogoHoldsTheWorldUntilItsLastFrameAndThenGivesEverythingBack)
 {
     Camera().SetPosition(100.0f, 200.0f);
+    FrontEnd().SetMusicHoldOff(16000);
     m_renderer.m_keyQueue.Push(65);
     m_pMissions->PlayScene(kLogo, true, -1);
     EXPECT_TRUE(m_pMissions->IsScenePlaying());
     EXPECT_TRUE(m_pMissions->IsBlockingScene());
-    EXPECT_FALSE(m_pMissions->IsWorldRunning());
-    EXPECT_FALSE(m_pMissions->IsUIInputEnabled());
+    EXPECT_FALSE(m_pMissions->GetMissionState().m_permissions.m_worldRunning);
+    EXPECT_FALSE(m_pMissions->GetMissionState().m_permissions.m_uiInput);
     EXPECT_EQ(CursorCount(), 0);
     EXPECT_TRUE(m_renderer.m_keyQueue.IsEmpty());
     EXPECT_FLOAT_EQ(Camera().GetView().x, 0.0f);
@@ -175,16 +174,16 @@ TEST_F(MissionScenesTest, TheLogoHoldsTheWorldUntilItsLastFrameAndThenGivesEvery
     m_pMissions->UpdateScene();
     EXPECT_FALSE(m_pMissions->IsScenePlaying());
     EXPECT_EQ(m_pMissions->GetSceneFrame(), -1);
-    EXPECT_TRUE(m_pMissions->IsWorldRunning());
-    EXPECT_TRUE(m_pMissions->IsUIInputEnabled());
+    EXPECT_TRUE(m_pMissions->GetMissionState().m_permissions.m_worldRunning);
+    EXPECT_TRUE(m_pMissions->GetMissionState().m_permissions.m_uiInput);
     EXPECT_EQ(CursorCount(), 1);
     EXPECT_FLOAT_EQ(Camera().GetView().x, 100.0f);
     EXPECT_FLOAT_EQ(Camera().GetView().y, 200.0f);
     // Unbound but still loaded.
     EXPECT_EQ(m_sprites.GetLiveSpriteCount(), 0);
     EXPECT_NE(Scene(), nullptr);
-    // A natural end holds no music back.
-    EXPECT_TRUE(FrontEnd().m_holdOffs.empty());
+    // A natural end leaves the music's hold-off alone.
+    EXPECT_EQ(FrontEnd().GetMusicHoldOff(), 16000u);
 }
 
 TEST_F(MissionScenesTest, TheFrontEndRunsThePlayingSceneOnceAFrame)
@@ -222,6 +221,7 @@ TEST_F(MissionScenesTest, EnterEscapeSpaceAndTheMouseSkipAfterHalfASecond)
                            CCase{"the mouse", -1, true}})
     {
         m_pMissions->PlayScene(kLogo, true, -1);
+        FrontEnd().SetMusicHoldOff(m_clock.GetMilliseconds() + 16000);
         if (c.m_key != -1)
             m_input.m_keys[c.m_key] = true;
         m_pUI->m_held = c.m_mouse;
@@ -232,10 +232,9 @@ TEST_F(MissionScenesTest, EnterEscapeSpaceAndTheMouseSkipAfterHalfASecond)
         m_clock.Advance(200);
         m_pMissions->UpdateScene();
         EXPECT_FALSE(m_pMissions->IsScenePlaying()) << c.m_what;
-        EXPECT_TRUE(m_pMissions->IsWorldRunning()) << c.m_what;
+        EXPECT_TRUE(m_pMissions->GetMissionState().m_permissions.m_worldRunning) << c.m_what;
         // Music held back while the logo played starts at once.
-        EXPECT_EQ(FrontEnd().m_holdOffs, std::vector<uint32_t>{0}) << c.m_what;
-        FrontEnd().m_holdOffs.clear();
+        EXPECT_EQ(FrontEnd().GetMusicHoldOff(), 0u) << c.m_what;
         if (c.m_key != -1)
             m_input.m_keys[c.m_key] = false;
         m_pUI->m_held = false;
@@ -247,8 +246,8 @@ TEST_F(MissionScenesTest, ALoopingBackdropNeitherEndsNorSkipsButStops)
     m_pMissions->PlayScene(kBridge, false, -1);
     EXPECT_FALSE(m_pMissions->IsBlockingScene());
     // It holds neither the world nor the keys, and leaves the cursor alone.
-    EXPECT_TRUE(m_pMissions->IsWorldRunning());
-    EXPECT_TRUE(m_pMissions->IsUIInputEnabled());
+    EXPECT_TRUE(m_pMissions->GetMissionState().m_permissions.m_worldRunning);
+    EXPECT_TRUE(m_pMissions->GetMissionState().m_permissions.m_uiInput);
     EXPECT_EQ(CursorCount(), 1);
     m_input.m_keys[57] = true;
     m_input.m_keys[28] = true;
@@ -271,8 +270,8 @@ TEST_F(MissionScenesTest, AStillShowsItsFrameUntilStoppedAndLeavesTheWorldAlone)
     m_pMissions->PlayScene(kFame, false, 9999);
     ASSERT_TRUE(m_pMissions->IsScenePlaying());
     // It stops the world when it plays, but not as a still.
-    EXPECT_TRUE(m_pMissions->IsWorldRunning());
-    EXPECT_TRUE(m_pMissions->IsUIInputEnabled());
+    EXPECT_TRUE(m_pMissions->GetMissionState().m_permissions.m_worldRunning);
+    EXPECT_TRUE(m_pMissions->GetMissionState().m_permissions.m_uiInput);
     m_input.m_keys[57] = true;
     for (int i = 0; i < 10; ++i)
     {
@@ -293,7 +292,7 @@ TEST_F(MissionScenesTest, AStillShowsItsFrameUntilStoppedAndLeavesTheWorldAlone)
 
     m_pMissions->StopScene();
     EXPECT_FALSE(m_pMissions->IsScenePlaying());
-    EXPECT_TRUE(m_pMissions->IsWorldRunning());
+    EXPECT_TRUE(m_pMissions->GetMissionState().m_permissions.m_worldRunning);
     EXPECT_FLOAT_EQ(Camera().GetView().x, 30.0f);
     EXPECT_FLOAT_EQ(Camera().GetView().y, 40.0f);
 }
@@ -316,25 +315,34 @@ TEST_F(MissionScenesTest, TheOutroIsOffsetTenLayersOnceHoweverOftenItPlays)
     }
 }
 
-TEST_F(MissionScenesTest, AFileThatCannotLoadPlaysNothingAndOneThatCannotBindWaitsForASkip)
+TEST_F(MissionScenesTest, AFileThatCannotLoadOrBindPlaysNothingAndLeavesNothingBehind)
 {
+    // Missing, and present but with its sheet missing (it cannot be bound).
+    struct CCase
+    {
+        const char* m_what;
+        bool m_written;
+    };
     std::filesystem::remove("data/animations/logo/logo.cas");
-    m_pMissions->PlayScene(kLogo, true, -1);
-    EXPECT_FALSE(m_pMissions->IsScenePlaying());
-    EXPECT_TRUE(m_pMissions->IsWorldRunning());
-    EXPECT_TRUE(m_pMissions->IsUIInputEnabled());
-
-    // Its sheet is missing: the scene holds the world, never ends by itself, and is skipped.
-    WriteScene("data\\animations\\logo\\logo.cas", "data\\animations\\missing.spr");
-    m_pMissions->PlayScene(kLogo, true, -1);
-    ASSERT_TRUE(m_pMissions->IsScenePlaying());
-    EXPECT_FALSE(m_pMissions->IsWorldRunning());
-    for (int i = 0; i < 20; ++i)
+    for (const CCase& c : {CCase{"missing", false}, CCase{"unbindable", true}})
+    {
+        if (c.m_written)
+            WriteScene("data\\animations\\logo\\logo.cas", "data\\animations\\missing.spr");
+        Camera().SetPosition(70.0f, 80.0f);
+        const int32_t cursor = CursorCount();
+        m_pMissions->PlayScene(kLogo, true, -1);
+        EXPECT_FALSE(m_pMissions->IsScenePlaying()) << c.m_what;
+        EXPECT_EQ(m_pMissions->GetSceneFrame(), -1) << c.m_what;
+        EXPECT_TRUE(m_pMissions->GetMissionState().m_permissions.m_worldRunning) << c.m_what;
+        EXPECT_TRUE(m_pMissions->GetMissionState().m_permissions.m_uiInput) << c.m_what;
+        EXPECT_EQ(CursorCount(), cursor) << c.m_what;
+        // The camera is where the scene found it, and stays there.
         m_pMissions->UpdateScene();
+        EXPECT_FLOAT_EQ(Camera().GetView().x, 70.0f) << c.m_what;
+        EXPECT_FLOAT_EQ(Camera().GetView().y, 80.0f) << c.m_what;
+        EXPECT_EQ(m_sprites.GetLiveSpriteCount(), 0) << c.m_what;
+    }
+    // Another scene plays as usual afterwards.
+    m_pMissions->PlayScene(kBridge, false, -1);
     EXPECT_TRUE(m_pMissions->IsScenePlaying());
-    m_clock.Advance(500);
-    m_input.m_keys[1] = true;
-    m_pMissions->UpdateScene();
-    EXPECT_FALSE(m_pMissions->IsScenePlaying());
-    EXPECT_TRUE(m_pMissions->IsWorldRunning());
 }

@@ -10,6 +10,7 @@
 #include "game.h"
 #include "gametestdoubles.h"
 #include "blocktext.h"
+#include "eventlog.h"
 #include "effectsengine.h"
 #include "gamecontext.h"
 #include "objectfactory.h"
@@ -26,33 +27,42 @@
 namespace
 {
 
-// The zone's flags and the station's health as a world keeps them.
+// The zone's progress and the station's health as a world keeps them.
 class CFlagWorld final : public CStandInGameWorld
 {
   public:
-    bool GetZoneFlag(ZoneFlag flag) override { return m_flags[flag]; }
-    void SetZoneFlag(ZoneFlag flag) override { m_flags[flag] = true; }
-    bool GetStationHealth(int32_t& health, int32_t& maximum) override
+    class CEconomy final : public CStandInEconomy
     {
-        health = m_stationHealth;
-        maximum = 100;
-        return true;
-    }
-    bool IsShipSlotDamaged() override { return m_shipDamaged; }
+      public:
+        explicit CEconomy(CFlagWorld& owner) : m_owner(owner) {}
+        bool GetStationHealth(int32_t& health, int32_t& maximum) override
+        {
+            health = m_owner.m_stationHealth;
+            maximum = 100;
+            return true;
+        }
+        bool IsShipSlotDamaged() override { return m_owner.m_shipDamaged; }
 
-    bool m_flags[3] = {};
+      private:
+        CFlagWorld& m_owner;
+    };
+    CGameEconomy& GetEconomy() override { return m_economy; }
+    CZoneProgress* GetZoneProgress(int32_t zone) override { return zone == 0 ? &m_progress : nullptr; }
+
+    CZoneProgress m_progress;
     int32_t m_stationHealth = 100;
     bool m_shipDamaged = false;
+
+  private:
+    CEconomy m_economy{*this};
 };
 
-// The marks the asteroids leave for the chats, in order.
-class CMarkMissions final : public CStandInMissions
+// The mission state the asteroids write into.
+class CStateMissions final : public CStandInMissions
 {
   public:
-    void RequestCrewSiteChat() override { m_marks.push_back("crew site"); }
-    void ClearWreckPodMarker() override { m_marks.push_back("wreck pod gone"); }
-    void SetDrivePodSeen() override { m_marks.push_back("drive pod"); }
-    std::vector<std::string> m_marks;
+    CMissionState& GetMissionState() override { return m_state; }
+    CMissionState m_state;
 };
 
 class CClockContext final : public CNullGameContext
@@ -65,6 +75,7 @@ class CClockContext final : public CNullGameContext
     CGameEffects* GetEffectManager() override { return &m_effects; }
     CGameWorld* GetZoneManager() override { return &m_world; }
     CGameMissions* GetMissionController() override { return &m_missions; }
+    CGameEventQueue* GetGameEvents() override { return &m_events; }
     ObjectId* GetPlayerShipId() override { return &m_shipId; }
     ObjectId* GetStationId() override { return &m_stationId; }
 
@@ -73,7 +84,8 @@ class CClockContext final : public CNullGameContext
     CObjectManager* m_pObjects = nullptr;
     CRecordingEffects m_effects;
     CFlagWorld m_world;
-    CMarkMissions m_missions;
+    CStateMissions m_missions;
+    CGameEventQueue m_events;
     ObjectId m_shipId = 0;
     ObjectId m_stationId = 0;
 };
@@ -157,8 +169,8 @@ TEST_F(AsteroidTest, TakesItsBodyFromItsDefinition)
     EXPECT_FLOAT_EQ(rock->GetBody().m_radius, 24.0f);
     EXPECT_EQ(rock->GetSource(), -1);
 
-    CEffectsEngine engine;
-    EXPECT_EQ(engine.GetAsteroidKind(*Make(ASTEROID_CREW_SITE)), ASTEROID_CREW_SITE);
+    EXPECT_EQ(Make(ASTEROID_CREW_SITE)->GetConfiguration(), ASTEROID_CREW_SITE);
+    EXPECT_EQ(CAsteroid().GetConfiguration(), -1);
     RegisterObjectKinds();
     std::unique_ptr<CGameObject> made = ConstructObjectOfKind(OBJECT_KIND_ASTEROID);
     ASSERT_TRUE(made);
@@ -560,7 +572,6 @@ TEST_F(AsteroidTest, CrewAndAliensAreReleasedOncePerZoneWhenTheShipComesNear)
     };
 
     std::unique_ptr<CAsteroid> site = Make(ASTEROID_CREW_SITE);
-    EXPECT_EQ(m_context.m_missions.m_marks, std::vector<std::string>{"crew site"});
     site->GetBody().m_position = CVector2(1000.0f, 1000.0f);
     ship->GetBody().m_position = CVector2(1000.0f, 1301.0f);
     site->Update();
@@ -569,19 +580,18 @@ TEST_F(AsteroidTest, CrewAndAliensAreReleasedOncePerZoneWhenTheShipComesNear)
     site->Update();
     site->Update();
     EXPECT_EQ(countKind(ASTEROID_CREW_MAN), 5);
-    EXPECT_TRUE(m_context.m_world.m_flags[ZONE_CREW_RELEASED]);
-    // A second site of the zone keeps its crew, and asks for no chat.
+    EXPECT_TRUE(m_context.m_world.m_progress.m_crewTaken);
+    // A second site of the zone keeps its crew.
     std::unique_ptr<CAsteroid> second = Make(ASTEROID_CREW_SITE);
     second->GetBody().m_position = CVector2(1000.0f, 1000.0f);
     second->Update();
     EXPECT_EQ(countKind(ASTEROID_CREW_MAN), 5);
-    EXPECT_EQ(m_context.m_missions.m_marks.size(), 1u);
 
     // A destroyed crew site marks the zone.
     m_context.m_time += 5000;
     EXPECT_TRUE(site->Damage(OBJECT_KIND_PLAYER_SHIP, nullptr, 1, 100));
     site->Update();
-    EXPECT_TRUE(m_context.m_world.m_flags[ZONE_CREW_SITE_DESTROYED]);
+    EXPECT_TRUE(m_context.m_world.m_progress.m_crewSiteFlag);
 
     // A broken alien station lets its aliens go in the first zone only.
     CAsteroidSector later = GetAsteroidSector();
@@ -644,15 +654,35 @@ TEST_F(AsteroidTest, AFriendlyAlienStationHealsTheShipAndTheHomeStationNearIt)
     EXPECT_EQ(station->GetBody().m_health, 52);
 }
 
-TEST_F(AsteroidTest, PodsLeaveTheirMarksForTheChats)
+// Asteroids tell the game as they come into play: newly made, or brought back from their node's
+// records; a dying wreck pod ends the story's mothership mark.
+TEST_F(AsteroidTest, AsteroidsTellTheGameTheyCameAndWreckPodsEndTheirMark)
 {
+    CEventLog events(m_context.m_events);
     UseRecords(1);
     const CVector2 at(500.0f, 500.0f);
-    ASSERT_NE(CreateAsteroid(true, ASTEROID_DRIVE_POD, nullptr, &at), nullptr);
+    CAsteroid* pod = CreateAsteroid(true, ASTEROID_DRIVE_POD, nullptr, &at);
+    ASSERT_NE(pod, nullptr);
+    std::vector<CGameEvent> created = events.OfKind(GAME_EVENT_ASTEROID_CREATED);
+    ASSERT_EQ(created.size(), 1u);
+    EXPECT_EQ(created[0].m_configuration, ASTEROID_DRIVE_POD);
+    EXPECT_EQ(created[0].m_object, pod->GetId());
+    EXPECT_TRUE(created[0].m_flag);
+
+    // The node's records come alive again: the pod is brought back, not made.
+    m_objects.Clear();
+    events.Clear();
+    PopulateAsteroidField();
+    created = events.OfKind(GAME_EVENT_ASTEROID_CREATED);
+    ASSERT_EQ(created.size(), 1u);
+    EXPECT_EQ(created[0].m_configuration, ASTEROID_DRIVE_POD);
+    EXPECT_FALSE(created[0].m_flag);
+
+    m_context.m_missions.m_state.m_alienStation.m_ownMothershipEvent = true;
     std::unique_ptr<CAsteroid> wreck = Make(ASTEROID_WRECK_POD);
     wreck->GetBody().m_position = at;
     wreck->Die();
-    EXPECT_EQ(m_context.m_missions.m_marks, (std::vector<std::string>{"drive pod", "wreck pod gone"}));
+    EXPECT_FALSE(m_context.m_missions.m_state.m_alienStation.m_ownMothershipEvent);
 }
 
 TEST_F(AsteroidTest, ExplosiveRocksReleaseWormsUpToSixInAnyZone)
@@ -672,7 +702,9 @@ TEST_F(AsteroidTest, ExplosiveRocksReleaseWormsUpToSixInAnyZone)
             count += object->GetKind() == OBJECT_KIND_WORM ? 1 : 0;
         return count;
     };
-    // Past the fifth zone every explosive rock releases one (the draw would be modulo 0 or less).
+    // Past the fifth zone every explosive rock releases one (the draw would be modulo 0 or less),
+    // and the game hears of each worm once.
+    CEventLog events(m_context.m_events);
     g_wormCount = 0;
     for (int32_t zone : {5, 7})
     {
@@ -687,6 +719,7 @@ TEST_F(AsteroidTest, ExplosiveRocksReleaseWormsUpToSixInAnyZone)
         EXPECT_LE(countWorms() - before, 12) << zone;
     }
     EXPECT_EQ(g_wormCount, 2);
+    EXPECT_EQ(events.OfKind(GAME_EVENT_WORM_SPAWNED).size(), 2u);
     g_wormCount = kMaxWormsFromRocks;
     const int32_t before = countWorms();
     std::unique_ptr<CAsteroid> rock = Make(ASTEROID_EXPLOSIVE);

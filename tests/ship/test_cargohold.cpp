@@ -8,6 +8,7 @@
 #include "asteroid.h"
 #include "asteroiddef.h"
 #include "cargohold.h"
+#include "eventlog.h"
 #include "game.h"
 #include "standins.h"
 #include "testgamecontext.h"
@@ -26,17 +27,6 @@ class CScoreWorld final : public CStandInGameWorld
     std::vector<int32_t> m_score;
 };
 
-// The mission flags the hold sets for equipment pods.
-class CPodMissions final : public CStandInMissions
-{
-  public:
-    void SetFoundPod(bool found) override { m_foundPod = found; }
-    void SetSalvageCarried(bool carried) override { m_salvageCarried = carried; }
-
-    bool m_foundPod = false;
-    bool m_salvageCarried = false;
-};
-
 class CargoHoldTest : public ::testing::Test
 {
   protected:
@@ -46,7 +36,6 @@ class CargoHoldTest : public ::testing::Test
         // The game installs itself as the context; the test's context answers instead.
         SetGameContext(&m_context);
         m_context.m_pZones = &m_world;
-        m_context.m_pMissions = &m_missions;
     }
     void TearDown() override
     {
@@ -68,7 +57,8 @@ class CargoHoldTest : public ::testing::Test
 
     CTestGameContext m_context;
     CScoreWorld m_world;
-    CPodMissions m_missions;
+    // The pods the hold tells the game of.
+    CEventLog m_events{m_context.m_events};
     CGame* m_pGame = nullptr;
     CCargoHold m_hold;
 };
@@ -143,28 +133,27 @@ TEST_F(CargoHoldTest, CrewAliensAndPodsAreCountedOrFlagged)
         bool bargeWreck;
         bool mothershipWreck;
         bool drivePod;
-        bool foundPodFlag;
-        bool salvageFlag;
+        int32_t podEvent; // -1 none, 0 a found pod, 1 the ship's own salvage
     };
     // A mothership's object kind; its configuration goes above the low 8 bits.
     const int32_t ms = 7;
     const Case cases[] = {
-        {"crewman", ASTEROID_CREW_MAN, -1, 1, 0, 0, 0, false, false, false, false, false},
-        {"friendly alien", ASTEROID_FRIENDLY_ALIEN, -1, 0, 1, 0, 0, false, false, false, false, false},
-        {"barge wreck", ASTEROID_WRECK_POD, ms | 2 << 8, 0, 0, 0, 0, true, false, false, false, false},
-        {"drone carrier wreck", ASTEROID_WRECK_POD, ms, 0, 0, 0, 0, false, true, false, false, false},
-        {"spiral wreck", ASTEROID_WRECK_POD, ms | 9 << 8, 0, 0, 0, 0, false, true, false, false, false},
-        {"minelayer wreck", ASTEROID_WRECK_POD, ms | 1 << 8, 0, 0, 0, 0, false, true, false, false, false},
-        {"boss wreck", ASTEROID_WRECK_POD, ms | 4 << 8, 0, 0, 0, 0, false, false, false, false, false},
-        {"wreck of no mothership", ASTEROID_WRECK_POD, 5, 0, 0, 0, 0, false, false, false, false, false},
-        {"drive pod", ASTEROID_DRIVE_POD, -1, 0, 0, 0, 0, false, false, true, false, false},
-        {"found pod", ASTEROID_EQUIPMENT_POD, 4, 0, 0, 1, 0, false, false, false, true, true},
-        {"pod of no source", ASTEROID_EQUIPMENT_POD, -1, 0, 0, 1, 0, false, false, false, true, true},
-        {"salvaged pod", ASTEROID_EQUIPMENT_POD, 2, 0, 0, 0, 1, false, false, false, false, true},
-        {"rock", ASTEROID_LARGE, -1, 0, 0, 0, 0, false, false, false, false, false},
-        {"explosive rock", ASTEROID_EXPLOSIVE, -1, 0, 0, 0, 0, false, false, false, false, false},
-        {"crew site", ASTEROID_CREW_SITE, -1, 0, 0, 0, 0, false, false, false, false, false},
-        {"alien station", ASTEROID_FRIENDLY_ALIEN_STATION, -1, 0, 0, 0, 0, false, false, false, false, false},
+        {"crewman", ASTEROID_CREW_MAN, -1, 1, 0, 0, 0, false, false, false, -1},
+        {"friendly alien", ASTEROID_FRIENDLY_ALIEN, -1, 0, 1, 0, 0, false, false, false, -1},
+        {"barge wreck", ASTEROID_WRECK_POD, ms | 2 << 8, 0, 0, 0, 0, true, false, false, -1},
+        {"drone carrier wreck", ASTEROID_WRECK_POD, ms, 0, 0, 0, 0, false, true, false, -1},
+        {"spiral wreck", ASTEROID_WRECK_POD, ms | 9 << 8, 0, 0, 0, 0, false, true, false, -1},
+        {"minelayer wreck", ASTEROID_WRECK_POD, ms | 1 << 8, 0, 0, 0, 0, false, true, false, -1},
+        {"boss wreck", ASTEROID_WRECK_POD, ms | 4 << 8, 0, 0, 0, 0, false, false, false, -1},
+        {"wreck of no mothership", ASTEROID_WRECK_POD, 5, 0, 0, 0, 0, false, false, false, -1},
+        {"drive pod", ASTEROID_DRIVE_POD, -1, 0, 0, 0, 0, false, false, true, -1},
+        {"found pod", ASTEROID_EQUIPMENT_POD, 4, 0, 0, 1, 0, false, false, false, 0},
+        {"pod of no source", ASTEROID_EQUIPMENT_POD, -1, 0, 0, 1, 0, false, false, false, 0},
+        {"salvaged pod", ASTEROID_EQUIPMENT_POD, 2, 0, 0, 0, 1, false, false, false, 1},
+        {"rock", ASTEROID_LARGE, -1, 0, 0, 0, 0, false, false, false, -1},
+        {"explosive rock", ASTEROID_EXPLOSIVE, -1, 0, 0, 0, 0, false, false, false, -1},
+        {"crew site", ASTEROID_CREW_SITE, -1, 0, 0, 0, 0, false, false, false, -1},
+        {"alien station", ASTEROID_FRIENDLY_ALIEN_STATION, -1, 0, 0, 0, 0, false, false, false, -1},
     };
     for (const Case& c : cases)
     {
@@ -172,7 +161,7 @@ TEST_F(CargoHoldTest, CrewAliensAndPodsAreCountedOrFlagged)
         m_hold = CCargoHold();
         m_hold.m_gems[2] = 20;
         m_hold.m_itemCount = 20;
-        m_missions = CPodMissions();
+        m_events.Clear();
         TakeIn(c.kind, c.source);
         EXPECT_EQ(m_hold.m_crewmen, c.crewmen);
         EXPECT_EQ(m_hold.m_friendlyAliens, c.aliens);
@@ -181,8 +170,13 @@ TEST_F(CargoHoldTest, CrewAliensAndPodsAreCountedOrFlagged)
         EXPECT_EQ(m_hold.m_miningBargeWreck, c.bargeWreck);
         EXPECT_EQ(m_hold.m_mothershipWreck, c.mothershipWreck);
         EXPECT_EQ(m_hold.m_drivePod, c.drivePod);
-        EXPECT_EQ(m_missions.m_foundPod, c.foundPodFlag);
-        EXPECT_EQ(m_missions.m_salvageCarried, c.salvageFlag);
+        const std::vector<CGameEvent> pods = m_events.OfKind(GAME_EVENT_POD_TAKEN_IN);
+        ASSERT_EQ(pods.size(), c.podEvent < 0 ? 0u : 1u);
+        if (c.podEvent >= 0)
+        {
+            EXPECT_EQ(pods[0].m_configuration, ASTEROID_EQUIPMENT_POD);
+            EXPECT_EQ(pods[0].m_flag, c.podEvent == 1);
+        }
         // Only pods take room.
         EXPECT_EQ(m_hold.m_itemCount, 20 + c.foundPods + c.salvagedPods);
         EXPECT_EQ(m_hold.m_gems[2], 20);
@@ -200,16 +194,16 @@ TEST_F(CargoHoldTest, AFullHoldIgnoresEverything)
     EXPECT_EQ(m_hold.m_friendlyAliens, 0);
     EXPECT_FALSE(m_hold.m_drivePod);
     EXPECT_EQ(m_hold.m_foundPods, 0);
-    EXPECT_FALSE(m_missions.m_foundPod);
+    EXPECT_TRUE(m_events.Take().empty());
 
-    m_pGame->GetPlayState().m_survival = true;
+    m_context.GetPlayState().m_survival = true;
     TakeIn(ASTEROID_DRIVE_POD);
     EXPECT_TRUE(m_world.m_score.empty()) << "a full hold scores nothing either";
 }
 
 TEST_F(CargoHoldTest, SurvivalGamesScoreInsteadOfFillingTheHold)
 {
-    m_pGame->GetPlayState().m_survival = true;
+    m_context.GetPlayState().m_survival = true;
     m_world.m_zone = 2;
     const int32_t kinds[] = {ASTEROID_NORMAL_GEM,     ASTEROID_NORMAL_GEM_LARGE, ASTEROID_RARE_GEM,
                              ASTEROID_RARE_GEM_LARGE, ASTEROID_VERY_RARE_GEM,    ASTEROID_VERY_RARE_GEM_LARGE,
@@ -222,7 +216,7 @@ TEST_F(CargoHoldTest, SurvivalGamesScoreInsteadOfFillingTheHold)
     EXPECT_EQ(m_hold.m_gems[0] + m_hold.m_gems[1] + m_hold.m_gems[2], 0);
     EXPECT_EQ(m_hold.m_crewmen + m_hold.m_friendlyAliens + m_hold.m_foundPods, 0);
     EXPECT_FALSE(m_hold.m_miningBargeWreck || m_hold.m_drivePod);
-    EXPECT_FALSE(m_missions.m_foundPod || m_missions.m_salvageCarried);
+    EXPECT_TRUE(m_events.Take().empty());
 }
 
 TEST_F(CargoHoldTest, CountsChangedBehindTheItemCountNeverTakeGemsAway)

@@ -7,6 +7,7 @@
 #include "asteroiddef.h"
 #include "asteroidfixture.h"
 #include "blocktext.h"
+#include "factobject.h"
 #include "objectfactory.h"
 #include "objectmanager.h"
 #include "playership.h"
@@ -185,13 +186,13 @@ TEST_F(PlayerShipTest, ThrustPushesAlongTheHeadingAndASecondPressBoostsExceptInT
         EXPECT_GT(ship.GetBody().m_velocity.x, 0.0f) << design;
         EXPECT_NEAR(ship.GetBody().m_velocity.y, 0.0f, 1e-4f);
         EXPECT_FALSE(ship.GetLoadout()->m_boost);
-        EXPECT_FALSE(m_pGame->GetPlayState().m_boostUsed);
+        EXPECT_FALSE(m_context.GetPlayState().m_boostUsed);
         // Released, then pressed again soon after: the re-press asks for a boost.
         for (int i = 0; i < 8; ++i)
             Step();
         Step({kThrust});
         EXPECT_EQ(ship.GetLoadout()->m_boost, !pod) << design;
-        EXPECT_EQ(m_pGame->GetPlayState().m_boostUsed, !pod) << design;
+        EXPECT_EQ(m_context.GetPlayState().m_boostUsed, !pod) << design;
         EXPECT_EQ(ship.GetEngines().HasPlayedBoostSound(), !pod) << design;
         Step();
         EXPECT_FALSE(ship.GetLoadout()->m_thrust);
@@ -268,32 +269,25 @@ TEST_F(PlayerShipTest, ASpiralMothershipHoldsTheShieldDownWhileItLives)
     const CShipShield& shield = ship.GetLoadout()->m_shield;
     Step();
     EXPECT_FALSE(shield.m_suppressed);
-    m_pGame->GetPlayState().m_spiralPresent = true;
+    m_missions.m_state.m_alienChat.m_spiralPresent = true;
     Step();
     EXPECT_TRUE(shield.m_suppressed);
-    m_pGame->GetPlayState().m_spiralPresent = false;
+    m_missions.m_state.m_alienChat.m_spiralPresent = false;
     Step();
     EXPECT_FALSE(shield.m_suppressed);
 }
 
 TEST_F(PlayerShipTest, DamageDependsOnTheAttackerTheKindAndTheNode)
 {
-    CGameObject crusher(OBJECT_KIND_ENEMY_MOTHERSHIP);
-    crusher.GetHeader().m_id = 7;
-    m_context.m_configs[7] = 7;
-    CGameObject drone(OBJECT_KIND_ENEMY_MOTHERSHIP);
-    drone.GetHeader().m_id = 8;
-    CGameObject pod(OBJECT_KIND_ASTEROID);
-    pod.GetHeader().m_id = 9;
-    m_context.m_asteroidKinds[9] = ASTEROID_EQUIPMENT_POD;
-    CGameObject rock(OBJECT_KIND_ASTEROID);
-    rock.GetHeader().m_id = 10;
-    CGameObject disc(OBJECT_KIND_BOSS_DISC);
-    CGameObject magmaArm(OBJECT_KIND_MAGMA_BOSS);
-    magmaArm.GetHeader().m_id = 11;
-    m_context.m_armContacts.insert(11);
-    CGameObject magmaBody(OBJECT_KIND_MAGMA_BOSS);
-    magmaBody.GetHeader().m_id = 12;
+    // The attackers answer as their classes will: a crusher's and a magma arm's contact hurts
+    // more, a boss's disc twice; a pod is an asteroid of its kind.
+    CFactObject crusher(OBJECT_KIND_ENEMY_MOTHERSHIP, MOTHERSHIP_CONFIG_CRUSHER, 7);
+    CFactObject drone(OBJECT_KIND_ENEMY_MOTHERSHIP, MOTHERSHIP_CONFIG_DRONE);
+    CFactObject pod(OBJECT_KIND_ASTEROID, ASTEROID_EQUIPMENT_POD);
+    CFactObject rock(OBJECT_KIND_ASTEROID, ASTEROID_LARGE);
+    CFactObject disc(OBJECT_KIND_BOSS_DISC, -1, 2);
+    CFactObject magmaArm(OBJECT_KIND_MAGMA_BOSS, MOTHERSHIP_CONFIG_STAR_BOSS, 5);
+    CFactObject magmaBody(OBJECT_KIND_MAGMA_BOSS, MOTHERSHIP_CONFIG_STAR_BOSS);
 
     const struct
     {
@@ -336,15 +330,15 @@ TEST_F(PlayerShipTest, DamageDependsOnTheAttackerTheKindAndTheNode)
     ship.SetFrozen(true);
     EXPECT_FALSE(ship.Damage(OBJECT_KIND_ENEMY_FIGHTER, nullptr, 1, 50));
     ship.SetFrozen(false);
-    m_pGame->GetPlayState().m_noDeath = true;
+    m_context.GetPlayState().m_noDeath = true;
     EXPECT_FALSE(ship.Damage(OBJECT_KIND_ENEMY_FIGHTER, nullptr, 1, 50));
-    m_pGame->GetPlayState().m_noDeath = false;
+    m_context.GetPlayState().m_noDeath = false;
     EXPECT_EQ(ship.GetBody().m_health, 20);
 }
 
 TEST_F(PlayerShipTest, TheTutorialShipCannotBeDestroyed)
 {
-    m_missions.m_mode = 2;
+    m_missions.m_state.m_mode = 2;
     CPlayerShip& ship = Ship();
     EXPECT_FALSE(ship.Damage(OBJECT_KIND_ENEMY_FIGHTER, nullptr, 1, 19));
     EXPECT_EQ(ship.GetBody().m_health, 20);
@@ -466,13 +460,13 @@ TEST_F(PlayerShipTest, AFrozenShipHoldsStillWithItsControlsOffAndADockedOneFreez
     EXPECT_TRUE(ship.GetLoadout()->m_thrust);
 
     ship.SetDocked(1);
-    EXPECT_TRUE(*m_pGame->GetFrozenFlag());
+    EXPECT_TRUE(*m_context.GetFrozenFlag());
     EXPECT_FALSE(ship.Damage(OBJECT_KIND_ENEMY_FIGHTER, nullptr, 1, 5));
     // Thrust is refused while the world is frozen; turning is not.
     Step({kThrust});
     EXPECT_FALSE(ship.GetLoadout()->m_thrust);
     ship.SetDocked(0);
-    EXPECT_FALSE(*m_pGame->GetFrozenFlag());
+    EXPECT_FALSE(*m_context.GetFrozenFlag());
     Step({kThrust});
     EXPECT_TRUE(ship.GetLoadout()->m_thrust);
     // Back in play it is damageable again; a flag cleared by anyone else is honoured too.
@@ -573,14 +567,14 @@ TEST_F(PlayerShipTest, ShieldRulesFollowThePlayKindTheFreezeAndSurvival)
     CPlayerShip& ship = Ship("Twin");
     CShipShield& shield = ship.GetLoadout()->m_shield;
     // The hidden front-end game never holds the shield down, not even for a spiral.
-    m_pGame->GetPlayState().m_spiralPresent = true;
+    m_missions.m_state.m_alienChat.m_spiralPresent = true;
     m_frontEnd.m_playKind = 1;
     Step();
     EXPECT_FALSE(shield.m_suppressed);
     m_frontEnd.m_playKind = 0;
     Step();
     EXPECT_TRUE(shield.m_suppressed);
-    m_pGame->GetPlayState().m_spiralPresent = false;
+    m_missions.m_state.m_alienChat.m_spiralPresent = false;
 
     // A frozen ship keeps its shield as freezing left it; a raised one shows its bar.
     m_hud.m_visible = true;
@@ -593,21 +587,21 @@ TEST_F(PlayerShipTest, ShieldRulesFollowThePlayKindTheFreezeAndSurvival)
     ship.SetFrozen(false);
 
     // Survival shows the raised shield's bar too.
-    m_pGame->GetPlayState().m_survival = true;
+    m_context.GetPlayState().m_survival = true;
     m_hud.m_bars.clear();
     shield.m_raised = true;
     ship.Update();
     EXPECT_EQ(m_hud.m_bars[HUD_BAR_SHIELD].m_shown, 1);
-    m_pGame->GetPlayState().m_survival = false;
+    m_context.GetPlayState().m_survival = false;
 }
 
 TEST_F(PlayerShipTest, SurvivalKeepsTheShipsFlightInThePlayState)
 {
     CPlayerShip& ship = Ship();
-    const CPlayState& state = m_pGame->GetPlayState();
+    const CPlayState& state = m_context.GetPlayState();
     Step({kThrust});
     EXPECT_EQ(state.m_savedShipVelocity, CVector2());
-    m_pGame->GetPlayState().m_survival = true;
+    m_context.GetPlayState().m_survival = true;
     Step({kThrust});
     // Copied as the move starts: last frame's flight.
     const CVector2 position = ship.GetPosition();
@@ -617,7 +611,7 @@ TEST_F(PlayerShipTest, SurvivalKeepsTheShipsFlightInThePlayState)
     EXPECT_EQ(state.m_savedShipPosition, position);
     EXPECT_EQ(state.m_savedShipVelocity, velocity);
     EXPECT_EQ(state.m_savedShipHeading, heading);
-    m_pGame->GetPlayState().m_survival = false;
+    m_context.GetPlayState().m_survival = false;
 }
 
 TEST_F(PlayerShipTest, TheFinalBossNodeRaisesTheInterdictorUntilTheZoneIsCleared)
@@ -634,10 +628,10 @@ TEST_F(PlayerShipTest, TheFinalBossNodeRaisesTheInterdictorUntilTheZoneIsCleared
         m_world.m_zone = c.m_zone;
         m_world.m_atBossNode = c.m_bossNode;
         m_world.m_cleared = c.m_cleared;
-        m_pGame->GetPlayState().m_interdictorPresent = false;
+        m_missions.m_state.m_alienChat.m_interdictorPresent = false;
         Ship();
         Step();
-        EXPECT_EQ(m_pGame->GetPlayState().m_interdictorPresent, c.m_interdictor)
+        EXPECT_EQ(m_missions.m_state.m_alienChat.m_interdictorPresent, c.m_interdictor)
             << c.m_zone << c.m_bossNode << c.m_cleared;
     }
 }
@@ -682,8 +676,8 @@ TEST_F(PlayerShipTest, CallingTheStationSummonsItOrAsksForANewOne)
         m_context.m_warpState = c.m_warpState;
         m_world.m_zone = c.m_zone;
         m_world.m_atBossNode = c.m_bossNode;
-        m_pGame->GetPlayState().m_quickAction = c.m_quick;
-        m_pGame->GetPlayState().m_survival = c.m_survival;
+        m_context.GetPlayState().m_quickAction = c.m_quick;
+        m_context.GetPlayState().m_survival = c.m_survival;
         m_missions.m_locked = c.m_locked ? SHIP_CONTROL_CALL_STATION : -1;
         CPlayerShip& ship = Ship();
         Step({kCallStation});
@@ -695,8 +689,8 @@ TEST_F(PlayerShipTest, CallingTheStationSummonsItOrAsksForANewOne)
         }
         EXPECT_EQ(m_frontEnd.m_summons, c.m_newOnes) << c.m_name;
     }
-    m_pGame->GetPlayState().m_quickAction = false;
-    m_pGame->GetPlayState().m_survival = false;
+    m_context.GetPlayState().m_quickAction = false;
+    m_context.GetPlayState().m_survival = false;
     objects.Clear();
     SetObjectConstructor(OBJECT_KIND_STATION, previous);
 }
@@ -704,24 +698,23 @@ TEST_F(PlayerShipTest, CallingTheStationSummonsItOrAsksForANewOne)
 TEST_F(PlayerShipTest, TheQueenHoldsTheShipOnceReleasedOrHitWhileFrozen)
 {
     // Her release time passed: the ship is held and takes nothing.
-    m_missions.m_queenReleaseTime = m_context.m_gameTime + 100;
+    m_missions.m_state.m_finale.m_shipFreezeTime = m_context.m_gameTime + 100;
     CPlayerShip& released = Ship();
     Step();
     EXPECT_FALSE(released.IsQueenHeld());
     Step();
     Step();
     EXPECT_TRUE(released.IsQueenHeld());
-    EXPECT_TRUE(m_missions.m_queenHold);
+    EXPECT_TRUE(m_missions.m_state.m_finale.m_shipFrozen);
     EXPECT_FALSE(released.Damage(OBJECT_KIND_ENEMY_FIGHTER, nullptr, 1, 5));
     EXPECT_EQ(released.GetBody().m_health, 20);
-    m_missions.m_queenReleaseTime = 0;
-    m_missions.m_queenHold = false;
+    m_missions.m_state.m_finale.m_shipFreezeTime = 0;
+    m_missions.m_state.m_finale.m_shipFrozen = false;
 
-    CGameObject queen(OBJECT_KIND_ENEMY_FIGHTER);
+    CFactObject queen(OBJECT_KIND_ENEMY_FIGHTER, kQueenFighterConfiguration);
     queen.GetHeader().m_id = 21;
     queen.GetHeader().m_team = TEAM_ENEMY;
-    m_context.m_queenFighters.insert(21);
-    CGameObject fighter(OBJECT_KIND_ENEMY_FIGHTER);
+    CFactObject fighter(OBJECT_KIND_ENEMY_FIGHTER, kOrdinaryFighterConfiguration);
     fighter.GetHeader().m_id = 22;
     fighter.GetHeader().m_team = TEAM_ENEMY;
     const struct
@@ -740,12 +733,12 @@ TEST_F(PlayerShipTest, TheQueenHoldsTheShipOnceReleasedOrHitWhileFrozen)
     for (const auto& c : cases)
     {
         m_world.m_zone = c.m_zone;
-        m_missions.m_queenFrozen = c.m_frozen;
-        m_missions.m_queenHold = false;
+        m_missions.m_state.m_finale.m_queenWounded = c.m_frozen;
+        m_missions.m_state.m_finale.m_shipFrozen = false;
         CPlayerShip& ship = Ship();
         EXPECT_FALSE(ship.Damage(OBJECT_KIND_ENEMY_FIGHTER, c.m_attacker, 1, 5)) << c.m_name;
         EXPECT_EQ(ship.IsQueenHeld(), c.m_held) << c.m_name;
-        EXPECT_EQ(m_missions.m_queenHold, c.m_held) << c.m_name;
+        EXPECT_EQ(m_missions.m_state.m_finale.m_shipFrozen, c.m_held) << c.m_name;
         EXPECT_EQ(ship.GetBody().m_health, c.m_held ? 20 : 15) << c.m_name;
     }
 }
@@ -809,7 +802,7 @@ TEST_F(PlayerShipTest, TheHullAlarmSoundsForHitsWhileTheHullBarFlashes)
     for (const auto& c : cases)
     {
         m_hud.m_bars[HUD_BAR_HULL].m_flashing = c.m_flashing;
-        m_missions.m_mode = c.m_mode;
+        m_missions.m_state.m_mode = c.m_mode;
         m_frontEnd.m_alarms = 0;
         CPlayerShip& ship = Ship();
         ship.Damage(OBJECT_KIND_ENEMY_FIGHTER, nullptr, 1, c.m_amount);

@@ -128,7 +128,7 @@ TEST_F(PlayerShipLevelTest, ScriptedActionsTurnThrustBoostFireBothGroupsAndTract
         Step();
     Step({kThrust});
     EXPECT_TRUE(ship.GetLoadout()->m_boost);
-    EXPECT_TRUE(m_pGame->GetPlayState().m_boostUsed);
+    EXPECT_TRUE(m_context.GetPlayState().m_boostUsed);
     // Let it drift to a stop.
     for (int i = 0; i < 100; ++i)
         Step();

@@ -97,8 +97,21 @@ class ShipLoadoutTest : public CShipTest
 class CBossWorld final : public CStandInGameWorld
 {
   public:
-    bool IsAtBossNode() override { return m_bossNode; }
+    // The node in play (0) is the boss node, or node 5 is.
+    class CNodes final : public CStandInNodes
+    {
+      public:
+        explicit CNodes(CBossWorld& owner) : m_owner(owner) {}
+        int32_t GetBossNode() override { return m_owner.m_bossNode ? 0 : 5; }
+
+      private:
+        CBossWorld& m_owner;
+    };
+    CGameNodes& GetNodes() override { return m_nodes; }
     bool m_bossNode = false;
+
+  private:
+    CNodes m_nodes{*this};
 };
 
 const std::string kBattery = Part("BATTERY", "bat", "\tmaxEnergy\t100\r\n\tchargeRateSec\t25\r\n");

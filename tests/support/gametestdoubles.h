@@ -195,6 +195,46 @@ class CRecordingServices final : public CEffectsInterface,
                                  public CFlowInterface
 {
 public:
+    // The economy: its station health and ship slot answers as the test sets them; its gem
+    // stock and record card and its project graph logged.
+    class CEconomy final : public CStandInEconomy
+    {
+    public:
+        explicit CEconomy(CRecordingServices& owner) : m_owner(owner) {}
+        void SetGemStock(int32_t kind, int32_t count) override
+        {
+            m_owner.Log("gem stock " + std::to_string(kind) + " " + std::to_string(count));
+        }
+        bool GetStationHealth(int32_t& health, int32_t& maximum) override
+        {
+            health = m_owner.m_stationHealth;
+            maximum = m_owner.m_stationMaxHealth;
+            return maximum >= 0;
+        }
+        bool IsShipSlotDamaged() override { return m_owner.m_shipSlotDamaged; }
+        void RetireDesign(const char* ident, bool destroyed) override
+        {
+            m_owner.Log(std::string(destroyed ? "destroyed " : "retired ") + ident);
+        }
+        void DrawProjectGraph(bool upgrade) override { m_owner.Log(upgrade ? "graph upgrade" : "graph project"); }
+        void ClearProjectGraphRequest() override { m_owner.Log("graph cleared"); }
+
+    private:
+        CRecordingServices& m_owner;
+    };
+    // The node store: what the object core and the warps hand it, logged.
+    class CNodes final : public CStandInNodes
+    {
+    public:
+        explicit CNodes(CRecordingServices& owner) : m_owner(owner) {}
+        void OnObjectRemoved(CGameObject&) override { m_owner.Log("object removed"); }
+        void StoreWarpedOutMember(CGameObject&) override { m_owner.Log("store warped out"); }
+        void FreezeCurrentNode() override { m_owner.Log("freeze node"); }
+
+    private:
+        CRecordingServices& m_owner;
+    };
+
     class CPart final : public CGameWorld,
                         public CGameFlow,
                         public CGameMissions,
@@ -211,55 +251,16 @@ public:
         ~CPart() override { m_owner.Log("delete " + m_name); }
         // The world.
         void LoadZones(const char* file) override { m_owner.Log(std::string("zones ") + file); }
-        CGameEconomy& GetEconomy() override { return m_economy; }
-        CGameNodes& GetNodes() override { return m_nodes; }
-        CZoneProgress* GetZoneProgress(int32_t) override { return &m_progress; }
+        CGameEconomy& GetEconomy() override { return m_owner.m_economy; }
+        CGameNodes& GetNodes() override { return m_owner.m_nodes; }
+        CZoneProgress* GetZoneProgress(int32_t zone) override { return zone == 0 ? &m_owner.m_progress : nullptr; }
         int32_t GetCurrentLevelNumber() override { return m_owner.m_levelNumber; }
         void Update(bool travel) override { m_owner.Log(std::string("update zones") + (travel ? " travel" : "")); }
         void SetUpdatesSuspended(bool suspended) override { m_owner.Log(suspended ? "suspend zones" : "resume zones"); }
-        void OnObjectRemoved(CGameObject&) override { m_owner.Log("object removed"); }
-        void StoreWarpedOutMember(CGameObject&) override { m_owner.Log("store warped out"); }
-        void FreezeCurrentNode() override { m_owner.Log("freeze node"); }
         int32_t GetZoneCount() override { return 5; }
         int32_t GetCurrentZone() override { return 0; }
-        void SetCurrentZone(int32_t zone) override { m_owner.Log("zone " + std::to_string(zone)); }
-        void BuildZone(int32_t zone) override { m_owner.Log("build zone " + std::to_string(zone)); }
-        void MarkZonePlayedThrough(int32_t zone, bool passedOn) override
-        {
-            m_owner.Log("played zone " + std::to_string(zone) + (passedOn ? " passed on" : ""));
-        }
-        void SetZoneCleared(int32_t zone) override { m_owner.Log("cleared zone " + std::to_string(zone)); }
-        void AddSurvivalScore(int32_t points) override { m_owner.Log("survival score " + std::to_string(points)); }
-        bool IsAtBossNode() override { return false; }
-        bool GetZoneFlag(ZoneFlag flag) override { return m_owner.m_zoneFlags[flag]; }
-        void SetZoneFlag(ZoneFlag flag) override { m_owner.m_zoneFlags[flag] = true; }
-        bool GetStationHealth(int32_t& health, int32_t& maximum) override
-        {
-            health = m_owner.m_stationHealth;
-            maximum = m_owner.m_stationMaxHealth;
-            return maximum >= 0;
-        }
-        bool IsShipSlotDamaged() override { return m_owner.m_shipSlotDamaged; }
         uint32_t GetZoneTime() override { return 0; }
-        bool IsZoneCleared(int32_t) override { return false; }
-        int32_t GetGemStock(int32_t) override { return 0; }
-        void SetGemStock(int32_t kind, int32_t count) override
-        {
-            m_owner.Log("gem stock " + std::to_string(kind) + " " + std::to_string(count));
-        }
-        CShipSlotRecord* GetShipSlotRecord(int32_t) override { return nullptr; }
-        void RetireDesign(const char* ident, bool destroyed) override
-        {
-            m_owner.Log(std::string(destroyed ? "destroyed " : "retired ") + ident);
-        }
-        int32_t GetTurretDefinitionCount() override { return m_owner.m_turretDefinitions; }
-        void SetStationTurret(int32_t slot, uint32_t definition) override
-        {
-            m_owner.Log("turret " + std::to_string(slot) + " " + std::to_string(definition));
-        }
-        void ShowProjectGraph() override { m_owner.Log("graph shown"); }
-        void DrawProjectGraph(bool upgrade) override { m_owner.Log(upgrade ? "graph upgrade" : "graph project"); }
-        void ClearProjectGraphRequest() override { m_owner.Log("graph cleared"); }
+        void AddSurvivalScore(int32_t points) override { m_owner.Log("survival score " + std::to_string(points)); }
         // The game flow.
         void Init() override { m_owner.Log("init " + m_name); }
         int32_t GetMode() override { return m_owner.m_mode; }
@@ -279,13 +280,9 @@ public:
         int32_t GetPlayKind() override { return 0; }
         void SummonStation() override { m_owner.Log("front end summons station"); }
         void PlayShipAlarm() override { m_owner.Log("ship alarm"); }
-        // The mission controller.
-        CMissionState& GetMissionState() override { return m_missionState; }
+        // The mission controller: its state is the test's.
+        CMissionState& GetMissionState() override { return m_owner.m_missionState; }
         bool IsScenePlaying() override { return m_owner.m_scenePlaying; }
-        bool IsWorldRunning() override { return m_owner.m_worldRunning; }
-        bool IsUIInputEnabled() override { return m_owner.m_uiInput; }
-        int32_t GetMissionMode() override { return m_owner.m_missionMode; }
-        int32_t GetMissionStep() override { return m_owner.m_missionStep; }
         void PreloadChats() override { m_owner.Log("preload chats"); }
         void PlayScene(int32_t scene, bool offset, int32_t start) override
         {
@@ -293,16 +290,7 @@ public:
                                     std::to_string(start));
         }
         void DrawSceneTexts() override { m_owner.Log("scene texts"); }
-        void SetFoundPod(bool found) override { m_owner.Log(found ? "found pod" : "no found pod"); }
-        void SetSalvageCarried(bool carried) override { m_owner.Log(carried ? "salvage carried" : "no salvage"); }
-        void RequestCrewSiteChat() override { m_owner.Log("crew site chat"); }
-        void ClearWreckPodMarker() override { m_owner.Log("wreck pod gone"); }
-        void SetDrivePodSeen() override { m_owner.Log("drive pod seen"); }
-        void SetWormSeen(bool danger) override { m_owner.Log(danger ? "worm seen in danger" : "worm seen"); }
         bool IsControlEnabled(ShipControl) override { return true; }
-        bool IsQueenFrozen() override { return false; }
-        uint32_t GetQueenReleaseTime() override { return 0; }
-        void SetQueenHold(bool hold) override { m_owner.Log(hold ? "queen hold" : "queen free"); }
         // The heads-up display with its radar, and the background.
         void Draw(int32_t x, int32_t y) override
         {
@@ -364,10 +352,6 @@ public:
     private:
         CRecordingServices& m_owner;
         std::string m_name;
-        CStandInEconomy m_economy;
-        CStandInNodes m_nodes;
-        CZoneProgress m_progress;
-        CMissionState m_missionState;
     };
 
     // The effects.
@@ -385,10 +369,6 @@ public:
                                                                   : "free asteroids with objects");
     }
     void PopulateAsteroidField() override { Log("populate asteroids"); }
-    int32_t GetMothershipConfig(CGameObject&) override { return 0; }
-    int32_t GetAsteroidKind(CGameObject&) override { return 0; }
-    bool IsMagmaArmContact(CGameObject&) override { return false; }
-    bool IsQueenFighter(CGameObject&) override { return false; }
     // The ship.
     std::unique_ptr<CGameComponents> CreateComponentLibrary() override
     {
@@ -470,14 +450,11 @@ public:
     int32_t m_levelNumber = 1;
     int32_t m_mode = 0; // the front end's game-flow mode
     bool m_scenePlaying = false;
-    bool m_worldRunning = true;
-    bool m_uiInput = true;
     bool m_noEffects = false; // the effect manager cannot be made
-    int32_t m_missionMode = 0;
-    int32_t m_missionStep = -1;
-    int32_t m_turretDefinitions = 10;
-    // The zone state and station economy the asteroids read.
-    bool m_zoneFlags[3] = {};
+    // The mission controller's state, the first zone's progress and the economy's answers the
+    // asteroids read.
+    CMissionState m_missionState;
+    CZoneProgress m_progress;
     int32_t m_stationHealth = 0;
     int32_t m_stationMaxHealth = -1;
     bool m_shipSlotDamaged = false;
@@ -485,6 +462,8 @@ public:
     std::vector<int32_t> m_updatedBlips;
     std::vector<int32_t> m_removedBlips;
     EmitterId m_lastEmitter = 0;
+    CEconomy m_economy{*this};
+    CNodes m_nodes{*this};
 };
 
 // The sprite manager as the game object and the warps use it: the front end's quote sprites and

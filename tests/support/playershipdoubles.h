@@ -12,17 +12,12 @@
 class CShipMissions final : public CStandInMissions
 {
   public:
-    int32_t GetMissionMode() override { return m_mode; }
+    CMissionState& GetMissionState() override { return m_state; }
     bool IsControlEnabled(ShipControl control) override { return control != m_locked; }
-    bool IsQueenFrozen() override { return m_queenFrozen; }
-    uint32_t GetQueenReleaseTime() override { return m_queenReleaseTime; }
-    void SetQueenHold(bool hold) override { m_queenHold = hold; }
 
-    int32_t m_mode = 0;
+    // The mode, the queen's script and the mothership presence the ship reads.
+    CMissionState m_state;
     int32_t m_locked = -1;
-    bool m_queenFrozen = false;
-    uint32_t m_queenReleaseTime = 0;
-    bool m_queenHold = false;
 };
 
 class CShipHud final : public CStandInHud
@@ -72,19 +67,45 @@ class CShipFrontEnd final : public CStandInGameFlow
 class CShipWorld final : public CStandInGameWorld
 {
   public:
+    // The economy's gem stocks, ship slot records and record card are the world's fields.
+    class CEconomy final : public CStandInEconomy
+    {
+      public:
+        explicit CEconomy(CShipWorld& owner) : m_owner(owner) {}
+        int32_t GetGemStock(int32_t kind) override { return m_owner.m_gemStock[kind]; }
+        void SetGemStock(int32_t kind, int32_t count) override { m_owner.m_gemStock[kind] = count; }
+        CShipSlotRecord* GetShipSlotRecord(int32_t slot) override
+        {
+            return slot >= 0 && slot < 8 ? &m_owner.m_slotRecords[slot] : nullptr;
+        }
+        void RetireDesign(const char* ident, bool destroyed) override
+        {
+            m_owner.m_cardLog.push_back(std::string(destroyed ? "destroyed " : "retired ") + ident);
+        }
+
+      private:
+        CShipWorld& m_owner;
+    };
+    // The node in play is node 0; it is the boss node when the test says so.
+    class CNodes final : public CStandInNodes
+    {
+      public:
+        explicit CNodes(CShipWorld& owner) : m_owner(owner) {}
+        int32_t GetBossNode() override { return m_owner.m_atBossNode ? 0 : 7; }
+
+      private:
+        CShipWorld& m_owner;
+    };
+
     int32_t GetCurrentZone() override { return m_zone; }
-    bool IsAtBossNode() override { return m_atBossNode; }
     uint32_t GetZoneTime() override { return m_zoneTime; }
-    bool IsZoneCleared(int32_t zone) override { return zone == m_zone && m_cleared; }
-    int32_t GetGemStock(int32_t kind) override { return m_gemStock[kind]; }
-    void SetGemStock(int32_t kind, int32_t count) override { m_gemStock[kind] = count; }
-    CShipSlotRecord* GetShipSlotRecord(int32_t slot) override
+    CGameEconomy& GetEconomy() override { return m_economy; }
+    CGameNodes& GetNodes() override { return m_nodes; }
+    // Only the current zone can be cleared.
+    CZoneProgress* GetZoneProgress(int32_t zone) override
     {
-        return slot >= 0 && slot < 8 ? &m_slotRecords[slot] : nullptr;
-    }
-    void RetireDesign(const char* ident, bool destroyed) override
-    {
-        m_cardLog.push_back(std::string(destroyed ? "destroyed " : "retired ") + ident);
+        m_progress.m_cleared = zone == m_zone && m_cleared;
+        return &m_progress;
     }
 
     int32_t m_zone = 0;
@@ -94,4 +115,9 @@ class CShipWorld final : public CStandInGameWorld
     int32_t m_gemStock[3] = {};
     CShipSlotRecord m_slotRecords[8];
     std::vector<std::string> m_cardLog;
+
+  private:
+    CEconomy m_economy{*this};
+    CNodes m_nodes{*this};
+    CZoneProgress m_progress;
 };

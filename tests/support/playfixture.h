@@ -1,6 +1,6 @@
-// The real program's services headless in a level: the quick start into level 1 with keys pushed
-// into the game window, frames run as the program runs them, and the screen's picture taken by a
-// callback in the top sprite layer and read back. The sound variant runs the real audio engine on
+// The real program's services headless in a level: quick action started from the main menu,
+// keys pushed into the game window, frames run as the program runs them, and the screen's picture
+// taken (by a callback in the top sprite layer, or once the frame is finished) and read back. The sound variant runs the real audio engine on
 // SDL's disk driver, whose output a test reads back, in real time.
 #pragma once
 
@@ -16,7 +16,7 @@
 #include "application.h"
 #include "capturedaudio.h"
 #include "game.h"
-#include "missioncontroller.h"
+#include "menuflow.h"
 #include "objectmanager.h"
 #include "playership.h"
 #include "playservices.h"
@@ -88,14 +88,13 @@ protected:
     }
     static CPlayerShip* Ship() { return dynamic_cast<CPlayerShip*>(FindGameObject(*GetGame()->GetPlayerShipId())); }
 
-    // Starts the program and skips the start-up scene: level 1 is in play.
+    // Starts the program, skips the start-up scene and starts quick action from the main menu:
+    // level 1 is in play, the ship warped in.
     static void StartPlaying()
     {
         ASSERT_TRUE(AppStartup()) << (g_startupErrorText != nullptr ? g_startupErrorText : "");
-        auto* mission = dynamic_cast<CMissionController*>(GetGame()->GetMissionController());
-        ASSERT_NE(mission, nullptr);
-        mission->StopScene();
-        Frames(2);
+        ASSERT_TRUE(ShowMainMenu());
+        ASSERT_TRUE(StartQuickActionFromMenu());
         ASSERT_EQ(GetGame()->GetGameFlowMode(), 0);
     }
 

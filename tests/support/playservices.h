@@ -1,8 +1,9 @@
 #pragma once
 // The services as the program wires them (the real renderer, input, user interface, sprite
-// manager, conversations, effects, game flow with its quick start into level 1, and ship
-// services), for the headless runs of a level: a callback in a sprite layer lets a run take a
-// picture mid-frame, and a run that listens gets the real audio engine too.
+// The services as the program wires them (the real renderer, input, user interface, sprite
+// manager, conversations, effects, game flow and ship services), for the headless runs of a
+// level: a callback in a sprite layer lets a run take a picture mid-frame, and a run that listens
+// gets the real audio engine too.
 #include <memory>
 
 #include "audioservice.h"
@@ -49,7 +50,7 @@ class CPlayServiceFactory final : public CStandInServiceFactory
         return std::make_unique<CConversationManager>();
     }
     std::unique_ptr<CEffectsInterface> CreateEffects() override { return std::make_unique<CEffectsEngine>(); }
-    std::unique_ptr<CFlowInterface> CreateFlow() override { return std::make_unique<CFlowEngine>(true); }
+    std::unique_ptr<CFlowInterface> CreateFlow() override { return std::make_unique<CFlowEngine>(); }
     std::unique_ptr<CShipInterface> CreateShip() override { return std::make_unique<CShipServices>(); }
 
   private:

@@ -50,12 +50,16 @@ public:
     void Load(const char* text) override { m_loaded = text; }
     void SetDocked(int32_t mode) override { m_header.m_dockMode = mode; }
     bool AffectsFlowField() override { return m_affectsFlow; }
+    int32_t GetConfiguration() const override { return m_configuration; }
 
     void Record(const std::string& event)
     {
         if (s_pLog)
             s_pLog->push_back(event + ":" + std::to_string(GetObjectIdSlot(GetId())));
     }
+
+    // What it answers when asked for its configuration (a mothership's config, an asteroid's kind).
+    int32_t m_configuration = -1;
 
     struct CDamage
     {

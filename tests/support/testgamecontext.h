@@ -1,10 +1,9 @@
 #pragma once
-// A scripted game for the object core's tests: settable answers, recorded calls. It is
-// installed for its own lifetime, together with the answers of the object classes (the ship's
-// reach, a mothership's configuration, an asteroid's kind) that the core asks their interfaces.
+// A scripted game for the tests of everything below the game flow: settable answers, recorded
+// calls, its own play state and event queue. It is installed for its own lifetime, together with
+// the ship's answers (its reach with the shield, the station called) that the core asks the
+// ship's interface.
 #include <functional>
-#include <map>
-#include <set>
 #include <vector>
 
 #include "gamecontext.h"
@@ -21,11 +20,9 @@ public:
         InitListNodePool();
         SetGameContext(this);
         SetShipInterface(&m_ship);
-        SetEffectsInterface(&m_effects);
     }
     ~CTestGameContext() override
     {
-        SetEffectsInterface(nullptr);
         SetShipInterface(nullptr);
         SetGameContext(nullptr);
     }
@@ -96,11 +93,6 @@ public:
     float m_shieldRadius = 0.0f;
     // The stations called, with the positions they were called to.
     std::vector<std::pair<ObjectId, CVector2>> m_stationSummons;
-    std::map<ObjectId, int32_t> m_configs;
-    std::map<ObjectId, int32_t> m_asteroidKinds;
-    // Magma bosses whose arm is in contact, and the queen fighters.
-    std::set<ObjectId> m_armContacts;
-    std::set<ObjectId> m_queenFighters;
 
     std::vector<ObjectId> m_removed;
     int32_t m_lastBlip = 0;
@@ -108,15 +100,24 @@ public:
     std::vector<int32_t> m_updatedBlips;
 
 private:
-    // The zones, told of every object that leaves play.
+    // The zones, whose node store is told of every object that leaves play.
     class CZones final : public CStandInGameWorld
     {
     public:
-        explicit CZones(CTestGameContext& owner) : m_owner(owner) {}
-        void OnObjectRemoved(CGameObject& object) override { m_owner.m_removed.push_back(object.GetId()); }
+        explicit CZones(CTestGameContext& owner) : m_nodes(owner) {}
+        CGameNodes& GetNodes() override { return m_nodes; }
 
     private:
-        CTestGameContext& m_owner;
+        class CNodes final : public CStandInNodes
+        {
+        public:
+            explicit CNodes(CTestGameContext& owner) : m_owner(owner) {}
+            void OnObjectRemoved(CGameObject& object) override { m_owner.m_removed.push_back(object.GetId()); }
+
+        private:
+            CTestGameContext& m_owner;
+        };
+        CNodes m_nodes;
     };
     // The heads-up display's radar: blips numbered from 1.
     class CRadar final : public CStandInHud
@@ -146,29 +147,8 @@ private:
     private:
         CTestGameContext& m_owner;
     };
-    class CEffects final : public CStandInEffects
-    {
-    public:
-        explicit CEffects(CTestGameContext& owner) : m_owner(owner) {}
-        int32_t GetMothershipConfig(CGameObject& object) override
-        {
-            auto found = m_owner.m_configs.find(object.GetId());
-            return found != m_owner.m_configs.end() ? found->second : 0;
-        }
-        int32_t GetAsteroidKind(CGameObject& object) override
-        {
-            auto found = m_owner.m_asteroidKinds.find(object.GetId());
-            return found != m_owner.m_asteroidKinds.end() ? found->second : 0;
-        }
-        bool IsMagmaArmContact(CGameObject& object) override { return m_owner.m_armContacts.count(object.GetId()) != 0; }
-        bool IsQueenFighter(CGameObject& object) override { return m_owner.m_queenFighters.count(object.GetId()) != 0; }
-
-    private:
-        CTestGameContext& m_owner;
-    };
 
     CZones m_world{*this};
     CRadar m_hud{*this};
     CShip m_ship{*this};
-    CEffects m_effects{*this};
 };

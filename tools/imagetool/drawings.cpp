@@ -4,6 +4,7 @@
 #include "huddrawings.h"
 
 #include "paints.h"
+#include "scenedrawings.h"
 #include "shipdrawings.h"
 #include "textrenderer.h"
 
@@ -485,6 +486,8 @@ const std::vector<CDrawing> s_drawings = {
     {"LogoTitle", 320, 64, DrawLogoTitle},
     {"LogoMoon", 32, 32, DrawLogoMoon},
     {"LogoGlow", 128, 128, DrawLogoGlow},
+    // The cinematics' soft light behind their stations, blasts and screens.
+    {"SceneHaze", 128, 128, DrawLogoGlow},
     {"LogoSpark0", 32, 32, [](CCanvas& canvas) { return DrawLogoSpark(canvas, 5.0f); }},
     {"LogoSpark1", 32, 32, [](CCanvas& canvas) { return DrawLogoSpark(canvas, 9.0f); }},
     {"LogoSpark2", 32, 32, [](CCanvas& canvas) { return DrawLogoSpark(canvas, 15.0f); }},
@@ -505,6 +508,7 @@ const std::vector<CDrawing>& GetDrawings()
         AppendAsteroidDrawings(list);
         AppendShipDrawings(list);
         AppendHudDrawings(list);
+        AppendSceneDrawings(list);
         return list;
     }();
     return drawings;

@@ -401,6 +401,30 @@ bool MakeHeal(std::vector<uint8_t>& file)
                       CEnvelope{0.01f, 0.2f});
     return Wave(track, file);
 }
+
+// The cinematics' opening and closing swell: a slow major chord rising out of silence and
+// dying away, with a soft airy hiss under it.
+bool MakeSceneSwell(std::vector<uint8_t>& file)
+{
+    CTrack track(kEffectRate, 3.5f);
+    const CEnvelope slow{1.2f, 1.4f};
+    for (float note : {220.0f, 277.2f, 329.6f, 440.0f})
+        track.AddTone(0.0f, 3.5f, note, note * 1.003f, Waveform::Sine, 0.13f, slow);
+    track.AddNoise(0.0f, 3.5f, 0.03f, 0.85f, slow, 51);
+    return Wave(track, file);
+}
+
+// The endings' lament: three falling minor notes over a low hum.
+bool MakeSceneLament(std::vector<uint8_t>& file)
+{
+    CTrack track(kEffectRate, 3.0f);
+    const float notes[] = {392.0f, 349.2f, 311.1f};
+    for (int i = 0; i < 3; ++i)
+        track.AddTone(static_cast<float>(i) * 0.7f, 1.1f, notes[i], notes[i] * 0.98f, Waveform::Triangle, 0.2f,
+                      CEnvelope{0.08f, 0.6f});
+    track.AddTone(0.0f, 3.0f, 98.0f, 92.0f, Waveform::Sine, 0.25f, CEnvelope{0.4f, 1.2f});
+    return Wave(track, file);
+}
 } // namespace
 
 const std::vector<CSoundDesign>& GetSoundDesigns()
@@ -432,6 +456,8 @@ const std::vector<CSoundDesign>& GetSoundDesigns()
         {"sparks", MakeSparks},
         {"warp", MakeWarp},
         {"heal", MakeHeal},
+        {"sceneSwell", MakeSceneSwell},
+        {"sceneLament", MakeSceneLament},
     };
     return kDesigns;
 }

@@ -1,0 +1,74 @@
+#include "worldcommands.h"
+
+#include "console.h"
+#include "gamecontext.h"
+#include "textparse.h"
+#include "worldinterface.h"
+
+namespace
+{
+// A number argument; an empty or wordy one is none.
+bool ReadNumber(const char* args, int32_t& value)
+{
+    return args != nullptr && ParseInt(value, SkipWhitespace(args));
+}
+
+CGameWorld* GetWorld()
+{
+    return GetGameContext().GetZoneManager();
+}
+
+// "/skipzone N": every zone up to N is played through and N becomes the current zone.
+void SkipZoneCommand(int32_t, const char* args)
+{
+    int32_t last = 0;
+    CGameWorld* world = GetWorld();
+    auto* target = dynamic_cast<CWorldCommandTarget*>(world);
+    if (target == nullptr || !ReadNumber(args, last) || last < 0 || last >= world->GetZoneCount())
+        return;
+    for (int32_t zone = 0; zone <= last; ++zone)
+    {
+        target->SetCurrentZone(zone);
+        target->BuildZone(zone);
+        target->MarkZonePlayedThrough(zone, zone < last);
+    }
+}
+
+// "/fitstation N": the first slot gets turret definition 2N + 1, the other four 2N, all built,
+// their weapon flags as they were. A pair that is not in the definition table is refused, so no
+// slot ever names a definition that is not there.
+void FitStationCommand(int32_t, const char* args)
+{
+    int32_t pair = 0;
+    CGameWorld* world = GetWorld();
+    if (world == nullptr || !ReadNumber(args, pair) || pair < 0)
+        return;
+    CGameEconomy& economy = world->GetEconomy();
+    const int64_t first = 2 * static_cast<int64_t>(pair);
+    if (first + 1 >= economy.GetTurretDefinitionCount())
+        return;
+    for (int32_t slot = 0; slot < kStationTurretSlotCount; ++slot)
+    {
+        if (CStationTurretSlot* turret = economy.GetTurretSlot(slot))
+        {
+            turret->m_definition = static_cast<uint32_t>(slot == 0 ? first + 1 : first);
+            turret->m_built = true;
+        }
+    }
+}
+
+// "/showboss": the current zone counts as cleared, which brings its boss.
+void ShowBossCommand(int32_t, const char*)
+{
+    if (CGameWorld* world = GetWorld())
+        if (CZoneProgress* progress = GetCurrentZoneProgress(*world))
+            progress->m_cleared = true;
+}
+} // namespace
+
+void RegisterWorldCommands(CConsole& console)
+{
+    console.RegisterFunction("/skipzone", SkipZoneCommand, 0);
+    console.RegisterFunction("/fitstation", FitStationCommand, 0);
+    console.RegisterFunction("/showboss", ShowBossCommand, 0);
+}
