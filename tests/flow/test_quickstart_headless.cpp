@@ -1,6 +1,6 @@
-// The program's quick start with the real services headless: once the start-up scene is over,
-// level 1 runs with the standard ship in an empty stretch of its field, and keys pushed into the game
-// window fly it: the arrows turn and thrust it, shift's tractor beam takes a gem into its hold and
+// The program's quick action with the real services headless: from the main menu, quick action
+// starts level 1 with the standard ship warping into an empty stretch of its field, and keys
+// pushed into the game window fly it: the arrows turn and thrust it, shift's tractor beam takes a gem into its hold and
 // space fires the guns until a rock ahead breaks. Screenshots show the ship's blue hull at the
 // screen's centre, the gem ahead of it until the beam has taken it in, and the rock until the
 // shots have broken it into fragments; with the real audio engine, a double tap of thrust is
@@ -26,6 +26,7 @@
 #include "coreaudio.h"
 #include "game.h"
 #include "gamecontext.h"
+#include "menuflow.h"
 #include "missioncontroller.h"
 #include "objectmanager.h"
 #include "playership.h"
@@ -95,15 +96,15 @@ class QuickStartTest : public CShellTest
     }
     static CPlayerShip* Ship() { return dynamic_cast<CPlayerShip*>(FindGameObject(*GetGame()->GetPlayerShipId())); }
 
-    // Starts the program and skips the start-up scene: level 1 is in play.
+    // Starts the program, skips the start-up scene and starts quick action from the main menu:
+    // level 1 is in play with the ship warped in.
     static void StartPlaying()
     {
         ASSERT_TRUE(AppStartup()) << (g_startupErrorText != nullptr ? g_startupErrorText : "");
-        auto* mission = dynamic_cast<CMissionController*>(GetGame()->GetMissionController());
-        ASSERT_NE(mission, nullptr);
-        mission->StopScene();
-        Frames(2);
+        ASSERT_TRUE(ShowMainMenu());
+        ASSERT_TRUE(StartQuickActionFromMenu());
         ASSERT_EQ(GetGame()->GetGameFlowMode(), 0);
+        EXPECT_TRUE(GetGame()->GetPlayState().m_quickAction);
     }
     // The asteroids within a distance of a point.
     static std::vector<CAsteroid*> AsteroidsNear(const CVector2& at, float distance)
