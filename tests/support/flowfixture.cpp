@@ -58,6 +58,8 @@ std::unique_ptr<CGameFlow> CFlowTest::CreateFrontEnd()
 {
     return std::make_unique<CFrontEnd>([this](CFrontEnd& frontEnd, int32_t id) -> std::unique_ptr<CScreen> {
         m_screenLog.push_back("make " + std::to_string(id));
+        if (m_gameScreens)
+            return CFrontEnd::MakeGameScreen(frontEnd, id);
         if (m_realMenu && id == SCREEN_MAIN_MENU)
             return std::make_unique<CMainMenuScreen>(frontEnd);
         return std::make_unique<CTestScreen>(frontEnd, id, m_screenLog);

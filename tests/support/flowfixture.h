@@ -4,7 +4,7 @@
 // economy keeps the gem stock and the fleet's slots, the real component library for the levels'
 // ship designs, and the effects, the heads-up display and the backdrop recorded by the services'
 // double. The screens are made by the fixture: each a recording screen, the main menu the real
-// one when the test asks for it.
+// one when the test asks for it, or else the game's own.
 #pragma once
 
 #include <memory>
@@ -145,5 +145,7 @@ protected:
     CStringTableSet m_builtStrings;
     CTestWorld* m_pWorld = nullptr;
     bool m_realMenu = false;
+    // The game's own screens, as the program makes them.
+    bool m_gameScreens = false;
     std::vector<std::string> m_screenLog;
 };
