@@ -73,14 +73,6 @@ void BindDefaultKeys(CGameControls& controls)
     }
 }
 
-void HideCursorFully()
-{
-    if (CShellUIManager* ui = GetUIManager())
-        while (ui->ShowMouseCursor(false) > 0)
-        {
-        }
-}
-
 // The middle of the level's world, where a spawn falls back to when no free place is found.
 CVector2 WorldCentre()
 {
@@ -296,7 +288,7 @@ void CFrontEnd::UpdateFlow()
     }
     else if (m_mode == FLOW_MODE_PLAY)
     {
-        HideCursorFully();
+        HideMouseCursor();
     }
 
     if (m_mode != FLOW_MODE_PLAY)
