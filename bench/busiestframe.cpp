@@ -1,4 +1,4 @@
-// The busiest frame of play so far, as the program runs it headless: level 1 from the quick start
+// The busiest frame of play so far, as the program runs it headless: level 1 from quick action
 // with the player's ship flying through its asteroid field, every one of the effect manager's 300
 // managed emitters running (the ship's own, the rest started around it; the "emitters" counter
 // gives the rest) and every sprite drawn, the frame's GPU work finished before the clock stops.
@@ -19,7 +19,7 @@
 #include "game.h"
 #include "gamecontrols.h"
 #include "glentrypoints.h"
-#include "missioncontroller.h"
+#include "menuflow.h"
 #include "objectmanager.h"
 #include "platformdoubles.h"
 #include "playservices.h"
@@ -90,13 +90,12 @@ void BM_BusiestFrame(benchmark::State& state)
     }
     else
     {
-        if (auto* missions = dynamic_cast<CMissionController*>(GetGame()->GetMissionController()))
-            missions->StopScene();
-        AppFrame();
+        // From the main menu into quick action, the ship warped in.
+        const bool playing = ShowMainMenu() && StartQuickActionFromMenu();
         CGame& game = *GetGame();
         CGameObject* ship = nullptr;
         CObjectManager* objects = game.GetObjectManager();
-        if (objects == nullptr || !objects->FindObject(*game.GetPlayerShipId(), ship))
+        if (!playing || objects == nullptr || !objects->FindObject(*game.GetPlayerShipId(), ship))
         {
             state.SkipWithError("no ship in play");
         }

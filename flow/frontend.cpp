@@ -57,14 +57,6 @@ constexpr int32_t kBuildOrder[] = {SCREEN_DEAD,     SCREEN_MAIN_MENU,    SCREEN_
                                    SCREEN_RESEARCH, SCREEN_STORES,       SCREEN_STATION,  SCREEN_GRAV_DRIVE,
                                    SCREEN_OPTIONS,  SCREEN_CONTROLS,     SCREEN_HALL_OF_FAME};
 
-void HideCursorFully()
-{
-    if (CShellUIManager* ui = GetUIManager())
-        while (ui->ShowMouseCursor(false) > 0)
-        {
-        }
-}
-
 // The middle of the level's world, where a spawn falls back to when no free place is found.
 CVector2 WorldCentre()
 {
@@ -277,7 +269,7 @@ void CFrontEnd::UpdateFlow()
     }
     else if (m_mode == FLOW_MODE_PLAY)
     {
-        HideCursorFully();
+        HideMouseCursor();
     }
 
     if (m_mode != FLOW_MODE_PLAY)

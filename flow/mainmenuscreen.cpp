@@ -70,16 +70,6 @@ uint32_t GameTime()
     return game != nullptr ? game->GetGameTime() : 0;
 }
 
-// What the player pressed has done its work: nothing of it types into or selects on what comes
-// next.
-void ForgetKeys()
-{
-    if (g_pRenderer != nullptr)
-        g_pRenderer->m_keyQueue.Clear();
-    if (CGame* game = GetGame())
-        game->GetControls()->Resync();
-}
-
 void AppendWide(std::u16string& text, const char16_t* part)
 {
     if (part != nullptr)
@@ -314,7 +304,7 @@ void CMainMenuScreen::OnMenuEvent(int32_t controlId, int32_t event, int32_t para
     case MENU_SURVIVAL: OpenSurvivalPopup(); break;
     default: return;
     }
-    ForgetKeys();
+    ForgetPendingInput();
 }
 
 void CMainMenuScreen::OnNamePopupEvent(int32_t controlId, int32_t event)
@@ -344,7 +334,7 @@ void CMainMenuScreen::OnNamePopupEvent(int32_t controlId, int32_t event)
         break;
     default: return;
     }
-    ForgetKeys();
+    ForgetPendingInput();
 }
 
 void CMainMenuScreen::OnQuickPopupEvent(int32_t controlId, int32_t event)
@@ -366,7 +356,7 @@ void CMainMenuScreen::OnQuickPopupEvent(int32_t controlId, int32_t event)
     {
         return;
     }
-    ForgetKeys();
+    ForgetPendingInput();
 }
 
 void CMainMenuScreen::OnSurvivalPopupEvent(int32_t controlId, int32_t event)
@@ -391,7 +381,7 @@ void CMainMenuScreen::OnSurvivalPopupEvent(int32_t controlId, int32_t event)
     {
         return;
     }
-    ForgetKeys();
+    ForgetPendingInput();
 }
 
 void CMainMenuScreen::OnExitPopupEvent(int32_t controlId, int32_t event)
@@ -412,7 +402,7 @@ void CMainMenuScreen::OnExitPopupEvent(int32_t controlId, int32_t event)
     {
         return;
     }
-    ForgetKeys();
+    ForgetPendingInput();
 }
 
 void CMainMenuScreen::StartArcadeGame()

@@ -12,6 +12,7 @@
 #include "missionrecord.h"
 #include "runningservices.h"
 #include "stringtable.h"
+#include "uialertbox.h"
 #include "uimanager.h"
 #include "worldinterface.h"
 
@@ -256,7 +257,10 @@ void CMissionController::OpenChatWindow(const char* layoutPath)
     m_chatEndPending = false;
     g_pChatOwner = this;
     ui->SetEventCallback(&CMissionController::ChatCallback);
-    ui->GetControl(alert)->SetVisible(true);
+    if (auto* box = dynamic_cast<CUIAlertBox*>(ui->GetControl(alert)))
+        box->Show();
+    else
+        ui->GetControl(alert)->SetVisible(true);
 }
 
 void CMissionController::ChatCallback(void*, int32_t controlId, int32_t event, int32_t)

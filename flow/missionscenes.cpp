@@ -13,6 +13,7 @@
 #include "renderer.h"
 #include "runningservices.h"
 #include "scenetable.h"
+#include "screen.h"
 
 namespace
 {
@@ -25,29 +26,10 @@ constexpr int32_t kLastFrame = 9999;
 // The intro lowers the music by this much a frame.
 constexpr float kIntroFadeStep = 0.1f;
 
-// Takes the mouse cursor away fully.
-void HideCursor()
-{
-    if (CShellUIManager* ui = GetUIManager())
-        while (ui->ShowMouseCursor(false) > 0)
-        {
-        }
-}
-
 void ShowCursor()
 {
     if (CShellUIManager* ui = GetUIManager())
         ui->ShowMouseCursor(true);
-}
-
-// What a key or button still held from before the scene must not do afterwards: type into a
-// screen, or fire an action.
-void ForgetPendingInput()
-{
-    if (g_pRenderer != nullptr)
-        g_pRenderer->m_keyQueue.Clear();
-    if (CGame* game = GetGame())
-        game->GetControls()->Resync();
 }
 
 bool IsBlockingIndex(int32_t index)
@@ -140,7 +122,7 @@ void CMissionController::PlayScene(int32_t index, bool offsetLayers, int32_t sta
     m_stillFrame = false;
     player.Play(slot, scene->m_looping);
     if (!scene->m_looping && IsBlockingIndex(index))
-        HideCursor();
+        HideMouseCursor();
     ForgetPendingInput();
     GuardCurrentScreen();
     if (scene->m_stopsWorld)
@@ -167,7 +149,7 @@ void CMissionController::UpdateScene()
             g_pAudio->SetMusicVolume(static_cast<int32_t>(m_introMusicLevel));
     }
     if (!scene->m_looping && IsBlockingIndex(m_sceneIndex))
-        HideCursor();
+        HideMouseCursor();
 
     // Every frame has been shown once.
     if (m_pScenePlayer->GetPlayingCount() > 0)

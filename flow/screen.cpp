@@ -2,12 +2,31 @@
 
 #include "clock.h"
 #include "frontend.h"
+#include "game.h"
+#include "renderer.h"
+#include "runningservices.h"
 #include "uicontrol.h"
 #include "uimanager.h"
 
 int32_t ScreenIndex(int32_t id)
 {
     return id / 1000;
+}
+
+void ForgetPendingInput()
+{
+    if (g_pRenderer != nullptr)
+        g_pRenderer->m_keyQueue.Clear();
+    if (CGame* game = GetGame())
+        game->GetControls()->Resync();
+}
+
+void HideMouseCursor()
+{
+    if (CShellUIManager* ui = GetUIManager())
+        while (ui->ShowMouseCursor(false) > 0)
+        {
+        }
 }
 
 CScreen::~CScreen()

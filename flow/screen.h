@@ -42,6 +42,12 @@ constexpr int32_t kScreenTableSize = 17;
 // The table index of a screen: its id / 1000.
 int32_t ScreenIndex(int32_t id);
 
+// What a key or button still held must not do on what comes next: type into it (the typed keys
+// are emptied) or fire an action (the action bindings resync).
+void ForgetPendingInput();
+// Takes the mouse cursor away fully (its show count down to 0).
+void HideMouseCursor();
+
 class CScreen
 {
 public:

@@ -6,6 +6,8 @@
 #include "application.h"
 #include "console.h"
 #include "flowengine.h"
+#include "mainmenuscreen.h"
+#include "menuflow.h"
 #include "game.h"
 #include "missioncontroller.h"
 #include "renderer.h"
@@ -87,17 +89,21 @@ protected:
         CShellTest::TearDown();
     }
 
-    // Start-up with OpenGL at 640 x 480 and the start-up logo ended, so that the frame shows the
-    // user interface at once.
+    // Start-up with OpenGL at 640 x 480, the start-up logo ended and the main menu stepped aside,
+    // so that the frame shows the user interface under test on black at once.
     void StartWithoutLogo()
     {
         std::filesystem::create_directories(m_folder + "/Orbitfall");
         std::ofstream(m_folder + "/Orbitfall/Orbitfall.cfg", std::ios::binary)
             << "{\n\tr_renderer OGL\n\tr_backBufferWidth 640\n}\n";
         ASSERT_TRUE(AppStartup()) << (g_startupErrorText != nullptr ? g_startupErrorText : "");
-        auto* mission = dynamic_cast<CMissionController*>(GetGame()->GetMissionController());
-        ASSERT_NE(mission, nullptr);
-        mission->StopScene();
+        ASSERT_NO_FATAL_FAILURE(SetMenuAside());
+    }
+    // The logo ended and the main menu shown, then hidden with its backdrop.
+    static void SetMenuAside()
+    {
+        ASSERT_TRUE(ShowMainMenu());
+        FindMainMenu()->Deactivate();
     }
 
     CUIFactory m_factory;
@@ -175,10 +181,9 @@ TEST_F(StartupUITest, TheOpenConsoleShowsInTheDefaultSkin)
     ASSERT_NE(standIns, std::string::npos);
     EXPECT_EQ(log.substr(standIns, log.find('\n', standIns) - standIns).find("user interface"), std::string::npos);
 
-    // The start-up logo holds the keys and hides the cursor while it plays: end it first.
-    auto* mission = dynamic_cast<CMissionController*>(GetGame()->GetMissionController());
-    ASSERT_NE(mission, nullptr);
-    mission->StopScene();
+    // The start-up logo holds the keys and hides the cursor while it plays: end it first, and
+    // put the main menu that follows it aside.
+    ASSERT_NO_FATAL_FAILURE(SetMenuAside());
     g_pConsole->Toggle(*GetUIManager());
     // The pointer at (400, 450) on the 800 x 600 back buffer.
     g_pRenderer->m_mouseEvents.Push(CMouseEvent{400, 450, MOUSEEVENT_MOVE});

@@ -5,6 +5,7 @@
 #include "animation.h"
 #include "animationmanager.h"
 #include "cinematicbuilder.h"
+#include "flowfixture.h"
 #include "frontend.h"
 #include "game.h"
 #include "gametestdoubles.h"
@@ -37,20 +38,24 @@ public:
     bool m_held = false;
 };
 
-// The front end without screens: the scenes are played on their own.
-std::unique_ptr<CScreen> NoScreen(CFrontEnd&, int32_t)
-{
-    return nullptr;
-}
-
+// The front end with a recording main menu and no other screen: the scenes are played on their
+// own.
 class CSceneFlow final : public CStandInFlow
 {
 public:
-    std::unique_ptr<CGameFlow> CreateFrontEnd() override { return std::make_unique<CFrontEnd>(&NoScreen); }
+    std::unique_ptr<CGameFlow> CreateFrontEnd() override
+    {
+        return std::make_unique<CFrontEnd>([this](CFrontEnd& frontEnd, int32_t id) -> std::unique_ptr<CScreen> {
+            if (id != SCREEN_MAIN_MENU)
+                return nullptr;
+            return std::make_unique<CTestScreen>(frontEnd, id, m_screenLog);
+        });
+    }
     std::unique_ptr<CGameMissions> CreateMissionController() override
     {
         return std::make_unique<CMissionController>();
     }
+    std::vector<std::string> m_screenLog;
 };
 
 class MissionScenesTest : public ::testing::Test
@@ -345,4 +350,36 @@ TEST_F(MissionScenesTest, AFileThatCannotLoadOrBindPlaysNothingAndLeavesNothingB
     // Another scene plays as usual afterwards.
     m_pMissions->PlayScene(kBridge, false, -1);
     EXPECT_TRUE(m_pMissions->IsScenePlaying());
+}
+
+TEST_F(MissionScenesTest, TheLogoHoldsTheMainMenuBackAndNoOtherSceneDoes)
+{
+    const auto menuShown = [this] {
+        for (const std::string& entry : m_flow.m_screenLog)
+            if (entry == "activate 2000")
+                return true;
+        return false;
+    };
+    m_pMissions->PlayScene(kLogo, true, -1);
+    for (int32_t frame = 0; frame < 4; ++frame)
+    {
+        FrontEnd().UpdateFlow();
+        EXPECT_FALSE(menuShown()) << frame;
+    }
+    // The logo's last frame: it ends, and the menu shows in the same frame.
+    FrontEnd().UpdateFlow();
+    EXPECT_FALSE(m_pMissions->IsScenePlaying());
+    EXPECT_TRUE(menuShown());
+    EXPECT_EQ(FrontEnd().GetCurrentScreenIndex(), ScreenIndex(SCREEN_MAIN_MENU));
+
+    // Another blocking scene at the first frame holds nothing back.
+    DestroyGame();
+    m_flow.m_screenLog.clear();
+    m_pGame = CreateGame();
+    m_pGame->InitGame(nullptr);
+    m_pMissions = FindMissionController();
+    m_pMissions->PlayScene(kOutro, true, -1);
+    ASSERT_TRUE(m_pMissions->IsBlockingScene());
+    FrontEnd().UpdateFlow();
+    EXPECT_TRUE(menuShown());
 }

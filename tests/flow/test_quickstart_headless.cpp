@@ -1,10 +1,10 @@
-// The program's quick start with the real services headless: once the start-up scene is over,
-// level 1 runs with the standard ship in an empty stretch of its field, and the default key map's
-// keys pushed into the game window fly it: the arrows turn and thrust it, E's tractor beam takes a
-// gem into its hold and Q fires the guns until a rock ahead breaks. Screenshots show the ship's
-// blue hull at the screen's centre, the gem ahead of it until the beam has taken it in, and the
-// rock until the shots have broken it into fragments; with the real audio engine, a double tap of
-// thrust is heard as the boost.
+// The program's quick action with the real services headless: from the main menu, quick action
+// starts level 1 with the standard ship warping into an empty stretch of its field, and the
+// default key map's keys pushed into the game window fly it: the arrows turn and thrust it, E's
+// tractor beam takes a gem into its hold and Q fires the guns until a rock ahead breaks.
+// Screenshots show the ship's blue hull at the screen's centre, the gem ahead of it until the beam
+// has taken it in, and the rock until the shots have broken it into fragments; with the real audio
+// engine, a double tap of thrust is heard as the boost.
 #include <algorithm>
 #include <cmath>
 #include <string>

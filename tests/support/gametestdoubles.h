@@ -539,6 +539,9 @@ public:
     }
     bool IsAnyPlaying() override { return m_playing; }
     const char16_t* GetPilotName() override { return m_pilotName.c_str(); }
+    // The name a new game gives the pilot.
+    void SetPilotName(const char* name) override { m_namedPilot = name; }
+    std::string m_namedPilot;
 
 private:
     const bool& m_playing;

@@ -96,6 +96,7 @@ protected:
         ASSERT_TRUE(ShowMainMenu());
         ASSERT_TRUE(StartQuickActionFromMenu());
         ASSERT_EQ(GetGame()->GetGameFlowMode(), 0);
+        EXPECT_TRUE(GetGame()->GetPlayState().m_quickAction);
     }
 
     static std::string& ShotPath()
