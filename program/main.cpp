@@ -20,7 +20,6 @@
 namespace
 {
 // The services of the running game: the real renderer, input, audio engine, user interface,
-// The services of the running game: the real renderer, input, audio engine, user interface,
 // sprite manager, conversations, effects, game flow (front end, scenes, options and music,
 // heads-up display) and ship services; the services still to be built keep their stand-ins.
 class CGameServiceFactory final : public CStandInServiceFactory

@@ -224,6 +224,8 @@ TEST_F(MissionControllerTest, EachChatLoadsIntoItsOwnSlotAndAMissingOneLeavesAGa
     auto conversations = std::make_unique<CSlotConversations>();
     CSlotConversations* loads = conversations.get();
     GetRunningServices().m_conversations = std::move(conversations);
+    // Only these five of the built data's chats are there.
+    std::filesystem::remove_all("data/chat");
     std::filesystem::create_directories("data/chat");
     for (const char* name : {"tutorial2", "tutorial4", "ingame21", "ingame23", "ingame64"})
         std::ofstream(std::string("data/chat/") + name + ".txt") << "chat\n";

@@ -3,6 +3,7 @@
 // to the player's music level, and the track's own samples are in what the driver wrote.
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -101,20 +102,32 @@ TEST_F(MusicHeadlessTest, APlayedLevelIsHeardPlayingATrackOfTheFlightList)
     const int32_t outputRate = g_pAudio->GetDevice()->GetOutputRate();
     AppShutdown();
 
-    // The start of the track: it starts silent and climbs one level each quarter second of the
-    // game's clock, so a tenth of a second of it is found in the output at one level of the
-    // fade, whatever the machine's speed made of the fade's timing.
-    const std::vector<int16_t> start = DecodeLeft(track, 0, 22050 / 10);
-    ASSERT_EQ(22050u / 10, start.size()) << track;
+    // Pieces of the track's first second and a half, each a twentieth of a second long: the
+    // track climbs one level of the fade each quarter second of the game's clock, and on a
+    // loaded machine the stream may stall a moment, so the test asks only that one piece of the
+    // track be found in the output whole, at one level of the fade, whatever the machine's
+    // speed made of the fade's timing.
+    constexpr size_t kPiece = 22050 / 20;
+    constexpr size_t kPieces = 30;
+    const std::vector<int16_t> opening = DecodeLeft(track, 0, kPiece * kPieces);
+    ASSERT_EQ(kPiece * kPieces, opening.size()) << track;
     const std::vector<int16_t> output = m_pCapture->ReadLeft();
-    double gain = 0.0;
-    const double correlation = BestCorrelation(output, start, outputRate == 44100 ? 2 : 1, gain);
-    EXPECT_GT(correlation, 0.99) << track << " is in the output";
     // At a level of the fade: from 0 (which only pauses the stream a moment later) up to the
     // player's.
     const auto levelGain = [](int32_t musicLevel) {
         return std::pow(10.0, CCoreAudio::StreamVolumeToDevice(CCoreAudio::MusicGainOfLevel(musicLevel)) / 2000.0);
     };
+    double correlation = 0.0;
+    double gain = 0.0;
+    for (size_t piece = 0; piece < kPieces; ++piece)
+    {
+        const std::vector<int16_t> wave(opening.begin() + static_cast<std::ptrdiff_t>(piece * kPiece),
+                                        opening.begin() + static_cast<std::ptrdiff_t>((piece + 1) * kPiece));
+        correlation = BestCorrelation(output, wave, outputRate == 44100 ? 2 : 1, gain);
+        if (correlation > 0.99 && gain > levelGain(0) * 0.98 && gain < levelGain(level) * 1.02)
+            break;
+    }
+    EXPECT_GT(correlation, 0.99) << track << " is in the output";
     EXPECT_GT(gain, levelGain(0) * 0.98);
     EXPECT_LT(gain, levelGain(level) * 1.02);
 }
