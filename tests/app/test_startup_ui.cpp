@@ -11,6 +11,7 @@
 #include "game.h"
 #include "missioncontroller.h"
 #include "renderer.h"
+#include "screenshothook.h"
 #include "rendererservice.h"
 #include "spritemanager.h"
 #include "standins.h"
@@ -35,7 +36,6 @@
 
 namespace
 {
-std::string g_shotPath;
 // The pilot's name as the conversations report it.
 std::u16string g_pilotName;
 
@@ -44,15 +44,6 @@ class CNamedConversations final : public CStandInConversations
 public:
     const char16_t* GetPilotName() override { return g_pilotName.c_str(); }
 };
-
-void TakeScreenshot(int32_t, float)
-{
-    if (!g_shotPath.empty() && g_pRenderer != nullptr)
-    {
-        g_pRenderer->SaveScreenshot(g_shotPath.c_str());
-        g_shotPath.clear();
-    }
-}
 
 // The services as main() wires them, with a screenshot hook in the front layer.
 class CUIFactory final : public CStandInServiceFactory
@@ -63,7 +54,7 @@ public:
     std::unique_ptr<CShellSpriteManager> CreateSpriteManager() override
     {
         auto sprites = std::make_unique<CSpriteManager>();
-        sprites->SetLayerCallback(TakeScreenshot, 0, 20);
+        sprites->SetLayerCallback(TakeRequestedScreenshot, 0, 20);
         return sprites;
     }
     std::unique_ptr<CFlowInterface> CreateFlow() override { return std::make_unique<CFlowEngine>(); }
@@ -83,7 +74,7 @@ protected:
     }
     void TearDown() override
     {
-        g_shotPath.clear();
+        CancelScreenshot();
         g_pilotName.clear();
         SetServiceFactory(nullptr);
         CShellTest::TearDown();
@@ -187,7 +178,7 @@ TEST_F(StartupUITest, TheOpenConsoleShowsInTheDefaultSkin)
     g_pConsole->Toggle(*GetUIManager());
     // The pointer at (400, 450) on the 800 x 600 back buffer.
     g_pRenderer->m_mouseEvents.Push(CMouseEvent{400, 450, MOUSEEVENT_MOVE});
-    g_shotPath = m_folder + "/console.tga";
+    RequestScreenshot(m_folder + "/console.tga");
     // "/set constrainmouse true" keeps the pointer inside the window until it is cleared.
     g_constrainMouse = true;
     ASSERT_TRUE(AppFrame());
@@ -264,7 +255,7 @@ TEST_F(StartupUITest, TheSkinsFontsDrawTheConsoleLegibly)
         shown.emplace_back(g_pConsole->GetLine(i));
     // The pointer well below the window.
     g_pRenderer->m_mouseEvents.Push(CMouseEvent{600, 450, MOUSEEVENT_MOVE});
-    g_shotPath = m_folder + "/console.tga";
+    RequestScreenshot(m_folder + "/console.tga");
     ASSERT_TRUE(AppFrame());
 
     // What the frame must show, laid out as the window and the console draw it.
@@ -318,7 +309,7 @@ TEST_F(StartupUITest, TheSampleLayoutShowsEveryControlInTheSkin)
     ASSERT_TRUE(ui.SetFocus(handle));
     for (const int32_t character : {'v', 'e', 'g', 'a'})
         g_pRenderer->m_keyQueue.Push(character);
-    g_shotPath = m_folder + "/layout.tga";
+    RequestScreenshot(m_folder + "/layout.tga");
     ASSERT_TRUE(AppFrame());
     EXPECT_EQ(box->GetText(), "VEGA");
     if (const char* keep = std::getenv("ORBITFALL_KEEP_SHOT"))
@@ -418,7 +409,7 @@ TEST_F(StartupUITest, ThePopupShowsTheTypedNameTheWrappedLinesAndTheAlertBox)
     ASSERT_TRUE(ui.SetFocus(nameBox->GetHandle()));
     for (const int32_t character : {'v', 'e', 'g', 'a'})
         g_pRenderer->m_keyQueue.Push(character);
-    g_shotPath = m_folder + "/typed.tga";
+    RequestScreenshot(m_folder + "/typed.tga");
     ASSERT_TRUE(AppFrame());
     ASSERT_EQ(nameBox->GetText(), "VEGA");
     // The hint of the focused edit box, centred in its tooltip (190 x 22 at 290, 160).
@@ -440,7 +431,7 @@ TEST_F(StartupUITest, ThePopupShowsTheTypedNameTheWrappedLinesAndTheAlertBox)
     for (int32_t frame = 0; frame < 14; ++frame)
         ASSERT_TRUE(AppFrame());
     ASSERT_TRUE(greeting->IsPageComplete());
-    g_shotPath = m_folder + "/popup.tga";
+    RequestScreenshot(m_folder + "/popup.tga");
     ASSERT_TRUE(AppFrame());
     if (const char* keep = std::getenv("ORBITFALL_KEEP_POPUP_SHOT"))
         std::filesystem::copy_file(m_folder + "/popup.tga", keep, std::filesystem::copy_options::overwrite_existing);

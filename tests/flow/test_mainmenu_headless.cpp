@@ -22,23 +22,13 @@
 #include "playership.h"
 #include "playservices.h"
 #include "renderer.h"
+#include "screenshothook.h"
 #include "scenetable.h"
 #include "tgaloader.h"
 #include "window.h"
 
 namespace
 {
-std::string g_shotPath;
-
-void TakeScreenshot(int32_t, float)
-{
-    if (!g_shotPath.empty() && g_pRenderer != nullptr)
-    {
-        g_pRenderer->SaveScreenshot(g_shotPath.c_str());
-        g_shotPath.clear();
-    }
-}
-
 class MainMenuHeadlessTest : public CShellTest
 {
   protected:
@@ -49,7 +39,7 @@ class MainMenuHeadlessTest : public CShellTest
     }
     void TearDown() override
     {
-        g_shotPath.clear();
+        CancelScreenshot();
         SetServiceFactory(nullptr);
         CShellTest::TearDown();
     }
@@ -78,7 +68,7 @@ class MainMenuHeadlessTest : public CShellTest
     // The next frame's picture, read back; null when it could not be taken.
     std::unique_ptr<uint32_t[]> Shot(const std::string& name, int32_t& width, int32_t& height)
     {
-        g_shotPath = m_folder + "/" + name;
+        RequestScreenshot(m_folder + "/" + name);
         if (!RunFrames(1))
             return nullptr;
         std::unique_ptr<uint32_t[]> pixels;
@@ -109,7 +99,7 @@ class MainMenuHeadlessTest : public CShellTest
         ASSERT_TRUE(RunFrames(8));
     }
 
-    CPlayServiceFactory m_factory{TakeScreenshot, 20};
+    CPlayServiceFactory m_factory{TakeRequestedScreenshot, 20};
 };
 
 // Pixels of a box of the picture that pass the test.

@@ -21,22 +21,12 @@
 #include "missioncontroller.h"
 #include "playservices.h"
 #include "renderer.h"
+#include "screenshothook.h"
 #include "scenetable.h"
 #include "tgaloader.h"
 
 namespace
 {
-std::string g_shotPath;
-
-void TakeScreenshot(int32_t, float)
-{
-    if (!g_shotPath.empty() && g_pRenderer != nullptr)
-    {
-        g_pRenderer->SaveScreenshot(g_shotPath.c_str());
-        g_shotPath.clear();
-    }
-}
-
 // A scene and the frame of it that is looked at; the least frames it must have.
 struct CSceneCase
 {
@@ -91,12 +81,12 @@ class ScenesHeadlessTest : public CShellTest
     }
     void TearDown() override
     {
-        g_shotPath.clear();
+        CancelScreenshot();
         SetServiceFactory(nullptr);
         CShellTest::TearDown();
     }
 
-    CPlayServiceFactory m_factory{TakeScreenshot, 20};
+    CPlayServiceFactory m_factory{TakeRequestedScreenshot, 20};
 };
 } // namespace
 
@@ -123,7 +113,7 @@ TEST_F(ScenesHeadlessTest, EverySceneOfTheTablePlaysAPictureOfItsOwn)
         EXPECT_GE(player.GetFrameCount(static_cast<uint32_t>(slot)), c.m_minFrames) << scene->m_file;
 
         const std::string name = "scene" + std::to_string(c.m_index) + ".tga";
-        g_shotPath = m_folder + "/" + name;
+        RequestScreenshot(m_folder + "/" + name);
         ASSERT_TRUE(RunFrames(1));
         int32_t width = 0;
         int32_t height = 0;
