@@ -337,7 +337,7 @@ CConversation::Tag CConversation::ReadTag(const char16_t* text, uint32_t remaini
 
 bool CConversation::IsAdvanceInput() const
 {
-    if (g_pUIManager != nullptr && (g_pUIManager->IsLeftMouseHeld() || g_pUIManager->IsRightMouseHeld()))
+    if (g_pUIManager != nullptr && (g_pUIManager->IsLeftMouseHeld() || g_pUIManager->IsRightMouseDown()))
         return true;
     CGameControls* controls = GetGameContext().GetControls();
     if (controls == nullptr)

@@ -93,12 +93,13 @@ public:
     void UpdateMusic() override { m_options.UpdateMusic(); }
     void SetMusicHoldOff(uint32_t realTime) override { m_options.SetMusicSilentUntil(realTime); }
     uint32_t GetMusicHoldOff() const { return m_options.GetMusicSilentUntil(); }
-    // No front-end choice plays another kind of game.
-    int32_t GetPlayKind() override { return 0; }
+    // What the game below reads of the flow: the kind of play (no front-end choice plays another
+    // kind), the station menu's launch port, the popups over play and the bars' switch.
+    CFlowFlags& GetFlags() override { return m_flags; }
 
     void SummonStation() override;
-    void PlayShipAlarm() override;
-    void PlayStationAlarm();
+    // The ship's or the station's hull alarm, each on its own emitter.
+    void PlayAlarm(FlowAlarm alarm) override;
     CSfxEmitter& GetStationChatter() { return m_stationChatter; }
     void LoadAlarmSounds() override;
     void UnloadAlarmSounds() override;
@@ -128,10 +129,6 @@ public:
     uint32_t GetQuickResultTime() const { return m_quickResultTime; }
     void SetQuickResultTime(uint32_t time) { m_quickResultTime = time; }
 
-    // Set by the station menu: the ship leaves through the other port.
-    bool GetLaunchOtherPort() const { return m_launchOtherPort; }
-    void SetLaunchOtherPort(bool other) { m_launchOtherPort = other; }
-
     CHudBar& GetStationGemBar(int32_t kind) { return m_stationGemBars[kind]; }
     CScreenWindows& GetScreenWindows() { return m_screenWindows; }
     CCampaignWorld& GetCampaignWorld() { return m_campaign; }
@@ -158,7 +155,7 @@ private:
 
     CScreenMaker m_screenMaker;
     bool m_gameInProgress = false;
-    bool m_launchOtherPort = false;
+    CFlowFlags m_flags;
     bool m_quickGoalReached = false;
     bool m_quickSpecialKilled = false;
     int32_t m_quickKillCount = 0;

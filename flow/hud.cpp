@@ -110,7 +110,8 @@ void CHud::Draw(int32_t viewX, int32_t viewY)
 {
     CGameContext& context = GetGameContext();
     const bool* frozen = context.GetFrozenFlag();
-    if ((frozen != nullptr && *frozen) || !m_visible || !CHudBar::AreBarsEnabled() ||
+    CGameFlow* flow = context.GetFrontEnd();
+    if ((frozen != nullptr && *frozen) || !m_visible || (flow != nullptr && !flow->GetFlags().m_barsEnabled) ||
         !GetMissionState().m_chatWindowDone)
         return;
     if (CGameMissions* missions = context.GetMissionController())

@@ -14,12 +14,11 @@
 
 namespace
 {
-bool g_barsEnabled = true;
-
 // Bars wait while a chat window waits and while the game flow has them off.
 bool MayDraw()
 {
-    return g_barsEnabled && GetMissionState().m_chatWindowDone;
+    CGameFlow* flow = GetGameContext().GetFrontEnd();
+    return (flow == nullptr || flow->GetFlags().m_barsEnabled) && GetMissionState().m_chatWindowDone;
 }
 
 // A size in pixels as the renderer takes it; a negative one draws nothing.
@@ -39,16 +38,6 @@ CVector2 CHudBar::GetViewCorner()
 
 CHudBar::CHudBar() = default;
 CHudBar::~CHudBar() = default;
-
-void CHudBar::SetBarsEnabled(bool enabled)
-{
-    g_barsEnabled = enabled;
-}
-
-bool CHudBar::AreBarsEnabled()
-{
-    return g_barsEnabled;
-}
 
 void CHudBar::Load(const CBlock& block)
 {

@@ -82,6 +82,7 @@ protected:
         g_pRenderer = &m_renderer;
         m_context.m_pHud = &m_hud;
         m_context.m_pMissions = &m_missions;
+        m_context.m_pFrontEnd = &m_flow;
         m_context.m_screenWidth = 800;
         m_context.m_screenHeight = 600;
         m_context.m_camera = CVector2(1000.4f, 2000.6f);
@@ -92,7 +93,6 @@ protected:
     void TearDown() override
     {
         SetMissionState(nullptr);
-        CHudBar::SetBarsEnabled(true);
         m_hud = CHudHolder();
         m_sprites.Shutdown();
         g_pRenderer = m_previousRenderer;
@@ -175,6 +175,7 @@ protected:
     CTestGameContext m_context;
     CHudHolder m_hud;
     CSceneMissions m_missions;
+    CStandInGameFlow m_flow;
     CMissionState m_mission;
     std::string m_sheet;
 };
@@ -460,9 +461,9 @@ TEST_F(HudTest, BarsAreDrawnOnlyWhileNothingCoversThePlayField)
     m_mission.m_chatWindowDone = false;
     EXPECT_EQ(0u, drawn()) << "a chat window waits";
     m_mission.m_chatWindowDone = true;
-    CHudBar::SetBarsEnabled(false);
+    m_flow.GetFlags().m_barsEnabled = false;
     EXPECT_EQ(0u, drawn()) << "the game flow has the bars off";
-    CHudBar::SetBarsEnabled(true);
+    m_flow.GetFlags().m_barsEnabled = true;
     // The ship hides its shield bar: one bar fewer.
     hud.ShowBar(HUD_BAR_SHIELD, false);
     EXPECT_EQ(2u * (CHud::kNumBars - 1), drawn());

@@ -5,6 +5,7 @@
 #include "animation.h"
 #include "animationmanager.h"
 #include "cinematicbuilder.h"
+#include "console.h"
 #include "flowfixture.h"
 #include "frontend.h"
 #include "game.h"
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -382,4 +384,36 @@ TEST_F(MissionScenesTest, TheLogoHoldsTheMainMenuBackAndNoOtherSceneDoes)
     ASSERT_TRUE(m_pMissions->IsBlockingScene());
     FrontEnd().UpdateFlow();
     EXPECT_TRUE(menuShown());
+}
+
+TEST_F(MissionScenesTest, AFileThatCannotLoadOrBindIsLoggedAndSkipped)
+{
+    // Neither holds the world or a blank screen until a key: each says why in the log and the
+    // game goes on as after the scene.
+    CConsole console;
+    g_pConsole = &console;
+    std::filesystem::remove("data/animations/logo/logo.cas");
+    m_pMissions->PlayScene(kLogo, true, -1);
+    EXPECT_FALSE(m_pMissions->IsScenePlaying());
+    EXPECT_TRUE(m_pMissions->GetMissionState().m_permissions.m_worldRunning);
+    EXPECT_TRUE(m_pMissions->GetMissionState().m_permissions.m_uiInput);
+    EXPECT_STREQ(console.GetLine(console.GetNumLines() - 1),
+                 "data\\animations\\logo\\logo.cas: missing; the cinematic is skipped");
+
+    std::ofstream("data/animations/logo/logo.cas") << "not a cinematic";
+    m_pMissions->PlayScene(kLogo, true, -1);
+    EXPECT_FALSE(m_pMissions->IsScenePlaying());
+    EXPECT_STREQ(console.GetLine(console.GetNumLines() - 1),
+                 "data\\animations\\logo\\logo.cas: cannot be read as a cinematic; the cinematic is skipped");
+
+    // Its sheet is missing.
+    WriteScene("data\\animations\\logo\\logo.cas", "data\\animations\\missing.spr");
+    m_pMissions->PlayScene(kLogo, true, -1);
+    EXPECT_FALSE(m_pMissions->IsScenePlaying());
+    EXPECT_TRUE(m_pMissions->GetMissionState().m_permissions.m_worldRunning);
+    EXPECT_TRUE(m_pMissions->GetMissionState().m_permissions.m_uiInput);
+    EXPECT_STREQ(console.GetLine(console.GetNumLines() - 1),
+                 "data\\animations\\logo\\logo.cas: its sprite \"data\\animations\\missing.spr\" cannot be made; "
+                 "the cinematic is skipped");
+    g_pConsole = nullptr;
 }

@@ -33,6 +33,7 @@ public:
     void AwardNextSalvage() override {}
     void AwardRandomSalvage() override {}
     int32_t FindStoreSlot(int32_t, int32_t) override { return -1; }
+    bool TakeFromStores(int32_t, int32_t) override { return false; }
     void AddCrew(int32_t, int32_t) override {}
     int32_t GetFriendlyAlienCount() override { return 0; }
     bool GetStationHealth(int32_t&, int32_t&) override { return false; }

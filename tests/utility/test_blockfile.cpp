@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <ctime>
+#include <limits>
 
 namespace
 {
@@ -163,7 +165,7 @@ TEST_F(BlockFileTest, SaveBlockWritesTheExactBytes)
     ASSERT_TRUE(SaveBlock("out.txt", &a, true));
     EXPECT_EQ(ReadFile("out.txt"),
               MakeUnicodeFile("A\r\n{\r\n\tx\t1\r\n\tB\r\n\t{\r\n\t\ty\t2\r\n\t}\r\n}\r\n"));
-    EXPECT_FALSE(Exists("out.txt.tmp"));
+    EXPECT_TRUE(TemporariesBeside("out.txt").empty());
 
     // Without tabs lines have no indentation; the tab after a name stays.
     ASSERT_TRUE(SaveBlock("flat.txt", &a, false));
@@ -342,6 +344,20 @@ TEST_F(BlockFileTest, NestingIsCapped)
     EXPECT_EQ(LoadAndDump("outer.txt", 1), "O[0,0]{}");
 }
 
+TEST_F(BlockFileTest, FilesLargerThanTheCapAreNotRead)
+{
+    // One byte over the cap is refused before it is read (a 100 MB level file once cost six
+    // times its size in memory).
+    std::string text = "B\r\n{\r\n}\r\n";
+    text.resize(kMaxBlockFileBytes + 1, ' ');
+    WriteFile("over.txt", text);
+    CBlock* block = nullptr;
+    EXPECT_FALSE(LoadBlockFile("over.txt", block, kBlockFileMaxNestLevel));
+    std::unique_ptr<char16_t[]> chunks;
+    CLinkedList<const char16_t*> starts;
+    EXPECT_FALSE(LoadBlockFileChunks("over.txt", chunks, starts));
+}
+
 TEST_F(BlockFileTest, UnclosedBlocksDoNotMakeLoadingSlow)
 {
     // Every unclosed "name {" line fails as a block and is then read as a value line, with
@@ -378,7 +394,8 @@ TEST_F(BlockFileTest, LongBlocksLoadCopyAndSaveInTimeLinearInTheirLength)
     // A configuration grown to a hundred thousand lines: appending each child by walking the
     // list to its end, or visiting the children by index, costs a walk per line and took
     // minutes. Eight times the lines must cost about eight times as much, not sixty-four;
-    // a ratio, since the machine's speed and load set the times themselves.
+    // a ratio, since the machine's speed sets the times themselves, and measured in this
+    // process's processor time, which other work on a loaded machine does not stretch.
     const auto timeLines = [](int lines) {
         std::string text = "{\n";
         for (int i = 0; i < lines; ++i)
@@ -386,11 +403,11 @@ TEST_F(BlockFileTest, LongBlocksLoadCopyAndSaveInTimeLinearInTheirLength)
         text += "}\n";
         WriteFile("long.cfg", text);
         const std::string last = "setting_" + std::to_string(lines - 1);
-        auto best = std::chrono::steady_clock::duration::max();
+        std::clock_t best = std::numeric_limits<std::clock_t>::max();
         // The better of two runs, so that a moment of load elsewhere counts less.
         for (int run = 0; run < 2; ++run)
         {
-            const auto started = std::chrono::steady_clock::now();
+            const std::clock_t started = std::clock();
             CBlock* loaded = nullptr;
             EXPECT_TRUE(LoadBlockFile("long.cfg", loaded, kBlockFileMaxNestLevel));
             std::unique_ptr<CBlock> block(loaded);
@@ -404,9 +421,9 @@ TEST_F(BlockFileTest, LongBlocksLoadCopyAndSaveInTimeLinearInTheirLength)
             EXPECT_TRUE(block->GetInt(last.c_str(), value));
             EXPECT_EQ(value, lines - 1);
             EXPECT_TRUE(block->RemoveNode(last.c_str()));
-            best = std::min(best, std::chrono::steady_clock::now() - started);
+            best = std::min(best, std::clock() - started);
         }
-        return std::chrono::duration<double>(best).count();
+        return static_cast<double>(best) / CLOCKS_PER_SEC;
     };
     const double small = timeLines(3000);
     const double large = timeLines(24000);
@@ -421,12 +438,22 @@ TEST_F(BlockFileTest, SyntaxErrorsAreReported)
     const std::string log = m_log.GetText();
     // "-oops" is unit 36 of the text: after the mark that is byte 2 + 2 * 36.
     EXPECT_NE(log.find("syntax error in broken.txt at line 8 (byte offset 74)"), std::string::npos) << log;
+    // The caller learns that the file was not read to its end.
+    CLinkedList<CBlock*> blocks;
+    bool readToEnd = true;
+    EXPECT_TRUE(LoadBlockFileList("broken.txt", blocks, kBlockFileMaxNestLevel, &readToEnd));
+    EXPECT_FALSE(readToEnd);
+    FreeBlockList(blocks);
 
     // Whitespace and comments after the last block are no error.
     m_log.Clear();
     WriteFile("tail.txt", "A\r\n{\r\n}\r\n\r\n// the end\r\n  \r\n");
     EXPECT_EQ(LoadAndDump("tail.txt"), "A[0,0]{}");
     EXPECT_TRUE(m_log.GetText().empty()) << m_log.GetText();
+    CBlock* block = nullptr;
+    ASSERT_TRUE(LoadBlockFile("tail.txt", block, kBlockFileMaxNestLevel, &readToEnd));
+    EXPECT_TRUE(readToEnd);
+    FreeBlock(block);
 }
 
 TEST_F(BlockFileTest, ShortAndOddFiles)
@@ -516,7 +543,7 @@ TEST_F(BlockFileTest, FailedSaveKeepsTheOldFile)
     }
     EXPECT_FALSE(result);
     EXPECT_EQ(ReadFile("Orbitfall.cfg"), saved);
-    EXPECT_FALSE(Exists("Orbitfall.cfg.tmp"));
+    EXPECT_TRUE(TemporariesBeside("Orbitfall.cfg").empty());
 
     // A folder that cannot be made fails before anything is written.
     EXPECT_FALSE(SaveBlock("no/such/folder/file.txt", &config, true));

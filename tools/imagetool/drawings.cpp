@@ -1,11 +1,13 @@
 #include "drawings.h"
 
 #include "asteroiddrawings.h"
+#include "constructdrawings.h"
 #include "huddrawings.h"
 
 #include "paints.h"
 #include "scenedrawings.h"
 #include "shipdrawings.h"
+#include "weapondrawings.h"
 #include "textrenderer.h"
 
 #include <strings.h>
@@ -509,6 +511,8 @@ const std::vector<CDrawing>& GetDrawings()
         AppendShipDrawings(list);
         AppendHudDrawings(list);
         AppendSceneDrawings(list);
+        AppendConstructDrawings(list);
+        AppendWeaponDrawings(list);
         return list;
     }();
     return drawings;
