@@ -5,6 +5,7 @@
 #include "animationmanager.h"
 #include "appservices.h"
 #include "console.h"
+#include "conversationmanager.h"
 #include "file.h"
 #include "fontinterface.h"
 #include "frontend.h"
@@ -26,6 +27,8 @@ constexpr StringHandle kPodHintText = 0xA1000005;
 
 // Tutorial step 0 holds the world back this long before its first conversation.
 constexpr uint32_t kFirstLessonDelayMs = 5000;
+// The tutorial's first conversation, in its slot.
+constexpr int32_t kFirstLessonChat = 0;
 // The heads-up display's station bars and icons, which the first lessons hide.
 constexpr int32_t kFirstStationBar = 4;
 constexpr int32_t kLastStationBar = 7;
@@ -152,9 +155,43 @@ void CMissionController::Update()
 
 void CMissionController::UpdateTutorial()
 {
-    // The first lesson's start; the lessons after it are the tutorial's own to come.
-    if (m_state.m_tutorialStep == 0 && m_state.m_script.m_subState == 0)
+    // The first lesson; the lessons after it are the tutorial's own to come.
+    if (m_state.m_tutorialStep != 0)
+        return;
+    if (m_state.m_script.m_subState == 0)
         StartFirstLesson();
+    else
+        UpdateFirstLesson();
+}
+
+void CMissionController::UpdateFirstLesson()
+{
+    CGame* game = GetGame();
+    if (game == nullptr)
+        return;
+    CMissionScript& script = m_state.m_script;
+    if (script.m_subState == 1)
+    {
+        if (static_cast<int32_t>(game->GetGameTime() - script.m_timer) < 0)
+            return;
+        // The commander's welcome; the world holds still until it has been read.
+        m_state.m_permissions.m_worldRunning = false;
+        if (g_pConversationManager != nullptr)
+            g_pConversationManager->Start(kFirstLessonChat, nullptr, nullptr);
+        script.m_subState = 2;
+        return;
+    }
+    if (script.m_subState == 2)
+    {
+        if (g_pConversationManager != nullptr && g_pConversationManager->IsPlaying(kFirstLessonChat))
+            return;
+        // A key still held from the last page must not fly the ship.
+        game->GetControls()->Resync();
+        m_state.m_permissions.m_worldRunning = true;
+        m_state.m_tutorialStep = 1;
+        script.m_subState = 0;
+        m_objectiveShown = true;
+    }
 }
 
 void CMissionController::StartFirstLesson()

@@ -110,6 +110,9 @@ private:
     void UpdateChatEvents() {}
     // Tutorial step 0: a ship of its own in the start node, learning to fly.
     void StartFirstLesson();
+    // Tutorial step 0 after its start: once the ship has flown in, the world waits while the
+    // first conversation plays, then the flying lesson (step 1) shows its objective.
+    void UpdateFirstLesson();
     void FinishScene();
     bool IsSkipRequested() const;
     // Puts the camera back where the scene found it, and gives the current screen its guard.

@@ -1,12 +1,15 @@
 // The main menu with its real layouts: which buttons it enables, the pilot-name popup (the name
 // read and cut, the difficulty stepped and put back on cancel, the start without the tutorial
-// held back), the campaign's start after the intro, quick action's and survival's starts, the
-// quit confirmation and Escape.
+// held back), the campaign's start after the intro and its first lesson's conversation, quick
+// action's and survival's starts, the quit confirmation and Escape.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "application.h"
+#include "conversationmanager.h"
 #include "flowfixture.h"
 #include "game.h"
 #include "mainmenuscreen.h"
@@ -182,6 +185,53 @@ TEST_F(MainMenuTest, TheCampaignStartsAfterTheIntroWithTheTutorialsFirstLesson)
     // Without a station the main ship starts at 30 % of its hull.
     const int32_t hull = CCampaignWorld::GetDesignHullHealth(CFrontEnd::kMainShipSlot);
     EXPECT_EQ(m_pWorld->m_economy.m_slots[1].m_hullHealth, static_cast<int32_t>(0.3f * static_cast<float>(hull)));
+}
+
+TEST_F(MainMenuTest, TheFirstLessonHoldsTheWorldWhileItsConversationPlaysThenTeachesFlying)
+{
+    // The tutorial's first conversation, a page of one line, in its slot.
+    CConversationManager chats;
+    std::filesystem::create_directories("data/chat");
+    std::ofstream("data/chat/first.txt") << "CONVERSATION\n{\n\tx\t16\n\ty\t12\n\twidth\t440\n"
+                                            "\timageheight\t0\n\ttextheight\t64\n\tEnglish\n\t{\n"
+                                            "\t\tpage0\n\t\t{\n\t\t\tline0\tFly.\n\t\t}\n\t}\n}\n";
+    int32_t slot = -1;
+    ASSERT_TRUE(chats.Load("data/chat/first.txt", 0, slot));
+    ASSERT_EQ(slot, 0);
+    m_pMenu->SetInputGuard(0);
+    ASSERT_NO_FATAL_FAILURE(EnterName("NOVA"));
+    m_pMenu->Update();
+    m_pMenu->Update();
+    Missions().StopScene();
+    m_pMenu->Update();
+    ASSERT_EQ(Mission().m_tutorialStep, 0);
+
+    // The ship flies in for five seconds of game time; then the world holds for the chat.
+    int32_t frames = 0;
+    while (!chats.IsPlaying(0) && frames++ < 200)
+        FlowFrame();
+    ASSERT_TRUE(chats.IsPlaying(0));
+    EXPECT_GE(frames, 5000 / 40);
+    EXPECT_FALSE(Mission().m_permissions.m_worldRunning);
+    FlowFrame();
+    EXPECT_EQ(Mission().m_tutorialStep, 0) << "the lesson waits while the chat plays";
+    EXPECT_FALSE(Missions().IsObjectiveShown());
+
+    // Select completes the page and then turns it, which ends the chat: the flying lesson
+    // starts with its objective and the world runs again.
+    frames = 0;
+    while (chats.IsPlaying(0) && frames++ < 100)
+    {
+        m_pGame->GetControls()->MarkDown(0);
+        chats.UpdateAll();
+        FlowFrame();
+    }
+    ASSERT_FALSE(chats.IsPlaying(0));
+    FlowFrame();
+    EXPECT_EQ(Mission().m_tutorialStep, 1);
+    EXPECT_EQ(Mission().m_script.m_subState, 0);
+    EXPECT_TRUE(Mission().m_permissions.m_worldRunning);
+    EXPECT_TRUE(Missions().IsObjectiveShown());
 }
 
 TEST_F(MainMenuTest, QuickActionAndSurvivalStartAtTheirNodeWithTheirStockAndClock)
