@@ -31,6 +31,28 @@ struct CGameOptions
     CJoystickBinding m_joystickBindings[kNumJoystickActions];
 };
 
+// The game-flow controller's flags that the game below it reads: what kind of play runs, the
+// station screen's launch choice, the popups over play and the switch the bars obey.
+struct CFlowFlags
+{
+    // 0 a normal game, 1 the hidden front-end choice (a station that cannot fall, a shield that
+    // is never held down).
+    int32_t m_playKind = 0;
+    // The ship chosen on the station screen launches through the station's second port.
+    bool m_secondPort = false;
+    // The exit warning (or the pause) is open over play: the effects stand still.
+    bool m_exitPopup = false;
+    // The heads-up display's bars may be drawn (cleared while a popup covers a screen).
+    bool m_barsEnabled = true;
+};
+
+// The front end's alarms.
+enum FlowAlarm : int32_t
+{
+    FLOW_ALARM_SHIP = 0,    // the ship's hull
+    FLOW_ALARM_STATION = 1, // the station's hull
+};
+
 // The game-flow controller with its screens and the player's options, owned by the game object.
 // Deleting it shuts it down (screens freed, options saved).
 class CGameFlow
@@ -55,13 +77,11 @@ public:
     // time (real milliseconds).
     virtual void UpdateMusic() = 0;
     virtual void SetMusicHoldOff(uint32_t realTime) = 0;
-    // 0 a normal game, 1 the hidden front-end choice (a station that cannot fall, a shield that
-    // is never held down).
-    virtual int32_t GetPlayKind() = 0;
+    virtual CFlowFlags& GetFlags() = 0;
     // Brings a new home station into the node, warping in, after the old one warped out.
     virtual void SummonStation() = 0;
-    // The ship's hull alarm, on the front end's first alarm emitter.
-    virtual void PlayShipAlarm() = 0;
+    // An alarm, on the front end's alarm emitter.
+    virtual void PlayAlarm(FlowAlarm alarm) = 0;
 };
 
 // The director of tutorials, chats and cinematics, owned by the game object. Its state (the

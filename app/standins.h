@@ -213,6 +213,8 @@ public:
     void AwardNextSalvage() override {}
     void AwardRandomSalvage() override {}
     int32_t FindStoreSlot(int32_t, int32_t) override { return -1; }
+    // No stores: nothing can be taken from them.
+    bool TakeFromStores(int32_t, int32_t) override { return false; }
     void AddCrew(int32_t, int32_t) override {}
     int32_t GetFriendlyAlienCount() override { return 0; }
     bool GetStationHealth(int32_t&, int32_t&) override { return false; }
@@ -294,12 +296,13 @@ public:
     void DrawOverlay() override {}
     void UpdateMusic() override {}
     void SetMusicHoldOff(uint32_t) override {}
-    int32_t GetPlayKind() override { return 0; }
+    CFlowFlags& GetFlags() override { return m_flags; }
     void SummonStation() override {}
-    void PlayShipAlarm() override {}
+    void PlayAlarm(FlowAlarm) override {}
 
 private:
     CGameOptions m_options;
+    CFlowFlags m_flags;
 };
 
 class CStandInMissions : public CGameMissions, public CStandIn

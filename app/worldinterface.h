@@ -87,6 +87,9 @@ public:
     virtual void AwardRandomSalvage() = 0;
     // The in-use store slot holding that component; -1 when none.
     virtual int32_t FindStoreSlot(int32_t componentType, int32_t definition) = 0;
+    // One of a component (its type and definition index) leaves the stores, and the store slot
+    // that held the last one is released. False, and nothing taken, when no store slot holds it.
+    virtual bool TakeFromStores(int32_t componentType, int32_t definition) = 0;
     // Crew and friendly aliens the station took in.
     virtual void AddCrew(int32_t crew, int32_t friendlyAliens) = 0;
     virtual int32_t GetFriendlyAlienCount() = 0;

@@ -159,7 +159,7 @@ void CFrontEnd::Init()
     m_mode = FLOW_MODE_FRONT_END;
     m_screenIndex = ScreenIndex(SCREEN_MAIN_MENU);
     LoadAlarmSounds();
-    CHudBar::SetBarsEnabled(true);
+    m_flags.m_barsEnabled = true;
 }
 
 void CFrontEnd::Shutdown()
@@ -654,12 +654,7 @@ void CFrontEnd::UnloadAlarmSounds()
     m_stationChatterDef.Unload();
 }
 
-void CFrontEnd::PlayShipAlarm()
+void CFrontEnd::PlayAlarm(FlowAlarm alarm)
 {
-    m_shipAlarm.Play(false, nullptr);
-}
-
-void CFrontEnd::PlayStationAlarm()
-{
-    m_stationAlarm.Play(false, nullptr);
+    (alarm == FLOW_ALARM_STATION ? m_stationAlarm : m_shipAlarm).Play(false, nullptr);
 }

@@ -90,12 +90,13 @@ public:
     void UpdateMusic() override {}
     void SetMusicHoldOff(uint32_t realTime) override { m_musicHoldOff = realTime; }
     uint32_t GetMusicHoldOff() const { return m_musicHoldOff; }
-    // No front-end choice plays another kind of game.
-    int32_t GetPlayKind() override { return 0; }
+    // What the game below reads: the play kind (no front-end choice plays another kind of game),
+    // the station menu's launch port, the popups over play and the bars' switch.
+    CFlowFlags& GetFlags() override { return m_flags; }
 
     void SummonStation() override;
-    void PlayShipAlarm() override;
-    void PlayStationAlarm();
+    // The ship's or the station's hull alarm, each on its own emitter.
+    void PlayAlarm(FlowAlarm alarm) override;
     CSfxEmitter& GetStationChatter() { return m_stationChatter; }
     void LoadAlarmSounds() override;
     void UnloadAlarmSounds() override;
@@ -125,10 +126,6 @@ public:
     uint32_t GetQuickResultTime() const { return m_quickResultTime; }
     void SetQuickResultTime(uint32_t time) { m_quickResultTime = time; }
 
-    // Set by the station menu: the ship leaves through the other port.
-    bool GetLaunchOtherPort() const { return m_launchOtherPort; }
-    void SetLaunchOtherPort(bool other) { m_launchOtherPort = other; }
-
     CHudBar& GetStationGemBar(int32_t kind) { return m_stationGemBars[kind]; }
     CScreenWindows& GetScreenWindows() { return m_screenWindows; }
     CCampaignWorld& GetCampaignWorld() { return m_campaign; }
@@ -155,7 +152,7 @@ private:
 
     CScreenMaker m_screenMaker;
     bool m_gameInProgress = false;
-    bool m_launchOtherPort = false;
+    CFlowFlags m_flags;
     bool m_quickGoalReached = false;
     bool m_quickSpecialKilled = false;
     int32_t m_quickKillCount = 0;

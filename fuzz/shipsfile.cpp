@@ -1,11 +1,12 @@
 // Runs the ships-file reader over arbitrary bytes, as a player's saved ships file might hold
 // them, in each encoding: designs are read against a small fixed component library, and
-// whatever was accepted is used the way the game uses it (checked, weighed, regrouped,
-// written back and read again).
+// whatever was accepted is used the way the game uses it (checked, weighed, regrouped, shown on
+// the construction grid, written back and read again).
 #include "blockbytes.h"
 #include "blockfile.h"
 #include "componentlibrary.h"
 #include "fuzzinput.h"
+#include "shipconstruct.h"
 #include "stringtable.h"
 
 #include <sys/stat.h>
@@ -74,6 +75,31 @@ void Exercise(CShipConfig& config)
         std::abort();
     config.RemoveFromWeaponGroups(0, 0);
 }
+
+// Shows an accepted design on the construction grid (without pictures) with a part carried over
+// it: every cell the grid maps to must lie on it.
+void ExerciseConstruct(CComponentLibrary& library, int32_t slot)
+{
+    CShipConstruct construct;
+    construct.SetLibrary(&library);
+    construct.BeginEdit(slot, CVector2());
+    for (ComponentType carried : {COMPONENT_NONE, COMPONENT_WEAPON_LASER, COMPONENT_ENGINE})
+    {
+        if (carried != COMPONENT_NONE)
+            construct.PickUpComponent(carried, 0);
+        construct.Update();
+        for (int32_t x = 0; x < CShipConstruct::kGridCells; ++x)
+        {
+            for (int32_t y = 0; y < CShipConstruct::kGridCells; ++y)
+            {
+                const CShipConstruct::CCell& cell = construct.GetMappedCellEntry(x, y);
+                if (cell.x < 0 || cell.x >= CShipConstruct::kGridCells || cell.y < 0 ||
+                    cell.y >= CShipConstruct::kGridCells)
+                    std::abort();
+            }
+        }
+    }
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -113,6 +139,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (CShipConfig* config = library.GetShipConfig(slot))
         {
             Exercise(*config);
+            ExerciseConstruct(library, slot);
             any = true;
         }
     }

@@ -88,7 +88,7 @@ void SoundHullAlarm()
     CGameHud* hud = context.GetHud();
     CGameFlow* frontEnd = context.GetFrontEnd();
     if (hud != nullptr && frontEnd != nullptr && hud->IsBarFlashing(HUD_BAR_HULL))
-        frontEnd->PlayShipAlarm();
+        frontEnd->PlayAlarm(FLOW_ALARM_SHIP);
 }
 } // namespace
 
@@ -354,7 +354,7 @@ void CPlayerShip::Update()
     // front-end game; a frozen ship keeps the shield as freezing left it.
     CShipShield& shield = loadout.m_shield;
     CGameFlow* frontEnd = context.GetFrontEnd();
-    if (frontEnd != nullptr && frontEnd->GetPlayKind() != 0)
+    if (frontEnd != nullptr && frontEnd->GetFlags().m_playKind != 0)
         shield.Suppress(false);
     else if (!m_header.m_frozen)
         shield.Suppress(mission.m_alienChat.m_spiralPresent);

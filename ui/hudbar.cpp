@@ -14,8 +14,6 @@
 
 namespace
 {
-bool g_barsEnabled = true;
-
 // The screen's bottom-right corner in the world's pixels.
 CVector2 GetViewCorner()
 {
@@ -28,7 +26,8 @@ CVector2 GetViewCorner()
 // Bars wait while a chat window waits and while the game flow has them off.
 bool MayDraw()
 {
-    return g_barsEnabled && GetMissionState().m_chatWindowDone;
+    CGameFlow* flow = GetGameContext().GetFrontEnd();
+    return (flow == nullptr || flow->GetFlags().m_barsEnabled) && GetMissionState().m_chatWindowDone;
 }
 
 // A size in pixels as the renderer takes it; a negative one draws nothing.
@@ -40,16 +39,6 @@ uint32_t PixelSize(float size)
 
 CHudBar::CHudBar() = default;
 CHudBar::~CHudBar() = default;
-
-void CHudBar::SetBarsEnabled(bool enabled)
-{
-    g_barsEnabled = enabled;
-}
-
-bool CHudBar::AreBarsEnabled()
-{
-    return g_barsEnabled;
-}
 
 void CHudBar::Load(const CBlock& block)
 {

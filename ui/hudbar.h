@@ -7,8 +7,8 @@
 // The bar places itself at the screen's bottom-right corner plus its offset, in the world's
 // pixels (the camera's view is the screen's top-left corner); the front end's bars are drawn in
 // virtual-screen pixels, scaled by the screen scale. Nothing is updated or drawn while a chat
-// window waits (the mission state's chatWindowDone) or while the game flow has switched the bars
-// off (SetBarsEnabled).
+// window waits (the mission state's m_chatWindowDone) or while the game flow has switched the
+// bars off (its flags' m_barsEnabled).
 #pragma once
 
 #include <cstdint>
@@ -66,10 +66,6 @@ public:
     bool IsShown() const { return m_shown; }
     bool HasIcon() const { return m_pIcon != nullptr; }
     bool IsIconVisible() const { return m_iconVisible; }
-
-    // The game flow's switch: while clear (a popup covers the screen) no bar updates or draws.
-    static void SetBarsEnabled(bool enabled);
-    static bool AreBarsEnabled();
 
     // Filled and empty colours, red, green and blue from 0 to 1.
     float m_fillColour[3] = {0.0f, 0.0f, 0.0f};

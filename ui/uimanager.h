@@ -126,6 +126,8 @@ public:
     void DrawLayer(int32_t layer, float depth);
     // The left button is down (pressed over the user interface).
     bool IsLeftMouseHeld() override { return m_leftPressed; }
+    // The right button is down; it stands for the back action.
+    bool IsRightMouseDown() const { return m_rightButtonDown; }
 
     // Creating windows; the out handle is the slot taken, -1 when the table is full. A new window
     // is in no layer until SetWindowLayer puts it there.

@@ -59,7 +59,7 @@ TEST(SavedGameFile, SectionsGoInTheirOrderAfterTheHeader)
     const std::string path = folder.File("save0zone.bin");
     CNumbersSection world({1, 2});
     CNumbersSection economy({3});
-    CNumbersSection mission({});
+    CNumbersSection mission;
     ASSERT_TRUE(CSavedGameFile::Write(path.c_str(), 0xA1B2C3D4u, {&world, &economy, &mission}));
 
     const std::vector<uint8_t> bytes = ReadBytes(path);

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -171,6 +172,67 @@ TEST(ImageTool, CommandLineWritesTheNamedDrawingOnly)
     EXPECT_NE(std::system((tool + " shotad " + good + "/badge.tga 2>/dev/null").c_str()), 0);
     EXPECT_FALSE(std::filesystem::exists(good + ".tmp"));
     EXPECT_TRUE(std::filesystem::is_regular_file(good));
+}
+
+// The construction grid's pod icons: in every size, each kind is a blue plate with a light
+// symbol, and no two kinds look alike.
+TEST(PodIcons, EveryKindLooksApartInEverySize)
+{
+    const char* const kinds[] = {"Engine", "Generator", "Battery", "Gun",      "Missile", "PinBeam", "Mine",
+                                 "Drone",  "Tractor",   "MissileAmmo", "MineAmmo", "Laser", "Shield",  "Cargo"};
+    for (const char* size : {"1x1", "1x2", "2x1", "2x2"})
+    {
+        std::vector<std::vector<uint32_t>> icons;
+        std::vector<int32_t> sides;
+        for (const char* kind : kinds)
+        {
+            const std::string name = std::string("PodIcon") + kind + size;
+            SCOPED_TRACE(name);
+            const CDrawing* drawing = FindDrawing(name.c_str());
+            ASSERT_NE(drawing, nullptr);
+            std::vector<uint32_t> pixels;
+            ASSERT_TRUE(RenderDrawing(*drawing, pixels));
+            // The symbol, white to ice blue, keeps its proportions in the middle of a long plate.
+            int32_t plate = 0;
+            int32_t light = 0;
+            for (uint32_t pixel : pixels)
+            {
+                const uint32_t r = (pixel >> 16) & 0xFF;
+                const uint32_t g = (pixel >> 8) & 0xFF;
+                const uint32_t b = pixel & 0xFF;
+                plate += Alpha(pixel) == 0xFF && b > r + 20 ? 1 : 0;
+                light += Alpha(pixel) == 0xFF && r >= 0xA0 && g >= 0xC0 && b >= 0xE0 ? 1 : 0;
+            }
+            const int32_t count = static_cast<int32_t>(pixels.size());
+            const int32_t side = std::min(drawing->m_width, drawing->m_height);
+            EXPECT_GT(plate, count / 4);
+            EXPECT_GT(light, side * side / 25);
+            icons.push_back(pixels);
+            sides.push_back(side);
+        }
+        for (size_t a = 0; a < icons.size(); ++a)
+        {
+            for (size_t b = a + 1; b < icons.size(); ++b)
+            {
+                int32_t differing = 0;
+                for (size_t i = 0; i < icons[a].size(); ++i)
+                {
+                    for (int shift : {0, 8, 16, 24})
+                    {
+                        const int32_t d = static_cast<int32_t>((icons[a][i] >> shift) & 0xFF) -
+                                          static_cast<int32_t>((icons[b][i] >> shift) & 0xFF);
+                        if (d > 48 || d < -48)
+                        {
+                            ++differing;
+                            break;
+                        }
+                    }
+                }
+                EXPECT_GT(differing, sides[a] * sides[a] / 20)
+                    << size << ": " << kinds[a] << " and " << kinds[b] << " look alike";
+            }
+        }
+    }
 }
 
 TEST(ShotAdBadge, BuiltFileIsTheBadge)

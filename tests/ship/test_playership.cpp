@@ -568,10 +568,10 @@ TEST_F(PlayerShipTest, ShieldRulesFollowThePlayKindTheFreezeAndSurvival)
     CShipShield& shield = ship.GetLoadout()->m_shield;
     // The hidden front-end game never holds the shield down, not even for a spiral.
     m_missions.m_state.m_alienChat.m_spiralPresent = true;
-    m_frontEnd.m_playKind = 1;
+    m_frontEnd.m_flags.m_playKind = 1;
     Step();
     EXPECT_FALSE(shield.m_suppressed);
-    m_frontEnd.m_playKind = 0;
+    m_frontEnd.m_flags.m_playKind = 0;
     Step();
     EXPECT_TRUE(shield.m_suppressed);
     m_missions.m_state.m_alienChat.m_spiralPresent = false;

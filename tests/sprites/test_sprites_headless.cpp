@@ -88,22 +88,10 @@ protected:
         return AddShownSprite(m_manager, layer, sheet, x, y, frame);
     }
 
-    // Draws the scene and reads it back through a screenshot, taken as the game takes one: asked
-    // for at a frame's start, when OpenGL writes the frame about to be drawn and Direct3D the
-    // one just shown; the scene is drawn twice, so both see it.
+    // Draws the scene and reads it back through a screenshot.
     bool DrawFrame()
     {
-        const std::string path = m_folder.File("frame.tga");
-        for (int frame = 0; frame < 2; ++frame)
-        {
-            m_renderer->StartFrame();
-            if (frame == 1 && !m_renderer->SaveScreenshot(path.c_str()))
-                return false;
-            m_renderer->BeginScene();
-            m_manager.Render();
-            m_renderer->EndScene();
-        }
-        return LoadTGA(path.c_str(), m_width, m_height, m_pixels);
+        return CaptureSpriteFrame(*m_renderer, m_manager, m_folder.File("frame.tga"), m_width, m_height, m_pixels);
     }
 
     uint32_t At(int32_t x, int32_t y) const { return m_pixels[static_cast<size_t>(y) * m_width + x] & 0xFFFFFFu; }

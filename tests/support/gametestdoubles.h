@@ -216,6 +216,11 @@ public:
         {
             m_owner.Log(std::string(destroyed ? "destroyed " : "retired ") + ident);
         }
+        bool TakeFromStores(int32_t type, int32_t definition) override
+        {
+            m_owner.Log("take from stores " + std::to_string(type) + " " + std::to_string(definition));
+            return false;
+        }
         void DrawProjectGraph(bool upgrade) override { m_owner.Log(upgrade ? "graph upgrade" : "graph project"); }
         void ClearProjectGraphRequest() override { m_owner.Log("graph cleared"); }
 
@@ -277,9 +282,9 @@ public:
         {
             m_owner.Log("music hold-off " + std::to_string(realTime));
         }
-        int32_t GetPlayKind() override { return 0; }
+        CFlowFlags& GetFlags() override { return m_owner.m_flowFlags; }
         void SummonStation() override { m_owner.Log("front end summons station"); }
-        void PlayShipAlarm() override { m_owner.Log("ship alarm"); }
+        void PlayAlarm(FlowAlarm alarm) override { m_owner.Log(alarm == FLOW_ALARM_SHIP ? "ship alarm" : "station alarm"); }
         // The mission controller: its state is the test's.
         CMissionState& GetMissionState() override { return m_owner.m_missionState; }
         bool IsScenePlaying() override { return m_owner.m_scenePlaying; }
@@ -447,6 +452,7 @@ public:
     // Another log that receives every entry too, to interleave the game's calls with others.
     std::vector<std::string>* m_pEcho = nullptr;
     CGameOptions m_options;
+    CFlowFlags m_flowFlags;
     int32_t m_levelNumber = 1;
     int32_t m_mode = 0; // the front end's game-flow mode
     bool m_scenePlaying = false;

@@ -55,11 +55,11 @@ class CShipHud final : public CStandInHud
 class CShipFrontEnd final : public CStandInGameFlow
 {
   public:
-    int32_t GetPlayKind() override { return m_playKind; }
+    CFlowFlags& GetFlags() override { return m_flags; }
     void SummonStation() override { ++m_summons; }
-    void PlayShipAlarm() override { ++m_alarms; }
+    void PlayAlarm(FlowAlarm alarm) override { m_alarms += alarm == FLOW_ALARM_SHIP ? 1 : 0; }
 
-    int32_t m_playKind = 0;
+    CFlowFlags m_flags;
     int32_t m_summons = 0;
     int32_t m_alarms = 0;
 };

@@ -21,7 +21,9 @@ class CPlayerShipFixture : public CShipTest, public CGameFixtureBase
     static constexpr int32_t kThrust = GAME_ACTION_THRUST;
     static constexpr int32_t kLeft = GAME_ACTION_TURN_LEFT;
     static constexpr int32_t kRight = GAME_ACTION_TURN_RIGHT;
-    static constexpr int32_t kKeys[8] = {30, 31, 32, 33, 34, 35, 36, 37};
+    static constexpr int32_t kSelect = GAME_ACTION_SELECT;
+    // The keys of actions 0 to 8.
+    static constexpr int32_t kKeys[kNumActions] = {30, 31, 32, 33, 34, 35, 36, 37, 38};
 
     void SetUp() override
     {
@@ -30,7 +32,7 @@ class CPlayerShipFixture : public CShipTest, public CGameFixtureBase
         m_pGame->InitGame(&m_sprites);
         m_context.m_pControls = m_pGame->GetControls();
         m_context.m_gameTime = 10000;
-        for (int32_t action = 0; action < 8; ++action)
+        for (int32_t action = 0; action < kNumActions; ++action)
             m_pGame->GetControls()->SetKey(action, kKeys[action]);
         Frame();
         Frame();

@@ -116,7 +116,8 @@ std::string Hull(const std::string& ident, const std::vector<CSlotSpec>& slots)
         const CSlotSpec& slot = slots[i];
         own += "\tpod" + std::to_string(i) + "\r\n\t{\r\n\t\tpos\t" + std::to_string(slot.x) + ", " +
                std::to_string(slot.y) + "\r\n\t\tinternal\t" + (slot.internal ? "YES" : "NO") +
-               "\r\n\t\texclude\tNONE\r\n\t\tspecific\tNONE\r\n\t\tlaunchOffset\t" + std::to_string(10 * slot.x) +
+               "\r\n\t\texclude\t" + slot.exclude + "\r\n\t\tspecific\t" + slot.specific +
+               "\r\n\t\tlaunchOffset\t" + std::to_string(10 * slot.x) +
                ", " + std::to_string(10 * slot.y) + "\r\n\t}\r\n";
     }
     return Part("HULL", ident, own, "POD_NONE");

@@ -43,12 +43,15 @@ std::string RequiredKeys(const std::string& type);
 // A part of a type with only what it requires.
 std::string MinimalPart(const std::string& type, const std::string& ident);
 // A hull whose slots lie at the given cells; the cells listed in internal are internal and
-// every external slot's launch offset is (10 x column, 10 x row).
+// every external slot's launch offset is (10 x column, 10 x row). A slot takes any type unless
+// its exclude or specific type says otherwise.
 struct CSlotSpec
 {
     int x;
     int y;
     bool internal;
+    const char* exclude = "NONE";
+    const char* specific = "NONE";
 };
 std::string Hull(const std::string& ident, const std::vector<CSlotSpec>& slots);
 

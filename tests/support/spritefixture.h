@@ -8,10 +8,12 @@
 #include "spritemanager.h"
 #include "spritesheetwriter.h"
 #include "tempfolder.h"
+#include "tgaloader.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,24 @@ inline bool WriteSheetFile(const std::string& path, const CSpriteSheetSource& so
     std::ofstream file(path, std::ios::binary);
     file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(file);
+}
+
+// Draws the sprite layers with a real renderer and reads them back through a screenshot, taken as
+// the game takes one: asked for at a frame's start, when OpenGL writes the frame about to be
+// drawn and Direct3D the one just shown; the scene is drawn twice, so both see it.
+inline bool CaptureSpriteFrame(CRenderer& renderer, CSpriteManager& manager, const std::string& path, int32_t& width,
+                               int32_t& height, std::unique_ptr<uint32_t[]>& pixels)
+{
+    for (int frame = 0; frame < 2; ++frame)
+    {
+        renderer.StartFrame();
+        if (frame == 1 && !renderer.SaveScreenshot(path.c_str()))
+            return false;
+        renderer.BeginScene();
+        manager.Render();
+        renderer.EndScene();
+    }
+    return LoadTGA(path.c_str(), width, height, pixels);
 }
 
 // Places a sprite, on a frame, white and unscaled.

@@ -68,13 +68,13 @@ protected:
         m_previousRenderer = g_pRenderer;
         g_pRenderer = &m_renderer;
         m_context.m_pHud = &m_hud;
+        m_context.m_pFrontEnd = &m_flow;
         m_context.m_camera = CVector2(100.7f, 50.2f);
         SetMissionState(&m_mission);
     }
     void TearDown() override
     {
         SetMissionState(nullptr);
-        CHudBar::SetBarsEnabled(true);
         g_pRenderer = m_previousRenderer;
     }
     // A loaded bar, shown.
@@ -90,6 +90,7 @@ protected:
 
     CTestGameContext m_context;
     CVisibleHud m_hud;
+    CStandInGameFlow m_flow;
     CRectRenderer m_renderer;
     CRenderer* m_previousRenderer = nullptr;
     CMissionState m_mission;
@@ -222,12 +223,12 @@ TEST_F(HudBarTest, HeldBackByChatWindowsAndTheFlowsSwitchAndScaledForTheFrontEnd
     EXPECT_TRUE(m_renderer.m_rects.empty());
 
     m_mission.m_chatWindowDone = true;
-    CHudBar::SetBarsEnabled(false);
+    m_flow.GetFlags().m_barsEnabled = false;
     bar->Update();
     bar->Draw(100, 50, false);
     EXPECT_TRUE(m_renderer.m_rects.empty());
 
-    CHudBar::SetBarsEnabled(true);
+    m_flow.GetFlags().m_barsEnabled = true;
     const float oldX = g_screenScaleX;
     const float oldY = g_screenScaleY;
     g_screenScaleX = 1.25f;

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <ctime>
+#include <limits>
 
 namespace
 {
@@ -378,7 +380,8 @@ TEST_F(BlockFileTest, LongBlocksLoadCopyAndSaveInTimeLinearInTheirLength)
     // A configuration grown to a hundred thousand lines: appending each child by walking the
     // list to its end, or visiting the children by index, costs a walk per line and took
     // minutes. Eight times the lines must cost about eight times as much, not sixty-four;
-    // a ratio, since the machine's speed and load set the times themselves.
+    // a ratio, since the machine's speed sets the times themselves, and measured in this
+    // process's processor time, which other work on a loaded machine does not stretch.
     const auto timeLines = [](int lines) {
         std::string text = "{\n";
         for (int i = 0; i < lines; ++i)
@@ -386,11 +389,11 @@ TEST_F(BlockFileTest, LongBlocksLoadCopyAndSaveInTimeLinearInTheirLength)
         text += "}\n";
         WriteFile("long.cfg", text);
         const std::string last = "setting_" + std::to_string(lines - 1);
-        auto best = std::chrono::steady_clock::duration::max();
+        std::clock_t best = std::numeric_limits<std::clock_t>::max();
         // The better of two runs, so that a moment of load elsewhere counts less.
         for (int run = 0; run < 2; ++run)
         {
-            const auto started = std::chrono::steady_clock::now();
+            const std::clock_t started = std::clock();
             CBlock* loaded = nullptr;
             EXPECT_TRUE(LoadBlockFile("long.cfg", loaded, kBlockFileMaxNestLevel));
             std::unique_ptr<CBlock> block(loaded);
@@ -404,9 +407,9 @@ TEST_F(BlockFileTest, LongBlocksLoadCopyAndSaveInTimeLinearInTheirLength)
             EXPECT_TRUE(block->GetInt(last.c_str(), value));
             EXPECT_EQ(value, lines - 1);
             EXPECT_TRUE(block->RemoveNode(last.c_str()));
-            best = std::min(best, std::chrono::steady_clock::now() - started);
+            best = std::min(best, std::clock() - started);
         }
-        return std::chrono::duration<double>(best).count();
+        return static_cast<double>(best) / CLOCKS_PER_SEC;
     };
     const double small = timeLines(3000);
     const double large = timeLines(24000);

@@ -1,6 +1,7 @@
 #include "drawings.h"
 
 #include "asteroiddrawings.h"
+#include "constructdrawings.h"
 
 #include "paints.h"
 #include "scenedrawings.h"
@@ -507,6 +508,7 @@ const std::vector<CDrawing>& GetDrawings()
         AppendAsteroidDrawings(list);
         AppendShipDrawings(list);
         AppendSceneDrawings(list);
+        AppendConstructDrawings(list);
         return list;
     }();
     return drawings;
