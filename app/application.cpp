@@ -30,6 +30,7 @@
 #include "sysinfo.h"
 #include "textparse.h"
 #include "userfiles.h"
+#include "window.h"
 #include "worldinterface.h"
 
 bool g_quitRequested = false;
@@ -65,6 +66,8 @@ struct CAppState
     std::unique_ptr<CBlock> m_config;
     // A configuration file was there but could not be read: the defaults run instead.
     bool m_configUnreadable = false;
+    // It was read only up to a syntax error: the lines after it would be lost by the write at exit.
+    bool m_configCutShort = false;
     // The input object's own settings, kept for the object a video restart makes in its place.
     std::unique_ptr<CBlock> m_inputSettings;
 };
@@ -261,11 +264,24 @@ bool FailStartup()
 
 // The string table is data the game cannot run without: a player at a window sees the box,
 // and the log and stderr name the file and what is wrong with it.
-[[noreturn]] void EndStartupWithDataError(const char* problem, const char* boxTitle, const char* boxText)
+[[noreturn]] void EndStartupWithDataError(const char* path, const char* problem, const char* boxTitle,
+                                          const char* boxText)
 {
     GetNotifier().ShowMessageBox(boxTitle, boxText);
-    CDataFileScope file(kStringTablePath);
+    CDataFileScope file(path);
     EndWithDataError(problem);
+}
+
+// The skin is the first data the user interface reads: without it nothing can be drawn. The box
+// shows the start-up code with the file and what is wrong with it, and the run ends as a data
+// error naming them.
+[[noreturn]] void EndStartupWithSkinError()
+{
+    std::string file = "data/gui/defaultSkin.skin";
+    std::string problem = "cannot be loaded";
+    TakeDataProblem(file, problem);
+    const std::string box = std::string(g_startupErrorText) + "\n" + file + ": " + problem;
+    EndStartupWithDataError(file.c_str(), problem.c_str(), kStartupFailureTitle, box.c_str());
 }
 
 // Makes and starts an input object: the newer interface unless only the older one may be used, the
@@ -468,7 +484,8 @@ bool AppStartup()
     g_services.m_stringTable = factory.CreateStringTable();
     if (!g_services.m_stringTable || !g_services.m_stringTable->Load(kStringTablePath))
     {
-        EndStartupWithDataError(FileExistsPath(kStringTablePath) ? "cannot be read as a string table" : "missing",
+        EndStartupWithDataError(kStringTablePath,
+                                FileExistsPath(kStringTablePath) ? "cannot be read as a string table" : "missing",
                                 "Error", "Orbitfall hit a fatal error during startup\nApplication will now quit");
     }
 
@@ -491,10 +508,14 @@ bool AppStartup()
 
     std::string configPath;
     GetConfigPath(configPath);
-    g_app.m_config = LoadConfig(configPath, &g_app.m_configUnreadable);
+    g_app.m_config = LoadConfig(configPath, &g_app.m_configUnreadable, &g_app.m_configCutShort);
     CBlock* config = g_app.m_config.get();
     if (g_app.m_configUnreadable)
         g_pConsole->Print("Could not read the configuration file %s: using the defaults", configPath.c_str());
+    if (g_app.m_configCutShort)
+        g_pConsole->Print("The configuration file %s could be read only up to a syntax error: the settings before "
+                          "it are used, and the whole file will be kept as %s.bad",
+                          configPath.c_str(), kConfigFileName);
 
     // The configuration may name a language, but the game always runs in the table's first one.
     int32_t configLanguage = -1;
@@ -519,7 +540,8 @@ bool AppStartup()
             what += '"';
         }
         what += ", not \"Russian\"";
-        EndStartupWithDataError(what.c_str(), kStartupFailureTitle, "Incompatible Data File Version - 0x80001002");
+        EndStartupWithDataError(kStringTablePath, what.c_str(), kStartupFailureTitle,
+                                "Incompatible Data File Version - 0x80001002");
     }
 
     g_rendererChoice = RENDERER_DIRECT3D;
@@ -535,7 +557,16 @@ bool AppStartup()
         g_rendererChoice = 1 - g_rendererChoice;
         if (!CreateRenderer(config))
         {
-            RecordFailure("Error during startup - Renderer failed to initialise", false);
+            // The box names what the platform found wrong (no display reachable, say).
+            static std::string text;
+            text = "Error during startup - Renderer failed to initialise";
+            const char* why = GetVideoStartFailure();
+            if (why != nullptr && why[0] != '\0')
+            {
+                g_pConsole->PrintText(why);
+                text += std::string("\n") + why;
+            }
+            RecordFailure(text.c_str(), false);
             return FailStartup();
         }
     }
@@ -581,7 +612,7 @@ bool AppStartup()
         if (!g_services.m_uiManager->SetSkin("defaultSkin"))
         {
             RecordFailure("Error during startup - code 0x8000000b", true);
-            return FailStartup();
+            EndStartupWithSkinError();
         }
     }
     if (!g_pConsole->CreateWindow(*g_services.m_uiManager))
@@ -682,8 +713,10 @@ void AppShutdown()
                                                                  g_services.m_audio.get(), g_services.m_input.get());
             if (config && g_app.m_config)
                 KeepUnownedSettings(*config, *g_app.m_config);
-            // The defaults are about to replace a file the game could not read: keep it beside.
-            if (g_app.m_configUnreadable && KeepUnreadableConfig(configPath) && g_pConsole != nullptr)
+            // The defaults (or the part read) are about to replace a file the game could not read
+            // whole: keep it beside.
+            if ((g_app.m_configUnreadable || g_app.m_configCutShort) && KeepUnreadableConfig(configPath) &&
+                g_pConsole != nullptr)
                 g_pConsole->Print("The unreadable configuration file is kept as %s.bad", kConfigFileName);
             // A failed write keeps the old file; the game has nobody to tell at this point.
             if (config && !SaveConfig(configPath, *config) && g_pConsole != nullptr)

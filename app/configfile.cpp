@@ -97,12 +97,16 @@ void MakeConfigWritable()
     AllowOwnerToWrite(path.c_str());
 }
 
-std::unique_ptr<CBlock> LoadConfig(const std::string& path, bool* unreadable)
+std::unique_ptr<CBlock> LoadConfig(const std::string& path, bool* unreadable, bool* cutShort)
 {
     CBlock* loaded = nullptr;
-    const bool read = !path.empty() && LoadBlockFile(path.c_str(), loaded, kConfigMaxNestLevel) && loaded != nullptr;
+    bool readToEnd = false;
+    const bool read =
+        !path.empty() && LoadBlockFile(path.c_str(), loaded, kConfigMaxNestLevel, &readToEnd) && loaded != nullptr;
     if (unreadable != nullptr)
         *unreadable = !read && !path.empty() && ResolvedPathExists(path.c_str());
+    if (cutShort != nullptr)
+        *cutShort = read && !readToEnd;
     if (read)
         return std::unique_ptr<CBlock>(loaded);
     return BuildDefaultConfig();

@@ -23,12 +23,13 @@ void MakeConfigWritable();
 std::unique_ptr<CBlock> BuildDefaultConfig();
 
 // Reads the configuration file, or builds the defaults when there is no readable file.
-// When given, unreadable tells whether a file was there but could not be read.
-std::unique_ptr<CBlock> LoadConfig(const std::string& path, bool* unreadable = nullptr);
+// When given, unreadable tells whether a file was there but could not be read, and cutShort
+// whether it was read only up to a syntax error (what came before it is used).
+std::unique_ptr<CBlock> LoadConfig(const std::string& path, bool* unreadable = nullptr, bool* cutShort = nullptr);
 
-// Copies a configuration file that could not be read to the same name with ".bad" added, so
-// that the defaults written over it at exit lose nothing the player may want back. False
-// when there is nothing to keep (an empty file) or the copy cannot be written.
+// Copies a configuration file that could not be read, or not to its end, to the same name
+// with ".bad" added, so that the file written over it at exit loses nothing the player may
+// want back. False when there is nothing to keep (an empty file) or the copy cannot be written.
 bool KeepUnreadableConfig(const std::string& path);
 
 // The block written back at shutdown: r_renderer first, then each running service's own keys.

@@ -1,14 +1,18 @@
 #include "dataerror.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "console.h"
+#include "window.h"
 
 namespace
 {
 const char* g_pCurrentDataFile = nullptr;
+// The last problem noted and not yet taken.
+bool g_haveProblem = false;
+std::string g_problemFile;
+std::string g_problem;
 } // namespace
 
 CDataFileScope::CDataFileScope(const char* path) : m_pPrevious(g_pCurrentDataFile)
@@ -36,7 +40,25 @@ void EndWithDataError(const char* problem)
     else
         CConsole::AppendLogLine(line.c_str());
     std::fprintf(stderr, "%s\n", line.c_str());
-    std::fflush(stderr);
-    // No unwinding: the game cannot go on without its data, and the console has its line.
-    std::exit(kDataErrorExitCode);
+    // No unwinding and no static teardown: the error can come in the middle of loading a level,
+    // whose half-built objects would be torn down after the services they use are gone. The
+    // console has its line; the process ends here.
+    EndProcessNow(kDataErrorExitCode);
+}
+
+void NoteDataProblem(const std::string& file, const std::string& problem)
+{
+    g_problemFile = file;
+    g_problem = problem;
+    g_haveProblem = true;
+}
+
+bool TakeDataProblem(std::string& file, std::string& problem)
+{
+    if (!g_haveProblem)
+        return false;
+    file = g_problemFile;
+    problem = g_problem;
+    g_haveProblem = false;
+    return true;
 }

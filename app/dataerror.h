@@ -3,6 +3,8 @@
 // program at once, always the same way: one console line naming the file and what is
 // missing, the same line on stderr, and the exit code kDataErrorExitCode.
 
+#include <string>
+
 constexpr int kDataErrorExitCode = 2;
 
 // Names the data file whose blocks are being read, for the report of EndWithDataError.
@@ -26,3 +28,10 @@ const char* GetCurrentDataFile();
 // no console yet). The problem is the program's own text
 // (it names the key or keyword); it is printed as it stands, never read as a format.
 [[noreturn]] void EndWithDataError(const char* problem);
+
+// A data file that a reader could not use, noted where the reader found out: its result only
+// says that it failed, and a caller that cannot go on without the file (the start-up skin, say)
+// then names the file and what is wrong with it.
+void NoteDataProblem(const std::string& file, const std::string& problem);
+// Hands over the last problem noted and forgets it; false when none was noted since.
+bool TakeDataProblem(std::string& file, std::string& problem);

@@ -5,6 +5,7 @@
 #include "appservices.h"
 #include "audiointerface.h"
 #include "clock.h"
+#include "dataerror.h"
 #include "file.h"
 #include "flowgrid.h"
 #include "leveldef.h"
@@ -22,6 +23,14 @@ constexpr const char* kEffectsFile = "data\\effect.txt";
 constexpr const char* kHudFile = "data\\hud.txt";
 constexpr const char* kBackgroundFile = "data\\init0.txt";
 constexpr const char* kBackgroundBlock = "proc1";
+
+// A level the game cannot start ends the run, naming the file and what is wrong with it,
+// rather than leaving the player in front of an empty screen.
+[[noreturn]] void EndWithLevelDataError(const CLevelDef& level)
+{
+    const CDataFileScope scope(level.GetProblemFile().c_str());
+    EndWithDataError(level.GetProblem().c_str());
+}
 } // namespace
 
 CGame* CreateGame()
@@ -177,12 +186,14 @@ bool CGame::StartLevel()
 
     m_pLevelDef = std::make_unique<CLevelDef>();
     const int32_t level = m_pZoneManager != nullptr ? m_pZoneManager->GetCurrentLevelNumber() : 1;
-    m_pLevelDef->ReadLevel(level);
+    if (!m_pLevelDef->ReadLevel(level))
+        EndWithLevelDataError(*m_pLevelDef);
 
     m_pQuadTree = std::make_unique<CQuadTree>();
     if (!m_pQuadTree->Init(m_pLevelDef->GetWorldWidth(), m_pLevelDef->GetTreeDepth()))
         return fail();
-    m_pLevelDef->ReadContents();
+    if (!m_pLevelDef->ReadContents())
+        EndWithLevelDataError(*m_pLevelDef);
 
     m_pFlowGrid = std::make_unique<CFlowGrid>();
     if (!m_pFlowGrid->Init(m_pLevelDef->GetWorldWidth()))

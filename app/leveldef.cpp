@@ -6,7 +6,11 @@
 #include "blockfile.h"
 #include "blocktree.h"
 #include "camera.h"
+#include "dataerror.h"
+#include "file.h"
 #include "game.h"
+#include "paths.h"
+#include "quadtree.h"
 #include "effectsinterface.h"
 #include "shipinterface.h"
 #include "textparse.h"
@@ -23,6 +27,21 @@ bool StartsWith(const char16_t* start, const char16_t* name)
     while (name[length] != 0)
         ++length;
     return WideStrNICmp(start, name, length) == 0;
+}
+
+// Whether a block file has a top-level block whose name begins with the given name.
+bool HoldsBlockNamed(const char* path, const char16_t* name)
+{
+    std::unique_ptr<char16_t[]> text;
+    CLinkedList<const char16_t*> starts;
+    if (!LoadBlockFileChunks(path, text, starts))
+        return false;
+    bool found = false;
+    starts.ResetCursor();
+    const char16_t* start = nullptr;
+    for (; !found && starts.GetCurrent(start); starts.Next())
+        found = StartsWith(start, name);
+    return found;
 }
 
 // A value holds at most 256 characters, so a buffer of 257 takes any file name whole.
@@ -48,13 +67,42 @@ void CLevelDef::FreeText()
     m_pLevelText.reset();
 }
 
-void CLevelDef::ReadLevel(int32_t levelNumber)
+bool CLevelDef::Fail(const std::string& file, const std::string& problem)
+{
+    m_problemFile = file;
+    m_problem = problem;
+    FreeText();
+    return false;
+}
+
+bool CLevelDef::CheckNamedFile(const char* key, const std::string& path, bool fromData)
+{
+    if (path.empty())
+        return Fail(m_levelFile, std::string("no ") + key);
+    // Data names files relative to the game's folder, as "#include" does: a level must not
+    // make the game read whatever lies elsewhere on the machine.
+    if (fromData && !IsContainedRelativePath(path.c_str()))
+        return Fail(m_levelFile, std::string(key) + " \"" + path +
+                                     "\" refused: only relative paths without \"..\" are allowed");
+    const std::string unusable = DescribeUnusableFile(path.c_str(), kMaxBlockFileBytes);
+    if (!unusable.empty())
+        return Fail(path, unusable);
+    return true;
+}
+
+bool CLevelDef::ReadLevel(int32_t levelNumber)
 {
     FreeText();
+    m_problemFile.clear();
+    m_problem.clear();
     char path[32];
     std::snprintf(path, sizeof path, "data\\init%i.txt", static_cast<int>(levelNumber));
+    m_levelFile = path;
     if (!LoadBlockFileChunks(path, m_pLevelText, m_blockStarts))
-        return;
+    {
+        const std::string unusable = DescribeUnusableFile(path, kMaxBlockFileBytes);
+        return Fail(m_levelFile, unusable.empty() ? "cannot be read as a block file" : unusable);
+    }
 
     m_blockStarts.ResetCursor();
     const char16_t* start = nullptr;
@@ -65,7 +113,7 @@ void CLevelDef::ReadLevel(int32_t levelNumber)
         const char16_t* position = start;
         CBlock* block = nullptr;
         if (!ParseBlock(position, block, "", 0, 64))
-            return;
+            return Fail(m_levelFile, "the LEVEL block does not parse");
         block->GetInt(u"worldWidth", m_worldWidth);
         block->GetInt(u"treeDepth", m_treeDepth);
         block->GetInt(u"totalAsteroidMass", m_totalAsteroidMass);
@@ -79,13 +127,22 @@ void CLevelDef::ReadLevel(int32_t levelNumber)
         if (game != nullptr)
             game->GetCamera()->SetLag(lag);
         FreeBlock(block);
-        return;
+        if (m_worldWidth < 1 || m_worldWidth > kMaxWorldWidth)
+            return Fail(m_levelFile, "worldWidth " + std::to_string(m_worldWidth) + " is outside 1 to " +
+                                         std::to_string(kMaxWorldWidth));
+        if (m_treeDepth < 0 || m_treeDepth > CQuadTree::kMaxDepth)
+            return Fail(m_levelFile, "treeDepth " + std::to_string(m_treeDepth) + " is outside 0 to " +
+                                         std::to_string(CQuadTree::kMaxDepth));
+        return true;
     }
+    return Fail(m_levelFile, "no LEVEL block");
 }
 
-void CLevelDef::ReadContents()
+bool CLevelDef::ReadContents()
 {
     CGame* game = GetGame();
+    // The definitions' own errors name the level file.
+    const CDataFileScope scope(m_levelFile.c_str());
 
     m_blockStarts.ResetCursor();
     const char16_t* start = nullptr;
@@ -99,9 +156,13 @@ void CLevelDef::ReadContents()
 
         const char16_t* position = start;
         CBlock* block = nullptr;
+        // A level with a block cut short would play without its rocks or the player's ship.
         if (!ParseBlock(position, block, "", 0, 64))
-            break;
+            return Fail(m_levelFile, std::string("the ") +
+                                         (asteroids ? "ASTEROID_DEFS" : starfield ? "STARFIELD" : "LEVEL") +
+                                         " block does not parse");
 
+        bool read = true;
         if (asteroids)
         {
             GetEffectsInterface().LoadAsteroidDefs(*block);
@@ -112,32 +173,56 @@ void CLevelDef::ReadContents()
         }
         else
         {
-            m_componentFile = GetText(*block, "playerShipResFile", std::string());
-            m_pComponentLibrary = GetShipInterface().CreateComponentLibrary();
-            if (m_pComponentLibrary != nullptr)
-            {
-                m_pComponentLibrary->LoadComponents(m_componentFile.c_str());
-                m_pComponentLibrary->CheckComponents();
-            }
-
-            // A missing design file keeps the name read before it, as the value reader
-            // leaves its output alone.
-            m_shipConfigFile = GetText(*block, "playerShipCfgFile", m_componentFile);
-            if (game != nullptr && !game->GetPlayerShipFile().empty())
-            {
-                std::string documents;
-                if (!GetUserDocumentsFolder(documents))
-                    documents.clear();
-                m_shipConfigFile = documents + "\\orbitfall\\" + game->GetPlayerShipFile();
-            }
-            if (game != nullptr && game->GetPlayState().m_quickAction)
-                m_shipConfigFile = "data\\quickShip.txt";
-            if (game != nullptr && game->GetPlayState().m_survival)
-                m_shipConfigFile = "data\\survivalShips.txt";
-            if (m_pComponentLibrary != nullptr)
-                m_pComponentLibrary->LoadShipConfigs(m_shipConfigFile.c_str());
+            read = ReadShipFiles(*block, game);
         }
         FreeBlock(block);
+        if (!read)
+            return false;
     }
     FreeText();
+    return true;
+}
+
+bool CLevelDef::ReadShipFiles(CBlock& block, CGame* game)
+{
+    m_componentFile = GetText(block, "playerShipResFile", std::string());
+    if (!CheckNamedFile("playerShipResFile", m_componentFile, true))
+        return false;
+    m_pComponentLibrary = GetShipInterface().CreateComponentLibrary();
+    if (m_pComponentLibrary != nullptr)
+    {
+        m_pComponentLibrary->LoadComponents(m_componentFile.c_str());
+        m_pComponentLibrary->CheckComponents();
+    }
+
+    // A missing design file keeps the name read before it, as the value reader leaves its
+    // output alone.
+    m_shipConfigFile = GetText(block, "playerShipCfgFile", m_componentFile);
+    bool fromData = true;
+    if (game != nullptr && !game->GetPlayerShipFile().empty())
+    {
+        std::string documents;
+        if (!GetUserDocumentsFolder(documents))
+            documents.clear();
+        m_shipConfigFile = documents + "\\orbitfall\\" + game->GetPlayerShipFile();
+        fromData = false;
+    }
+    if (game != nullptr && game->GetPlayState().m_quickAction)
+    {
+        m_shipConfigFile = "data\\quickShip.txt";
+        fromData = false;
+    }
+    if (game != nullptr && game->GetPlayState().m_survival)
+    {
+        m_shipConfigFile = "data\\survivalShips.txt";
+        fromData = false;
+    }
+    if (!CheckNamedFile("playerShipCfgFile", m_shipConfigFile, fromData))
+        return false;
+    // Without a single design the player would have no ship to fly.
+    if (!HoldsBlockNamed(m_shipConfigFile.c_str(), u"SHIP_CONFIG"))
+        return Fail(m_shipConfigFile, "no SHIP_CONFIG block");
+    if (m_pComponentLibrary != nullptr)
+        m_pComponentLibrary->LoadShipConfigs(m_shipConfigFile.c_str());
+    return true;
 }

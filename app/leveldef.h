@@ -11,6 +11,8 @@
 
 #include "linkedlist.h"
 
+class CBlock;
+class CGame;
 class CGameComponents;
 
 class CLevelDef
@@ -22,11 +24,21 @@ public:
     ~CLevelDef();
 
     // First pass over "data\init<level>.txt": the world values. The file's text and the
-    // starts of its blocks stay for the second pass.
-    void ReadLevel(int32_t levelNumber);
+    // starts of its blocks stay for the second pass. False, with the problem noted, when the
+    // file cannot be read, holds no LEVEL block that parses, or describes a world the game
+    // cannot build.
+    bool ReadLevel(int32_t levelNumber);
     // Second pass: asteroid definitions, starfield, components and ship designs; the text
-    // is freed afterwards.
-    void ReadContents();
+    // is freed afterwards. False, with the problem noted, when one of those blocks does not
+    // parse or a file the level names for the player's ship cannot be used. Errors inside
+    // the definitions end the program on the spot, naming the level file.
+    bool ReadContents();
+
+    // The file and the reason behind the last false answer, for the data error that ends the
+    // run: a level the game cannot start must never leave a blank screen.
+    const std::string& GetProblemFile() const { return m_problemFile; }
+    const std::string& GetProblem() const { return m_problem; }
+    const std::string& GetLevelFile() const { return m_levelFile; }
 
     CGameComponents* GetComponentLibrary() const { return m_pComponentLibrary.get(); }
 
@@ -41,8 +53,16 @@ public:
     const std::string& GetComponentFile() const { return m_componentFile; }
     const std::string& GetShipConfigFile() const { return m_shipConfigFile; }
 
+    // The widest world: a node stores its asteroids' positions in 12 bits.
+    static constexpr int32_t kMaxWorldWidth = 4096;
+
 private:
     void FreeText();
+    bool Fail(const std::string& file, const std::string& problem);
+    // Checks a file the LEVEL block names (or the game chose) before its reader sees it.
+    bool CheckNamedFile(const char* key, const std::string& path, bool fromData);
+    // The LEVEL block's part of the second pass: the component library and the ship designs.
+    bool ReadShipFiles(CBlock& block, CGame* game);
 
     int32_t m_worldWidth = 0;
     int32_t m_treeDepth = 0;
@@ -56,4 +76,7 @@ private:
     std::unique_ptr<CGameComponents> m_pComponentLibrary;
     std::string m_componentFile;
     std::string m_shipConfigFile;
+    std::string m_levelFile;
+    std::string m_problemFile;
+    std::string m_problem;
 };

@@ -1,9 +1,9 @@
-// The busiest frame of play so far, as the program runs it headless: level 1 from quick action
+// The busiest frame of play so far, as the program runs it headless: level 1 from the quick start
 // with the player's ship flying through its asteroid field, every one of the effect manager's 300
 // managed emitters running (the ship's own, the rest started around it; the "emitters" counter
 // gives the rest) and every sprite drawn, the frame's GPU work finished before the clock stops.
-// The object frame's benchmark beside it shows what the objects alone cost; the README gives the
-// frame's share of the 40 ms a frame may take.
+// Beside it the same quads drawn by a plain loop, and the object frame's benchmark shows what the
+// objects alone cost; the README gives the frame's share of the 40 ms a frame may take.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -12,17 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "application.h"
-#include "clock.h"
 #include "effectmanager.h"
 #include "effectsinterface.h"
-#include "game.h"
+#include "framecapture.h"
 #include "gamecontrols.h"
 #include "glentrypoints.h"
-#include "menuflow.h"
-#include "objectmanager.h"
-#include "platformdoubles.h"
-#include "playservices.h"
+#include "levelbench.h"
+#include "renderer.h"
+#include "window.h"
 
 namespace
 {
@@ -65,68 +62,69 @@ int32_t StartEmitters(CGameEffects& effects, const CVector2& centre)
     return running;
 }
 
+// Makes the busiest frame: the extra glow loaded, every managed emitter started around the
+// ship, which turns and thrusts for a second so that its engine, flame and loadout are busy.
+int32_t MakeBusiest(CHeadlessLevel& level)
+{
+    CGame& game = *GetGame();
+    const std::string extra = std::string(level.GetFolder()) + "/bench.txt";
+    std::ofstream(extra) << kBenchEffect;
+    if (auto* manager = dynamic_cast<CEffectManager*>(game.GetEffectManager()))
+        manager->LoadEffectFile(extra.c_str());
+    const int32_t emitters = StartEmitters(*game.GetEffectManager(), level.GetShip().GetPosition());
+    game.GetControls()->MarkDown(4);
+    for (int i = 0; i < 25; ++i)
+        AppFrame();
+    return emitters;
+}
+
 void BM_BusiestFrame(benchmark::State& state)
 {
-    char folder[] = "/tmp/orbitfall_bench_XXXXXX";
-    if (mkdtemp(folder) == nullptr)
-    {
-        state.SkipWithError("no temporary folder");
-        return;
-    }
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    setenv("XDG_DATA_HOME", folder, 1);
-    setenv("XDG_RUNTIME_DIR", folder, 1);
-    const std::filesystem::path before = std::filesystem::current_path();
-    std::filesystem::current_path(std::filesystem::path(ORBITFALL_DATA_DIR).parent_path());
     // Frames are not held to 40 ms: the limiter sleeps on a clock that only counts.
-    CManualClock clock(1000);
-    SetClock(&clock);
-    CPlayServiceFactory factory;
-    SetServiceFactory(&factory);
-    if (!AppStartup())
+    CHeadlessLevel level(state, false, false);
+    if (!level.IsReady())
+        return;
+    CGame& game = *GetGame();
+    const int32_t emitters = MakeBusiest(level);
+    for (auto _ : state)
     {
-        state.SkipWithError("the program did not start");
+        game.GetControls()->MarkDown(4);
+        AppFrame();
+        g_pGL->glFinish();
+        level.ForgetSleeps();
     }
-    else
+    state.counters["emitters"] = emitters;
+}
+
+// The plain reference: the quads of one busiest frame, taken as the game drew them, drawn again
+// every frame by a plain loop (the same array draws, built once) on the same context.
+void BM_BusiestFramePlainQuads(benchmark::State& state)
+{
+    CHeadlessLevel level(state, false, false);
+    if (!level.IsReady())
+        return;
+    MakeBusiest(level);
+    std::vector<CCapturedDraw> draws;
+    size_t vertices = 0;
     {
-        // From the main menu into quick action, the ship warped in.
-        const bool playing = ShowMainMenu() && StartQuickActionFromMenu();
-        CGame& game = *GetGame();
-        CGameObject* ship = nullptr;
-        CObjectManager* objects = game.GetObjectManager();
-        if (!playing || objects == nullptr || !objects->FindObject(*game.GetPlayerShipId(), ship))
-        {
-            state.SkipWithError("no ship in play");
-        }
-        else
-        {
-            const std::string extra = std::string(folder) + "/bench.txt";
-            std::ofstream(extra) << kBenchEffect;
-            if (auto* manager = dynamic_cast<CEffectManager*>(game.GetEffectManager()))
-                manager->LoadEffectFile(extra.c_str());
-            const int32_t emitters = StartEmitters(*game.GetEffectManager(), ship->GetPosition());
-            // The ship turns and thrusts all the while: its engine, flame and loadout are busy.
-            game.GetControls()->MarkDown(4);
-            for (int i = 0; i < 25; ++i)
-                AppFrame();
-            for (auto _ : state)
-            {
-                game.GetControls()->MarkDown(4);
-                AppFrame();
-                g_pGL->glFinish();
-                clock.ClearSleeps();
-            }
-            state.counters["emitters"] = emitters;
-        }
-        AppShutdown();
+        CFrameCapture capture;
+        GetGame()->GetControls()->MarkDown(4);
+        AppFrame();
+        draws = capture.GetDraws();
+        vertices = capture.GetVertexCount();
     }
-    SetServiceFactory(nullptr);
-    SetClock(nullptr);
-    std::filesystem::current_path(before);
-    std::error_code error;
-    std::filesystem::remove_all(folder, error);
+    CPlatformWindow* window = g_pRenderer->GetWindowHandle();
+    for (auto _ : state)
+    {
+        g_pGL->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        DrawCapturedPlain(draws);
+        window->SwapBuffers();
+        g_pGL->glFinish();
+    }
+    state.counters["quads"] = static_cast<double>(vertices / 6);
+    state.counters["draws"] = static_cast<double>(draws.size());
 }
 } // namespace
 
 BENCHMARK(BM_BusiestFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BusiestFramePlainQuads)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,6 @@
 // The cost of a contact test between two objects' chains of collision shapes, beside the
-// plain way of doing the same work: one circle test when the objects are apart, every pair
-// of circles with the nearest contact kept when they touch.
+// plain way of doing the same work: one circle test when the objects are apart; when they touch,
+// the pairs of circles the chain's root gates let through, with the nearest contact kept.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -55,8 +55,10 @@ void BM_ChainTest(benchmark::State& state)
     state.SetLabel(state.range(0) != 0 ? "touching" : "apart");
 }
 
-// The reference: the same circles as plain arrays; one circle test for the roots, then every
-// pair of inner circles, keeping the contact nearest a's centre.
+// The reference: the same circles as plain arrays, gated as the chain gates them: the roots
+// first; then the root of a against b's circles, ending there when it touches none; then each
+// circle of a that reaches b's root against every circle of b, keeping the contact nearest a's
+// centre.
 void BM_PlainCircles(benchmark::State& state)
 {
     std::vector<CVector2> centresA;
@@ -75,11 +77,21 @@ void BM_PlainCircles(benchmark::State& state)
         CVector2 normal;
         CVector2 point;
         bool hit = false;
+        bool rootReaches = false;
         if (IntersectCircles(originA, kRootRadius, originB, kRootRadius, normal, point))
+        {
+            for (const CVector2& b : centresB)
+                rootReaches = rootReaches || IntersectCircles(originA, kRootRadius, b, kShapeRadius, normal, point);
+        }
+        if (rootReaches)
         {
             float nearest = 0.0f;
             for (const CVector2& a : centresA)
             {
+                CVector2 gateNormal;
+                CVector2 gatePoint;
+                if (!IntersectCircles(a, kShapeRadius, originB, kRootRadius, gateNormal, gatePoint))
+                    continue;
                 for (const CVector2& b : centresB)
                 {
                     CVector2 pairNormal;

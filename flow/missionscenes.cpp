@@ -2,11 +2,15 @@
 // and what it takes from the game while it plays.
 #include "missioncontroller.h"
 
+#include <string>
+
 #include "animation.h"
 #include "animationmanager.h"
 #include "appservices.h"
 #include "clock.h"
+#include "console.h"
 #include "coreaudio.h"
+#include "file.h"
 #include "frontend.h"
 #include "game.h"
 #include "inputinterface.h"
@@ -35,6 +39,13 @@ void ShowCursor()
 bool IsBlockingIndex(int32_t index)
 {
     return index < SCENE_FIRST_NONBLOCKING || index > SCENE_LAST_NONBLOCKING;
+}
+
+// A scene that is not shown says so once in the log, naming its file.
+void LogSkippedScene(const char* file, const std::string& problem)
+{
+    if (g_pConsole != nullptr)
+        g_pConsole->Print("%s: %s; the cinematic is skipped", file, problem.c_str());
 }
 } // namespace
 
@@ -91,7 +102,9 @@ void CMissionController::PlayScene(int32_t index, bool offsetLayers, int32_t sta
     uint32_t slot = 0;
     if (!player.LoadAnimation(scene->m_file, slot))
     {
-        // Nothing plays: the camera goes back where it was.
+        // Nothing plays: the camera goes back where it was, and the log says why.
+        const std::string unusable = DescribeUnusableFile(scene->m_file, CAnimation::kMaxFileBytes);
+        LogSkippedScene(scene->m_file, unusable.empty() ? "cannot be read as a cinematic" : unusable);
         RestoreAfterScene();
         return;
     }
@@ -103,6 +116,8 @@ void CMissionController::PlayScene(int32_t index, bool offsetLayers, int32_t sta
     if (!player.BindAnimation(slot))
     {
         // Its sheets or sounds are missing: it plays nothing and holds nothing back.
+        const CAnimation* animation = player.GetAnimation(slot);
+        LogSkippedScene(scene->m_file, animation != nullptr ? animation->GetBindFailure() : "cannot be bound");
         player.UnbindAnimation(slot);
         RestoreAfterScene();
         return;

@@ -138,7 +138,11 @@ void ReadAsteroidDef(CAsteroidDef& def, const CBlock& block, AsteroidKind kind, 
     if (big)
         def.m_bigSprite.Load(block);
     else if (!def.m_sprite.Load(RequireBlock(block, "sprite"), true))
-        EndWithSpriteDataError("the \"sprite\" block names no sheet that loads");
+    {
+        char sheet[CBlockValue::kMaxValue + 1] = {};
+        RequireBlock(block, "sprite").GetString("spriteFile", sheet, sizeof sheet);
+        EndWithSpriteDataError("the \"sprite\" block's sheet \"%s\" does not load", sheet);
+    }
     def.m_collision = ReadCollisionShapes(RequireBlock(block, "collision"));
 }
 

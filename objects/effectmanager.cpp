@@ -6,9 +6,11 @@
 
 #include "blockfile.h"
 #include "blocktree.h"
+#include "console.h"
 #include "dataerror.h"
 #include "effectdef.h"
 #include "effectlog.h"
+#include "file.h"
 #include "emitter.h"
 #include "gamecontext.h"
 #include "linkedlist.h"
@@ -36,6 +38,16 @@ bool BlockNameStartsWith(const char16_t* start, const char* prefix)
     return true;
 }
 
+// A list or effect file that does not read, named with what is wrong and what is lost.
+void LogUnreadableFile(const char* path, const char* lost)
+{
+    if (g_pConsole == nullptr)
+        return;
+    const std::string unusable = path != nullptr ? DescribeUnusableFile(path, kMaxBlockFileBytes) : "missing";
+    g_pConsole->Print("%s: %s; %s", path != nullptr ? path : "(no effect list named)",
+                      unusable.empty() ? "cannot be read as a block file" : unusable.c_str(), lost);
+}
+
 // The game-flow mode of the station menu, during which nothing in play moves.
 constexpr int32_t kStationMenuMode = 2;
 } // namespace
@@ -45,10 +57,15 @@ CEffectManager::CEffectManager(const char* path)
     m_definitions.reserve(kMaxDefinitions);
     std::unique_ptr<char16_t[]> text;
     CLinkedList<const char16_t*> starts;
-    // A missing list gives no effects: every spawn finds nothing.
+    // A list that cannot be read gives no effects: every spawn finds nothing, and the log says
+    // why once here.
     if (path == nullptr || !LoadBlockFileChunks(path, text, starts))
+    {
+        LogUnreadableFile(path, "no effect is shown");
         return;
+    }
     CDataFileScope scope(path);
+    bool listed = false;
     starts.ResetCursor();
     const char16_t* start = nullptr;
     for (; starts.GetCurrent(start); starts.Next())
@@ -59,6 +76,7 @@ CEffectManager::CEffectManager(const char* path)
         CBlock* block = nullptr;
         if (!ParseBlock(position, block, "", 0, kBlockFileMaxNestLevel))
             continue;
+        listed = true;
         int32_t count = 0;
         block->GetInt("numEffects", count);
         for (int32_t i = 0; i < count; ++i)
@@ -66,13 +84,19 @@ CEffectManager::CEffectManager(const char* path)
             char key[24];
             std::snprintf(key, sizeof(key), "effect%d", static_cast<int>(i));
             char file[260] = {};
-            // A count beyond the listed files ends with the last one listed.
+            // Every index up to the count is read: a list that skips one still loads the rest.
             if (!block->GetString(key, file, sizeof(file)))
-                break;
+            {
+                if (g_pConsole != nullptr)
+                    g_pConsole->Print("%s: the effect list has no %s; the files after it are still read", path, key);
+                continue;
+            }
             LoadEffectFile(file);
         }
         FreeBlock(block);
     }
+    if (!listed && g_pConsole != nullptr)
+        g_pConsole->Print("%s: no EFFECT_CACHE block that parses; no effect is shown", path);
 }
 
 CEffectManager::~CEffectManager()
@@ -88,8 +112,12 @@ void CEffectManager::LoadEffectFile(const char* path)
     std::unique_ptr<char16_t[]> text;
     CLinkedList<const char16_t*> starts;
     if (!LoadBlockFileChunks(path, text, starts))
+    {
+        LogUnreadableFile(path, "its effects are not shown");
         return;
+    }
     CDataFileScope scope(path);
+    bool any = false;
     starts.ResetCursor();
     const char16_t* start = nullptr;
     for (; starts.GetCurrent(start); starts.Next())
@@ -100,9 +128,12 @@ void CEffectManager::LoadEffectFile(const char* path)
         CBlock* block = nullptr;
         if (!ParseBlock(position, block, "", 0, kBlockFileMaxNestLevel))
             continue;
+        any = true;
         ReadEffectBlock(*block);
         FreeBlock(block);
     }
+    if (!any && g_pConsole != nullptr)
+        g_pConsole->Print("%s: no EFFECT block that parses; its effects are not shown", path);
 }
 
 void CEffectManager::ReadEffectBlock(const CBlock& block)
@@ -167,6 +198,20 @@ CEffectDef* CEffectManager::FindDefinition(const char* name) const
     return nullptr;
 }
 
+void CEffectManager::ReportMissingName(const char* name)
+{
+    // No name at all is how the data says "no effect here".
+    if (name[0] == 0)
+        return;
+    std::string lowered;
+    for (int32_t i = 0; i < CEffectDef::kMaxNameLength && name[i] != 0; ++i)
+        lowered += static_cast<char>(std::tolower(static_cast<unsigned char>(name[i])));
+    if (!m_reportedMissing.insert(lowered).second)
+        return;
+    if (g_pConsole != nullptr)
+        g_pConsole->Print("Effect \"%s\" is defined by no effect file: nothing is shown for it", name);
+}
+
 CEmitter* CEffectManager::SpawnEmitter(const char* name, CGameObject* owner, bool recyclable, bool ownedRecyclable,
                                        bool owned)
 {
@@ -174,7 +219,10 @@ CEmitter* CEffectManager::SpawnEmitter(const char* name, CGameObject* owner, boo
         return nullptr;
     CEffectDef* definition = FindDefinition(name);
     if (definition == nullptr)
+    {
+        ReportMissingName(name);
         return nullptr;
+    }
     CParticleSystem& system = definition->GetSystem();
     CEmitter* emitter = system.AllocEmitter(owner);
     if (emitter == nullptr)

@@ -12,6 +12,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "blastwave.h"
@@ -94,10 +96,15 @@ private:
     bool IsManaged(const CEmitter& emitter) const;
     // Gives every emitter of a new definition its place in the table of ids.
     void RegisterEmitters(CEffectDef& definition);
+    // Logs a name asked for that no effect file defines, once per name: a weapon whose effect
+    // is missing shows nothing, and the line says why without filling the log every frame.
+    void ReportMissingName(const char* name);
 
     std::vector<std::unique_ptr<CEffectDef>> m_definitions;
     CEmitter* m_managed[kMaxManaged] = {};
     CBlastWave m_blastWaves[kNumBlastWaves];
     // Every emitter of every definition, in load order; an id names its place here.
     std::vector<CEmitter*> m_emitterTable;
+    // The missing names already logged, lowered.
+    std::set<std::string> m_reportedMissing;
 };

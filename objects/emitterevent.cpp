@@ -109,8 +109,9 @@ bool CEmitterEvent::Read(const CBlock& block, const char* effectName)
         if (std::strlen(name) > static_cast<size_t>(kMaxEffectName))
             LogEffectProblem(effectName, "%s \"%s\" is longer than %d characters and is cut", key, name,
                              static_cast<int>(kMaxEffectName));
-        std::strncpy(m_triggerEffects[i], name, kMaxEffectName);
-        m_triggerEffects[i][kMaxEffectName] = 0;
+        const size_t length = std::min(std::strlen(name), static_cast<size_t>(kMaxEffectName));
+        std::memcpy(m_triggerEffects[i], name, length);
+        m_triggerEffects[i][length] = 0;
     }
     block.GetVector2("randomInflictDamage", m_randomInflictDamage);
     block.GetFloat("inflictDamageRadius", m_inflictDamageRadius);

@@ -6,10 +6,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <climits>
 #include <cstdlib>
+#include <string>
 
 CDiskFile::~CDiskFile()
 {
@@ -41,6 +43,31 @@ DiskOpenResult CDiskFile::Open(const char* path, DiskOpenMode mode)
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     m_fd = fd;
     return DiskOpenResult::Opened;
+}
+
+DiskOpenResult CDiskFile::OpenUniqueTemporary(const char* target, std::string& tempPath)
+{
+    if (IsOpen() || target == nullptr)
+        return DiskOpenResult::Failed;
+    // Two writers in one folder (two copies of the game, or a tool beside it) must never share
+    // a temporary file: each name is the process's own, and made only when it is free.
+    static std::atomic<uint32_t> s_counter{0};
+    for (int attempt = 0; attempt < 100; ++attempt)
+    {
+        const std::string path = std::string(target) + "." + std::to_string(getpid()) + "-" +
+                                 std::to_string(s_counter.fetch_add(1)) + ".tmp";
+        const int fd = open(path.c_str(), O_CLOEXEC | O_WRONLY | O_CREAT | O_EXCL, 0666);
+        if (fd < 0)
+        {
+            if (errno == EEXIST)
+                continue;
+            return errno == ENOENT ? DiskOpenResult::Missing : DiskOpenResult::Failed;
+        }
+        m_fd = fd;
+        tempPath = path;
+        return DiskOpenResult::Opened;
+    }
+    return DiskOpenResult::Failed;
 }
 
 bool CDiskFile::Close()

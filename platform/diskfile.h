@@ -33,6 +33,10 @@ public:
     CDiskFile& operator=(const CDiskFile&) = delete;
 
     DiskOpenResult Open(const char* path, DiskOpenMode mode);
+    // Creates a new file for writing beside the target, under a name no other writer uses
+    // ("<target>.<process>-<n>.tmp", made only when nothing has that name): the file a write
+    // that replaces the target by renaming goes through. Its name goes back in tempPath.
+    DiskOpenResult OpenUniqueTemporary(const char* target, std::string& tempPath);
     // The descriptor goes even when the system reports an error; the error still fails the call.
     bool Close();
     bool IsOpen() const { return m_fd >= 0; }

@@ -92,12 +92,24 @@ void CSoundMixer::MixBuffer(CSoundBuffer& buffer, float* accumulator, uint32_t f
             {
                 buffer.m_playing = false;
                 position = 0;
+                if (buffer.m_notify)
+                    buffer.m_notify();
                 break;
             }
             position %= end;
         }
     }
     buffer.m_position = position;
+    if (buffer.m_notify && buffer.m_playing)
+    {
+        // The cursor moved step per output frame, in 32.32 fixed point.
+        buffer.m_progress += step * frames;
+        if (buffer.m_progress >= buffer.m_notifyAt)
+        {
+            buffer.m_progress %= buffer.m_notifyAt;
+            buffer.m_notify();
+        }
+    }
 }
 
 bool CSoundFormat::IsValid() const
@@ -160,6 +172,15 @@ bool CSoundBuffer::Unlock()
     // Releases the hold Lock took; the guard releases its own.
     m_mixer->m_mutex.unlock();
     return true;
+}
+
+void CSoundBuffer::SetProgressNotification(uint32_t bytes, std::function<void()> notify)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mixer->m_mutex);
+    const uint64_t frames = bytes / static_cast<uint32_t>(m_format.GetBlockAlign());
+    m_notifyAt = frames << 32;
+    m_notify = frames > 0 ? std::move(notify) : std::function<void()>();
+    m_progress = 0;
 }
 
 bool CSoundBuffer::GetCurrentPosition(uint32_t& playCursor)

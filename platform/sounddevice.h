@@ -11,6 +11,7 @@
 // audio tests exact and repeatable. Every operation takes the device's one lock, so buffers may
 // be used from the streaming threads while the output mixes.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -104,6 +105,13 @@ public:
     uint32_t GetFrequency();
     bool IsLooping();
 
+    // Calls the function each time the play cursor has moved on by the given bytes since the
+    // last call, and when the buffer stops at its end: the thread that refills a ring behind the
+    // cursor sleeps until then instead of polling it. The call comes from the thread that mixes,
+    // with the device's lock held, so the function only signals (it must call nothing of this
+    // layer). An empty function, or 0 bytes, ends the calls.
+    void SetProgressNotification(uint32_t bytes, std::function<void()> notify);
+
 private:
     friend class CSoundDevice;
     friend class CSoundMixer;
@@ -122,6 +130,11 @@ private:
     bool m_playing = false;
     bool m_looping = false;
     bool m_locked = false;
+    // The progress notification: m_notify is called each time the cursor has moved on by
+    // m_notifyAt (frames in 32.32 fixed point); m_progress is the way made since.
+    std::function<void()> m_notify;
+    uint64_t m_notifyAt = 0;
+    uint64_t m_progress = 0;
 };
 
 // A mixer of buffers. This base has no output: Mix is called by whoever wants frames (the SDL

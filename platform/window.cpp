@@ -6,6 +6,10 @@
 #include "sdlwindow.h"
 #include "utf8.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 #include <vector>
 
 namespace
@@ -20,6 +24,7 @@ int32_t s_pointerCount = 0;
 InputEventObserver s_observer = nullptr;
 void* s_observerUser = nullptr;
 std::vector<CPlatformWindow*> s_windows;
+std::string s_videoFailure;
 
 CPlatformWindow* FindWindow(uint32_t windowId)
 {
@@ -80,12 +85,36 @@ void StopEventQueue()
 
 bool StartVideoSubsystem()
 {
-    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        return false;
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0)
+    {
+        s_videoFailure.clear();
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        {
+            s_videoFailure = std::string("The video system did not start: ") + SDL_GetError();
+            return false;
+        }
+        // SDL falls back on a driver that draws nowhere when no display answers. Only a run
+        // that asks for one by name (the tests, a headless measurement) may have it.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const bool drawsNowhere =
+            driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+        if (drawsNowhere && std::getenv("SDL_VIDEODRIVER") == nullptr)
+        {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            s_videoFailure = "No display could be reached: neither DISPLAY nor WAYLAND_DISPLAY names one that "
+                             "answers (to run without a display, set SDL_VIDEODRIVER=offscreen)";
+            return false;
+        }
+    }
     // The game decides itself what closing its window means.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     ++s_videoStarts;
     return true;
+}
+
+const char* GetVideoStartFailure()
+{
+    return s_videoFailure.c_str();
 }
 
 void StopVideoSubsystem()
@@ -138,6 +167,19 @@ void QuitPlatformForExit()
 {
     if (!s_glLibraryKept)
         SDL_Quit();
+}
+
+void EndProcessNow(int exitCode)
+{
+    for (CPlatformWindow* window : s_windows)
+    {
+        SDL_Window* sdlWindow = GetSDLWindow(*window);
+        if (sdlWindow != nullptr && (SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_FULLSCREEN) != 0)
+            SDL_SetWindowFullscreen(sdlWindow, 0);
+    }
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(exitCode);
 }
 
 void SetPixelFormatAttributes(const CPixelFormat& requested)

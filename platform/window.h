@@ -93,8 +93,12 @@ void SetInputEventObserver(InputEventObserver observer, void* user);
 bool StartEventQueue();
 void StopEventQueue();
 
-// Starts and stops the video subsystem; counted, so every start needs one stop.
+// Starts and stops the video subsystem; counted, so every start needs one stop. Without a
+// driver named in SDL_VIDEODRIVER, a start that finds no display fails rather than running on
+// the offscreen driver, where the game would play unseen.
 bool StartVideoSubsystem();
+// Why the last start of the video subsystem failed; empty when it did not.
+const char* GetVideoStartFailure();
 void StopVideoSubsystem();
 
 // Loads the system's GL library (starting the video subsystem for it); the entry points
@@ -106,6 +110,11 @@ void UnloadGLLibrary();
 // losing its global state, and shutting the video down with the driver still loaded drops the
 // record of it.
 void QuitPlatformForExit();
+// Ends the process at once with the exit code, running no destructors and no exit handlers: for
+// a fatal error met while the game's objects are half built or being torn down, whose static
+// teardown would reach services already gone. A fullscreen window first gives the desktop its
+// own display mode back, which the system does not do for a process that simply ends.
+[[noreturn]] void EndProcessNow(int exitCode);
 
 // Sets the attributes the next window's context will ask for: 32 or 24 bits ask for
 // 8/8/8, 16 (and anything else) for 5/6/5; double buffered, compatibility profile.

@@ -68,6 +68,25 @@ bool CShipConfig::Refuse(const char* fileName, const char* reason) const
     return false;
 }
 
+bool CShipConfig::IsStorableIdent(const std::string& name)
+{
+    if (name.empty() || name.size() > static_cast<size_t>(kMaxIdent) || name.front() == ' ' ||
+        name.back() == ' ' || name.front() == '{' || name.find("//") != std::string::npos)
+        return false;
+    for (char c : name)
+        if (c < 32 || c > 126)
+            return false;
+    return true;
+}
+
+bool CShipConfig::SetIdent(const std::string& name)
+{
+    if (!IsStorableIdent(name))
+        return false;
+    m_ident = name;
+    return true;
+}
+
 bool CShipConfig::Parse(const CBlock& block, const char* fileName)
 {
     CValueText text = {};

@@ -60,6 +60,14 @@ public:
     // the design.
     bool Parse(const CBlock& block, const char* fileName);
 
+    // Whether the ships file gives a name back unchanged, where a value line loses "//" with
+    // everything after it and the blanks around it: 1 to kMaxIdent characters of printable
+    // 7-bit text, blanks only inside it, no "//", and no "{" first (a line whose value starts
+    // with one reads as a block). The name entry refuses every other name.
+    static bool IsStorableIdent(const std::string& name);
+    // Names the design; false, and the name unchanged, for a name IsStorableIdent refuses.
+    bool SetIdent(const std::string& name);
+
     // Group 1 is weapon group 1; any other value means group 2.
     bool IsInWeaponGroup(int32_t group, int32_t podIndex) const;
     CWeaponGroup& GetWeaponGroup(int32_t group) { return group == 1 ? m_weaponGroup1 : m_weaponGroup2; }

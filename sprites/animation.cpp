@@ -2,6 +2,7 @@
 
 #include "bytereader.h"
 #include "file.h"
+#include "textparse.h"
 #include "spritegroup.h"
 #include "spritemanager.h"
 
@@ -177,21 +178,43 @@ void CAnimation::Step()
         m_currentFrame = m_startFrame;
 }
 
+namespace
+{
+// An item's file name as 7-bit text, for a log line.
+std::string NarrowName(const CWideString& name)
+{
+    std::string text;
+    for (uint32_t i = 0; name.GetBuffer() != nullptr && name.GetBuffer()[i] != 0; ++i)
+        text += NarrowUnit(name.GetBuffer()[i]);
+    return text;
+}
+} // namespace
+
 bool CAnimation::Bind()
 {
+    m_bindFailure.clear();
     CSpriteManager* sprites = g_pSpriteManager;
     if (!m_sprites.empty())
     {
         if (sprites == nullptr)
+        {
+            m_bindFailure = "no sprite manager for its sprites";
             return false;
+        }
         m_pBoundManager = sprites;
         for (const auto& sprite : m_sprites)
             if (!sprite->Bind(*this, *sprites))
+            {
+                m_bindFailure = "its sprite \"" + NarrowName(sprite->GetName()) + "\" cannot be made";
                 return false;
+            }
     }
     for (const auto& sound : m_sounds)
         if (!sound->Bind())
+        {
+            m_bindFailure = "its sound \"" + NarrowName(sound->GetName()) + "\" cannot be loaded";
             return false;
+        }
     return true;
 }
 

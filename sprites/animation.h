@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "animsound.h"
@@ -54,8 +55,10 @@ public:
     uint32_t GetCurrentFrame() const { return m_currentFrame; }
 
     // Loads the sheets and makes the render sprites, then loads the samples. The first sprite
-    // that cannot be made fails the bind; Unbind then lets go of what was made.
+    // that cannot be made fails the bind; Unbind then lets go of what was made. The item that
+    // failed is named by GetBindFailure.
     bool Bind();
+    const std::string& GetBindFailure() const { return m_bindFailure; }
     void Unbind();
     void DrawTexts() const;
     void CentreTexts();
@@ -95,4 +98,5 @@ private:
     CSpriteManager* m_pBoundManager = nullptr;
     CWideString m_name;
     bool m_silent = false;
+    std::string m_bindFailure;
 };

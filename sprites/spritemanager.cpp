@@ -2,6 +2,7 @@
 
 #include "console.h"
 #include "drawservices.h"
+#include "file.h"
 #include "renderer.h"
 #include "vector2.h"
 #include "vector3.h"
@@ -255,6 +256,15 @@ bool CSpriteManager::LoadDefinition(const char* path, bool linearFilter, SpriteS
     if (!sheet.ReadSpr(path))
     {
         sheet.Clear();
+        std::string lowered;
+        for (const char* c = path; *c != 0; ++c)
+            lowered += *c == '\\' ? '/' : static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+        if (m_reportedSheets.insert(lowered).second && g_pConsole != nullptr)
+        {
+            const std::string unusable = DescribeUnusableFile(path, kMaxSpriteSheetFileBytes);
+            g_pConsole->Print("%s: %s; what it draws is not shown", path,
+                              unusable.empty() ? "cannot be read as a sprite sheet" : unusable.c_str());
+        }
         return false;
     }
     sheet.m_linearFilter = linearFilter;

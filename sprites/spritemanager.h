@@ -17,6 +17,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 class CRenderer;
@@ -201,6 +203,9 @@ private:
     int32_t m_scrollX = 0;
     int32_t m_scrollY = 0;
     std::unique_ptr<CSpriteSheet[]> m_sheets;
+    // Sheet files that did not load, lowered, each logged once: whatever draws from such a sheet
+    // is not seen, and the log says which file is to blame.
+    std::set<std::string> m_reportedSheets;
     std::unique_ptr<CRenderSprite[]> m_pool;
     CPtrList m_freeList;
     CVertexBuffer* m_bufferA = nullptr;

@@ -28,17 +28,18 @@ bool ReadPage(CByteReader& bytes, uint32_t blendMode, CSpritePage& page)
     uint32_t level = 0;
     if (!bytes.ReadUInt(width) || !bytes.ReadUInt(height) || !bytes.ReadUInt(level))
         return false;
-    if (width == 0 || height == 0 || width > kMaxSpritePageSide || height > kMaxSpritePageSide)
+    if (width == 0 || height == 0)
         return false;
     const bool alpha = CarriesAlpha(blendMode);
     const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
     std::unique_ptr<uint32_t[]> pixels;
     if (level == SPRITEPAGE_RAW)
     {
-        // Stored blue, green, red (and alpha) per pixel, top row first.
+        // Stored blue, green, red (and alpha) per pixel, top row first: the file must hold them
+        // all before anything is allocated, whatever the page's size.
         const size_t stride = alpha ? 4 : 3;
         const uint8_t* p = nullptr;
-        if (!bytes.Take(count * stride, p))
+        if (count > bytes.Remaining() / stride || !bytes.Take(count * stride, p))
             return false;
         pixels.reset(new (std::nothrow) uint32_t[count]);
         if (!pixels)
@@ -56,7 +57,9 @@ bool ReadPage(CByteReader& bytes, uint32_t blendMode, CSpritePage& page)
         if (!bytes.ReadUInt(length) || !bytes.Take(length, stream))
             return false;
         // Pages without alpha come out opaque, so no render state ever meets undefined alpha.
-        if (!DecodeJPEG2000(stream, length, static_cast<int32_t>(width), static_cast<int32_t>(height), alpha, pixels))
+        // The page is the image's top-left region; an image smaller than the page is refused.
+        if (width > kMaxJpeg2000Side || height > kMaxJpeg2000Side ||
+            !DecodeJPEG2000(stream, length, static_cast<int32_t>(width), static_cast<int32_t>(height), alpha, pixels))
             return false;
     }
     else

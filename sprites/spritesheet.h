@@ -33,9 +33,10 @@ enum : uint32_t
     SPRITEPAGE_JPEG2000 = 1,
 };
 
-// The file's own limits. No page the game draws comes near them; they keep a damaged or
-// hostile file from asking for more memory than a texture could ever use.
-constexpr uint32_t kMaxSpritePageSide = 2048;
+// The file's own limit. No sheet the game draws comes near it; it keeps a damaged or hostile
+// file from asking for more memory than a texture could ever use. A raw page is bounded by the
+// bytes the file holds; a JPEG-2000 page by the largest image the decoder takes
+// (kMaxJpeg2000Side), since its stream says nothing of what decoding it costs.
 constexpr uint32_t kMaxSpriteSheetFileBytes = 256u * 1024 * 1024;
 
 // One texture page: width x height 0xAARRGGBB pixels, top row first.

@@ -6,6 +6,7 @@
 #include "spritemanager.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 
@@ -74,6 +75,8 @@ CFont::~CFont()
 bool CFont::Load(const char* name, int32_t numberSpaceFixup, int32_t verticalSpaceFixup, int32_t defaultVerticalFudge)
 {
     Free();
+    m_problemFile.clear();
+    m_problem.clear();
     m_numberSpaceFixup = numberSpaceFixup;
     m_verticalSpaceFixup = verticalSpaceFixup;
     m_defaultVerticalFudge = defaultVerticalFudge;
@@ -81,7 +84,7 @@ bool CFont::Load(const char* name, int32_t numberSpaceFixup, int32_t verticalSpa
         return false;
     const std::string base = kFontFolder + std::string(name);
     if (!LoadPages(base))
-        return false;
+        return Fail(base + "000.tga", "cannot be read as a Targa image", UINT32_MAX);
 
     const std::string glyphPath = base + ".txt";
     std::unique_ptr<uint8_t[]> bytes;
@@ -92,7 +95,7 @@ bool CFont::Load(const char* name, int32_t numberSpaceFixup, int32_t verticalSpa
         if (!FileExistsPath(glyphPath.c_str()) && g_pConsole != nullptr)
             g_pConsole->Print("Failed to open texture definition file");
         Free();
-        return false;
+        return Fail(glyphPath, "cannot be read", kMaxGlyphFileBytes);
     }
     // The reader takes terminated text.
     const std::string text(reinterpret_cast<const char*>(bytes.get()), size);
@@ -100,10 +103,18 @@ bool CFont::Load(const char* name, int32_t numberSpaceFixup, int32_t verticalSpa
     if (!ReadGlyphFile(text.c_str(), m_pages, m_charDefSpans))
     {
         Free();
-        return false;
+        return Fail(glyphPath, "cannot be read as a glyph file", kMaxGlyphFileBytes);
     }
     m_name = name;
     return true;
+}
+
+bool CFont::Fail(const std::string& file, const char* whenReadable, uint32_t maxBytes)
+{
+    const std::string unusable = DescribeUnusableFile(file.c_str(), maxBytes);
+    m_problemFile = file;
+    m_problem = unusable.empty() ? whenReadable : unusable;
+    return false;
 }
 
 bool CFont::LoadPages(const std::string& base)

@@ -27,8 +27,12 @@ public:
     // Loads the pages "data/gui/<name>000.tga", "001", ... up to the first missing one (or the
     // single page "data/gui/<name>.tga" when there is no page 000) and the glyph file
     // "data/gui/<name>.txt". On any failure the font is left empty and false is returned; a missing
-    // glyph file prints "Failed to open texture definition file" to the console.
+    // glyph file prints "Failed to open texture definition file" to the console. The file that
+    // failed and what is wrong with it are kept for the caller's report.
     bool Load(const char* name, int32_t numberSpaceFixup, int32_t verticalSpaceFixup, int32_t defaultVerticalFudge);
+    // The file and the reason of the last failed Load; empty after a load that succeeded.
+    const std::string& GetProblemFile() const { return m_problemFile; }
+    const std::string& GetProblem() const { return m_problem; }
     // Releases the page textures and every table; the font is then not loaded.
     void Free();
     bool IsLoaded() const { return !m_pages.empty(); }
@@ -104,10 +108,14 @@ private:
     void EmitGlyphQuad(const CPen& pen, float depth, const CFontGlyph& glyph, RenderVertex* vertices) const;
     float EmitClippedGlyphQuad(const CPen& pen, float depth, const CFontGlyph& glyph, const CClip& clip) const;
     bool LoadPages(const std::string& base);
+    // Notes why a file failed the load; false, for the caller to return.
+    bool Fail(const std::string& file, const char* whenReadable, uint32_t maxBytes);
 
     std::vector<CFontSpan> m_charDefSpans;
     std::vector<CFontPage> m_pages;
     std::string m_name;
+    std::string m_problemFile;
+    std::string m_problem;
     int32_t m_numberSpaceFixup = 0;
     int32_t m_verticalSpaceFixup = 0;
     int32_t m_defaultVerticalFudge = 0;

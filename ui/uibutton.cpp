@@ -178,7 +178,7 @@ void CUIButton::ResolveSounds()
 
 void CUIButton::SetCaption(const char* caption)
 {
-    m_caption.Assign(caption != nullptr ? caption : "");
+    m_caption.AssignLatin1(caption != nullptr ? caption : "");
     m_captionText = nullptr;
 }
 

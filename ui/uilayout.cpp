@@ -6,6 +6,7 @@
 #include "blockfile.h"
 #include "blocktree.h"
 #include "console.h"
+#include "file.h"
 #include "linkedlist.h"
 #include "textparse.h"
 #include "uibutton.h"
@@ -177,9 +178,16 @@ const char* OrNull(const std::string& text)
 bool CUIManager::LoadLayout(const char* path, void* userData)
 {
     CLinkedList<CBlock*> blocks;
-    // A missing file creates nothing; the screen then finds no controls.
+    // A file that cannot be read creates nothing, and says so: the screen would otherwise
+    // come up without a single control and nothing in the log to tell why.
     if (path == nullptr || !LoadBlockFileList(path, blocks, kBlockFileMaxNestLevel))
-        return true;
+    {
+        const std::string why = DescribeUnusableFile(path, kMaxBlockFileBytes);
+        if (g_pConsole != nullptr)
+            g_pConsole->Print("%s: layout file %s", path != nullptr ? path : "(no layout named)",
+                              why.empty() ? "cannot be read" : why.c_str());
+        return false;
+    }
     g_layoutPath = path;
     blocks.ForEach([this, userData](const CBlock* block) {
         UIHandle windowHandle = kNoHandle;

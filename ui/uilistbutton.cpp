@@ -5,6 +5,7 @@
 
 #include "uibutton.h"
 #include "uimanager.h"
+#include "uiwindow.h"
 
 CUIListButton::CUIListButton(UIHandle handle) : CUIControl(handle) {}
 
@@ -49,9 +50,17 @@ void CUIListButton::ClearOptions()
 
 void CUIListButton::AddOption(const char* text)
 {
-    m_options.emplace_back(text != nullptr ? text : "");
+    m_options.emplace_back();
+    m_options.back().AssignLatin1(text != nullptr ? text : "");
     m_optionIds.resize(m_options.size() - 1, kNoStringHandle);
     m_optionIds.push_back(kNoStringHandle);
+}
+
+void CUIListButton::KillFocus()
+{
+    m_focused = false;
+    if (m_parent != nullptr)
+        m_parent->KillFocus();
 }
 
 void CUIListButton::AddOptionString(const CWideString& text)

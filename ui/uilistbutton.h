@@ -45,7 +45,7 @@ public:
     bool OnAction(int32_t action) override;
     bool TakeFocus() override;
     bool OnHover() override;
-    void KillFocus() override { m_focused = false; }
+    void KillFocus() override;
     // The rectangle with all four edges; visibility is tested by OnClick and OnHover.
     bool HitTest(const CUIPoint& point) override;
     void OnFocusGained() override {}

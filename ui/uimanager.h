@@ -314,6 +314,9 @@ private:
     bool ReadRect(const CBlock& block, const char* key, int32_t entry, float width, float height);
     // Releases what a failed skin load leaves and answers false.
     bool FailSkin();
+    // Logs the file that failed the skin and what is wrong with it, and notes it for start-up,
+    // which cannot go on without its skin.
+    void ReportSkinProblem(const std::string& file, const std::string& problem);
     void LoadDefaultSounds(const CBlock& skin);
 
     uint32_t m_repeatTimes[6] = {};
@@ -341,6 +344,8 @@ private:
     uint32_t m_frameTime = 0;
     int32_t m_defaultSoundIds[UI_SOUND_COUNT] = {-1, -1, -1, -1, -1};
     std::string m_defaultSoundNames[UI_SOUND_COUNT];
+    // What a skin file lacks, noted by its readers while they fail.
+    std::string m_skinProblem;
 };
 
 // The one UI manager while it exists; the controls, the skin loader and the layer draws reach it here.

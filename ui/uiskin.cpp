@@ -12,6 +12,8 @@
 #include "blockfile.h"
 #include "blocktree.h"
 #include "console.h"
+#include "dataerror.h"
+#include "file.h"
 #include "vector4.h"
 #include "widestring.h"
 
@@ -82,7 +84,10 @@ bool CUIManager::ReadRect(const CBlock& block, const char* key, int32_t entry, f
 {
     CVector4 rect;
     if (!block.GetVector4(key, rect))
+    {
+        m_skinProblem = std::string("no \"") + key + "\" rectangle";
         return false;
+    }
     CUIUVRect& uv = m_uvTable[entry];
     uv.uLeft = rect.x / width;
     uv.vTop = rect.y / height;
@@ -165,9 +170,10 @@ bool CUIManager::LoadSkin(const char* name)
     m_skinTexture = -1;
 
     const std::string base = std::string(kSkinFolder) + name;
+    const std::string texturePath = base + ".tga";
     int32_t textureWidth = 0;
     int32_t textureHeight = 0;
-    if (!renderer.LoadTexture((base + ".tga").c_str(), false, 0, 0, TEXTUREKIND_ALPHA, true, m_skinTexture,
+    if (!renderer.LoadTexture(texturePath.c_str(), false, 0, 0, TEXTUREKIND_ALPHA, true, m_skinTexture,
                               &textureWidth, &textureHeight) ||
         textureWidth <= 0 || textureHeight <= 0)
     {
@@ -175,6 +181,8 @@ bool CUIManager::LoadSkin(const char* name)
             renderer.ReleaseTexture(m_skinTexture);
         m_skinTexture = -1;
         Print("Failed to load texture for UI skin");
+        const std::string unusable = DescribeUnusableFile(texturePath.c_str(), UINT32_MAX);
+        ReportSkinProblem(texturePath, unusable.empty() ? "cannot be read as a Targa image" : unusable);
         return false;
     }
     const float width = static_cast<float>(textureWidth);
@@ -182,53 +190,89 @@ bool CUIManager::LoadSkin(const char* name)
     g_uiTexelU = 1.0f / width;
     g_uiTexelV = 1.0f / height;
 
+    const std::string skinPath = base + ".skin";
     CBlock* loaded = nullptr;
-    if (!LoadBlockFile((base + ".skin").c_str(), loaded, kBlockFileMaxNestLevel) || loaded == nullptr)
+    if (!LoadBlockFile(skinPath.c_str(), loaded, kBlockFileMaxNestLevel) || loaded == nullptr)
+    {
+        const std::string unusable = DescribeUnusableFile(skinPath.c_str(), kMaxBlockFileBytes);
+        ReportSkinProblem(skinPath, unusable.empty() ? "holds no block that parses" : unusable);
         return FailSkin();
+    }
     const std::unique_ptr<CBlock> owner(loaded);
+    m_skinProblem.clear();
     if (!ReadSkin(*loaded, width, height))
+    {
+        // The system font is a file of its own: name that one when it is what failed.
+        if (!m_systemFont.IsLoaded() && !m_systemFont.GetProblemFile().empty())
+            ReportSkinProblem(m_systemFont.GetProblemFile(), m_systemFont.GetProblem());
+        else
+            ReportSkinProblem(skinPath, m_skinProblem.empty() ? "cannot be read as a skin" : m_skinProblem);
         return FailSkin();
+    }
     return true;
+}
+
+void CUIManager::ReportSkinProblem(const std::string& file, const std::string& problem)
+{
+    if (g_pConsole != nullptr)
+        g_pConsole->Print("%s: %s", file.c_str(), problem.c_str());
+    NoteDataProblem(file, problem);
 }
 
 bool CUIManager::ReadSkin(const CBlock& skin, float width, float height)
 {
     const CBlock* block = nullptr;
+    // A required size the skin leaves out fails it, named.
+    const auto metric = [this, &skin](const char* key, int32_t& value) {
+        if (ReadMetric(skin, key, value))
+            return true;
+        m_skinProblem = std::string("no \"") + key + "\" size";
+        return false;
+    };
+    // A piece missing from one of the skin's blocks is named with the block.
+    const auto inBlock = [this](const char* blockName) {
+        m_skinProblem += std::string(" in \"") + blockName + "\"";
+        return false;
+    };
 
     for (int32_t style = 0; style < 4; ++style)
     {
         const std::string blockName = "window" + std::to_string(style);
-        if (!skin.FindBlock(blockName.c_str(), block) || !ReadWindowSkin(style, width, height, *block))
+        if (!skin.FindBlock(blockName.c_str(), block))
+        {
+            m_skinProblem = "no \"" + blockName + "\" block";
             return false;
+        }
+        if (!ReadWindowSkin(style, width, height, *block))
+            return inBlock(blockName.c_str());
     }
     if (skin.FindBlock("tooltips", block) && !ReadTooltipSkin(width, height, *block))
-        return false;
+        return inBlock("tooltips");
     ReadOptionalMetric(skin, "tooltip_borderwidth", m_metrics.tooltipBorderWidth);
     ReadOptionalMetric(skin, "tooltip_borderheight", m_metrics.tooltipBorderHeight);
     ReadOptionalMetric(skin, "tooltip_frame_br_sb_xsize", m_metrics.tooltipSpeechBubbleWidth);
     ReadOptionalMetric(skin, "tooltip_frame_br_sb_ysize", m_metrics.tooltipSpeechBubbleHeight);
     if (skin.FindBlock("alertbox", block) && !ReadAlertBoxSkin(width, height, *block))
-        return false;
+        return inBlock("alertbox");
     ReadOptionalMetric(skin, "alertbox_borderwidth", m_metrics.alertBoxBorderWidth);
     ReadOptionalMetric(skin, "alertbox_borderheight", m_metrics.alertBoxBorderHeight);
     if (!ReadRect(skin, "mouse_normal", UV_MOUSE_NORMAL, width, height) ||
         !ReadRect(skin, "mouse_wait", UV_MOUSE_WAIT, width, height))
         return false;
-    if (!ReadMetric(skin, "windowborderwidth", m_metrics.windowBorderWidth) ||
-        !ReadMetric(skin, "windowborderheight", m_metrics.windowBorderHeight) ||
-        !ReadMetric(skin, "buttonborderwidth", m_metrics.buttonBorderWidth) ||
-        !ReadMetric(skin, "buttonborderheight", m_metrics.buttonBorderHeight) ||
-        !ReadMetric(skin, "windowcaptionheight", m_metrics.windowCaptionHeight) ||
-        !ReadMetric(skin, "closeboxwidth", m_metrics.closeBoxWidth) ||
-        !ReadMetric(skin, "closeboxheight", m_metrics.closeBoxHeight))
+    if (!metric("windowborderwidth", m_metrics.windowBorderWidth) ||
+        !metric("windowborderheight", m_metrics.windowBorderHeight) ||
+        !metric("buttonborderwidth", m_metrics.buttonBorderWidth) ||
+        !metric("buttonborderheight", m_metrics.buttonBorderHeight) ||
+        !metric("windowcaptionheight", m_metrics.windowCaptionHeight) ||
+        !metric("closeboxwidth", m_metrics.closeBoxWidth) || !metric("closeboxheight", m_metrics.closeBoxHeight))
         return false;
     if (skin.FindBlock("conversation", block) && !ReadConversationSkin(width, height, *block))
-        return false;
-    if (!ReadMetric(skin, "conversationborderwidth", m_metrics.conversationBorderWidth) ||
-        !ReadMetric(skin, "conversationborderheight", m_metrics.conversationBorderHeight) ||
-        !ReadMetric(skin, "conversationflashythingwidth", m_metrics.conversationFlashyThingWidth) ||
-        !ReadMetric(skin, "conversationflashythingheight", m_metrics.conversationFlashyThingHeight) ||
-        !ReadMetric(skin, "listbuttonarrowwidth", m_metrics.listButtonArrowWidth))
+        return inBlock("conversation");
+    if (!metric("conversationborderwidth", m_metrics.conversationBorderWidth) ||
+        !metric("conversationborderheight", m_metrics.conversationBorderHeight) ||
+        !metric("conversationflashythingwidth", m_metrics.conversationFlashyThingWidth) ||
+        !metric("conversationflashythingheight", m_metrics.conversationFlashyThingHeight) ||
+        !metric("listbuttonarrowwidth", m_metrics.listButtonArrowWidth))
         return false;
     if (!ReadRect(skin, "listbutton_leftarrow", UV_LIST_LEFT_ARROW, width, height) ||
         !ReadRect(skin, "listbutton_rightarrow", UV_LIST_RIGHT_ARROW, width, height))
@@ -263,7 +307,11 @@ bool CUIManager::ReadSkin(const CBlock& skin, float width, float height)
         skin.GetInt(("defaultverticalfudge" + number).c_str(), defaultVerticalFudge);
         if (!m_fonts[index].Load(fontName.c_str(), numberSpaceFixup, verticalSpaceFixup, defaultVerticalFudge) &&
             g_pConsole != nullptr)
+        {
+            // The game goes on without it: its texts fall back to the system font.
             g_pConsole->Print("Failed to load font - %s", fontName.c_str());
+            g_pConsole->Print("%s: %s", m_fonts[index].GetProblemFile().c_str(), m_fonts[index].GetProblem().c_str());
+        }
     }
     LoadDefaultSounds(skin);
     return true;

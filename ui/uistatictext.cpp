@@ -26,7 +26,7 @@ void CUIStaticText::SetText(const char* text)
 {
     m_textId = kNoStringHandle;
     m_tableText = nullptr;
-    m_text.Assign(text != nullptr ? text : "");
+    m_text.AssignLatin1(text != nullptr ? text : "");
 }
 
 void CUIStaticText::SetTextW(const char16_t* text)

@@ -46,10 +46,9 @@ void CUITextBox::SetTextW(const char16_t* text)
 void CUITextBox::SetText(const char* text)
 {
     m_lines.clear();
-    const char* source = text != nullptr ? text : "";
-    std::vector<char16_t> wide(std::char_traits<char>::length(source) + 1, u'\0');
-    AnsiToWide(source, wide.data(), static_cast<int32_t>(wide.size()));
-    WrapText(wide.data());
+    CWideString wide;
+    wide.AssignLatin1(text != nullptr ? text : "");
+    WrapText(wide.GetBuffer() != nullptr ? wide.GetBuffer() : u"");
 }
 
 void CUITextBox::SetTextId(StringHandle textId)

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -226,6 +227,9 @@ private:
     bool m_playGuard = false;
     std::unique_ptr<CStreamingSound> m_musicStream;
     std::unique_ptr<CStreamingSound> m_voiceStream;
+    // Sound files that did not load, lowered, each logged once: a sound the data names wrongly
+    // is silent, and the log says why without repeating itself every time it is asked for.
+    std::set<std::string> m_reportedSounds;
 
     struct CAudioRestartCallback
     {

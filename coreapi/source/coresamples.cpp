@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "console.h"
 #include "file.h"
 #include "sounddevice.h"
 
@@ -89,8 +90,17 @@ bool CCoreAudio::LoadSample(const char* fileName, int32_t& outSample)
 bool CCoreAudio::AllocateSample(const char* fileName, int32_t& outIndex)
 {
     const int32_t slot = FindFreeSampleSlot();
-    if (slot == -1 || !LoadWaveFile(fileName, slot))
+    if (slot == -1)
         return false;
+    if (!LoadWaveFile(fileName, slot))
+    {
+        std::string lowered;
+        for (const char* c = fileName; *c != 0; ++c)
+            lowered += *c == '\\' ? '/' : ToLowerAscii(*c);
+        if (m_reportedSounds.insert(lowered).second && g_pConsole != nullptr)
+            g_pConsole->Print("Sound \"%s\" cannot be loaded as a wave file: it is not heard", fileName);
+        return false;
+    }
     CSoundSample& sample = m_samples[static_cast<size_t>(slot)];
     sample.m_name = fileName;
     sample.m_references = 1;

@@ -1,5 +1,8 @@
 #include "screenshot.h"
 
+#include "console.h"
+#include "paths.h"
+
 #include "tgaloader.h"
 
 #include <algorithm>
@@ -14,7 +17,12 @@ bool CScreenshotOverlay::Load(const char* path)
     int32_t height = 0;
     std::unique_ptr<uint32_t[]> pixels;
     if (!LoadTGA(path, width, height, pixels))
+    {
+        // No file is the plain case; a file that is there and does not read says so.
+        if (ResolvedPathExists(path) && g_pConsole != nullptr)
+            g_pConsole->Print("%s: cannot be read as a Targa image; screenshots get no badge", path);
         return false;
+    }
     return Prepare(width, height, pixels.get());
 }
 

@@ -46,8 +46,30 @@ CStreamingSound::~CStreamingSound()
 
 void CStreamingSound::SetBuffer(std::unique_ptr<CSoundBuffer> buffer)
 {
-    std::lock_guard<std::mutex> lock(m_lock);
-    m_buffer = std::move(buffer);
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_buffer = std::move(buffer);
+        // The ring tells the thread when a quarter of it has played and wants refilling.
+        if (m_buffer != nullptr)
+            m_buffer->SetProgressNotification(kWakeBytes, [this] { Wake(); });
+    }
+    Wake();
+}
+
+void CStreamingSound::Wake()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_wakeLock);
+        m_wakeRequested = true;
+    }
+    m_wakeCondition.notify_one();
+}
+
+void CStreamingSound::WaitForWake()
+{
+    std::unique_lock<std::mutex> lock(m_wakeLock);
+    m_wakeCondition.wait(lock, [this] { return m_wakeRequested || m_quit; });
+    m_wakeRequested = false;
 }
 
 void CStreamingSound::Destroy()
@@ -56,6 +78,7 @@ void CStreamingSound::Destroy()
     if (m_thread.joinable())
     {
         m_quit = true;
+        Wake();
         m_thread.join();
     }
     m_threadHeld = false;
@@ -114,6 +137,12 @@ bool CStreamingSound::StartThread()
     m_writeCursor = 0;
     m_firstPass = true;
     m_running = true;
+    m_passes = 0;
+    {
+        // A wake-up left from the thread before belongs to it.
+        std::lock_guard<std::mutex> lock(m_wakeLock);
+        m_wakeRequested = false;
+    }
     try
     {
         m_thread = std::thread(ThreadProc, this);
@@ -163,6 +192,7 @@ bool CStreamingSound::PlayStream(const char* fileName)
         m_buffer->SetFrequency(static_cast<uint32_t>(rate));
     m_pending = 0;
     m_idle = false;
+    Wake();
     return true;
 }
 
@@ -170,7 +200,10 @@ void CStreamingSound::End()
 {
     std::lock_guard<std::mutex> lock(m_lock);
     if (m_threadHeld)
+    {
         m_endRequest = true;
+        Wake();
+    }
 }
 
 void CStreamingSound::Stop()
@@ -185,6 +218,7 @@ void CStreamingSound::Stop()
         CloseStream();
     m_idle = true;
     SilenceRing();
+    Wake();
 }
 
 void CStreamingSound::Kill()
@@ -194,6 +228,7 @@ void CStreamingSound::Kill()
         return;
     m_quit = true;
     m_threadHeld = false;
+    Wake();
 }
 
 void CStreamingSound::WaitForThread()
@@ -249,10 +284,11 @@ void CStreamingSound::StreamLoop()
     {
         {
             std::lock_guard<std::mutex> lock(m_lock);
+            ++m_passes;
             if (!StreamPass())
                 return;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        WaitForWake();
     }
 }
 

@@ -1,10 +1,14 @@
 #pragma once
 // A music or speech stream: an ogg Vorbis file decoded on a thread of its own into a looping
 // ring of 16384 bytes that the sound device plays. The main thread only asks (play this file,
-// end it, stop at once, pause, resume, quit); the thread polls the ring's play cursor every
-// millisecond and refills what has been played, with decoded frames or, when no file is open,
-// with silence. One lock guards the stream's state, the decoder and the ring.
+// end it, stop at once, pause, resume, quit); the thread refills what has been played, with
+// decoded frames or, when no file is open, with silence. Between passes it sleeps until there is
+// something to do: a request, or a quarter of the ring played (the sound device tells it), so
+// that it wakes some forty times a second instead of polling the cursor every millisecond. One
+// lock guards the stream's state, the decoder and the ring; a second, which nothing is taken
+// under, guards only the wake-up.
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -51,8 +55,16 @@ public:
     bool IsThreadStopped() const { return !m_running; }
     bool IsIdle() const { return m_idle; }
     bool IsPaused() const { return m_paused; }
-    void RequestPause() { m_pauseRequest = true; }
-    void RequestResume() { m_resumeRequest = true; }
+    void RequestPause()
+    {
+        m_pauseRequest = true;
+        Wake();
+    }
+    void RequestResume()
+    {
+        m_resumeRequest = true;
+        Wake();
+    }
     bool SetVolume(int32_t volume);
 
     CSoundBuffer* GetBuffer() const { return m_buffer.get(); }
@@ -60,10 +72,18 @@ public:
     uint32_t GetWriteCursor();
     // Threads of all streams that have started and not yet ended.
     static int32_t GetLiveThreadCount();
+    // The passes the thread has made since it started, for the tests and the measurements.
+    uint32_t GetPassCount() const { return m_passes; }
+    // How much of the ring must have played before the thread is woken to refill it.
+    static constexpr uint32_t kWakeBytes = kRingBytes / 4;
 
 private:
     static void ThreadProc(CStreamingSound* stream);
     void StreamLoop();
+    // Wakes the thread for its next pass; from any thread, with or without the stream's lock.
+    void Wake();
+    // Sleeps until Wake was called since the last pass (or the thread is to quit).
+    void WaitForWake();
     // One pass of the thread under the lock; false when the thread is to end.
     bool StreamPass();
     bool FillSilence(uint32_t& writeCursor, uint32_t bytes);
@@ -98,4 +118,8 @@ private:
     uint32_t m_writeCursor = 0;
     bool m_firstPass = true;
     std::mutex m_lock;
+    std::mutex m_wakeLock;
+    std::condition_variable m_wakeCondition;
+    bool m_wakeRequested = false;
+    std::atomic<uint32_t> m_passes{0};
 };

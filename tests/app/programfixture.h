@@ -62,7 +62,17 @@ protected:
                 _exit(126);
             setenv("XDG_DATA_HOME", home.c_str(), 1);
             setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-            setenv("SDL_VIDEODRIVER", "offscreen", 1);
+            if (m_noDisplay)
+            {
+                // As on a machine without a display, and nobody asking for the offscreen driver.
+                unsetenv("DISPLAY");
+                unsetenv("WAYLAND_DISPLAY");
+                unsetenv("SDL_VIDEODRIVER");
+            }
+            else
+            {
+                setenv("SDL_VIDEODRIVER", "offscreen", 1);
+            }
             setenv("SDL_AUDIODRIVER", m_audioDriver.c_str(), 1);
             if (!m_diskAudioFile.empty())
                 setenv("SDL_DISKAUDIOFILE", m_diskAudioFile.c_str(), 1);
@@ -126,4 +136,6 @@ protected:
     std::string m_diskAudioFile;
     // What XDG_DATA_HOME names for the program.
     fs::path m_dataHome;
+    // Runs the program with no display in its environment and no video driver named.
+    bool m_noDisplay = false;
 };

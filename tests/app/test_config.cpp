@@ -7,6 +7,7 @@
 #include "appfixture.h"
 #include "blocktree.h"
 #include "configfile.h"
+#include "safewrite.h"
 #include "userfiles.h"
 
 #include <sys/stat.h>
@@ -93,7 +94,7 @@ TEST_F(ConfigTest, SavedFileReadsBackAndLeavesNoTemporaryFile)
     std::unique_ptr<CBlock> config = BuildShutdownConfig(1, true, nullptr, nullptr, nullptr);
     const std::string path = m_folder + "/Orbitfall.cfg";
     ASSERT_TRUE(SaveConfig(path, *config));
-    EXPECT_TRUE(ReadFile(path + ".tmp").empty());
+    EXPECT_TRUE(TemporariesBeside(path).empty());
     std::unique_ptr<CBlock> read = LoadConfig(path);
     EXPECT_EQ(Lines(*read), (std::vector<std::string>{"r_renderer=ogl", "i_forcedi5=true"}));
 }
@@ -103,10 +104,13 @@ TEST_F(ConfigTest, FailedSaveKeepsTheOldFileAndSaysSo)
     const std::string path = m_folder + "/Orbitfall.cfg";
     std::unique_ptr<CBlock> old = BuildShutdownConfig(0, false, nullptr, nullptr, nullptr);
     ASSERT_TRUE(SaveConfig(path, *old));
-    // Something that is no file stands where the temporary file would go.
-    ASSERT_EQ(mkdir((path + ".tmp").c_str(), 0700), 0);
+    // The disk fills up while the new file is written.
     std::unique_ptr<CBlock> config = BuildShutdownConfig(1, true, nullptr, nullptr, nullptr);
-    EXPECT_FALSE(SaveConfig(path, *config));
+    {
+        CFileSizeLimit limit(8);
+        EXPECT_FALSE(SaveConfig(path, *config));
+    }
+    EXPECT_TRUE(TemporariesBeside(path).empty());
     EXPECT_EQ(Lines(*LoadConfig(path)), (std::vector<std::string>{"r_renderer=d3d", "i_forcedi5=false"}));
 }
 

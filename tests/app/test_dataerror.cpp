@@ -2,6 +2,8 @@
 // stderr, and the data-error exit code.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -25,14 +27,17 @@ TEST(DataError, TheInnermostScopeNamesTheFile)
     EXPECT_STREQ("(data file not named)", GetCurrentDataFile());
 }
 
-TEST(DataErrorDeathTest, EndsTheProgramWithOneLineOnStderrAndInTheLog)
+TEST(DataErrorDeathTest, EndsTheProgramWithOneLineOnStderrAndInTheLogAndNothingElse)
 {
     // The console writes its log into the working folder: use a folder of the test's own.
     CTempFolder folder;
     const std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(folder.Path());
+    // Nothing runs on the way out: the static teardown of a half-loaded level once reached
+    // services already gone and crashed, so an exit handler here must never be heard.
     EXPECT_EXIT(
         {
+            std::atexit([] { std::fputs("static teardown ran\n", stderr); });
             CConsole console;
             g_pConsole = &console;
             CDataFileScope file("data/enemies/drone.txt");

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "file.h"
+#include "dataerror.h"
 #include "game.h"
 #include "gametestdoubles.h"
 #include "leveldef.h"
@@ -27,6 +28,11 @@ protected:
                    ("orbitfall_leveldef_" + std::to_string(getpid()));
         std::filesystem::create_directories(m_folder / "data");
         ASSERT_EQ(chdir(m_folder.c_str()), 0);
+        // The files the level blocks below name: the level reads them only once it has seen
+        // that they can be used.
+        WriteData("parts.txt", "SHIP_COMPONENT\r\n{\r\n}\r\n");
+        for (const char* ships : {"ships.txt", "quickShip.txt", "survivalShips.txt"})
+            WriteData(ships, kDesign);
         m_pGame->InitGame(&m_sprites);
         m_services.m_log.clear();
     }
@@ -38,9 +44,15 @@ protected:
 
     void Write(int level, const std::string& text)
     {
-        std::ofstream out(m_folder / "data" / ("init" + std::to_string(level) + ".txt"), std::ios::binary);
+        WriteData("init" + std::to_string(level) + ".txt", text);
+    }
+    void WriteData(const std::string& name, const std::string& text)
+    {
+        std::ofstream out(m_folder / "data" / name, std::ios::binary);
         out << text;
     }
+
+    static constexpr const char* kDesign = "SHIP_CONFIG\r\n{\r\n\tident\tDuo\r\n}\r\n";
 
     std::string m_oldFolder;
     std::filesystem::path m_folder;
@@ -80,6 +92,9 @@ TEST_F(LevelDefTest, TheShipDesignFileFollowsTheGame)
     Write(3, kLevelBlock);
     char documents[4096] = {};
     ASSERT_TRUE(GetMyDocumentsFolder(documents, sizeof documents));
+    const std::filesystem::path saved = std::filesystem::path(documents) / "orbitfall" / "save2ships.txt";
+    std::filesystem::create_directories(saved.parent_path());
+    std::ofstream(saved, std::ios::binary) << kDesign;
     struct Case
     {
         const char* name;
@@ -106,6 +121,7 @@ TEST_F(LevelDefTest, TheShipDesignFileFollowsTheGame)
         level.ReadContents();
         EXPECT_EQ(level.GetShipConfigFile(), c.expected);
     }
+    std::filesystem::remove(saved);
 }
 
 TEST_F(LevelDefTest, LongNamesStayWhole)
@@ -115,7 +131,13 @@ TEST_F(LevelDefTest, LongNamesStayWhole)
     const std::string parts = "data\\" + std::string(247, 'p') + ".txt";
     ASSERT_EQ(parts.size(), 256u);
     Write(4, "LEVEL\r\n{\r\n\tworldWidth\t1024\r\n\tplayerShipResFile\t" + parts + "\r\n}\r\n");
+    WriteData(parts.substr(5), "SHIP_COMPONENT\r\n{\r\n}\r\n");
     const std::string saved(200, 's');
+    char documents[4096] = {};
+    ASSERT_TRUE(GetMyDocumentsFolder(documents, sizeof documents));
+    const std::filesystem::path savedPath = std::filesystem::path(documents) / "orbitfall" / saved;
+    std::filesystem::create_directories(savedPath.parent_path());
+    std::ofstream(savedPath, std::ios::binary) << kDesign;
     m_pGame->SetPlayerShipFile(saved);
     CLevelDef level;
     level.ReadLevel(4);
@@ -125,84 +147,105 @@ TEST_F(LevelDefTest, LongNamesStayWhole)
     const std::string& ships = level.GetShipConfigFile();
     ASSERT_GT(ships.size(), saved.size());
     EXPECT_EQ(ships.substr(ships.size() - saved.size()), saved);
+    std::filesystem::remove(savedPath);
 }
 
-// The tree's depth and the world's size come from the level file: a level that cannot be
-// built is refused and leaves nothing of itself behind.
-TEST_F(LevelDefTest, StartLevelRefusesWorldsItCannotBuild)
+// A level the game cannot build or read ends the run as a data error naming the file, never as
+// a level that quietly does not start (which left the player in front of an empty screen).
+TEST_F(LevelDefTest, BrokenLevelsAreNamedWithWhatIsWrong)
 {
-    const struct
+    const std::string kNoFile = "(no file)";
+    const std::string ok = "\tworldWidth\t4096\r\n\ttreeDepth\t4\r\n";
+    struct Case
     {
         const char* name;
-        int level;
-        const char* text; // null: no file at all
-    } cases[] = {
-        {"depth 8 overflows the node indices", 31,
-         "LEVEL\r\n{\r\n\tworldWidth\t4096\r\n\ttreeDepth\t8\r\n}\r\n"},
-        {"negative depth", 32, "LEVEL\r\n{\r\n\tworldWidth\t4096\r\n\ttreeDepth\t-1\r\n}\r\n"},
-        {"no world", 33, nullptr},
+        std::string text; // kNoFile: no file at all
+        std::string problemFile;
+        std::string problem;
+        bool firstPass; // the first pass already refuses it
     };
-    for (const auto& c : cases)
+    const std::string level = "data\\init11.txt";
+    const Case cases[] = {
+        {"no file", kNoFile, level, "missing", true},
+        {"empty file", "", level, "empty", true},
+        {"LEVEL block that does not parse", "LEVEL\r\n{\r\n\tworldWidth\t4096\r\n", level,
+         "the LEVEL block does not parse", true},
+        {"no LEVEL block", "STUFF\r\n{\r\n\tworldWidth\t4096\r\n}\r\n", level, "no LEVEL block", true},
+        {"depth 8 overflows the node indices", "LEVEL\r\n{\r\n\tworldWidth\t4096\r\n\ttreeDepth\t8\r\n}\r\n", level,
+         "treeDepth 8 is outside 0 to 7", true},
+        {"negative depth", "LEVEL\r\n{\r\n\tworldWidth\t4096\r\n\ttreeDepth\t-1\r\n}\r\n", level,
+         "treeDepth -1 is outside 0 to 7", true},
+        {"no world", "LEVEL\r\n{\r\n\ttreeDepth\t4\r\n}\r\n", level, "worldWidth 0 is outside 1 to 4096", true},
+        {"world too wide for the stored nodes", "LEVEL\r\n{\r\n\tworldWidth\t4097\r\n}\r\n", level,
+         "worldWidth 4097 is outside 1 to 4096", true},
+        {"no component file", ("LEVEL\r\n{\r\n" + ok + "}\r\n"), level, "no playerShipResFile", false},
+        {"absolute component file", ("LEVEL\r\n{\r\n" + ok + "\tplayerShipResFile\t/etc/passwd\r\n}\r\n"), level,
+         "playerShipResFile \"/etc/passwd\" refused: only relative paths without \"..\" are allowed", false},
+        {"component file above the game", ("LEVEL\r\n{\r\n" + ok + "\tplayerShipResFile\tdata\\..\\..\\parts.txt\r\n}\r\n"),
+         level, "playerShipResFile \"data\\..\\..\\parts.txt\" refused: only relative paths without \"..\" are allowed",
+         false},
+        {"missing component file", ("LEVEL\r\n{\r\n" + ok + "\tplayerShipResFile\tdata\\none.txt\r\n}\r\n"),
+         "data\\none.txt", "missing", false},
+        {"absolute ships file",
+         ("LEVEL\r\n{\r\n" + ok + "\tplayerShipResFile\tdata\\parts.txt\r\n\tplayerShipCfgFile\t/etc/passwd\r\n}\r\n"),
+         level, "playerShipCfgFile \"/etc/passwd\" refused: only relative paths without \"..\" are allowed", false},
+        {"empty ships file",
+         ("LEVEL\r\n{\r\n" + ok + "\tplayerShipResFile\tdata\\parts.txt\r\n\tplayerShipCfgFile\tdata\\empty.txt\r\n}\r\n"),
+         "data\\empty.txt", "empty", false},
+        {"ships file without a design",
+         ("LEVEL\r\n{\r\n" + ok + "\tplayerShipResFile\tdata\\parts.txt\r\n\tplayerShipCfgFile\tdata\\parts.txt\r\n}\r\n"),
+         "data\\parts.txt", "no SHIP_CONFIG block", false},
+        {"asteroid definitions cut short",
+         ("ASTEROID_DEFS\r\n{\r\n\t/* bad */ rock\t1\r\n}\r\n" + std::string(kLevelBlock)), level,
+         "the ASTEROID_DEFS block does not parse", false},
+    };
+    WriteData("empty.txt", "");
+    for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        if (c.text != nullptr)
-            Write(c.level, c.text);
-        m_services.m_levelNumber = c.level;
-        EXPECT_FALSE(m_pGame->StartLevel());
-        EXPECT_EQ(m_pGame->GetGameState(), kGameStateInitialised);
-        EXPECT_EQ(m_pGame->GetObjectManager(), nullptr);
-        EXPECT_EQ(m_pGame->GetQuadTree(), nullptr);
-        EXPECT_EQ(m_pGame->GetLevelDef(), nullptr);
-        EXPECT_EQ(m_pGame->GetFlowGrid(), nullptr);
-        EXPECT_EQ(m_pGame->GetHud(), nullptr);
+        std::filesystem::remove(m_folder / "data" / "init11.txt");
+        if (c.text != kNoFile)
+            Write(11, c.text);
+        CLevelDef def;
+        const bool first = def.ReadLevel(11);
+        EXPECT_EQ(first, !c.firstPass);
+        const bool second = first && def.ReadContents();
+        EXPECT_FALSE(second);
+        EXPECT_EQ(def.GetProblemFile(), c.problemFile);
+        EXPECT_EQ(def.GetProblem(), c.problem);
     }
+}
+
+// The game ends such a level with the data error's exit code and one line naming the file.
+TEST_F(LevelDefTest, StartLevelEndsTheRunOnABrokenLevel)
+{
+    Write(31, "LEVEL\r\n{\r\n\tworldWidth\t4096\r\n\ttreeDepth\t8\r\n}\r\n");
+    m_services.m_levelNumber = 31;
+    EXPECT_EXIT(m_pGame->StartLevel(), ::testing::ExitedWithCode(kDataErrorExitCode),
+                "data\\\\init31\\.txt: treeDepth 8 is outside 0 to 7\n");
+    m_services.m_levelNumber = 32;
+    EXPECT_EXIT(m_pGame->StartLevel(), ::testing::ExitedWithCode(kDataErrorExitCode),
+                "data\\\\init32\\.txt: missing\n");
 
     // Depth 7 is the deepest that is built.
-    Write(34, "LEVEL\r\n{\r\n\tworldWidth\t4096\r\n\ttreeDepth\t7\r\n}\r\n");
+    Write(34, "LEVEL\r\n{\r\n\tworldWidth\t4096\r\n\ttreeDepth\t7\r\n\tplayerShipResFile\tdata\\parts.txt\r\n"
+              "\tplayerShipCfgFile\tdata\\ships.txt\r\n}\r\n");
     m_services.m_levelNumber = 34;
     ASSERT_TRUE(m_pGame->StartLevel());
     EXPECT_EQ(m_pGame->GetQuadTree()->GetDepth(), 7);
     m_pGame->EndLevel();
 }
 
-TEST_F(LevelDefTest, MissingOrBrokenFiles)
+TEST_F(LevelDefTest, ABlockThatDoesNotParseIsNamedAndNothingAfterItIsRead)
 {
-    struct Case
-    {
-        const char* name;
-        const char* text; // null: no file at all
-    };
-    const Case cases[] = {
-        {"no file", nullptr},
-        {"empty file", ""},
-        {"LEVEL block that does not parse", "LEVEL\r\n{\r\n\tworldWidth\t4096\r\n"},
-        {"no LEVEL block", "STUFF\r\n{\r\n\tworldWidth\t4096\r\n}\r\n"},
-    };
-    int level = 10;
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        ++level;
-        if (c.text != nullptr)
-            Write(level, c.text);
-        m_services.m_log.clear();
-        CLevelDef def;
-        def.ReadLevel(level);
-        def.ReadContents();
-        EXPECT_EQ(def.GetWorldWidth(), 0);
-        EXPECT_EQ(def.GetTreeDepth(), 0);
-        EXPECT_EQ(def.GetComponentLibrary(), nullptr);
-        EXPECT_TRUE(m_services.m_log.empty());
-    }
-
-    // A block that does not parse ends the second pass: the starfield after it is not read.
-    // (A block comment may stand only before a block's name, so the value line fails.)
+    // A block comment may stand only before a block's name, so the value line fails and the
+    // starfield after it is never read.
     Write(20, std::string(kLevelBlock) + "ASTEROID_DEFS\r\n{\r\n\t/* bad */ rock\t1\r\n}\r\n" +
                   "STARFIELD\r\n{\r\n}\r\n");
     m_services.m_log.clear();
     CLevelDef def;
-    def.ReadLevel(20);
-    def.ReadContents();
+    ASSERT_TRUE(def.ReadLevel(20));
+    EXPECT_FALSE(def.ReadContents());
     EXPECT_EQ(def.GetWorldWidth(), 4096);
     EXPECT_TRUE(m_services.Contains("create library"));
     EXPECT_FALSE(m_services.Contains("asteroids"));

@@ -96,6 +96,19 @@ TEST_F(ProgramTest, InterruptEndsTheLoopCleanly)
     EXPECT_EQ(Wait(pid, 30), 0) << Read(m_folder / "run.txt");
 }
 
+TEST_F(ProgramTest, WithoutADisplayStartupFailsSayingSo)
+{
+    // It once fell back on the offscreen driver and played unseen, ending with exit code 0.
+    m_noDisplay = true;
+    EXPECT_EQ(Run({}), 1);
+    const std::string err = Read(m_folder / "stderr.txt");
+    EXPECT_NE(err.find("Orbitfall Initialisation Failure: Error during startup - Renderer failed to initialise\n"
+                       "No display could be reached"),
+              std::string::npos)
+        << err;
+    EXPECT_NE(Read(m_folder / "bin" / "console.log").find("No display could be reached"), std::string::npos);
+}
+
 TEST_F(ProgramTest, UnfinishedInstallationIsRefusedAfterAFullStart)
 {
     const struct

@@ -276,6 +276,16 @@ protected:
         CShellTest::TearDown();
     }
 
+    // Level 1 with the parts and designs it names, in the working folder.
+    static void WriteLevelFiles()
+    {
+        std::filesystem::create_directories("data");
+        std::ofstream("data/init1.txt") << "LEVEL\n{\n\tworldWidth\t4096\n\ttreeDepth\t4\n"
+                                           "\tplayerShipResFile\tdata\\c.txt\n\tplayerShipCfgFile\tdata\\s.txt\n}\n";
+        std::ofstream("data/c.txt") << "SHIP_COMPONENT\n{\n}\n";
+        std::ofstream("data/s.txt") << "SHIP_CONFIG\n{\n}\n";
+    }
+
     void ExpectAllServicesGone()
     {
         EXPECT_EQ(g_pConsole, nullptr);
@@ -330,10 +340,6 @@ TEST_F(StartupTest, EachFailingStepRecordsItsTextCleansUpAndShowsOneBox)
          {"input8.delete", "d3d.Shutdown", "d3d.delete"}, "input8.Initialise"},
         {"make.ui", "Error during startup - code 0x8000000a", true,
          {"audio.Shutdown", "audio.delete", "input8.delete", "d3d.Shutdown", "d3d.delete"}, "audio.Startup"},
-        {"ui.SetSkin", "Error during startup - code 0x8000000b", true,
-         {"ui.Shutdown", "ui.delete", "audio.Shutdown", "audio.delete", "input8.delete", "d3d.Shutdown",
-          "d3d.delete"},
-         "audio.Startup"},
         {"ui.AddConsoleWindow", "Error during startup - code 0x8000000c", true,
          {"ui.Shutdown", "ui.delete", "audio.Shutdown", "audio.delete", "input8.delete", "d3d.Shutdown",
           "d3d.delete"},
@@ -382,6 +388,21 @@ TEST_F(StartupTest, EachFailingStepRecordsItsTextCleansUpAndShowsOneBox)
         // The configuration is only written back by a shutdown after the video started.
         EXPECT_TRUE(ReadFile(ConfigPath()).empty());
     }
+}
+
+// The skin is a data file: one that fails ends the run as a data error naming the file and what
+// is wrong, after the box with the start-up code that says the same.
+TEST_F(StartupTest, ASkinThatFailsEndsTheRunNamingTheFile)
+{
+    m_script.m_fail["ui.SetSkin"] = true;
+    EXPECT_EXIT(
+        {
+            NoteDataProblem("data/gui/defaultSkin.skin", "no \"mouse_normal\" rectangle");
+            AppStartup();
+        },
+        ::testing::ExitedWithCode(kDataErrorExitCode), "data/gui/defaultSkin\\.skin: no \"mouse_normal\" rectangle\n$");
+    EXPECT_EXIT(AppStartup(), ::testing::ExitedWithCode(kDataErrorExitCode),
+                "data/gui/defaultSkin\\.skin: cannot be loaded\n$");
 }
 
 TEST_F(StartupTest, MissingProcessorCounterFailsAfterTheRenderer)
@@ -503,9 +524,7 @@ TEST_F(StartupTest, StartsRunsAndShutsDownInReverseOrder)
     EXPECT_EQ(GetUIManager()->ShowMouseCursor(true), 1);
 
     // Shutdown ends the running level, shuts the game down and deletes it before anything else goes.
-    std::filesystem::create_directories("data");
-    std::ofstream("data/init1.txt") << "LEVEL\n{\n\tworldWidth\t4096\n\ttreeDepth\t4\n"
-                                       "\tplayerShipResFile\tdata\\c.txt\n}\n";
+    WriteLevelFiles();
     ASSERT_TRUE(game->StartLevel());
     EXPECT_EQ(GetGameContext().GetWorldWidth(), 4096);
     m_script.m_events.clear();
@@ -578,8 +597,7 @@ TEST_F(StartupTest, FrameDrivesTheGameByItsFlowMode)
         {"in play, device lost", 0, true, false,
          {"flow", "music", "backdrop update", "update zones", "update hud", "popups"}},
     };
-    std::filesystem::create_directories("data");
-    std::ofstream("data/init1.txt") << "LEVEL\n{\n\tworldWidth\t4096\n\ttreeDepth\t4\n}\n";
+    WriteLevelFiles();
     ASSERT_TRUE(AppStartup());
     CGame* game = GetGame();
     ASSERT_NE(game, nullptr);
@@ -763,4 +781,26 @@ TEST_F(StartupTest, UnreadableConfigurationIsKeptBesideBeforeTheDefaultsReplaceI
     ASSERT_TRUE(AppStartup());
     AppShutdown();
     EXPECT_FALSE(std::filesystem::exists(ConfigPath() + ".bad"));
+}
+
+TEST_F(StartupTest, AConfigurationReadOnlyUpToAStrayBraceIsKeptWholeBeside)
+{
+    // The block ends at the stray "}": the settings before it are used, the rest would be lost
+    // by the write at exit, so the whole file is kept as ".bad" too.
+    std::filesystem::create_directories(m_folder + "/Orbitfall");
+    const std::string damaged = "{\n\tr_forcewindowed\ttrue\n}\n\tmy_note\tkept by hand\n\tr_backBufferWidth\t640\n}\n";
+    {
+        std::ofstream file(ConfigPath(), std::ios::binary);
+        file << damaged;
+    }
+    ASSERT_TRUE(AppStartup());
+    AppShutdown();
+    EXPECT_EQ(ReadFile(ConfigPath() + ".bad"), damaged);
+    const std::string log = ReadFile(kConsoleLogName);
+    EXPECT_NE(log.find("could be read only up to a syntax error"), std::string::npos) << log;
+    std::unique_ptr<CBlock> written = LoadConfig(ConfigPath());
+    ASSERT_NE(written, nullptr);
+    std::u16string windowed;
+    EXPECT_TRUE(GetConfigString(*written, "r_forcewindowed", windowed));
+    EXPECT_EQ(windowed, u"true");
 }

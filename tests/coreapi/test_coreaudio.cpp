@@ -215,6 +215,32 @@ TEST_F(CoreAudioTest, SamplesAreSharedByNameWithoutCase)
     EXPECT_NE(a, b);
 }
 
+TEST_F(CoreAudioTest, ASoundThatDoesNotLoadIsLoggedOnceByName)
+{
+    CConsole console;
+    g_pConsole = &console;
+    CCoreAudio& audio = StartEngine();
+    int32_t index = -1;
+    EXPECT_FALSE(audio.LoadSample("data\\sfx\\none.wav", index));
+    EXPECT_FALSE(audio.LoadSample("DATA/SFX/NONE.WAV", index));
+    const std::string garbage = WriteFile("garbage.wav", std::vector<uint8_t>{'n', 'o', 't', ' ', 'a', ' ', 'w', 'a', 'v'});
+    EXPECT_FALSE(audio.LoadSample(garbage.c_str(), index));
+    EXPECT_FALSE(audio.LoadSample(garbage.c_str(), index));
+    const std::string missing = "Sound \"data\\sfx\\none.wav\" cannot be loaded as a wave file: it is not heard";
+    int32_t missingLines = 0;
+    int32_t garbageLines = 0;
+    for (int32_t i = 0; i < console.GetNumLines(); ++i)
+    {
+        const std::string line = console.GetLine(i);
+        missingLines += line == missing ? 1 : 0;
+        garbageLines += line.find("garbage.wav\" cannot be loaded") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(missingLines, 1);
+    EXPECT_EQ(garbageLines, 1);
+    m_audio.reset();
+    g_pConsole = nullptr;
+}
+
 TEST_F(CoreAudioTest, TheTableHoldsEightySamples)
 {
     CCoreAudio& audio = StartEngine();

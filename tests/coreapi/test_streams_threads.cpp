@@ -258,6 +258,50 @@ TEST_F(StreamTest, SpeechPlaysInTheMonoRingAndStopsAtOnce)
     EXPECT_TRUE(audio.PlayVoice(path.c_str()));
 }
 
+TEST_F(StreamTest, TheThreadSleepsUntilAQuarterOfTheRingHasPlayedOrItIsAsked)
+{
+    // It once woke every millisecond to look at the cursor: about 940 passes a second per
+    // stream, half of a played level's CPU. Now it passes when the device has played a quarter of
+    // the ring, or when asked.
+    CCoreAudio& audio = StartEngine();
+    CStreamingSound& music = *audio.GetMusicStream();
+    const std::string path = WriteOgg("long.ogg", 2, 44100, 3.0f);
+    ASSERT_TRUE(audio.PlayMusic(path.c_str()));
+    ASSERT_TRUE(WaitFor([&] { return music.GetBuffer()->IsPlaying(); }));
+    // The passes that start the ring (the request's wake-up among them) come to an end.
+    uint32_t settled = music.GetPassCount();
+    ASSERT_TRUE(WaitFor([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const uint32_t now = music.GetPassCount();
+        const bool same = now == settled;
+        settled = now;
+        return same;
+    }));
+
+    // Left alone with nothing played, it stays asleep (polling, it made 200 passes in this time).
+    const uint32_t asleep = music.GetPassCount();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(music.GetPassCount(), asleep);
+
+    // Two seconds of music: one pass per quarter of the ring's 93 ms, some forty-three a second,
+    // with the ring refilled behind the cursor all along.
+    std::vector<uint8_t> captured;
+    const uint32_t twoSeconds = 2u * 44100u * 4u;
+    ASSERT_TRUE(Capture(music, twoSeconds, captured));
+    const uint32_t passes = music.GetPassCount() - asleep;
+    // At most one pass per quarter ring played (two wake-ups that meet fold into one pass).
+    EXPECT_GT(passes, 0u);
+    EXPECT_LE(passes, twoSeconds / CStreamingSound::kWakeBytes + 4);
+    const std::vector<uint8_t> decoded = Decoded(path, 2);
+    ASSERT_GE(decoded.size(), twoSeconds);
+    EXPECT_EQ(captured, std::vector<uint8_t>(decoded.begin(), decoded.begin() + twoSeconds));
+
+    // A request wakes it at once.
+    const uint32_t before = music.GetPassCount();
+    audio.StopMusic();
+    EXPECT_TRUE(WaitFor([&] { return music.GetPassCount() > before; }));
+}
+
 TEST_F(StreamTest, ShutdownJoinsBothThreads)
 {
     {

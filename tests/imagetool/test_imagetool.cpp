@@ -6,6 +6,7 @@
 #include "drawharness.h"
 #include "drawings.h"
 #include "oglrenderer.h"
+#include "safewrite.h"
 #include "screenshot.h"
 #include "spritesheet.h"
 #include "textrenderer.h"
@@ -170,7 +171,7 @@ TEST(ImageTool, CommandLineWritesTheNamedDrawingOnly)
     EXPECT_FALSE(std::filesystem::exists(bad));
     // A folder that cannot be written to (below a file): failure, and no temporary file either.
     EXPECT_NE(std::system((tool + " shotad " + good + "/badge.tga 2>/dev/null").c_str()), 0);
-    EXPECT_FALSE(std::filesystem::exists(good + ".tmp"));
+    EXPECT_TRUE(TemporariesBeside(good).empty());
     EXPECT_TRUE(std::filesystem::is_regular_file(good));
 }
 

@@ -8,6 +8,7 @@
 #include "recordingobject.h"
 
 #include <algorithm>
+#include <fstream>
 
 namespace
 {
@@ -36,10 +37,29 @@ TEST_F(CEffectsTest, TheFirstDefinitionOfANameWinsAndNamesCompareWithoutCase)
     EXPECT_STREQ("smallexplosion", found->GetName());
     EXPECT_EQ(7u, found->GetSystem().GetParticleCount());
     EXPECT_NE(kNoEmitter, manager.SpawnEffect("smallExplosion", nullptr, true, false, false));
-    // An unknown name gives nothing, and says nothing.
+    // An unknown name gives nothing and is logged once, in whatever case it is asked for; no
+    // name at all is the data's "no effect" and says nothing.
     const int32_t lines = m_console.GetNumLines();
     EXPECT_EQ(kNoEmitter, manager.SpawnEffect("noSuchEffect", nullptr, true, false, false));
-    EXPECT_EQ(lines, m_console.GetNumLines());
+    EXPECT_EQ(lines + 1, m_console.GetNumLines());
+    EXPECT_TRUE(ConsoleSays("Effect \"noSuchEffect\" is defined by no effect file"));
+    EXPECT_EQ(kNoEmitter, manager.SpawnEffect("NOSUCHEFFECT", nullptr, true, false, false));
+    EXPECT_EQ(kNoEmitter, manager.SpawnEffect("", nullptr, true, false, false));
+    EXPECT_EQ(lines + 1, m_console.GetNumLines());
+}
+
+TEST_F(CEffectsTest, AListThatSkipsAnIndexStillLoadsEveryFileUpToItsCount)
+{
+    Load({Effect(Plain("first")), Effect(Plain("second")), Effect(Plain("third"))});
+    // The list names effect0 and effect2 with numEffects 3: the gap is logged and skipped.
+    const std::string listPath = m_folder.File("gaps.txt");
+    std::ofstream(listPath) << "EFFECT_CACHE\n{\nnumEffects 3\neffect0 " << m_folder.File("effects0.txt")
+                            << "\neffect2 " << m_folder.File("effects2.txt") << "\n}\n";
+    CEffectManager manager(listPath.c_str());
+    EXPECT_EQ(2, manager.GetDefinitionCount());
+    EXPECT_NE(nullptr, manager.FindDefinition("first"));
+    EXPECT_NE(nullptr, manager.FindDefinition("third"));
+    EXPECT_TRUE(ConsoleSays("the effect list has no effect1"));
 }
 
 TEST_F(CEffectsTest, LongNamesAreCutAndNamesAgreeingOnTheirFirst47CharactersAreOne)

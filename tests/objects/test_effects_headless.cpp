@@ -4,6 +4,8 @@
 // additive particles pile up they turn white, so the colours are compared over all lit pixels),
 // and stopping every effect clears the screen. The shipped beams, fired by an owner in a small
 // world, show in their side's colours too, and the player's laser ends at the rock in its way.
+#include "blockfile.h"
+#include "blocktree.h"
 #include "drawharness.h"
 #include "effectfixture.h"
 #include "effectmanager.h"
@@ -17,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -265,4 +268,129 @@ TEST_F(EffectsHeadless, ThePlayersLaserEndsAtTheRockInItsWay)
     EXPECT_LT(Brightness(Pixel(300, 290)), 24u);
     EXPECT_LT(Brightness(Pixel(300, 310)), 24u);
     emitter->Stop(false);
+}
+
+namespace
+{
+// The effect a shipped part names under a key, as the ship's loadout takes it.
+std::string PartEffect(const char* ident, const char* key)
+{
+    CLinkedList<CBlock*> blocks;
+    std::string name;
+    if (!LoadBlockFileList("data\\components.txt", blocks, kBlockFileMaxNestLevel))
+        return name;
+    blocks.ForEach([&](const CBlock* block) {
+        char text[256] = {};
+        if (block->GetString("ident", text, sizeof text) && std::string(text) == ident &&
+            block->GetString(key, text, sizeof text))
+            name = text;
+        return true;
+    });
+    FreeBlockList(blocks);
+    return name;
+}
+
+// Where a frame is lit: the bounding box and the centre of the lit pixels.
+struct CLitArea
+{
+    int32_t m_left = 100000;
+    int32_t m_top = 100000;
+    int32_t m_right = -1;
+    int32_t m_bottom = -1;
+    double m_x = 0;
+    double m_y = 0;
+    int32_t m_count = 0;
+};
+} // namespace
+
+// The ship's weapons as a player sees them, each fired by a ship at (200, 300) facing right with
+// nothing in the way, from the parts the shipped components file defines: every one shows in the
+// player's cool colours, and each has its own shape and way of moving, so that a player tells the
+// cutting laser from the pin beam, a missile from a mine, and a drone's dart from a pulse.
+TEST_F(EffectsHeadless, TheShipsWeaponsShowEachInItsOwnShape)
+{
+    const auto lit = [this] {
+        CLitArea area;
+        for (int32_t y = 0; y < m_height - 32; ++y)
+            for (int32_t x = 0; x < m_width; ++x)
+            {
+                if (Brightness(Pixel(x, y)) < 24)
+                    continue;
+                area.m_left = std::min(area.m_left, x);
+                area.m_right = std::max(area.m_right, x);
+                area.m_top = std::min(area.m_top, y);
+                area.m_bottom = std::max(area.m_bottom, y);
+                area.m_x += x;
+                area.m_y += y;
+                ++area.m_count;
+            }
+        if (area.m_count > 0)
+        {
+            area.m_x /= area.m_count;
+            area.m_y /= area.m_count;
+        }
+        return area;
+    };
+    const struct
+    {
+        const char* m_part;
+        const char* m_key;
+        int32_t m_frames;
+    } kWeapons[] = {
+        {"cuttingLaser", "weaponEffect", 1},       {"pinBeam", "weaponEffect", 1},
+        {"seekerRack", "weaponEffect", 10},        {"mineLayer", "weaponEffect", 10},
+        {"wingDrone", "weaponEffect", 8},          {"pulseCannon", "weaponEffect", 8},
+        {"pulseCannon", "chargeWeaponEffect", 8},  {"cuttingLaser", "chargeEffect", 8},
+        {"deflector", "shieldEffect", 4},          {"stationCannon", "weaponEffect", 8},
+    };
+    std::vector<CLitArea> areas;
+    for (const auto& weapon : kWeapons)
+    {
+        const std::string name = PartEffect(weapon.m_part, weapon.m_key);
+        SCOPED_TRACE(std::string(weapon.m_part) + " " + weapon.m_key + " " + name);
+        ASSERT_FALSE(name.empty());
+        CGameObject& ship = Place(kShip, 0, CVector2(200, 300), 10);
+        CEmitter* emitter = m_effects->SpawnEmitter(name.c_str(), &ship, false, false, true);
+        ASSERT_NE(nullptr, emitter);
+        emitter->SetPosition(CVector2(200, 300));
+        emitter->SetAngle(0.0f);
+        emitter->Start();
+        ASSERT_TRUE(PlayAndDraw(weapon.m_frames, emitter));
+        const CLight light = Measure();
+        EXPECT_GT(light.m_count, 20);
+        EXPECT_GT(light.m_blue, light.m_red * 1.02) << light.m_red << ", " << light.m_green << ", " << light.m_blue;
+        areas.push_back(lit());
+        m_effects->StopEmitter(m_effects->GetEmitterId(*emitter), true);
+        Remove(ship);
+        m_effects->StopAll();
+    }
+    const CLitArea& laser = areas[0];
+    const CLitArea& pin = areas[1];
+    const CLitArea& missile = areas[2];
+    const CLitArea& mine = areas[3];
+    const CLitArea& dart = areas[4];
+    const CLitArea& pulse = areas[5];
+    const CLitArea& charged = areas[6];
+    const CLitArea& shield = areas[8];
+    // The cutting laser: a long, wide beam out to the right.
+    EXPECT_GT(laser.m_right - laser.m_left, 380);
+    EXPECT_GE(laser.m_bottom - laser.m_top, 6);
+    // The pin beam: a needle, much shorter and thinner than the laser.
+    EXPECT_LT(pin.m_right - pin.m_left, 280);
+    EXPECT_GT(pin.m_right - pin.m_left, 150);
+    EXPECT_LT(pin.m_bottom - pin.m_top, laser.m_bottom - laser.m_top);
+    // The missile flies off to the right as one small shape; the mine stays where it was dropped.
+    EXPECT_GT(missile.m_x, 260.0);
+    EXPECT_LT(missile.m_right - missile.m_left, 60);
+    EXPECT_LT(std::abs(mine.m_x - 200.0), 12.0);
+    EXPECT_LT(std::abs(mine.m_y - 300.0), 12.0);
+    EXPECT_LT(mine.m_right - mine.m_left, 40);
+    // The drone's dart is faster and thinner than the pulse, and the charged pulse bigger.
+    EXPECT_GT(dart.m_x, pulse.m_x);
+    EXPECT_LT(dart.m_bottom - dart.m_top, pulse.m_bottom - pulse.m_top);
+    EXPECT_GT(charged.m_count, pulse.m_count);
+    // The shield: a bubble round the ship, as wide as it is tall.
+    EXPECT_LT(std::abs(shield.m_x - 200.0), 6.0);
+    EXPECT_GT(shield.m_right - shield.m_left, 50);
+    EXPECT_LT(std::abs((shield.m_right - shield.m_left) - (shield.m_bottom - shield.m_top)), 6);
 }

@@ -86,6 +86,21 @@ TEST(SheetTool, CommandLinePacksTargaFramesIntoASheet)
         EXPECT_FLOAT_EQ(sheet.m_frames[1].m_left, 0.5f);
     }
 
+    // Opaque and additive sheets keep no alpha: a pixel is stored as it shows over black, so a
+    // half-transparent white edge is half bright, not full white.
+    for (const char* blend : {"0", "1"})
+    {
+        SCOPED_TRACE(blend);
+        const std::string out = folder.File(std::string("additive") + blend + ".spr");
+        ASSERT_EQ(RunTool(std::string("-blend ") + blend + " " + out + frames), 0);
+        CSpriteSheet sheet;
+        ASSERT_TRUE(sheet.ReadSpr(out.c_str()));
+        const CSpritePage& page = sheet.m_pages[0];
+        EXPECT_EQ(page.m_pixels[0], 0xFF102030u);
+        EXPECT_EQ(page.m_pixels[5], 0xFF000000u);
+        EXPECT_EQ(page.m_pixels[16], 0xFF202830u);
+    }
+
     // Refused, and nothing written: a frame of another size, a frame that is missing, options
     // the tool does not know.
     const std::string none = folder.File("none.spr");

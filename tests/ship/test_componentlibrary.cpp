@@ -242,6 +242,60 @@ TEST_F(ComponentLibraryTest, SavedDesignsLoadBackTheSamePlainAndScrambled)
     }
 }
 
+TEST_F(ComponentLibraryTest, EveryNameTheGameAcceptsComesBackFromTheShipsFileAndNoOtherIsAccepted)
+{
+    // "Rock//Star" came back "Rock" and blanks at either end went: the ships file drops a "//"
+    // comment and the blanks around a value, so such names are refused where they are given.
+    const struct
+    {
+        std::string name;
+        bool accepted;
+    } kCases[] = {
+        {"Rock", true},
+        {"Escape pod", true},
+        {"A/B", true},
+        {"ROCK-STAR_2 #1 {x}", true},
+        {std::string(CShipConfig::kMaxIdent, 'N'), true},
+        {"Rock//Star", false},
+        {"//", false},
+        {" Rock", false},
+        {"Rock ", false},
+        {"{Rock", false},
+        {"", false},
+        {std::string(CShipConfig::kMaxIdent + 1, 'N'), false},
+        {"Rock\tStar", false},
+        {"Caf\xE9", false},
+    };
+    auto library = LoadParts(FixtureParts());
+    library->LoadShipConfigs(WriteFile("ships.txt", Design("Start", 2, "hexHull", {})).c_str());
+    CShipConfig* config = library->GetShipConfig(2);
+    ASSERT_NE(config, nullptr);
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE("\"" + c.name + "\"");
+        EXPECT_EQ(CShipConfig::IsStorableIdent(c.name), c.accepted);
+        const std::string before = config->m_ident;
+        EXPECT_EQ(config->SetIdent(c.name), c.accepted);
+        if (!c.accepted)
+        {
+            EXPECT_EQ(config->m_ident, before);
+            continue;
+        }
+        for (bool scrambled : {false, true})
+        {
+            const std::string path = m_folder.File("named.txt");
+            g_scrambleBlockFiles = scrambled;
+            const bool saved = library->SaveShipConfigs(path.c_str());
+            g_scrambleBlockFiles = false;
+            ASSERT_TRUE(saved);
+            auto loaded = LoadParts(FixtureParts());
+            loaded->LoadShipConfigs(path.c_str());
+            ASSERT_NE(loaded->GetShipConfig(2), nullptr);
+            EXPECT_EQ(loaded->GetShipConfig(2)->m_ident, c.name);
+        }
+    }
+}
+
 TEST_F(ComponentLibraryTest, AFailedSaveIsReported)
 {
     auto library = LoadParts(FixtureParts());

@@ -304,6 +304,7 @@ TEST_F(ShipLoadoutTest, TractorWithoutABeamPodIsClearedOutsideABossNode)
         EXPECT_EQ(loadout.m_tractorOn, bossNode);
         EXPECT_FLOAT_EQ(Battery(0).m_storedEnergy, 10.0f) << "the built-in beam costs nothing";
     }
+    // The world goes with this test; the fixture must not keep its address.
     m_context.m_pZones = nullptr;
 }
 

@@ -171,6 +171,30 @@ TEST(SpriteSheetFile, Jpeg2000PagesDecodeBitExact)
     }
 }
 
+TEST(SpriteSheetFile, APageIsTheTopLeftOfALargerImageAndRawPagesHaveNoSideLimit)
+{
+    // A 5 x 3 page stored as a 13 x 7 image takes the image's top-left region.
+    const std::vector<uint8_t> stream = Stream(13, 7, true, JPEG2000_CODESTREAM);
+    const std::vector<uint32_t> image = Pattern(13, 7);
+    CSpriteSheet sheet;
+    ASSERT_TRUE(Read(sheet, CBytes()
+                                .Header(2, 5, 3, 1)
+                                .U32(5).U32(3).U32(1).U32(static_cast<uint32_t>(stream.size())).Raw(stream)
+                                .U32(1).U32(0).F32(0.0f).F32(0.0f)
+                                .Get()));
+    ASSERT_EQ(sheet.m_pages.size(), 1u);
+    for (uint32_t y = 0; y < 3; ++y)
+        for (uint32_t x = 0; x < 5; ++x)
+            ASSERT_EQ(sheet.m_pages[0].m_pixels[y * 5 + x], image[y * 13 + x]) << x << "," << y;
+
+    // The side limit guards JPEG-2000 decoding only: a raw page pays for its pixels in bytes.
+    const std::vector<uint8_t> wide(4096 * 3, 0x7F);
+    CSpriteSheet raw;
+    ASSERT_TRUE(Read(raw, CBytes().Header(0, 1, 1, 1).U32(4096).U32(1).U32(0).Raw(wide).U32(0).Get()));
+    EXPECT_EQ(raw.m_pages[0].m_width, 4096u);
+    EXPECT_EQ(raw.m_pages[0].m_pixels[4095], 0xFF7F7F7Fu);
+}
+
 TEST(SpriteSheetFile, MalformedSheetsAreRefusedAndLeaveNothing)
 {
     const std::vector<uint8_t> pixels(4 * 2 * 4, 0x7F);
@@ -201,7 +225,9 @@ TEST(SpriteSheetFile, MalformedSheetsAreRefusedAndLeaveNothing)
         {"page height 0", CBytes().Header(2, 2, 2, 1).U32(4).U32(0).U32(0).U32(0).Get()},
         // 65536 x 65536 x 4 is 0 in 32 bits.
         {"page size wrapping 32 bits", CBytes().Header(2, 2, 2, 1).U32(65536).U32(65536).U32(0).Raw(pixels).U32(0).Get()},
-        {"page wider than any texture", CBytes().Header(2, 2, 2, 1).U32(2049).U32(1).U32(0).Raw(pixels).U32(0).Get()},
+        {"wide raw page with too few pixels", CBytes().Header(2, 2, 2, 1).U32(2049).U32(1).U32(0).Raw(pixels).U32(0).Get()},
+        {"JPEG-2000 page wider than the decoder takes",
+         CBytes().Header(2, 2, 2, 1).U32(2049).U32(1).U32(1).U32(length(rgba)).Raw(rgba).U32(0).Get()},
         {"compression level 2", CBytes().Header(2, 2, 2, 1).U32(4).U32(2).U32(2).Raw(pixels).U32(0).Get()},
         {"raw pixels cut short",
          CBytes().Header(2, 2, 2, 1).U32(4).U32(2).U32(0).Raw(std::vector<uint8_t>(31, 0)).Get()},

@@ -59,6 +59,22 @@ TEST(Jpeg2000, LosslessRoundTripsInBothContainers)
     }
 }
 
+TEST(Jpeg2000, APageSmallerThanTheImageIsItsTopLeftRegion)
+{
+    const std::vector<uint32_t> source = Pattern(13, 7);
+    for (Jpeg2000Container container : {JPEG2000_JP2, JPEG2000_CODESTREAM})
+    {
+        std::vector<uint8_t> stream;
+        ASSERT_TRUE(EncodeJPEG2000(13, 7, source.data(), true, container, stream));
+        std::unique_ptr<uint32_t[]> pixels;
+        ASSERT_TRUE(DecodeJPEG2000(stream.data(), stream.size(), 4, 6, true, pixels));
+        for (int32_t y = 0; y < 6; ++y)
+            for (int32_t x = 0; x < 4; ++x)
+                ASSERT_EQ(pixels[static_cast<size_t>(y * 4 + x)], source[static_cast<size_t>(y * 13 + x)])
+                    << x << "," << y;
+    }
+}
+
 TEST(Jpeg2000, RefusesWhatItCannotFill)
 {
     const std::vector<uint32_t> source = Pattern(8, 8);
@@ -101,14 +117,14 @@ TEST(Jpeg2000, RefusesWhatItCannotFill)
         int32_t height;
         bool alpha;
     } const cases[] = {
-        {"another size", &rgb, 8, 4, false},
-        {"another width", &rgba, 16, 8, true},
+        {"an image narrower than the page", &rgba, 16, 8, true},
+        {"an image shorter than the page", &rgb, 8, 9, false},
         {"no alpha component", &rgb, 8, 8, true},
         {"grey: no green or blue", &grey, 8, 8, false},
         {"cut in half", &cut, 8, 8, true},
         {"no signature", &noSignature, 8, 8, false},
         {"4096 tiles of one pixel", &tinyTiles, 64, 64, true},
-        {"an image wider than the page", &wideImage, 8, 8, true},
+        {"an image wider than the decoder takes", &wideImage, 8, 8, true},
         {"subsampled colour", &subsampled, 8, 8, true},
         {"code-stream box past the end", &longBox, 8, 8, false},
     };

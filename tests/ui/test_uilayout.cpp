@@ -276,9 +276,38 @@ TEST_F(UILayoutTest, SampleLoadsToItsHandlesIdsAndDefaults)
     EXPECT_EQ(text->GetFontId(), 1);
 }
 
-TEST_F(UILayoutTest, MissingFileCreatesNothingAndAnswersTrue)
+TEST_F(UILayoutTest, EightBitSettersTakeEachByteAsItsCharacterCode)
 {
-    EXPECT_TRUE(m_ui->LoadLayout("data/frontend/none.txt", nullptr));
+    // Bytes 128-255 were widened with their sign to units the fonts have no glyphs for, so
+    // accented letters vanished from captions, texts and options.
+    LoadSample();
+    const std::u16string cafe = u"Caf\u00E9 \u00FC\u00FF";
+    Find<CUIButton>(11)->SetCaption("Caf\xE9 \xFC\xFF");
+    EXPECT_EQ(std::u16string(Find<CUIButton>(11)->GetDrawnCaption().GetBuffer()), cafe);
+    Find<CUIStaticText>(15)->SetText("Caf\xE9 \xFC\xFF");
+    EXPECT_EQ(std::u16string(Find<CUIStaticText>(15)->GetDrawnText().GetBuffer()), cafe);
+    CUIListButton* list = Find<CUIListButton>(18);
+    list->AddOption("Caf\xE9 \xFC\xFF");
+    EXPECT_EQ(std::u16string(list->GetOption(list->GetOptionCount() - 1).GetBuffer()), cafe);
+}
+
+TEST_F(UILayoutTest, AListButtonLosingTheFocusTellsItsWindow)
+{
+    LoadSample();
+    ShowMain();
+    CUIWindow* window = Find<CUIWindow>(10);
+    CUIListButton* list = Find<CUIListButton>(18);
+    ASSERT_TRUE(window->TakeFocus());
+    ASSERT_TRUE(list->TakeFocus());
+    list->KillFocus();
+    EXPECT_FALSE(list->IsFocused());
+    EXPECT_FALSE(window->IsFocused());
+}
+
+TEST_F(UILayoutTest, AMissingFileFailsNamingItAndAnEmptyOneCreatesNothing)
+{
+    EXPECT_FALSE(m_ui->LoadLayout("data/frontend/none.txt", nullptr));
+    EXPECT_EQ(LastConsoleLine(), "data/frontend/none.txt: layout file missing");
     WriteLayout("data/frontend/empty.txt", "");
     EXPECT_TRUE(m_ui->LoadLayout("data/frontend/empty.txt", nullptr));
     EXPECT_EQ(m_ui->FindFreeHandle(), 0);

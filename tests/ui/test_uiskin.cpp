@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+
+#include "dataerror.h"
 
 namespace
 {
@@ -102,18 +105,44 @@ TEST_F(UISkinTest, OptionalBlocksAndSizesMayBeLeftOut)
 // missing one stay filled.
 TEST_F(UISkinTest, AMissingRequiredPieceFailsTheSkin)
 {
-    for (const char* missing :
-         {"window2/frame_caption", "window3", "window0/background_color", "tooltips/frame_br_corner_sb",
-          "alertbox/frame_top", "conversation/flashy_thing", "mouse_normal", "mouse_wait", "windowborderwidth",
-          "windowcaptionheight", "closeboxheight", "conversationborderheight", "conversationflashythingwidth",
-          "listbuttonarrowwidth", "listbutton_leftarrow", "listbutton_rightarrow"})
+    // Each failure names the file and the piece it lacks, on the console and for start-up.
+    const struct
     {
+        const char* missing;
+        const char* problem;
+    } kCases[] = {
+        {"window2/frame_caption", "no \"frame_caption\" rectangle in \"window2\""},
+        {"window3", "no \"window3\" block"},
+        {"window0/background_color", "no \"background_color\" rectangle in \"window0\""},
+        {"tooltips/frame_br_corner_sb", "no \"frame_br_corner_sb\" rectangle in \"tooltips\""},
+        {"alertbox/frame_top", "no \"frame_top\" rectangle in \"alertbox\""},
+        {"conversation/flashy_thing", "no \"flashy_thing\" rectangle in \"conversation\""},
+        {"mouse_normal", "no \"mouse_normal\" rectangle"},
+        {"mouse_wait", "no \"mouse_wait\" rectangle"},
+        {"windowborderwidth", "no \"windowborderwidth\" size"},
+        {"windowcaptionheight", "no \"windowcaptionheight\" size"},
+        {"closeboxheight", "no \"closeboxheight\" size"},
+        {"conversationborderheight", "no \"conversationborderheight\" size"},
+        {"conversationflashythingwidth", "no \"conversationflashythingwidth\" size"},
+        {"listbuttonarrowwidth", "no \"listbuttonarrowwidth\" size"},
+        {"listbutton_leftarrow", "no \"listbutton_leftarrow\" rectangle"},
+        {"listbutton_rightarrow", "no \"listbutton_rightarrow\" rectangle"},
+    };
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.missing);
         const size_t releasedBefore = m_renderer.m_released.size();
-        EXPECT_FALSE(Load(MakeTestSkin({missing}))) << missing;
-        EXPECT_TRUE(Printed(kFailure)) << missing;
-        EXPECT_EQ(*m_ui->GetSkinTexture(), -1) << missing;
+        EXPECT_FALSE(Load(MakeTestSkin({c.missing})));
+        EXPECT_TRUE(Printed(kFailure));
+        EXPECT_TRUE(Printed(std::string("data/gui/other.skin: ") + c.problem));
+        std::string file;
+        std::string problem;
+        ASSERT_TRUE(TakeDataProblem(file, problem));
+        EXPECT_EQ(file, "data/gui/other.skin");
+        EXPECT_EQ(problem, c.problem);
+        EXPECT_EQ(*m_ui->GetSkinTexture(), -1);
         // The texture this load took went back.
-        EXPECT_GT(m_renderer.m_released.size(), releasedBefore) << missing;
+        EXPECT_GT(m_renderer.m_released.size(), releasedBefore);
     }
     // A style-2 window without its caption bar fails after styles 0 and 1 were read.
     std::string moved = MakeTestSkin({"window2/frame_caption"});
@@ -126,16 +155,25 @@ TEST_F(UISkinTest, AMissingRequiredPieceFailsTheSkin)
 TEST_F(UISkinTest, AMissingTextureOrSkinFileFailsTheSkin)
 {
     EXPECT_FALSE(Load(MakeTestSkin(), "notexture", false));
-    EXPECT_EQ(m_printed, (std::vector<std::string>{"Failed to load texture for UI skin"}));
+    EXPECT_EQ(m_printed, (std::vector<std::string>{"Failed to load texture for UI skin",
+                                                   "data/gui/notexture.tga: missing"}));
     EXPECT_EQ(*m_ui->GetSkinTexture(), -1);
+    std::ofstream("data/gui/garbage.tga") << "not a picture";
+    WriteSkin("garbage", MakeTestSkin());
+    EXPECT_FALSE(m_ui->LoadSkin("garbage"));
+    std::string file;
+    std::string problem;
+    ASSERT_TRUE(TakeDataProblem(file, problem));
+    EXPECT_EQ(file + ": " + problem, "data/gui/garbage.tga: cannot be read as a Targa image");
 
     m_renderer.AddTexture("data/gui/nofile.tga", 64, 64);
     CConsole console;
     g_pConsole = &console;
     EXPECT_FALSE(m_ui->LoadSkin("nofile"));
     g_pConsole = &m_console;
-    EXPECT_EQ(console.GetNumLines(), 1);
-    EXPECT_STREQ(console.GetLine(0), kFailure);
+    EXPECT_EQ(console.GetNumLines(), 2);
+    EXPECT_STREQ(console.GetLine(0), "data/gui/nofile.skin: missing");
+    EXPECT_STREQ(console.GetLine(1), kFailure);
     EXPECT_EQ(*m_ui->GetSkinTexture(), -1);
     EXPECT_EQ(m_renderer.m_released.back(), m_renderer.m_loaded.rbegin()->first);
 }
@@ -159,6 +197,7 @@ TEST_F(UISkinTest, FontsLoadAndThoseThatDoNotAreReported)
     EXPECT_TRUE(Printed("Failed to find font 2"));
     EXPECT_FALSE(Printed("Failed to find font 1"));
     EXPECT_TRUE(Printed("Failed to load font - nofont"));
+    EXPECT_TRUE(Printed("data/gui/nofont000.tga: missing"));
     EXPECT_EQ(m_ui->GetFont(2), nullptr);
     EXPECT_EQ(m_ui->GetFont(1), nullptr);
     EXPECT_NE(m_ui->GetFont(0), nullptr);
@@ -177,6 +216,11 @@ TEST_F(UISkinTest, FontsLoadAndThoseThatDoNotAreReported)
     EXPECT_FALSE(Load(skin));
     EXPECT_TRUE(Printed("Failed to load system font!!"));
     EXPECT_TRUE(Printed(kFailure));
+    EXPECT_TRUE(Printed("data/gui/nofont000.tga: missing"));
+    std::string file;
+    std::string problem;
+    ASSERT_TRUE(TakeDataProblem(file, problem));
+    EXPECT_EQ(file + ": " + problem, "data/gui/nofont000.tga: missing");
     EXPECT_EQ(*m_ui->GetSkinTexture(), -1);
     m_renderer.m_batches.clear();
     m_ui->GetSystemFont().DrawString(0, 0, 1.0f, "text", 0xFFFFFFFFu, -1);

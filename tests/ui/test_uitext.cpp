@@ -143,9 +143,9 @@ TEST_F(UITextTest, TextBoxTakesItsTextFromEachSource)
     EXPECT_EQ(Texts(box->GetLines()), (std::vector<std::u16string>{u"aaaa ", u"bbbb "}));
     box->SetTextW(u"cc");
     EXPECT_EQ(Texts(box->GetLines()), std::vector<std::u16string>{u"cc "});
-    // 8-bit text widens byte by byte, bytes above 127 sign-extended.
+    // 8-bit text widens byte by byte, each byte its own code as the fonts draw it.
     box->SetText("d\xE9");
-    EXPECT_EQ(Texts(box->GetLines()), std::vector<std::u16string>{u"d\xFFE9 "});
+    EXPECT_EQ(Texts(box->GetLines()), std::vector<std::u16string>{u"d\u00E9 "});
     box->SetTextW(u"");
     EXPECT_EQ(Texts(box->GetLines()), std::vector<std::u16string>{u""});
 

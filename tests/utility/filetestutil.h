@@ -6,6 +6,7 @@
 #include "blockfile.h"
 #include "debugoutput.h"
 #include "platformdoubles.h"
+#include "safewrite.h"
 
 #include <gtest/gtest.h>
 
@@ -104,34 +105,6 @@ inline Bytes MakeArchive(const std::vector<ArchiveRecord>& records)
     }
     return out;
 }
-
-// Limits the size of files this process writes while it lives, so that a write fails the
-// way it would on a full disk.
-class CFileSizeLimit
-{
-public:
-    explicit CFileSizeLimit(rlim_t bytes)
-    {
-        struct sigaction ignore = {};
-        ignore.sa_handler = SIG_IGN;
-        sigaction(SIGXFSZ, &ignore, &m_oldAction);
-        getrlimit(RLIMIT_FSIZE, &m_oldLimit);
-        struct rlimit limit = m_oldLimit;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~CFileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_oldLimit);
-        sigaction(SIGXFSZ, &m_oldAction, nullptr);
-    }
-    CFileSizeLimit(const CFileSizeLimit&) = delete;
-    CFileSizeLimit& operator=(const CFileSizeLimit&) = delete;
-
-private:
-    struct rlimit m_oldLimit;
-    struct sigaction m_oldAction;
-};
 
 // Each test runs in a fresh temporary folder that is the working folder and holds the
 // documents folder ("docs"); everything is put back afterwards.

@@ -165,7 +165,7 @@ TEST_F(BlockFileTest, SaveBlockWritesTheExactBytes)
     ASSERT_TRUE(SaveBlock("out.txt", &a, true));
     EXPECT_EQ(ReadFile("out.txt"),
               MakeUnicodeFile("A\r\n{\r\n\tx\t1\r\n\tB\r\n\t{\r\n\t\ty\t2\r\n\t}\r\n}\r\n"));
-    EXPECT_FALSE(Exists("out.txt.tmp"));
+    EXPECT_TRUE(TemporariesBeside("out.txt").empty());
 
     // Without tabs lines have no indentation; the tab after a name stays.
     ASSERT_TRUE(SaveBlock("flat.txt", &a, false));
@@ -344,6 +344,20 @@ TEST_F(BlockFileTest, NestingIsCapped)
     EXPECT_EQ(LoadAndDump("outer.txt", 1), "O[0,0]{}");
 }
 
+TEST_F(BlockFileTest, FilesLargerThanTheCapAreNotRead)
+{
+    // One byte over the cap is refused before it is read (a 100 MB level file once cost six
+    // times its size in memory).
+    std::string text = "B\r\n{\r\n}\r\n";
+    text.resize(kMaxBlockFileBytes + 1, ' ');
+    WriteFile("over.txt", text);
+    CBlock* block = nullptr;
+    EXPECT_FALSE(LoadBlockFile("over.txt", block, kBlockFileMaxNestLevel));
+    std::unique_ptr<char16_t[]> chunks;
+    CLinkedList<const char16_t*> starts;
+    EXPECT_FALSE(LoadBlockFileChunks("over.txt", chunks, starts));
+}
+
 TEST_F(BlockFileTest, UnclosedBlocksDoNotMakeLoadingSlow)
 {
     // Every unclosed "name {" line fails as a block and is then read as a value line, with
@@ -424,12 +438,22 @@ TEST_F(BlockFileTest, SyntaxErrorsAreReported)
     const std::string log = m_log.GetText();
     // "-oops" is unit 36 of the text: after the mark that is byte 2 + 2 * 36.
     EXPECT_NE(log.find("syntax error in broken.txt at line 8 (byte offset 74)"), std::string::npos) << log;
+    // The caller learns that the file was not read to its end.
+    CLinkedList<CBlock*> blocks;
+    bool readToEnd = true;
+    EXPECT_TRUE(LoadBlockFileList("broken.txt", blocks, kBlockFileMaxNestLevel, &readToEnd));
+    EXPECT_FALSE(readToEnd);
+    FreeBlockList(blocks);
 
     // Whitespace and comments after the last block are no error.
     m_log.Clear();
     WriteFile("tail.txt", "A\r\n{\r\n}\r\n\r\n// the end\r\n  \r\n");
     EXPECT_EQ(LoadAndDump("tail.txt"), "A[0,0]{}");
     EXPECT_TRUE(m_log.GetText().empty()) << m_log.GetText();
+    CBlock* block = nullptr;
+    ASSERT_TRUE(LoadBlockFile("tail.txt", block, kBlockFileMaxNestLevel, &readToEnd));
+    EXPECT_TRUE(readToEnd);
+    FreeBlock(block);
 }
 
 TEST_F(BlockFileTest, ShortAndOddFiles)
@@ -519,7 +543,7 @@ TEST_F(BlockFileTest, FailedSaveKeepsTheOldFile)
     }
     EXPECT_FALSE(result);
     EXPECT_EQ(ReadFile("Orbitfall.cfg"), saved);
-    EXPECT_FALSE(Exists("Orbitfall.cfg.tmp"));
+    EXPECT_TRUE(TemporariesBeside("Orbitfall.cfg").empty());
 
     // A folder that cannot be made fails before anything is written.
     EXPECT_FALSE(SaveBlock("no/such/folder/file.txt", &config, true));

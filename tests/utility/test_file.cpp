@@ -86,11 +86,13 @@ TEST_F(FileTest, PipesAtDataPathsAreRefusedWithoutWaiting)
     // child process that an alarm ends if it waits.
     ASSERT_EQ(mkfifo("pipe.txt", 0600), 0);
     ASSERT_EQ(mkfifo("Orbitfall.000", 0600), 0);
+    // A pipe where the temporary file once always went ("<file>.tmp"): a write now takes a
+    // new name of its own and is neither held up nor sent into the pipe.
     ASSERT_EQ(mkfifo("safe.txt.tmp", 0600), 0);
     const struct
     {
         const char* what;
-        bool (*refused)();
+        bool (*refused)(); // or, for the write, done without waiting
     } kCases[] = {
         {"read", [] {
              CFile file;
@@ -102,7 +104,8 @@ TEST_F(FileTest, PipesAtDataPathsAreRefusedWithoutWaiting)
          }},
         {"write through a temporary file", [] {
              CFile file;
-             return !file.Open("", "safe.txt", FILE_WRITE | FILE_SAFE_REPLACE);
+             return file.Open("", "safe.txt", FILE_WRITE | FILE_SAFE_REPLACE) && file.Write("x", 1) &&
+                    file.Close() && ReadText("safe.txt") == "x";
          }},
         {"block file", [] {
              CBlock* block = nullptr;
@@ -322,7 +325,7 @@ TEST_F(FileTest, SafeReplaceKeepsTheOldFileOnFailure)
         EXPECT_FALSE(file.Close());
     }
     EXPECT_EQ(ReadText("player.sav"), "old contents");
-    EXPECT_FALSE(Exists("player.sav.tmp"));
+    EXPECT_TRUE(TemporariesBeside("player.sav").empty());
 
     // A write the system refuses (the file-size limit stands in for a full disk).
     {
@@ -342,7 +345,7 @@ TEST_F(FileTest, SafeReplaceKeepsTheOldFileOnFailure)
         EXPECT_FALSE(closed);
     }
     EXPECT_EQ(ReadText("player.sav"), "old contents");
-    EXPECT_FALSE(Exists("player.sav.tmp"));
+    EXPECT_TRUE(TemporariesBeside("player.sav").empty());
 
     // Success replaces it.
     {
@@ -352,7 +355,31 @@ TEST_F(FileTest, SafeReplaceKeepsTheOldFileOnFailure)
         EXPECT_TRUE(file.Close());
     }
     EXPECT_EQ(ReadText("player.sav"), "new");
-    EXPECT_FALSE(Exists("player.sav.tmp"));
+    EXPECT_TRUE(TemporariesBeside("player.sav").empty());
+}
+
+TEST_F(FileTest, TwoWritersInOneFolderEachHaveTheirOwnTemporaryFile)
+{
+    // Both open before either closes: with one fixed temporary name the second emptied the
+    // first's bytes and the first's rename took the second's file away.
+    CFile first;
+    CFile second;
+    ASSERT_TRUE(first.Open("", "shared.txt", FILE_WRITE | FILE_SAFE_REPLACE));
+    ASSERT_TRUE(second.Open("", "other.txt", FILE_WRITE | FILE_SAFE_REPLACE));
+    CFile third;
+    ASSERT_TRUE(third.Open("", "shared.txt", FILE_WRITE | FILE_SAFE_REPLACE));
+    EXPECT_EQ(TemporariesBeside("shared.txt").size(), 2u);
+    EXPECT_TRUE(first.Write("first", 5));
+    EXPECT_TRUE(third.Write("third!", 6));
+    EXPECT_TRUE(second.Write("second", 6));
+    EXPECT_TRUE(first.Close());
+    EXPECT_EQ(ReadText("shared.txt"), "first");
+    EXPECT_TRUE(third.Close());
+    EXPECT_EQ(ReadText("shared.txt"), "third!");
+    EXPECT_TRUE(second.Close());
+    EXPECT_EQ(ReadText("other.txt"), "second");
+    EXPECT_TRUE(TemporariesBeside("shared.txt").empty());
+    EXPECT_TRUE(TemporariesBeside("other.txt").empty());
 }
 
 TEST_F(FileTest, DestructorClosesTheFile)
@@ -427,6 +454,29 @@ TEST_F(FileTest, ReadWholeFileFromDisk)
     EXPECT_TRUE(owned);
     EXPECT_EQ(std::memcmp(data, "0123456789", 10), 0);
     EXPECT_FALSE(file.ReadWholeFile("missing.bin", data, size, owned));
+}
+
+TEST_F(FileTest, UnusableFilesAreDescribedForTheLineThatNamesThem)
+{
+    WriteFile("data/ok.txt", "x");
+    WriteFile("data/empty.txt", "");
+    WriteFile("data/big.txt", "0123456789");
+    ASSERT_EQ(mkdir("data/folder.txt", 0700), 0);
+    const struct
+    {
+        const char* path;
+        const char* expected;
+    } kCases[] = {
+        {"data\\ok.txt", ""},
+        {"DATA/OK.TXT", ""},
+        {"data/none.txt", "missing"},
+        {"", "missing"},
+        {"data/empty.txt", "empty"},
+        {"data/big.txt", "larger than the 9 bytes allowed"},
+        {"data/folder.txt", "cannot be opened"},
+    };
+    for (const auto& c : kCases)
+        EXPECT_EQ(DescribeUnusableFile(c.path, 9), c.expected) << c.path;
 }
 
 TEST_F(FileTest, DocumentsFolderMustFit)

@@ -63,8 +63,8 @@ bool FindCodestream(const uint8_t* data, size_t size, const uint8_t*& codestream
 }
 
 // Reads the image and tile size marker that follows the start of the code stream before the
-// library does: the image must be the page's size, with colour (and alpha) components at full
-// resolution and a sane number of tiles.
+// library does: the image must hold the page's region and stay within the limit, with colour
+// (and alpha) components at full resolution and a sane number of tiles.
 bool CheckImageSize(const uint8_t* codestream, size_t length, int32_t width, int32_t height)
 {
     constexpr size_t kFixedBytes = 42; // markers, Lsiz, Rsiz, eight sizes and Csiz
@@ -80,7 +80,8 @@ bool CheckImageSize(const uint8_t* codestream, size_t length, int32_t width, int
     const uint32_t tileX0 = BigEndian32(siz + 28);
     const uint32_t tileY0 = BigEndian32(siz + 32);
     const uint32_t components = BigEndian16(siz + 36);
-    if (x1 <= x0 || y1 <= y0 || x1 - x0 != static_cast<uint32_t>(width) || y1 - y0 != static_cast<uint32_t>(height))
+    if (x1 <= x0 || y1 <= y0 || x1 - x0 < static_cast<uint32_t>(width) || y1 - y0 < static_cast<uint32_t>(height) ||
+        x1 - x0 > static_cast<uint32_t>(kMaxJpeg2000Side) || y1 - y0 > static_cast<uint32_t>(kMaxJpeg2000Side))
         return false;
     if (tileWidth == 0 || tileHeight == 0 || tileX0 > x0 || tileY0 > y0)
         return false;
@@ -97,10 +98,11 @@ bool CheckImageSize(const uint8_t* codestream, size_t length, int32_t width, int
     return true;
 }
 
-bool IsFullSize(const opj_image_comp_t& component, int32_t width, int32_t height)
+// A component at full resolution that holds the region.
+bool HoldsRegion(const opj_image_comp_t& component, int32_t width, int32_t height)
 {
-    return component.dx == 1 && component.dy == 1 && component.w == static_cast<OPJ_UINT32>(width) &&
-           component.h == static_cast<OPJ_UINT32>(height) && component.data != nullptr;
+    return component.dx == 1 && component.dy == 1 && component.w >= static_cast<OPJ_UINT32>(width) &&
+           component.h >= static_cast<OPJ_UINT32>(height) && component.data != nullptr;
 }
 } // namespace
 
@@ -158,22 +160,28 @@ bool DecodeJPEG2000(const uint8_t* data, size_t size, int32_t width, int32_t hei
             break;
         }
     const opj_image_comp_t* comps = image->comps;
-    if (image->numcomps < 3 || !IsFullSize(comps[0], width, height) || !IsFullSize(comps[1], width, height) ||
-        !IsFullSize(comps[2], width, height) ||
-        (wantAlpha && (alpha >= image->numcomps || !IsFullSize(comps[alpha], width, height))))
+    if (image->numcomps < 3 || !HoldsRegion(comps[0], width, height) || !HoldsRegion(comps[1], width, height) ||
+        !HoldsRegion(comps[2], width, height) ||
+        (wantAlpha && (alpha >= image->numcomps || !HoldsRegion(comps[alpha], width, height))))
         return false;
 
     const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
     std::unique_ptr<uint32_t[]> result(new (std::nothrow) uint32_t[count]);
     if (!result)
         return false;
-    // Samples are ints of any precision; each channel keeps the low 8 bits.
+    // Samples are ints of any precision; each channel keeps the low 8 bits. Each component's
+    // rows are its own width apart.
     const auto low = [](OPJ_INT32 sample) { return static_cast<uint32_t>(sample) & 0xFFu; };
-    for (size_t i = 0; i < count; ++i)
-    {
-        const uint32_t a = wantAlpha ? low(comps[alpha].data[i]) : 0xFFu;
-        result[i] = (a << 24) | (low(comps[0].data[i]) << 16) | (low(comps[1].data[i]) << 8) | low(comps[2].data[i]);
-    }
+    const auto sample = [&comps](uint32_t component, size_t x, size_t y) {
+        return comps[component].data[y * comps[component].w + x];
+    };
+    for (size_t y = 0; y < static_cast<size_t>(height); ++y)
+        for (size_t x = 0; x < static_cast<size_t>(width); ++x)
+        {
+            const uint32_t a = wantAlpha ? low(sample(alpha, x, y)) : 0xFFu;
+            result[y * static_cast<size_t>(width) + x] =
+                (a << 24) | (low(sample(0, x, y)) << 16) | (low(sample(1, x, y)) << 8) | low(sample(2, x, y));
+        }
     pixels = std::move(result);
     return true;
 }

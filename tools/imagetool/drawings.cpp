@@ -6,6 +6,7 @@
 #include "paints.h"
 #include "scenedrawings.h"
 #include "shipdrawings.h"
+#include "weapondrawings.h"
 #include "textrenderer.h"
 
 #include <strings.h>
@@ -509,6 +510,7 @@ const std::vector<CDrawing>& GetDrawings()
         AppendShipDrawings(list);
         AppendSceneDrawings(list);
         AppendConstructDrawings(list);
+        AppendWeaponDrawings(list);
         return list;
     }();
     return drawings;

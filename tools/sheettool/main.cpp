@@ -36,6 +36,17 @@ bool ParseNumber(const char* text, int32_t low, int32_t high, int32_t& value)
 }
 } // namespace
 
+namespace
+{
+// 0xAARRGGBB with its colour scaled by its alpha, as the pixel shows over black; alpha 255.
+uint32_t PremultipliedOverBlack(uint32_t pixel)
+{
+    const uint32_t alpha = pixel >> 24;
+    const auto scale = [alpha](uint32_t channel) { return (channel * alpha + 127) / 255; };
+    return 0xFF000000u | scale((pixel >> 16) & 0xFF) << 16 | scale((pixel >> 8) & 0xFF) << 8 | scale(pixel & 0xFF);
+}
+} // namespace
+
 int main(int argc, char** argv)
 {
     int32_t blendMode = 2;
@@ -93,6 +104,13 @@ int main(int argc, char** argv)
             return 1;
         }
     }
+
+    // Opaque and additive pages keep no alpha: each pixel is stored as it shows over black, so
+    // a drawing's soft edge stays soft instead of turning into a hard rim of full colour.
+    if (blendMode == 0 || blendMode == 1)
+        for (std::vector<uint32_t>& frame : frames)
+            for (uint32_t& pixel : frame)
+                pixel = PremultipliedOverBlack(pixel);
 
     CSpriteSheetSource sheet;
     sheet.m_blendMode = static_cast<uint32_t>(blendMode);

@@ -21,7 +21,9 @@ void PutU32(std::vector<uint8_t>& out, uint32_t value)
 
 void PutId(std::vector<uint8_t>& out, const char* id)
 {
-    out.insert(out.end(), id, id + 4);
+    // Byte by byte: a ranged insert of the literal made g++ warn of an overflow that cannot be.
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<uint8_t>(id[i]));
 }
 
 void AppendPage(const ogg_page& page, std::vector<uint8_t>& out)

@@ -1,5 +1,8 @@
 #include "archive.h"
 
+#include "filelog.h"
+#include "paths.h"
+
 #include "mappedfile.h"
 
 #include <cstdio>
@@ -145,7 +148,14 @@ bool CArchiveSet::MountFile(const char* fileName, bool patch)
 {
     std::unique_ptr<CMappedFile> view(new (std::nothrow) CMappedFile());
     if (!view || !view->Map(fileName))
+    {
+        // No archive is the plain case; one that is there and cannot be read says so.
+        if (fileName != nullptr && ResolvedPathExists(fileName))
+            LogFileMessage("%s: cannot be read as an archive (empty or unreadable); it adds no file", fileName);
         return false;
+    }
+    if (view->GetSize() < 4 || !HasRecordSignature(view->GetData()))
+        LogFileMessage("%s: does not begin with an archive entry; it adds no file", fileName);
     // The view is kept before anything points into it, so a failure indexes nothing.
     if (!m_views.AddHead(view.get()))
         return false;

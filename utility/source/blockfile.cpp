@@ -183,7 +183,8 @@ bool SplitTopBlocksT(const Char* text, CLinkedList<const Char*>& blockList)
 }
 
 // Reads a whole file from the disk or the archives. False for a file that cannot be
-// opened or read; an empty file gives no bytes and true.
+// opened or read, or that is larger than a block file may be; an empty file gives no bytes
+// and true.
 bool ReadFileBytes(const char* path, std::vector<uint8_t>& bytes, bool& inArchive)
 {
     std::unique_ptr<CFile> file = CreateFileObject();
@@ -191,6 +192,13 @@ bool ReadFileBytes(const char* path, std::vector<uint8_t>& bytes, bool& inArchiv
         return false;
     inArchive = file->IsInArchive();
     const uint32_t size = file->GetSize();
+    if (size > kMaxBlockFileBytes)
+    {
+        LogFileMessage("blockfile: %s is larger than the %u bytes a block file may hold; not read", path,
+                       static_cast<unsigned>(kMaxBlockFileBytes));
+        file->Close();
+        return false;
+    }
     bytes.resize(size);
     uint32_t got = 0;
     const bool ok = size == 0 || (file->Read(bytes.data(), size, &got) && got == size);
@@ -539,8 +547,10 @@ bool ParseBlock(const char16_t*& position, CBlock*& block, const char* folder, i
     return parsed;
 }
 
-bool LoadBlockFileList(const char* path, CLinkedList<CBlock*>& blocks, int maxNestLevel)
+bool LoadBlockFileList(const char* path, CLinkedList<CBlock*>& blocks, int maxNestLevel, bool* readToEnd)
 {
+    if (readToEnd != nullptr)
+        *readToEnd = false;
     if (path == nullptr || *path == '\0')
         return false;
     std::vector<uint8_t> bytes;
@@ -548,7 +558,11 @@ bool LoadBlockFileList(const char* path, CLinkedList<CBlock*>& blocks, int maxNe
     if (!ReadFileBytes(path, bytes, inArchive))
         return false;
     if (bytes.empty())
+    {
+        if (readToEnd != nullptr)
+            *readToEnd = true;
         return true;
+    }
     if (bytes.size() < 2)
         return false;
 
@@ -588,6 +602,8 @@ bool LoadBlockFileList(const char* path, CLinkedList<CBlock*>& blocks, int maxNe
     const char16_t* rest = SkipWhitespaceW(position);
     if (*rest != 0)
         ReportSyntaxError(context, rest);
+    else if (readToEnd != nullptr)
+        *readToEnd = true;
 
     g_pParseMemo = outerMemo;
     g_includeStack.pop_back();
@@ -595,10 +611,10 @@ bool LoadBlockFileList(const char* path, CLinkedList<CBlock*>& blocks, int maxNe
     return true;
 }
 
-bool LoadBlockFile(const char* path, CBlock*& block, int maxNestLevel)
+bool LoadBlockFile(const char* path, CBlock*& block, int maxNestLevel, bool* readToEnd)
 {
     CLinkedList<CBlock*> blocks;
-    if (!LoadBlockFileList(path, blocks, maxNestLevel) || blocks.GetCount() == 0)
+    if (!LoadBlockFileList(path, blocks, maxNestLevel, readToEnd) || blocks.GetCount() == 0)
     {
         FreeBlockList(blocks);
         return false;

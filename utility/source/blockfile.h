@@ -29,13 +29,18 @@ constexpr uint16_t kBlockFileMarkUnicode = 0xFEFF;
 constexpr uint16_t kBlockFileMarkScrambled = 0xFFAA;
 // The nesting limit every reader of the game passes.
 constexpr int kBlockFileMaxNestLevel = 64;
+// The largest block file the loaders read: the parsed tree costs several times the file's
+// size, and no data or player file comes near this.
+constexpr uint32_t kMaxBlockFileBytes = 16u * 1024u * 1024u;
 
 // Loads a file and hands back its first top-level block (free it with FreeBlock).
-bool LoadBlockFile(const char* path, CBlock*& block, int maxNestLevel);
+bool LoadBlockFile(const char* path, CBlock*& block, int maxNestLevel, bool* readToEnd = nullptr);
 // Loads a file and appends all its top-level blocks, in file order (free with FreeBlockList).
 // Loading stops at the first top-level item that is not a well-formed block; the blocks
-// before it stay, the load still succeeds, and the place is reported in the log.
-bool LoadBlockFileList(const char* path, CLinkedList<CBlock*>& blocks, int maxNestLevel);
+// before it stay, the load still succeeds, and the place is reported in the log. When given,
+// readToEnd tells whether the blocks took the whole file (only whitespace and comments after
+// them), so that a caller who writes the file back knows it would lose the rest.
+bool LoadBlockFileList(const char* path, CLinkedList<CBlock*>& blocks, int maxNestLevel, bool* readToEnd = nullptr);
 
 // Reads a file into one UTF-16 text without parsing it and lists where each top-level
 // block starts; a reader then parses only the blocks it wants with ParseBlock.

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <ctime>
 #include <new>
+#include <string>
 #include <vector>
 
 namespace
@@ -156,20 +157,24 @@ DiskOpenResult CFile::OpenDiskHandle(const std::string& target, uint32_t flags)
     {
         result = m_disk.Open(target.c_str(), DiskOpenMode::Read);
     }
+    else if ((flags & FILE_SAFE_REPLACE) != 0)
+    {
+        // The target is replaced only by the rename at Close; until then the bytes go into a
+        // new file of this writer's own beside it.
+        result = m_disk.OpenUniqueTemporary(target.c_str(), tempPath);
+    }
     else
     {
         const DiskOpenMode mode =
             (flags & FILE_KEEP_EXISTING) != 0 ? DiskOpenMode::WriteKeep : DiskOpenMode::WriteTruncate;
-        if ((flags & FILE_SAFE_REPLACE) != 0)
-            tempPath = target + ".tmp";
-        result = m_disk.Open(tempPath.empty() ? target.c_str() : tempPath.c_str(), mode);
+        result = m_disk.Open(target.c_str(), mode);
     }
-    if (result == DiskOpenResult::NotRegular && !tempPath.empty())
-        RemoveFile(tempPath.c_str());
     uint64_t size = 0;
     if (result != DiskOpenResult::Opened || !m_disk.GetSize(size))
     {
         m_disk.Close();
+        if (result == DiskOpenResult::Opened && !tempPath.empty())
+            RemoveFile(tempPath.c_str());
         return result == DiskOpenResult::Opened ? DiskOpenResult::Failed : result;
     }
     m_size = static_cast<uint32_t>(size);
@@ -566,6 +571,22 @@ bool FileExistsPath(const char* path)
 {
     std::unique_ptr<CFile> file = CreateFileObject();
     return file && file->OpenPath(path, FILE_READ) && file->Close();
+}
+
+std::string DescribeUnusableFile(const char* path, uint32_t maxBytes)
+{
+    if (path == nullptr || path[0] == '\0')
+        return "missing";
+    std::unique_ptr<CFile> file = CreateFileObject();
+    if (!file || !file->OpenPath(path, FILE_READ))
+        return ResolvedPathExists(path) ? "cannot be opened" : "missing";
+    const uint32_t size = file->GetSize();
+    file->Close();
+    if (size == 0)
+        return "empty";
+    if (size > maxBytes)
+        return "larger than the " + std::to_string(maxBytes) + " bytes allowed";
+    return std::string();
 }
 
 bool ReadWholeFileLimited(const char* path, uint32_t maxBytes, std::unique_ptr<uint8_t[]>& bytes, uint32_t& size)

@@ -107,6 +107,24 @@ uint32_t CWideString::Assign(const char* text, uint32_t count)
     return m_length;
 }
 
+uint32_t CWideString::AssignLatin1(const char* text)
+{
+    Clear();
+    if (text == nullptr)
+        return 0;
+    const size_t count = std::strlen(text);
+    if (count >= UINT32_MAX)
+        return 0;
+    std::unique_ptr<char16_t[]> buffer = AllocateUnits(static_cast<uint64_t>(count) + 1);
+    if (!buffer)
+        return 0;
+    for (size_t i = 0; i < count; ++i)
+        buffer[i] = static_cast<unsigned char>(text[i]);
+    buffer[count] = 0;
+    Take(std::move(buffer), static_cast<uint32_t>(count) + 1);
+    return m_length;
+}
+
 uint32_t CWideString::Assign(const char16_t* text)
 {
     if (text == nullptr)

@@ -35,6 +35,9 @@ public:
     // Exactly count units (the source need not be terminated), then a terminator.
     uint32_t Assign(const char16_t* units, uint32_t count);
     uint32_t Assign(const CWideString& other);
+    // 8-bit text whose bytes are character codes 0-255, as the fonts draw it: the user
+    // interface's 8-bit setters read accented letters this way instead of by sign extension.
+    uint32_t AssignLatin1(const char* text);
 
     void Append(const CWideString& other);
     void Append(const char* text);

@@ -1,0 +1,283 @@
+#include "contentcheck.h"
+
+#include "animation.h"
+#include "blockfile.h"
+#include "blocktree.h"
+#include "file.h"
+#include "filelog.h"
+#include "paths.h"
+#include "spritesheet.h"
+#include "stringtable.h"
+#include "textparse.h"
+#include "tgaloader.h"
+#include "widestring.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <filesystem>
+#include <set>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+// The extensions of the files data names.
+const char* const kFileExtensions[] = {".txt", ".spr", ".tga", ".wav", ".ogg", ".cas", ".skin", ".tbl"};
+// What the game cuts an effect's name to.
+constexpr size_t kEffectNameLength = 47;
+
+std::string Lower(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::string Narrow(const char16_t* text)
+{
+    std::string narrow;
+    for (size_t i = 0; text != nullptr && text[i] != 0; ++i)
+        narrow += NarrowUnit(text[i]);
+    return narrow;
+}
+
+// A value as the typed readers take it: without a trailing "//" comment and trailing blanks.
+std::string Trimmed(const std::string& value)
+{
+    std::string text = value.substr(0, value.find("//"));
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.pop_back();
+    return text;
+}
+
+bool EndsWith(const std::string& text, const std::string& end)
+{
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// A key ending in the stem, with digits after it or none: "deathEffect", "triggerEffect0".
+bool KeyEndsWith(const std::string& lowerKey, const std::string& stem)
+{
+    size_t end = lowerKey.size();
+    while (end > 0 && std::isdigit(static_cast<unsigned char>(lowerKey[end - 1])))
+        --end;
+    return end >= stem.size() && lowerKey.compare(end - stem.size(), stem.size(), stem) == 0;
+}
+
+class CContentCheck
+{
+public:
+    std::vector<std::string> Run()
+    {
+        if (!m_strings.Load("data/Orbitfall_Strings.tbl"))
+            Report("data/Orbitfall_Strings.tbl", "", "", "cannot be read as a string table");
+        else
+            m_haveStrings = true;
+        ReadEffectNames();
+        std::vector<std::string> files;
+        std::error_code error;
+        for (fs::recursive_directory_iterator it("data", error), end; it != end; it.increment(error))
+            if (it->is_regular_file(error))
+                files.push_back(it->path().generic_string());
+        std::sort(files.begin(), files.end());
+        for (const std::string& file : files)
+        {
+            const std::string lower = Lower(file);
+            if (EndsWith(lower, ".txt") || EndsWith(lower, ".skin"))
+                CheckBlockFile(file, EndsWith(lower, ".skin"));
+            else if (EndsWith(lower, ".cas"))
+                CheckCinematic(file);
+        }
+        return m_problems;
+    }
+
+private:
+    void Report(const std::string& file, const std::string& key, const std::string& value, const std::string& what)
+    {
+        std::string line = file + ": ";
+        if (!key.empty())
+            line += key + " \"" + value + "\": ";
+        m_problems.push_back(line + what);
+    }
+
+    // The names the effect files of the game's effect list define, as the effect manager
+    // reads them.
+    void ReadEffectNames()
+    {
+        CLinkedList<CBlock*> list;
+        if (!LoadBlockFileList("data/effect.txt", list, kBlockFileMaxNestLevel))
+        {
+            Report("data/effect.txt", "", "", "missing or not a block file");
+            return;
+        }
+        list.ForEach([this](const CBlock* cache) {
+            if (WideStrNICmp(cache->GetName(), u"EFFECT_CACHE", 12) != 0)
+                return true;
+            int32_t count = 0;
+            cache->GetInt("numEffects", count);
+            for (int32_t i = 0; i < count && i < 1000; ++i)
+            {
+                char file[260] = {};
+                if (cache->GetString(("effect" + std::to_string(i)).c_str(), file, sizeof file))
+                    ReadEffectFile(file);
+            }
+            return true;
+        });
+        FreeBlockList(list);
+    }
+
+    void ReadEffectFile(const char* path)
+    {
+        CLinkedList<CBlock*> blocks;
+        if (!LoadBlockFileList(path, blocks, kBlockFileMaxNestLevel))
+            return;
+        blocks.ForEach([this](const CBlock* effect) {
+            char name[256] = {};
+            if (WideStrNICmp(effect->GetName(), u"EFFECT", 6) == 0 && effect->GetString("name", name, sizeof name))
+                m_effects.insert(Lower(std::string(name).substr(0, kEffectNameLength)));
+            return true;
+        });
+        FreeBlockList(blocks);
+    }
+
+    void CheckBlockFile(const std::string& file, bool skin)
+    {
+        CLinkedList<CBlock*> blocks;
+        bool readToEnd = false;
+        // A text file that is not a block file to its end (a font's glyph file) names nothing.
+        if (!LoadBlockFileList(file.c_str(), blocks, kBlockFileMaxNestLevel, &readToEnd) || !readToEnd ||
+            blocks.GetCount() == 0)
+        {
+            FreeBlockList(blocks);
+            return;
+        }
+        blocks.ForEach([&](const CBlock* block) {
+            CheckBlock(file, *block, skin);
+            return true;
+        });
+        FreeBlockList(blocks);
+    }
+
+    void CheckBlock(const std::string& file, const CBlock& block, bool skin)
+    {
+        block.ForEachChild([&](const CBlockNode& node) {
+            if (node.GetType() == BLOCK_NODE_BLOCK)
+                CheckBlock(file, static_cast<const CBlock&>(node), skin);
+            else
+                CheckValue(file, Narrow(node.GetName()), Trimmed(Narrow(static_cast<const CBlockValue&>(node).GetValue())),
+                           skin);
+            return true;
+        });
+    }
+
+    void CheckValue(const std::string& file, const std::string& key, const std::string& value, bool skin)
+    {
+        if (value.empty())
+            return;
+        const std::string lowerKey = Lower(key);
+        const std::string lowerValue = Lower(value);
+        for (const char* extension : kFileExtensions)
+            if (EndsWith(lowerValue, extension))
+            {
+                CheckFile(file, key, value);
+                return;
+            }
+        if (KeyEndsWith(lowerKey, "effect") && lowerKey != "numeffects")
+        {
+            if (m_effects.count(Lower(value.substr(0, kEffectNameLength))) == 0)
+                Report(file, key, value, "no effect file of data/effect.txt defines it");
+        }
+        else if (KeyEndsWith(lowerKey, "idstring") || KeyEndsWith(lowerKey, "stringid"))
+        {
+            CWideString id;
+            id.Assign(value.c_str());
+            StringHandle handle = 0;
+            if (m_haveStrings && !m_strings.FindString(id, handle))
+                Report(file, key, value, "the string table has no text of that id");
+        }
+        else if (skin && (lowerKey == "systemfont" || KeyEndsWith(lowerKey, "font")))
+        {
+            const std::string base = "data/gui/" + value;
+            if (!ResolvedPathExists((base + ".txt").c_str()))
+                Report(file, key, value, "the font has no glyph file " + base + ".txt");
+            else if (!ResolvedPathExists((base + "000.tga").c_str()) && !ResolvedPathExists((base + ".tga").c_str()))
+                Report(file, key, value, "the font has no page " + base + "000.tga");
+        }
+    }
+
+    // A named file must exist; pictures and sounds must also read as what they are.
+    void CheckFile(const std::string& file, const std::string& key, const std::string& path)
+    {
+        if (!ResolvedPathExists(path.c_str()))
+        {
+            Report(file, key, path, "no such file");
+            return;
+        }
+        const std::string lower = Lower(path);
+        if (EndsWith(lower, ".spr"))
+        {
+            CSpriteSheet sheet;
+            if (!sheet.ReadSpr(path.c_str()))
+                Report(file, key, path, "cannot be read as a sprite sheet");
+        }
+        else if (EndsWith(lower, ".tga"))
+        {
+            int32_t width = 0;
+            int32_t height = 0;
+            std::unique_ptr<uint32_t[]> pixels;
+            if (!LoadTGA(path.c_str(), width, height, pixels))
+                Report(file, key, path, "cannot be read as a Targa image");
+        }
+        else if (EndsWith(lower, ".wav"))
+        {
+            std::unique_ptr<uint8_t[]> bytes;
+            uint32_t size = 0;
+            if (!ReadWholeFileLimited(path.c_str(), 64u << 20, bytes, size) || size < 12 ||
+                std::memcmp(bytes.get(), "RIFF", 4) != 0 || std::memcmp(bytes.get() + 8, "WAVE", 4) != 0)
+                Report(file, key, path, "cannot be read as a wave file");
+        }
+    }
+
+    // A cinematic's sprite and sound items name their files.
+    void CheckCinematic(const std::string& file)
+    {
+        std::unique_ptr<CFile> input = CreateFileObject();
+        CAnimation animation;
+        if (!input || !input->Open("", file.c_str(), FILE_READ) || !animation.ReadCas(*input))
+        {
+            Report(file, "", "", "cannot be read as a cinematic");
+            return;
+        }
+        input->Close();
+        for (const auto& sprite : animation.GetSprites())
+            CheckFile(file, "sprite", Narrow(sprite->GetName().GetBuffer()));
+        for (const auto& sound : animation.GetSounds())
+            CheckFile(file, "sound", Narrow(sound->GetName().GetBuffer()));
+    }
+
+    CStringTableSet m_strings;
+    bool m_haveStrings = false;
+    std::set<std::string> m_effects;
+    std::vector<std::string> m_problems;
+};
+} // namespace
+
+std::vector<std::string> CheckContent(const std::string& baseFolder)
+{
+    // Text files are tried as block files, and a font's glyph file is none: what the loader
+    // says of it is not a finding.
+    SetFileLogSink([](const char*) {});
+    std::error_code error;
+    const fs::path before = fs::current_path(error);
+    fs::current_path(baseFolder, error);
+    if (error)
+    {
+        SetFileLogSink(nullptr);
+        return {baseFolder + ": cannot be entered"};
+    }
+    std::vector<std::string> problems = CContentCheck().Run();
+    fs::current_path(before, error);
+    SetFileLogSink(nullptr);
+    return problems;
+}

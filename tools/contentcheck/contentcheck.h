@@ -1,0 +1,20 @@
+// The content check: every name the game's data refers to must resolve, or a weapon shows
+// nothing, a sound is never heard and a part has no text. It reads the data folder as the game
+// does (paths with either separator and in any letter case, relative to the folder that holds
+// "data") and walks every block file, knowing references by the shape of their key or value
+// rather than by a list of today's names, so that new content is checked as it comes:
+//  - a value ending in a data file's extension names a file, which must exist; sheets, Targa
+//    images and wave files must also read as such;
+//  - a key ending in "Effect" (or "Effect" and digits) names an effect, which an effect file
+//    that "data\effect.txt" lists must define;
+//  - a key ending in "idstring" or "stringid" (digits after it allowed) names a text of the
+//    string table;
+//  - "systemfont" and "font" with digits in a skin name a bitmap font's glyph file and pages.
+// The cinematics' sprites and sounds are checked the same way.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Checks the data folder below the base folder; one line per problem, empty when all resolves.
+std::vector<std::string> CheckContent(const std::string& baseFolder);
