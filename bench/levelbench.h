@@ -1,6 +1,6 @@
 // The program started headless into level 1, as the level benchmarks run it: the real services
-// (and, when asked, the real audio engine on SDL's dummy output), quick action started from the
-// main menu, its ship in play. The frames run on a clock that only counts, or, for the measures of a
+// (and, when asked, the real audio engine on SDL's dummy output), the logo skipped and quick
+// action started from the main menu, its ship warped in. The frames run on a clock that only counts, or, for the measures of a
 // played level's processor time, on the real clock with the frame limiter sleeping out each 40 ms.
 #pragma once
 
@@ -45,11 +45,14 @@ public:
             return;
         }
         m_started = true;
-        // From the main menu into quick action, the ship warped in.
-        const bool playing = ShowMainMenu() && StartQuickActionFromMenu();
+        if (!ShowMainMenu() || !StartQuickActionFromMenu())
+        {
+            state.SkipWithError("quick action did not start");
+            return;
+        }
         CGame& game = *GetGame();
         CObjectManager* objects = game.GetObjectManager();
-        if (!playing || objects == nullptr || !objects->FindObject(*game.GetPlayerShipId(), m_ship))
+        if (objects == nullptr || !objects->FindObject(*game.GetPlayerShipId(), m_ship))
         {
             state.SkipWithError("no ship in play");
             m_ship = nullptr;

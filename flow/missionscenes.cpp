@@ -36,16 +36,16 @@ void ShowCursor()
         ui->ShowMouseCursor(true);
 }
 
+bool IsBlockingIndex(int32_t index)
+{
+    return index < SCENE_FIRST_NONBLOCKING || index > SCENE_LAST_NONBLOCKING;
+}
+
 // A scene that is not shown says so once in the log, naming its file.
 void LogSkippedScene(const char* file, const std::string& problem)
 {
     if (g_pConsole != nullptr)
         g_pConsole->Print("%s: %s; the cinematic is skipped", file, problem.c_str());
-}
-
-bool IsBlockingIndex(int32_t index)
-{
-    return index < SCENE_FIRST_NONBLOCKING || index > SCENE_LAST_NONBLOCKING;
 }
 } // namespace
 

@@ -322,18 +322,37 @@ TEST_F(MissionScenesTest, TheOutroIsOffsetTenLayersOnceHoweverOftenItPlays)
     }
 }
 
-TEST_F(MissionScenesTest, AFileThatCannotLoadOrBindPlaysNothingAndLeavesNothingBehind)
+TEST_F(MissionScenesTest, AFileThatCannotLoadOrBindPlaysNothingLeavesNothingBehindAndSaysWhy)
 {
-    // Missing, and present but with its sheet missing (it cannot be bound).
+    // Missing, not a cinematic, and one whose sheet is missing (it cannot be bound): none holds
+    // the world or a blank screen until a key, and each says why in the log.
+    enum Written
+    {
+        NOTHING,
+        TEXT,
+        UNBINDABLE,
+    };
     struct CCase
     {
         const char* m_what;
-        bool m_written;
+        Written m_written;
+        const char* m_logged;
     };
+    CConsole console;
+    CConsole* const previousConsole = g_pConsole;
+    g_pConsole = &console;
     std::filesystem::remove("data/animations/logo/logo.cas");
-    for (const CCase& c : {CCase{"missing", false}, CCase{"unbindable", true}})
+    for (const CCase& c :
+         {CCase{"missing", NOTHING, "data\\animations\\logo\\logo.cas: missing; the cinematic is skipped"},
+          CCase{"not a cinematic", TEXT,
+                "data\\animations\\logo\\logo.cas: cannot be read as a cinematic; the cinematic is skipped"},
+          CCase{"unbindable", UNBINDABLE,
+                "data\\animations\\logo\\logo.cas: its sprite \"data\\animations\\missing.spr\" "
+                "cannot be made; the cinematic is skipped"}})
     {
-        if (c.m_written)
+        if (c.m_written == TEXT)
+            std::ofstream("data/animations/logo/logo.cas") << "not a cinematic";
+        else if (c.m_written == UNBINDABLE)
             WriteScene("data\\animations\\logo\\logo.cas", "data\\animations\\missing.spr");
         Camera().SetPosition(70.0f, 80.0f);
         const int32_t cursor = CursorCount();
@@ -343,12 +362,14 @@ TEST_F(MissionScenesTest, AFileThatCannotLoadOrBindPlaysNothingAndLeavesNothingB
         EXPECT_TRUE(m_pMissions->GetMissionState().m_permissions.m_worldRunning) << c.m_what;
         EXPECT_TRUE(m_pMissions->GetMissionState().m_permissions.m_uiInput) << c.m_what;
         EXPECT_EQ(CursorCount(), cursor) << c.m_what;
+        EXPECT_STREQ(console.GetNumLines() > 0 ? console.GetLine(console.GetNumLines() - 1) : "", c.m_logged);
         // The camera is where the scene found it, and stays there.
         m_pMissions->UpdateScene();
         EXPECT_FLOAT_EQ(Camera().GetView().x, 70.0f) << c.m_what;
         EXPECT_FLOAT_EQ(Camera().GetView().y, 80.0f) << c.m_what;
         EXPECT_EQ(m_sprites.GetLiveSpriteCount(), 0) << c.m_what;
     }
+    g_pConsole = previousConsole;
     // Another scene plays as usual afterwards.
     m_pMissions->PlayScene(kBridge, false, -1);
     EXPECT_TRUE(m_pMissions->IsScenePlaying());
@@ -384,36 +405,4 @@ TEST_F(MissionScenesTest, TheLogoHoldsTheMainMenuBackAndNoOtherSceneDoes)
     ASSERT_TRUE(m_pMissions->IsBlockingScene());
     FrontEnd().UpdateFlow();
     EXPECT_TRUE(menuShown());
-}
-
-TEST_F(MissionScenesTest, AFileThatCannotLoadOrBindIsLoggedAndSkipped)
-{
-    // Neither holds the world or a blank screen until a key: each says why in the log and the
-    // game goes on as after the scene.
-    CConsole console;
-    g_pConsole = &console;
-    std::filesystem::remove("data/animations/logo/logo.cas");
-    m_pMissions->PlayScene(kLogo, true, -1);
-    EXPECT_FALSE(m_pMissions->IsScenePlaying());
-    EXPECT_TRUE(m_pMissions->GetMissionState().m_permissions.m_worldRunning);
-    EXPECT_TRUE(m_pMissions->GetMissionState().m_permissions.m_uiInput);
-    EXPECT_STREQ(console.GetLine(console.GetNumLines() - 1),
-                 "data\\animations\\logo\\logo.cas: missing; the cinematic is skipped");
-
-    std::ofstream("data/animations/logo/logo.cas") << "not a cinematic";
-    m_pMissions->PlayScene(kLogo, true, -1);
-    EXPECT_FALSE(m_pMissions->IsScenePlaying());
-    EXPECT_STREQ(console.GetLine(console.GetNumLines() - 1),
-                 "data\\animations\\logo\\logo.cas: cannot be read as a cinematic; the cinematic is skipped");
-
-    // Its sheet is missing.
-    WriteScene("data\\animations\\logo\\logo.cas", "data\\animations\\missing.spr");
-    m_pMissions->PlayScene(kLogo, true, -1);
-    EXPECT_FALSE(m_pMissions->IsScenePlaying());
-    EXPECT_TRUE(m_pMissions->GetMissionState().m_permissions.m_worldRunning);
-    EXPECT_TRUE(m_pMissions->GetMissionState().m_permissions.m_uiInput);
-    EXPECT_STREQ(console.GetLine(console.GetNumLines() - 1),
-                 "data\\animations\\logo\\logo.cas: its sprite \"data\\animations\\missing.spr\" cannot be made; "
-                 "the cinematic is skipped");
-    g_pConsole = nullptr;
 }

@@ -15,12 +15,13 @@
 #include "missioncontroller.h"
 #include "screen.h"
 #include "shipservices.h"
+#include "standins.h"
 #include "stringtable.h"
 #include "uicontrolfixture.h"
 #include "worldinterface.h"
 
-// The station economy's gem stock and the fleet's slot records.
-class CTestEconomy final : public CGameEconomy
+// The station economy's gem stock and the fleet's slot records; the rest stands in.
+class CTestEconomy final : public CStandInEconomy
 {
 public:
     int32_t GetGemStock(int32_t kind) override { return kind >= 0 && kind < 3 ? m_gems[kind] : 0; }
@@ -29,27 +30,11 @@ public:
         if (kind >= 0 && kind < 3)
             m_gems[kind] = count;
     }
-    int32_t PayGems(int32_t) override { return 0; }
-    void AwardNextSalvage() override {}
-    void AwardRandomSalvage() override {}
-    int32_t FindStoreSlot(int32_t, int32_t) override { return -1; }
-    bool TakeFromStores(int32_t, int32_t) override { return false; }
-    void AddCrew(int32_t, int32_t) override {}
-    int32_t GetFriendlyAlienCount() override { return 0; }
-    bool GetStationHealth(int32_t&, int32_t&) override { return false; }
-    void SetStationHealth(int32_t, int32_t) override {}
-    CStationTurretSlot* GetTurretSlot(int32_t) override { return nullptr; }
-    int32_t GetTurretDefinitionCount() override { return 0; }
     CShipSlotRecord* GetShipSlotRecord(int32_t slot) override
     {
         return slot >= 0 && slot < 8 ? &m_slots[slot] : nullptr;
     }
     int32_t GetCurrentShipSlot() override { return m_currentSlot; }
-    bool IsShipSlotDamaged() override { return false; }
-    void RetireDesign(const char*, bool) override {}
-    void RankDesigns() override {}
-    void DrawProjectGraph(bool) override {}
-    void ClearProjectGraphRequest() override {}
 
     int32_t m_gems[3] = {};
     CShipSlotRecord m_slots[8];
