@@ -34,7 +34,7 @@ const char* DamageName(Damage damage)
 }
 
 // Files the game cannot go on without: each ends the run as a data error naming it. Start-up
-// reads the first, the level the others.
+// reads the first, the level the others (quick action's ship designs are its own file's).
 const char* const kFatalStartupFiles[] = {
     "data/gui/defaultSkin.skin",
     "data/gui/defaultSkin.tga",
@@ -44,7 +44,7 @@ const char* const kFatalStartupFiles[] = {
 const char* const kFatalLevelFiles[] = {
     "data/init1.txt",
     "data/components.txt",
-    "data/playerShips.txt",
+    "data/quickShip.txt",
     "data/sprites/asteroids/rocksmalla.spr",
 };
 
@@ -122,7 +122,8 @@ protected:
     // level runs with the ship in play.
     static bool StartPlaying() { return AppStartup() && ShowMainMenu() && StartQuickActionFromMenu(); }
 
-    CPlayServiceFactory m_factory;
+    // With the real audio engine (on SDL's dummy output): it is the one that reads the sounds.
+    CPlayServiceFactory m_factory{nullptr, 0, true};
 };
 
 class FatalDataFile : public ProgramDataTest, public ::testing::WithParamInterface<std::tuple<const char*, Damage>>
