@@ -62,6 +62,9 @@ public:
     virtual void SetEmitterEmissionScale(EmitterId emitter, float scale) = 0;
     // Units per second.
     virtual void SetEmitterVelocity(EmitterId emitter, const CVector2& velocity) = 0;
+    // Added to the start offset of every new particle, in the emitter's own frame (a turret's
+    // muzzle ahead of its pivot).
+    virtual void SetEmitterEmitOffset(EmitterId emitter, const CVector2& offset) = 0;
     virtual CVector2 GetEmitterVelocity(EmitterId emitter) = 0;
 };
 

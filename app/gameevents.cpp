@@ -57,6 +57,14 @@ CGameEvent CGameEvent::PodTakenIn(int32_t asteroidKind, bool salvaged)
     return event;
 }
 
+CGameEvent CGameEvent::GemDelivered(int32_t asteroidKind)
+{
+    CGameEvent event;
+    event.m_kind = GAME_EVENT_GEM_DELIVERED;
+    event.m_configuration = asteroidKind;
+    return event;
+}
+
 CGameEvent CGameEvent::DrivePodDelivered()
 {
     CGameEvent event;

@@ -37,7 +37,9 @@ enum GameEventKind : int32_t
     GAME_EVENT_MOTHERSHIP_PRESENT = 5,
     // A mining barge was destroyed.
     GAME_EVENT_BARGE_DESTROYED = 6,
-    GAME_EVENT_KIND_COUNT = 7,
+    // The station took in a gem (its asteroid kind as configuration) for the pilot's record.
+    GAME_EVENT_GEM_DELIVERED = 7,
+    GAME_EVENT_KIND_COUNT = 8,
 };
 
 struct CGameEvent
@@ -60,6 +62,7 @@ struct CGameEvent
     static CGameEvent DrivePodDelivered();
     static CGameEvent MothershipPresent(CGameObject& mothership, bool present);
     static CGameEvent BargeDestroyed(CGameObject& barge);
+    static CGameEvent GemDelivered(int32_t asteroidKind);
 };
 
 class CGameEventListener

@@ -39,9 +39,9 @@ public:
     // else its body's radius.
     virtual float GetEffectiveRadius(CGameObject& playerShip) = 0;
 
-    // The home station as its warp drives it: while held no engine of its engine group lights,
-    // while off no engine flare does; its body's parts 2 to 5 show one frame, or play their
-    // frames once at a rate, forwards (opening) or backwards (closing).
+    // The home station as its warp drives it: while held every flare of its engine group lights
+    // (the hold wins over off), while off none does; its body's parts 2 to 5 show one frame, or
+    // play their frames once at a rate, forwards (opening) or backwards (closing).
     virtual void SetStationEngineHold(CGameObject& station, bool hold) = 0;
     virtual void SetStationEnginesOff(CGameObject& station, bool off) = 0;
     virtual void SetStationPartsFrame(CGameObject& station, int32_t frame) = 0;

@@ -192,6 +192,7 @@ public:
     void SetEmitterVelocity(EmitterId, const CVector2&) override {}
     CVector2 GetEmitterVelocity(EmitterId) override { return CVector2(); }
     void SetEmitterEmissionScale(EmitterId, float) override {}
+    void SetEmitterEmitOffset(EmitterId, const CVector2&) override {}
 };
 
 class CStandInComponents : public CGameComponents, public CStandIn
@@ -210,8 +211,9 @@ public:
     int32_t GetGemStock(int32_t) override { return 0; }
     void SetGemStock(int32_t, int32_t) override {}
     int32_t PayGems(int32_t) override { return 0; }
-    void AwardNextSalvage() override {}
-    void AwardRandomSalvage() override {}
+    // Nothing to award, so nothing is refused.
+    bool AwardNextSalvage() override { return true; }
+    bool AwardRandomSalvage() override { return true; }
     int32_t FindStoreSlot(int32_t, int32_t) override { return -1; }
     // No stores: nothing can be taken from them.
     bool TakeFromStores(int32_t, int32_t) override { return false; }

@@ -82,9 +82,11 @@ public:
     // the wanted value is reached or nothing is left; the value taken, at most the wanted one.
     virtual int32_t PayGems(int32_t wanted) = 0;
     // A salvaged pod gives the next pending salvage reward (else a random one); a found pod a
-    // random available component. Either goes into the stores.
-    virtual void AwardNextSalvage() = 0;
-    virtual void AwardRandomSalvage() = 0;
+    // random available component. Either goes into the stores. False when the stores had no
+    // room for it: a pending reward stays pending, so the caller keeps the pod rather than lose
+    // the part.
+    virtual bool AwardNextSalvage() = 0;
+    virtual bool AwardRandomSalvage() = 0;
     // The in-use store slot holding that component; -1 when none.
     virtual int32_t FindStoreSlot(int32_t componentType, int32_t definition) = 0;
     // One of a component (its type and definition index) leaves the stores, and the store slot

@@ -3,13 +3,13 @@
 // economy (gem stock, the fleet's hull values, the stores), the pilot's record card and the hall
 // of fame's records, and the designs of the fleet as the component library holds them.
 //
-// The zone manager, the station economy and the records are built beside the game flow; this is
-// the one place the flow meets them, so they plug in here. It works through the world's faces
-// where they exist (the current zone and its zone states, the economy's gem stock and ship
-// slots) and keeps, until the zone table, the record card and the records come, the few values
-// the front end reads and writes of them in a state of its own: the pilot's name, the current
-// zone and node, the zones' built node states and added clock time, the difficulty, the score,
-// and the records' defaults (the tutorial not yet finished, no best times).
+// The zone manager and the station economy are the world's (world/zonemanager.h): when the world
+// service made them, the zone table (current zone and node, the pilot's name, the zones' clocks
+// and node states), the new game's economy and the stores are theirs. The flow keeps, beside
+// them, what it reads back itself (the pilot's name, the difficulty, the score, the clock time it
+// added) and, without a zone manager (a test's stand-in world), the zone table's few values; the
+// hall of fame's records keep their defaults (the tutorial not yet finished, no best times)
+// until the records file is wired in.
 #pragma once
 
 #include <cstdint>
@@ -41,10 +41,11 @@ public:
     // The front end shows the zone map: a boss node whose barges are dealt with shows.
     void UpdateBossReveal();
 
-    int32_t GetCurrentZone() const { return m_currentZone; }
-    void SetCurrentZone(int32_t zone) { m_currentZone = zone; }
-    int32_t GetCurrentNode() const { return m_currentNode; }
-    void SetCurrentNode(int32_t node) { m_currentNode = node; }
+    // The zone table's current zone and node: the zone manager's, when the world made one.
+    int32_t GetCurrentZone() const;
+    void SetCurrentZone(int32_t zone);
+    int32_t GetCurrentNode() const;
+    void SetCurrentNode(int32_t node);
     // Time added to a zone's clock (milliseconds), and what has been added to it so far.
     void AddZoneTime(int32_t zone, uint32_t milliseconds);
     uint32_t GetAddedZoneTime(int32_t zone) const;

@@ -370,10 +370,54 @@ void CFrontEnd::EnterPlay()
     game->GetControls()->Resync();
     const bool noStation = GetMissionState().m_permissions.m_noStation;
     const CPlayState& play = game->GetPlayState();
-    if (noStation || play.m_quickAction || play.m_survival)
+    if (noStation || play.m_survival)
         EnterPlayWithoutStation(noStation);
+    else if (play.m_quickAction)
+        EnterQuickAction();
     else
         EnterPlayAtStation();
+}
+
+void CFrontEnd::EnterQuickAction()
+{
+    CGame& game = *GetGame();
+    CObjectManager* objects = game.GetObjectManager();
+    if (objects == nullptr)
+        return;
+    m_campaign.EnterNode(m_campaign.GetCurrentNode());
+    GetEffectsInterface().PopulateAsteroidField();
+    // The station first, in room enough for itself and the ship beside it.
+    CVector2 at = WorldCentre();
+    FindSpawnPosition(kStationClearance, at, true);
+    ObjectId& stationId = *game.GetStationId();
+    CGameObject* station = objects->CreateObject(OBJECT_KIND_STATION, stationId) ? FindGameObject(stationId) : nullptr;
+    if (station != nullptr)
+    {
+        station->Load(kStationFile);
+        PlaceObject(*station, at);
+        at.x -= kShipOffStation;
+    }
+    else
+    {
+        LogOnce(g_noStationLogged, "No home station can be made: play begins without one");
+        FindSpawnPosition(kShipClearance, at, true);
+    }
+    ObjectId& shipId = *game.GetPlayerShipId();
+    CGameObject* ship = objects->CreateObject(OBJECT_KIND_PLAYER_SHIP, shipId) ? FindGameObject(shipId) : nullptr;
+    if (auto* playerShip = dynamic_cast<CPlayerShip*>(ship))
+        playerShip->SwitchToConfig(kMainShipSlot);
+    if (ship != nullptr)
+    {
+        PlaceObject(*ship, at);
+        game.GetCamera()->SnapTo(*ship);
+        ship->SetActive(false);
+        ship->SetDocked(2);
+        objects->AddWarp(shipId);
+    }
+    m_screenIndex = 0;
+    objects->UpdateObjects();
+    if (CGameHud* hud = game.GetHud())
+        hud->SetVisible(true);
 }
 
 void CFrontEnd::EnterPlayWithoutStation(bool noStation)

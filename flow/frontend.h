@@ -49,6 +49,9 @@ public:
     // Spawn clearances of the ship and the station when play begins.
     static constexpr float kShipClearance = 128.0f;
     static constexpr float kStationClearance = 400.0f;
+    // Quick action's ship waits this far from its station, off the mouth of the first port and
+    // facing it.
+    static constexpr float kShipOffStation = 340.0f;
     // A game without a station starts its ship at this share of its hull.
     static constexpr float kNoStationHull = 0.3f;
     // Docking raises the hull of the main ship's fleet slot to at least this share.
@@ -143,6 +146,9 @@ private:
     void EnterPlay();
     // Play without a station: the ship in an empty stretch of the node, warping in.
     void EnterPlayWithoutStation(bool noStation);
+    // Quick action: the home station in an empty stretch of the node with its ports shut, and the
+    // ship warping in off the mouth of its first port, facing the hangar, so that R calls it in.
+    void EnterQuickAction();
     // The campaign: the station warps in with the player docked inside.
     void EnterPlayAtStation();
     // Leaving the station menu: the ship of the current fleet slot is launched.

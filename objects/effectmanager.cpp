@@ -423,6 +423,12 @@ CVector2 CEffectManager::GetEmitterVelocity(EmitterId id)
     return emitter != nullptr ? emitter->GetVelocity() : CVector2();
 }
 
+void CEffectManager::SetEmitterEmitOffset(EmitterId id, const CVector2& offset)
+{
+    if (CEmitter* emitter = FindEmitter(id))
+        emitter->SetEmitOffset(offset);
+}
+
 bool CEffectManager::IsManaged(const CEmitter& emitter) const
 {
     for (const CEmitter* slot : m_managed)

@@ -89,6 +89,7 @@ public:
     void SetEmitterEmissionScale(EmitterId emitter, float scale) override;
     void SetEmitterVelocity(EmitterId emitter, const CVector2& velocity) override;
     CVector2 GetEmitterVelocity(EmitterId emitter) override;
+    void SetEmitterEmitOffset(EmitterId emitter, const CVector2& offset) override;
 
 private:
     // Turns one parsed EFFECT block into a definition, or skips it (see LoadEffectFile).

@@ -14,6 +14,7 @@
 #include "spritemanager.h"
 #include "standins.h"
 #include "uimanager.h"
+#include "worldengine.h"
 
 #include <new>
 
@@ -21,7 +22,8 @@ namespace
 {
 // The services of the running game: the real renderer, input, audio engine, user interface,
 // sprite manager, conversations, effects, game flow (front end, scenes, options and music,
-// heads-up display) and ship services; the services still to be built keep their stand-ins.
+// heads-up display), the ship services and the world with the station's economy; the services
+// still to be built keep their stand-ins.
 class CGameServiceFactory final : public CStandInServiceFactory
 {
 public:
@@ -51,6 +53,10 @@ public:
     std::unique_ptr<CShipInterface> CreateShip() override
     {
         return std::unique_ptr<CShipInterface>(new (std::nothrow) CShipServices());
+    }
+    std::unique_ptr<CWorldInterface> CreateWorld() override
+    {
+        return std::unique_ptr<CWorldInterface>(new (std::nothrow) CWorldEngine());
     }
 };
 } // namespace

@@ -72,6 +72,8 @@ class CPlayerShip final : public CGameObject
     void DepositCargoKind();
 
     CShipLoadout* GetLoadout() const { return m_pLoadout.get(); }
+    // False while the ship is out of sight: inside a station's hangar.
+    bool IsHullShown() const { return m_hullShown; }
     CShipConfig* GetConfig() const { return m_pConfig; }
     const CHullDef* GetHullDef() const { return m_pHull; }
     const CShipEngines& GetEngines() const { return m_engines; }

@@ -1,6 +1,7 @@
 #include "shipemitters.h"
 
 #include "effectmanager.h"
+#include "emitter.h"
 #include "gamecontext.h"
 #include "gameobject.h"
 
@@ -16,6 +17,12 @@ EmitterId SpawnShipEffect(const std::string& name, CGameObject* ship)
     if (name.empty() || effects == nullptr)
         return kNoEmitter;
     return effects->SpawnEffect(name.c_str(), ship, false, false, false);
+}
+
+bool HasLiveParticles(EmitterId id)
+{
+    const CEmitter* emitter = FindShipEmitter(id);
+    return emitter != nullptr && emitter->IsActive();
 }
 
 CVector2 ShipPoint(const CGameObject& ship, CVector2 offset)

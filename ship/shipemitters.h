@@ -19,6 +19,10 @@ CEmitter* FindShipEmitter(EmitterId id);
 // until it is stopped; none for an empty name or without an effect manager.
 EmitterId SpawnShipEffect(const std::string& name, CGameObject* ship);
 
+// Whether the emitter still has live particles in flight (a shot on its way); false without the
+// real manager or for an id that names nothing.
+bool HasLiveParticles(EmitterId id);
+
 // A point given in the ship's own frame, in the world.
 CVector2 ShipPoint(const CGameObject& ship, CVector2 offset);
 

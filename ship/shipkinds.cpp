@@ -2,8 +2,10 @@
 
 #include "objectfactory.h"
 #include "playership.h"
+#include "station.h"
 
 void RegisterShipKinds()
 {
     SetObjectConstructor(OBJECT_KIND_PLAYER_SHIP, &ConstructPlayerShip);
+    SetObjectConstructor(OBJECT_KIND_STATION, &ConstructStation);
 }

@@ -1,6 +1,7 @@
 #include "turretdef.h"
 
 #include "definitionreader.h"
+#include "turret.h"
 
 void CTurretDef::Parse(CDefinitionReader& reader)
 {
@@ -10,7 +11,9 @@ void CTurretDef::Parse(CDefinitionReader& reader)
     reader.ReadInt("drawPlane", m_drawPlane);
     reader.ReadVector2("launchOffset", m_launchOffset);
     reader.ReadFloat("range", m_range);
-    reader.ReadVector2("fireAngleMinMax", m_fireAngleMinMax);
+    // The turrets' arc test only holds for arcs narrower than half a turn.
+    if (reader.ReadVector2("fireAngleMinMax", m_fireAngleMinMax) && !IsUsableFireArc(m_fireAngleMinMax))
+        reader.Fail("fireAngleMinMax");
     reader.ReadName("weaponEffect", m_weaponEffect);
     reader.ReadName("notFiringEffect", m_notFiringEffect);
     reader.ReadName("deathEffect", m_deathEffect);

@@ -2,6 +2,7 @@
 
 #include "console.h"
 #include "gamecontext.h"
+#include "station.h"
 #include "textparse.h"
 #include "worldinterface.h"
 
@@ -35,8 +36,9 @@ void SkipZoneCommand(int32_t, const char* args)
 }
 
 // "/fitstation N": the first slot gets turret definition 2N + 1, the other four 2N, all built,
-// their weapon flags as they were. A pair that is not in the definition table is refused, so no
-// slot ever names a definition that is not there.
+// their weapon flags as they were, and the station in play refits its turrets from them. A pair
+// that is not in the definition table is refused, so no slot ever names a definition that is not
+// there.
 void FitStationCommand(int32_t, const char* args)
 {
     int32_t pair = 0;
@@ -55,6 +57,7 @@ void FitStationCommand(int32_t, const char* args)
             turret->m_built = true;
         }
     }
+    RefitStationInPlay();
 }
 
 // "/showboss": the current zone counts as cleared, which brings its boss.
@@ -64,11 +67,27 @@ void ShowBossCommand(int32_t, const char*)
         if (CZoneProgress* progress = GetCurrentZoneProgress(*world))
             progress->m_cleared = true;
 }
+
+struct CWorldCommand
+{
+    const char* m_name;
+    ConsoleCommandFunc m_function;
+};
+const CWorldCommand kCommands[] = {
+    {"/skipzone", SkipZoneCommand},
+    {"/fitstation", FitStationCommand},
+    {"/showboss", ShowBossCommand},
+};
 } // namespace
 
 void RegisterWorldCommands(CConsole& console)
 {
-    console.RegisterFunction("/skipzone", SkipZoneCommand, 0);
-    console.RegisterFunction("/fitstation", FitStationCommand, 0);
-    console.RegisterFunction("/showboss", ShowBossCommand, 0);
+    for (const CWorldCommand& command : kCommands)
+        console.RegisterFunction(command.m_name, command.m_function, 0);
+}
+
+void RemoveWorldCommands(CConsole& console)
+{
+    for (const CWorldCommand& command : kCommands)
+        console.RemoveFunction(command.m_name);
 }

@@ -23,5 +23,7 @@ public:
     virtual void MarkZonePlayedThrough(int32_t zone, bool passedOn) = 0;
 };
 
-// Registers "/skipzone", "/fitstation" and "/showboss", in this order.
+// Registers "/skipzone", "/fitstation" and "/showboss", in this order; the world service removes
+// them again when it goes.
 void RegisterWorldCommands(CConsole& console);
+void RemoveWorldCommands(CConsole& console);

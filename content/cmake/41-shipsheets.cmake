@@ -23,3 +23,16 @@ orbitfall_sheet(station/turretCannon.spr 2 raw ${cannon_frames})
 orbitfall_sheet(station/turretVacuum.spr 2 raw ${vacuum_frames})
 add_custom_target(data_ship_sheets DEPENDS ${sheet_outputs})
 add_dependencies(data data_ship_sheets)
+
+# The home station's turrets, sixteen frames each turning from facing up: the twin-barrelled
+# cannon and the gem vacuum's funnel.
+set(sheet_outputs)
+foreach(turret Cannon Vacuum)
+  set(frames)
+  foreach(frame RANGE 15)
+    list(APPEND frames Turret${turret}${frame})
+  endforeach()
+  orbitfall_sheet(station/turret${turret}.spr 2 raw ${frames})
+endforeach()
+add_custom_target(data_turret_sheets DEPENDS ${sheet_outputs})
+add_dependencies(data data_turret_sheets)

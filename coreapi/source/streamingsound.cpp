@@ -285,8 +285,14 @@ void CStreamingSound::StreamLoop()
         {
             std::lock_guard<std::mutex> lock(m_lock);
             ++m_passes;
+            const bool wasIdle = m_idle;
             if (!StreamPass())
                 return;
+            // A stream that fell idle in this pass (its file ended, or an end was asked for)
+            // leaves the ring beyond its write cursor holding what played a lap ago: the next
+            // pass fills it with silence now, not once a quarter more of the ring has played.
+            if (m_idle && !wasIdle)
+                Wake();
         }
         WaitForWake();
     }

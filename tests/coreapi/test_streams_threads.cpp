@@ -3,6 +3,7 @@
 // play cursor and waits for the thread to refill behind it.
 #include "audiofixture.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -131,6 +132,43 @@ TEST_F(StreamTest, MusicReachesTheRingByteForByteAcrossTheWrap)
 
     EXPECT_EQ(std::count(after.begin(), after.end(), 0), static_cast<long>(after.size()));
     EXPECT_TRUE(audio.PlayMusic(path.c_str()));
+}
+
+TEST_F(StreamTest, TheRingBeyondAFilesEndFallsSilentAtOnce)
+{
+    // What the ring held before (here a marked pattern) must not play again after a short file:
+    // the silence behind the file's end is written before the cursor can reach it, not only
+    // when a quarter more of the ring has played.
+    CCoreAudio& audio = StartEngine();
+    CStreamingSound& music = *audio.GetMusicStream();
+    CSoundBuffer& ring = *music.GetBuffer();
+    const std::string path = WriteOgg("short.ogg", 2, 44100, 0.05f);
+    const std::vector<uint8_t> expected = Decoded(path, 2);
+    ASSERT_LT(expected.size(), static_cast<size_t>(kRing) - 1024) << "shorter than the ring";
+    uint8_t* part1 = nullptr;
+    uint8_t* part2 = nullptr;
+    uint32_t size1 = 0;
+    uint32_t size2 = 0;
+    ASSERT_TRUE(ring.Lock(0, kRing, part1, size1, part2, size2));
+    std::fill(part1, part1 + size1, uint8_t{0x55});
+    ring.Unlock();
+
+    ASSERT_TRUE(audio.PlayMusic(path.c_str()));
+    // Nothing is mixed, so the play cursor stays where the file starts.
+    const auto silentAfterTheFile = [&] {
+        uint8_t* bytes = nullptr;
+        uint8_t* unused = nullptr;
+        uint32_t size = 0;
+        uint32_t unusedSize = 0;
+        if (!ring.Lock(0, kRing, bytes, size, unused, unusedSize))
+            return false;
+        const bool silent = std::all_of(bytes + expected.size(), bytes + size, [](uint8_t b) { return b == 0; });
+        const bool file = std::equal(expected.begin(), expected.end(), bytes);
+        ring.Unlock();
+        return silent && file;
+    };
+    EXPECT_TRUE(WaitFor(silentAfterTheFile));
+    EXPECT_EQ(PlayCursor(music), 0u);
 }
 
 TEST_F(StreamTest, A22050HzMonoFilePlaysAtItsRateInTheStereoRing)

@@ -1,8 +1,8 @@
-// The heads-up display in a running level, headless with the real services: the quick start shows
-// it with the ship's bars standing on their icons left of the radar and the station's bars held
-// back (there is no station), and the radar in the screen's corner shows a blip for every object:
-// the rocks in greys, the ship green, and a station and an enemy fighter (stand-ins of their kinds
-// put into the level here) in cyan and red where they lie in the world.
+// The heads-up display in a running level, headless with the real services: quick action shows
+// it with the ship's and the home station's hull bars standing on their icons left of the radar,
+// and the radar in the screen's corner shows a blip for every object: the rocks in greys, the ship
+// green, the station cyan and an enemy fighter (a stand-in of its kind put into the level here)
+// red, where they lie in the world.
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -14,8 +14,7 @@
 
 namespace
 {
-// An object of its kind that only sits where it is put: the station and the fighter whose
-// classes come later.
+// An object of its kind that only sits where it is put: the fighter, whose class comes later.
 class CMarkerObject final : public CGameObject
 {
 public:
@@ -59,21 +58,18 @@ TEST_F(HudHeadlessTest, TheDisplayShowsTheShipsBarsAndEveryObjectOnTheRadar)
     ASSERT_NE(hud, nullptr);
     EXPECT_TRUE(hud->IsVisible());
     EXPECT_TRUE(hud->GetBar(HUD_BAR_HULL)->IsShown());
-    EXPECT_FALSE(hud->GetBar(HUD_BAR_STATION)->IsShown()) << "no station in the quick start";
+    EXPECT_TRUE(hud->GetBar(HUD_BAR_STATION)->IsShown()) << "quick action's station is in play";
+    CGameObject* station = FindGameObject(*game.GetStationId());
+    ASSERT_NE(station, nullptr);
 
-    // A station and an enemy fighter, a quarter of the world in from two corners.
-    const ObjectConstructor oldStation = SetObjectConstructor(OBJECT_KIND_STATION, MakeMarker);
+    // An enemy fighter, a quarter of the world in from a corner.
     const ObjectConstructor oldFighter = SetObjectConstructor(OBJECT_KIND_ENEMY_FIGHTER, MakeMarker);
     CObjectManager& objects = *game.GetObjectManager();
     const float world = static_cast<float>(game.GetWorldWidth());
     ASSERT_EQ(4096.0f, world);
-    ObjectId stationId = 0;
     ObjectId fighterId = 0;
-    ASSERT_TRUE(objects.CreateObject(OBJECT_KIND_STATION, stationId));
     ASSERT_TRUE(objects.CreateObject(OBJECT_KIND_ENEMY_FIGHTER, fighterId));
-    SetObjectConstructor(OBJECT_KIND_STATION, oldStation);
     SetObjectConstructor(OBJECT_KIND_ENEMY_FIGHTER, oldFighter);
-    FindGameObject(stationId)->GetPosition() = CVector2(world * 0.25f, world * 0.25f);
     FindGameObject(fighterId)->GetPosition() = CVector2(world * 0.75f, world * 0.75f);
     Frames(2);
 
@@ -92,12 +88,16 @@ TEST_F(HudHeadlessTest, TheDisplayShowsTheShipsBarsAndEveryObjectOnTheRadar)
     const auto cyan = [](int32_t r, int32_t g, int32_t b) { return r < 60 && g > 200 && b > 200; };
     const auto red = [](int32_t r, int32_t g, int32_t b) { return r > 130 && r < 210 && g < 40 && b < 40; };
     const auto green = [](int32_t r, int32_t g, int32_t b) { return r < 60 && g > 200 && b < 60; };
-    EXPECT_GE(Count(pixels, width, height, cx - 28, cy - 28, 6, cyan), 25) << "the station, twice a rock's size";
+    const auto onRadar = [&](const CVector2& at) {
+        return std::make_pair(cx + static_cast<int32_t>((at.x - world * 0.5f) / (world * 0.5f) * 56.0f),
+                              cy + static_cast<int32_t>((at.y - world * 0.5f) / (world * 0.5f) * 56.0f));
+    };
+    const auto stationBlip = onRadar(station->GetPosition());
+    EXPECT_GE(Count(pixels, width, height, stationBlip.first, stationBlip.second, 6, cyan), 25)
+        << "the station, twice a rock's size";
     EXPECT_GE(Count(pixels, width, height, cx + 28, cy + 28, 5, red), 6) << "the fighter";
-    const CVector2 ship = Ship()->GetPosition();
-    const int32_t sx = cx + static_cast<int32_t>((ship.x - world * 0.5f) / (world * 0.5f) * 56.0f);
-    const int32_t sy = cy + static_cast<int32_t>((ship.y - world * 0.5f) / (world * 0.5f) * 56.0f);
-    EXPECT_GE(Count(pixels, width, height, sx, sy, 6, green), 25) << "the ship";
+    const auto shipBlip = onRadar(Ship()->GetPosition());
+    EXPECT_GE(Count(pixels, width, height, shipBlip.first, shipBlip.second, 6, green), 25) << "the ship";
     // The rocks of the field, small to large in three greys.
     int32_t rocks = 0;
     for (int32_t level : {0x40, 0x80, 0xC0})
@@ -105,15 +105,11 @@ TEST_F(HudHeadlessTest, TheDisplayShowsTheShipsBarsAndEveryObjectOnTheRadar)
                        [level](int32_t r, int32_t g, int32_t b) { return Grey(r, g, b, level); });
     EXPECT_GE(rocks, 40) << "rock blips";
 
-    // The hull bar, full, stands on its icon 316 pixels left of the corner; the station's bars
-    // are not drawn.
+    // The hull bar, full, stands on its icon 316 pixels left of the corner, the station's, full
+    // too, 206 pixels left of it.
     const auto fill = [](int32_t r, int32_t g, int32_t b) { return Grey(r, g, b, 158); };
-    const auto background = [](int32_t r, int32_t g, int32_t b) { return Grey(r, g, b, 94); };
     EXPECT_GE(Count(pixels, width, height, width - 316, height - 56, 2, fill), 20) << "the hull bar";
-    EXPECT_LT(Count(pixels, width, height, width - 206, height - 56, 2,
-                    [&](int32_t r, int32_t g, int32_t b) { return fill(r, g, b) || background(r, g, b); }),
-              10)
-        << "the station's hull bar is held back";
+    EXPECT_GE(Count(pixels, width, height, width - 206, height - 56, 2, fill), 20) << "the station's hull bar";
     // The hull's icon in the player's blues and whites under its bar.
     EXPECT_GE(Count(pixels, width, height, width - 316, height - 12, 7,
                     [](int32_t r, int32_t, int32_t b) { return b > 0xB0 && b >= r; }),

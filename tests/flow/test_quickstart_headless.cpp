@@ -1,10 +1,11 @@
 // The program's quick action with the real services headless: from the main menu, quick action
-// starts level 1 with the standard ship warping into an empty stretch of its field, and the
-// default key map's keys pushed into the game window fly it: the arrows turn and thrust it, E's
-// tractor beam takes a gem into its hold and Q fires the guns until a rock ahead breaks.
+// starts level 1 with the home station in an empty stretch of its field and the standard ship
+// warping in off the mouth of its first port, and the default key map's keys pushed into the game
+// window fly it: the arrows turn and thrust it, E's tractor beam takes a gem into its hold, Q fires
+// the guns until a rock ahead breaks, and R calls the station, whose port takes the ship in.
 // Screenshots show the ship's blue hull at the screen's centre, the gem ahead of it until the beam
-// has taken it in, and the rock until the shots have broken it into fragments; with the real audio
-// engine, a double tap of thrust is heard as the boost.
+// has taken it in, the rock until the shots have broken it into fragments, and the station's port
+// lights; with the real audio engine, a double tap of thrust is heard as the boost.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -20,6 +21,8 @@
 #include "playfixture.h"
 #include "shiploadout.h"
 #include "sounddevice.h"
+#include "station.h"
+#include "stationai.h"
 
 namespace
 {
@@ -145,12 +148,7 @@ TEST_F(QuickStartTest, AKeyRunFliesTheShipAndTractorsAGemIn)
     const int32_t litBefore = CountLit(before.get(), width, height, gemOnScreen.first, gemOnScreen.second, 10);
     EXPECT_GT(litBefore, 30);
     PushKey(SDL_SCANCODE_E, true);
-    int32_t frames = 0;
-    while (hold.m_itemCount == 0 && frames < 150)
-    {
-        Frames(1);
-        ++frames;
-    }
+    const int32_t frames = FramesUntil([&] { return hold.m_itemCount != 0; }, 150);
     PushKey(SDL_SCANCODE_E, false);
     Frames(1);
     EXPECT_EQ(hold.m_gems[0], 1) << "after " << frames << " frames";
@@ -212,12 +210,7 @@ TEST_F(QuickStartTest, QFiresTheGunsUntilARockAheadBreaks)
     };
     PushKey(SDL_SCANCODE_Q, true);
     CGameObject* found = nullptr;
-    int32_t frames = 0;
-    while (GetGame()->GetObjectManager()->FindObject(rockId, found) && frames < 300)
-    {
-        Frames(1);
-        ++frames;
-    }
+    const int32_t frames = FramesUntil([&] { return !GetGame()->GetObjectManager()->FindObject(rockId, found); }, 300);
     PushKey(SDL_SCANCODE_Q, false);
     Frames(1);
     EXPECT_FALSE(GetGame()->GetObjectManager()->FindObject(rockId, found)) << "after " << frames << " frames";
@@ -251,6 +244,106 @@ TEST_F(QuickStartTest, QFiresTheGunsUntilARockAheadBreaks)
     AppShutdown();
 }
 
+// The home station stands in level 1 beside the ship, its ports shut. R calls it: both ports
+// open and their standby lights come on; the ship thrusts into the first port's mouth, is drawn in
+// and unloaded, and stays docked (the station menu comes with the game flow) with the camera on the
+// station.
+TEST_F(QuickStartTest, RCallsTheStationAndFlyingIntoItsPortDocksTheShip)
+{
+    ASSERT_NO_FATAL_FAILURE(StartPlaying());
+    CPlayerShip* ship = Ship();
+    ASSERT_NE(ship, nullptr);
+    const ObjectId shipId = ship->GetId();
+    auto* station = dynamic_cast<CStation*>(FindGameObject(*GetGame()->GetStationId()));
+    ASSERT_NE(station, nullptr);
+    ASSERT_NE(station->GetAI(), nullptr);
+    CDockingPort& port = *station->GetPort(0);
+    EXPECT_EQ(port.GetState(), PORT_CLOSED);
+    // The ship waits off the first port's mouth, facing the hangar.
+    const CVector2 mouth = station->GetPosition() + port.GetCatchment();
+    EXPECT_LT(mouth.x, station->GetPosition().x);
+    EXPECT_LT(ship->GetPosition().x, mouth.x);
+    EXPECT_NEAR(ship->GetAngle(), 0.0f, 1.0f);
+    // Some gems in the hold for the station to take.
+    CCargoHold& hold = ship->GetLoadout()->m_cargoHold;
+    hold.m_gems[0] = 4;
+    hold.m_gems[2] = 2;
+    hold.m_itemCount = 6;
+
+    int32_t width = 0;
+    int32_t height = 0;
+    std::unique_ptr<uint32_t[]> shut = Shot("station.tga", width, height);
+    ASSERT_NE(shut, nullptr);
+    const CVector2 view = GetGame()->GetCamera()->GetView();
+    const float scale = static_cast<float>(width / 2) / (ship->GetPosition().x - view.x);
+    ASSERT_GT(scale, 0.5f);
+    const auto toScreen = [&scale](const CVector2& at) {
+        const CVector2 on = (at - GetGame()->GetCamera()->GetView()) * scale;
+        return std::make_pair(static_cast<int32_t>(on.x), static_cast<int32_t>(on.y));
+    };
+    // The hull's blues between the ship and the hub, and the port's standby lights, dark while shut.
+    const auto hull = toScreen(station->GetPosition() + CVector2(-73.0f, -73.0f));
+    const auto upperLight = toScreen(station->GetPosition() + CVector2(-122.0f, -30.0f));
+    const auto lowerLight = toScreen(station->GetPosition() + CVector2(-122.0f, 30.0f));
+    const int32_t hullBlue = CountBlue(shut.get(), width, height, hull.first, hull.second, 12);
+    const int32_t shutLights = CountLit(shut.get(), width, height, upperLight.first, upperLight.second, 5) +
+                               CountLit(shut.get(), width, height, lowerLight.first, lowerLight.second, 5);
+    EXPECT_GT(hullBlue, 100) << "the station is drawn beside the ship";
+
+    // R calls it: the ports open and their lights come on.
+    PushKey(SDL_SCANCODE_R, true);
+    Frames(1);
+    PushKey(SDL_SCANCODE_R, false);
+    EXPECT_EQ(station->GetAI()->m_mode, STATION_AI_DOCK_ASKED);
+    int32_t frames = FramesUntil([&] { return port.GetState() == PORT_OPEN; }, 100);
+    ASSERT_EQ(port.GetState(), PORT_OPEN) << "after " << frames << " frames";
+    Frames(3);
+    std::unique_ptr<uint32_t[]> open = Shot("open.tga", width, height);
+    ASSERT_NE(open, nullptr);
+    const int32_t openLights = CountLit(open.get(), width, height, upperLight.first, upperLight.second, 5) +
+                               CountLit(open.get(), width, height, lowerLight.first, lowerLight.second, 5);
+    EXPECT_GT(openLights, shutLights + 20) << "the open port's standby lights";
+
+    // Thrust towards the hangar until the port takes the ship at its mouth and draws it in.
+    PushKey(SDL_SCANCODE_UP, true);
+    frames = FramesUntil([&] { return port.GetHeldObject() == shipId; }, 100);
+    PushKey(SDL_SCANCODE_UP, false);
+    ASSERT_EQ(port.GetHeldObject(), shipId) << "after " << frames << " frames";
+    frames = FramesUntil([&] { return station->GetAI()->m_mode == STATION_AI_DOCKED; }, 300);
+    ASSERT_EQ(station->GetAI()->m_mode, STATION_AI_DOCKED) << "after " << frames << " frames";
+    // The ship, as the object manager holds it: inside, out of play, and unloaded in a moment.
+    CGameObject* found = nullptr;
+    ASSERT_TRUE(GetGame()->GetObjectManager()->FindObject(shipId, found));
+    EXPECT_FALSE(static_cast<CPlayerShip*>(found)->IsHullShown());
+    EXPECT_TRUE(found->GetHeader().m_frozen);
+    EXPECT_LT((found->GetPosition() - station->GetPosition()).Length(), 20.0f);
+    frames = FramesUntil([&] { return station->GetLaunchPhase() == STATION_LAUNCH_MENU; }, 200);
+    ASSERT_EQ(station->GetLaunchPhase(), STATION_LAUNCH_MENU) << "after " << frames << " frames";
+    EXPECT_EQ(GetGame()->GetCamera()->GetFollowedId(), station->GetId());
+    EXPECT_EQ(hold.m_itemCount, 0);
+    EXPECT_EQ(hold.m_gems[0] + hold.m_gems[2], 0);
+
+    // Docked it stays, the ports shut, the station at the middle of the screen.
+    Frames(40);
+    ASSERT_TRUE(GetGame()->GetObjectManager()->FindObject(shipId, found));
+    EXPECT_FALSE(static_cast<CPlayerShip*>(found)->IsHullShown());
+    EXPECT_TRUE(found->GetHeader().m_frozen);
+    EXPECT_EQ(station->GetAI()->m_mode, STATION_AI_DOCKED);
+    EXPECT_EQ(port.GetState(), PORT_CLOSED);
+    EXPECT_EQ(*GetGame()->GetPlayerShipId(), shipId);
+    std::unique_ptr<uint32_t[]> docked = Shot("docked.tga", width, height);
+    ASSERT_NE(docked, nullptr);
+    const int32_t centreBlue = CountBlue(docked.get(), width, height, width / 2, height / 2, 140);
+    EXPECT_GT(centreBlue, 4000) << "the camera holds the station";
+    const auto upperShut = toScreen(station->GetPosition() + CVector2(-122.0f, -30.0f));
+    const auto lowerShut = toScreen(station->GetPosition() + CVector2(-122.0f, 30.0f));
+    EXPECT_LT(CountLit(docked.get(), width, height, upperShut.first, upperShut.second, 5) +
+                  CountLit(docked.get(), width, height, lowerShut.first, lowerShut.second, 5),
+              openLights / 4)
+        << "the shut port's lights are out";
+    AppShutdown();
+}
+
 namespace
 {
 // The quick start with the real audio engine on SDL's disk driver, which writes what it played.
@@ -263,6 +356,9 @@ TEST_F(QuickStartSoundTest, ADoubleTapOfThrustIsHeardAsTheBoost)
     ASSERT_NE(g_pAudio, nullptr);
     CPlayerShip* ship = Ship();
     ASSERT_NE(ship, nullptr);
+    // The output is compared with the boost alone: the station's hum goes first and fades out.
+    GetGame()->GetObjectManager()->QueueDelete(*GetGame()->GetStationId());
+    RealFrames(30);
     // A tap of thrust, and thrust again once the tap is a quarter of a second behind.
     PushKey(SDL_SCANCODE_UP, true);
     RealFrames(1);

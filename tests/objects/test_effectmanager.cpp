@@ -353,7 +353,7 @@ TEST_F(CEffectsTest, TheShippedEffectFilesDefineEveryNameTheGameAsksFor)
     for (const char* name : {"smallSparks", "smallExplosion", "alienHeal", "wormDie", "BossExplosion",
                              "stationExplosion", "crusherGravity", "queenFreezeGun", "discBossEngine", "podEngine",
                              "revEngine", "WarpIn1", "WarpIn2", "WarpOut1", "WarpOut2", "StationWarpOut",
-                             "dimensionWarpOut"})
+                             "dimensionWarpOut", "stationShot", "stationCharging", "stationSuction"})
         EXPECT_NE(nullptr, m_manager->FindDefinition(name)) << name;
     EXPECT_FALSE(ConsoleSays("effect \"")) << "the shipped effects need no mending";
 }

@@ -45,6 +45,7 @@ const struct
     {"stationExplosion", Look::Cool}, {"queenFreezeGun", Look::Cool},  {"podEngine", Look::Cool},
     {"revEngine", Look::Cool},        {"WarpIn1", Look::Cool},         {"WarpIn2", Look::Cool},
     {"WarpOut1", Look::Cool},         {"WarpOut2", Look::Cool},        {"StationWarpOut", Look::Cool},
+    {"stationShot", Look::Cool},      {"stationCharging", Look::Cool}, {"stationSuction", Look::Cool},
     {"alienHeal", Look::Alien},       {"wormDie", Look::Alien},        {"crusherGravity", Look::Alien},
     {"discBossEngine", Look::Alien},  {"dimensionWarpOut", Look::Alien},
 };

@@ -292,6 +292,8 @@ TEST_F(ComponentDefTest, BrokenDefinitionsAreFatalDataErrors)
          "e engineSprite: no usable \"spriteFile\""},
         {"drone without its sprite", Part("DRONE", "d"), "d: no usable \"bodySprite\""},
         {"turret without its sprite", Part("STATION_WEAPON", "t"), "t: no usable \"sprite\""},
+        {"turret arc of half a turn or more", Part("STATION_VAC", "v", RequiredKeys("STATION_VAC") + "\tfireAngleMinMax\t-90, 90\r\n"),
+         "v: no usable \"fireAngleMinMax\""},
         {"effect name of 48 characters", Part("WEAPON_LASER", "l", "\tweaponEffect\t" + std::string(48, 'e') + "\r\n"),
          "l: no usable \"weaponEffect\""},
         {"hull slot missing", without(Hull("h", {{0, 0, false}, {1, 0, false}}), "\tpod1\r\n"), "h: no usable \"pod1\""},

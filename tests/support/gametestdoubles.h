@@ -353,6 +353,7 @@ public:
         void SetEmitterVelocity(EmitterId, const CVector2&) override {}
         CVector2 GetEmitterVelocity(EmitterId) override { return CVector2(); }
         void SetEmitterEmissionScale(EmitterId, float) override {}
+        void SetEmitterEmitOffset(EmitterId, const CVector2&) override {}
 
     private:
         CRecordingServices& m_owner;

@@ -50,6 +50,17 @@ protected:
             ASSERT_TRUE(AppFrame());
         }
     }
+    // Frames until the test holds, at most the limit; how many ran.
+    template <class Test> static int32_t FramesUntil(Test test, int32_t limit)
+    {
+        int32_t frames = 0;
+        while (!test() && frames < limit)
+        {
+            Frames(1);
+            ++frames;
+        }
+        return frames;
+    }
     static void PushKey(SDL_Scancode code, bool down)
     {
         SDL_Event e{};
@@ -89,7 +100,7 @@ protected:
     static CPlayerShip* Ship() { return dynamic_cast<CPlayerShip*>(FindGameObject(*GetGame()->GetPlayerShipId())); }
 
     // Starts the program, skips the start-up scene and starts quick action from the main menu:
-    // level 1 is in play, the ship warped in.
+    // level 1 is in play, the ship warped in beside the home station.
     static void StartPlaying()
     {
         ASSERT_TRUE(AppStartup()) << (g_startupErrorText != nullptr ? g_startupErrorText : "");

@@ -1,9 +1,8 @@
 #pragma once
 // The services as the program wires them (the real renderer, input, user interface, sprite
-// The services as the program wires them (the real renderer, input, user interface, sprite
-// manager, conversations, effects, game flow and ship services), for the headless runs of a
-// level: a callback in a sprite layer lets a run take a picture mid-frame, and a run that listens
-// gets the real audio engine too.
+// manager, conversations, effects, game flow, ship services and the world), for the headless
+// runs of a level: a callback in a sprite layer lets a run take a picture mid-frame, and a run
+// that listens gets the real audio engine too.
 #include <memory>
 
 #include "audioservice.h"
@@ -19,6 +18,7 @@
 #include "spritemanager.h"
 #include "standins.h"
 #include "uimanager.h"
+#include "worldengine.h"
 
 class CPlayServiceFactory final : public CStandInServiceFactory
 {
@@ -52,6 +52,7 @@ class CPlayServiceFactory final : public CStandInServiceFactory
     std::unique_ptr<CEffectsInterface> CreateEffects() override { return std::make_unique<CEffectsEngine>(); }
     std::unique_ptr<CFlowInterface> CreateFlow() override { return std::make_unique<CFlowEngine>(); }
     std::unique_ptr<CShipInterface> CreateShip() override { return std::make_unique<CShipServices>(); }
+    std::unique_ptr<CWorldInterface> CreateWorld() override { return std::make_unique<CWorldEngine>(); }
 
   private:
     SpriteLayerCallback m_callback;

@@ -1,7 +1,7 @@
 #pragma once
 // An effect manager for tests: it knows the effect names a test gives it and records every
 // emitter it hands out, with the owner, where the emitter was put, how fast it was sent and
-// whether it was started. Unknown names spawn nothing.
+// whether it was started, paused or reset. Unknown names spawn nothing.
 #include <set>
 #include <string>
 #include <vector>
@@ -22,7 +22,11 @@ public:
         CVector2 m_velocity;
         float m_angle = 0.0f;
         float m_emissionScale = 1.0f;
+        CVector2 m_emitOffset;
         bool m_started = false;
+        bool m_paused = false;
+        int32_t m_starts = 0;
+        int32_t m_resets = 0;
         int32_t m_updates = 0;
     };
 
@@ -46,15 +50,31 @@ public:
     void StartEmitter(EmitterId id) override
     {
         if (CEmitter* emitter = Find(id))
+        {
             emitter->m_started = true;
+            emitter->m_paused = false;
+            ++emitter->m_starts;
+        }
     }
     void UpdateEmitter(EmitterId id) override
     {
         if (CEmitter* emitter = Find(id))
             ++emitter->m_updates;
     }
-    void ResetEmitter(EmitterId) override {}
-    void PauseEmitter(EmitterId) override {}
+    void ResetEmitter(EmitterId id) override
+    {
+        if (CEmitter* emitter = Find(id))
+        {
+            emitter->m_started = false;
+            emitter->m_paused = false;
+            ++emitter->m_resets;
+        }
+    }
+    void PauseEmitter(EmitterId id) override
+    {
+        if (CEmitter* emitter = Find(id))
+            emitter->m_paused = true;
+    }
     void StopEmitter(EmitterId id, bool) override
     {
         if (CEmitter* emitter = Find(id))
@@ -81,6 +101,12 @@ public:
     {
         if (CEmitter* emitter = Find(id))
             emitter->m_emissionScale = scale;
+    }
+
+    void SetEmitterEmitOffset(EmitterId id, const CVector2& offset) override
+    {
+        if (CEmitter* emitter = Find(id))
+            emitter->m_emitOffset = offset;
     }
 
     std::set<std::string> m_known;

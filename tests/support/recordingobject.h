@@ -47,6 +47,7 @@ public:
         return false;
     }
     void SetActive(bool active) override { m_header.m_active = active; }
+    void SetFrozen(bool frozen) override { m_header.m_frozen = frozen; }
     void Load(const char* text) override { m_loaded = text; }
     void SetDocked(int32_t mode) override { m_header.m_dockMode = mode; }
     bool AffectsFlowField() override { return m_affectsFlow; }

@@ -6,9 +6,10 @@
 #include "filetestutil.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -126,7 +127,8 @@ TEST_F(ArchiveTest, ManyNamesOfOneShortHashIndexQuickly)
     // Names whose 8-bit hashes are equal, in the game's archive and again in a patch: walking
     // one bucket by index for each entry took most of a minute for two thousand. Four times
     // the names must cost far less than sixteen times as much (the old index cost about 64
-    // times); a ratio, since the machine's speed and load set the times themselves.
+    // times); a ratio, since the machine's speed sets the times themselves, and measured in this
+    // process's processor time, which other work on a loaded machine does not stretch.
     std::vector<ArchiveRecord> all;
     char name[64];
     for (uint32_t n = 0; all.size() < 1000; ++n)
@@ -142,12 +144,12 @@ TEST_F(ArchiveTest, ManyNamesOfOneShortHashIndexQuickly)
         for (ArchiveRecord& record : patched)
             record.m_data += "+";
         const Bytes patch = MakeArchive(patched);
-        auto best = std::chrono::steady_clock::duration::max();
+        std::clock_t best = std::numeric_limits<std::clock_t>::max();
         // The best of a few runs, so that a moment of load elsewhere counts less; a slow index
         // is measured once.
-        for (int run = 0; run < 5 && (run == 0 || best < std::chrono::milliseconds(500)); ++run)
+        for (int run = 0; run < 5 && (run == 0 || best < CLOCKS_PER_SEC / 2); ++run)
         {
-            const auto started = std::chrono::steady_clock::now();
+            const std::clock_t started = std::clock();
             CArchiveSet set;
             set.IndexEntries(archive.data(), archive.size());
             set.IndexPatchEntries(patch.data(), patch.size());
@@ -158,9 +160,9 @@ TEST_F(ArchiveTest, ManyNamesOfOneShortHashIndexQuickly)
                 const std::string read = data != nullptr ? std::string(reinterpret_cast<const char*>(data), size) : "";
                 EXPECT_EQ(read, record.m_data + "+") << record.m_name;
             }
-            best = std::min(best, std::chrono::steady_clock::now() - started);
+            best = std::min(best, std::clock() - started);
         }
-        return std::chrono::duration<double>(best).count();
+        return static_cast<double>(best) / CLOCKS_PER_SEC;
     };
     const double small = timeNames(250);
     const double large = timeNames(1000);

@@ -7,8 +7,10 @@
 #include "paints.h"
 #include "scenedrawings.h"
 #include "shipdrawings.h"
-#include "weapondrawings.h"
+#include "stationdrawings.h"
 #include "textrenderer.h"
+#include "turretdrawings.h"
+#include "weapondrawings.h"
 
 #include <strings.h>
 
@@ -474,6 +476,14 @@ bool DrawBeamGlow(CCanvas& canvas)
     return true;
 }
 
+// Plain opaque white: the research screen's project graph draws its lines through it, tinted red
+// for the research and green for the manufacture.
+bool DrawSmallWhite(CCanvas& canvas)
+{
+    FillShape(canvas, {MakeRoundedRect(0.0f, 0.0f, 8.0f, 8.0f, 0.0f)}, SolidPaint(FromRGB(0xFFFFFF)));
+    return true;
+}
+
 const std::vector<CDrawing> s_drawings = {
     {"ShotAd", 128, 32, DrawShotAd},
     {"Loading", 256, 160, DrawLoading},
@@ -499,6 +509,7 @@ const std::vector<CDrawing> s_drawings = {
     {"ParticleRing", 64, 64, DrawParticleRing},
     {"ParticleTwinkle", 32, 32, DrawParticleTwinkle},
     {"BeamGlow", 32, 32, DrawBeamGlow},
+    {"SmallWhite", 8, 8, DrawSmallWhite},
 };
 } // namespace
 
@@ -511,6 +522,8 @@ const std::vector<CDrawing>& GetDrawings()
         AppendShipDrawings(list);
         AppendHudDrawings(list);
         AppendSceneDrawings(list);
+        AppendTurretDrawings(list);
+        AppendStationDrawings(list);
         AppendConstructDrawings(list);
         AppendWeaponDrawings(list);
         return list;

@@ -425,6 +425,48 @@ bool MakeSceneLament(std::vector<uint8_t>& file)
     track.AddTone(0.0f, 3.0f, 98.0f, 92.0f, Waveform::Sine, 0.25f, CEnvelope{0.4f, 1.2f});
     return Wave(track, file);
 }
+
+// The home station's hum: a low drone of whole cycles over its two seconds, so that it loops
+// without a click, with a slow beat between two close voices.
+bool MakeStationAmbient(std::vector<uint8_t>& file)
+{
+    CTrack track(kEffectRate, 2.0f);
+    const CEnvelope steady{0.0f, 0.0f};
+    track.AddTone(0.0f, 2.0f, 55.0f, 55.0f, Waveform::Sine, 0.3f, steady);
+    track.AddTone(0.0f, 2.0f, 110.0f, 110.0f, Waveform::Triangle, 0.12f, steady);
+    track.AddTone(0.0f, 2.0f, 111.0f, 111.0f, Waveform::Sine, 0.1f, steady);
+    track.AddTone(0.0f, 2.0f, 330.0f, 330.0f, Waveform::Sine, 0.03f, steady);
+    return Wave(track, file);
+}
+
+// The hangar tunnel as the ship is taken in: a rush of air that swells and falls away over a
+// sinking tone.
+bool MakeStationTunnel(std::vector<uint8_t>& file)
+{
+    CTrack track(kEffectRate, 1.3f);
+    track.AddNoise(0.0f, 1.25f, 0.45f, 0.75f, CEnvelope{0.35f, 0.6f}, 53);
+    track.AddTone(0.0f, 1.25f, 220.0f, 70.0f, Waveform::Triangle, 0.2f, CEnvelope{0.2f, 0.5f});
+    return Wave(track, file);
+}
+
+// A hangar door sliding: a rising servo whir that ends in a dull clunk.
+bool MakePortDoor(std::vector<uint8_t>& file)
+{
+    CTrack track(kEffectRate, 0.7f);
+    track.AddTone(0.0f, 0.5f, 140.0f, 230.0f, Waveform::Square, 0.08f, CEnvelope{0.03f, 0.05f});
+    track.AddNoise(0.0f, 0.5f, 0.08f, 0.6f, CEnvelope{0.05f, 0.05f}, 61);
+    track.AddTone(0.5f, 0.18f, 70.0f, 45.0f, Waveform::Sine, 0.5f, CEnvelope{0.002f, 0.15f});
+    return Wave(track, file);
+}
+
+// The port's tractor carrying the ship: a soft warbling hum.
+bool MakePortTractor(std::vector<uint8_t>& file)
+{
+    CTrack track(kEffectRate, 1.0f);
+    track.AddTone(0.0f, 1.0f, 300.0f, 360.0f, Waveform::Sine, 0.2f, CEnvelope{0.1f, 0.3f});
+    track.AddTone(0.0f, 1.0f, 450.0f, 540.0f, Waveform::Sine, 0.08f, CEnvelope{0.1f, 0.3f});
+    return Wave(track, file);
+}
 } // namespace
 
 const std::vector<CSoundDesign>& GetSoundDesigns()
@@ -458,6 +500,10 @@ const std::vector<CSoundDesign>& GetSoundDesigns()
         {"heal", MakeHeal},
         {"sceneSwell", MakeSceneSwell},
         {"sceneLament", MakeSceneLament},
+        {"stationAmbient", MakeStationAmbient},
+        {"stationTunnel", MakeStationTunnel},
+        {"portDoor", MakePortDoor},
+        {"portTractor", MakePortTractor},
     };
     return kDesigns;
 }

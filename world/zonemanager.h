@@ -1,0 +1,127 @@
+#pragma once
+// The world: the campaign's zones with their maps, resources, bosses and attack groups, where the
+// player is among them, every zone's node store and the station economy. The game object owns the
+// one zone manager for the whole run; the layers below reach it through its two faces (the
+// economy and the nodes of the zone in play), the game flow above it directly.
+//
+// The node in play is the table's current node of the zone in play (zone 0's arena in survival,
+// else the current zone). Its records are the ones the asteroids of the running level fill and
+// empty: the manager hands them to the asteroids whenever the node in play or its store changes.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "groupmoves.h"
+#include "stationeconomy.h"
+#include "worldcommands.h"
+#include "worldinterface.h"
+#include "zonerecord.h"
+#include "zonestate.h"
+
+class CZoneManager final : public CGameWorld,
+                           public CGameNodes,
+                           public CWorldCommandTarget,
+                           private CZoneBuildHooks
+{
+public:
+    // The zones file every game reads.
+    static constexpr const char* kZonesFile = "data\\game1.txt";
+
+    CZoneManager() = default;
+    // The asteroids let go of the store's records.
+    ~CZoneManager() override;
+    CZoneManager(const CZoneManager&) = delete;
+    CZoneManager& operator=(const CZoneManager&) = delete;
+
+    // Reads the zones file; a file that is missing or that the game cannot use ends the program
+    // as a data error naming the file and the key.
+    void LoadZones(const char* fileName) override;
+    // The same without ending the program: false, with the problem, leaving the table as it was.
+    bool ReadZones(const char* fileName, std::string& problem);
+
+    CGameEconomy& GetEconomy() override { return m_economy; }
+    CGameNodes& GetNodes() override { return *this; }
+    CZoneProgress* GetZoneProgress(int32_t zone) override;
+    int32_t GetCurrentLevelNumber() override;
+    // The world's frame; the zone clock, the node pass, the projects and the attack groups are
+    // driven from here once spawning exists. Nothing runs yet.
+    void Update(bool travel) override;
+    void SetUpdatesSuspended(bool suspended) override { m_updatesSuspended = suspended; }
+    bool AreUpdatesSuspended() const { return m_updatesSuspended; }
+    int32_t GetZoneCount() override { return m_table.GetZoneCount(); }
+    int32_t GetCurrentZone() override { return m_table.m_currentZone; }
+    uint32_t GetZoneTime() override;
+    // The survival score belongs to the pilot's record card, which the station economy keeps.
+    void AddSurvivalScore(int32_t) override {}
+
+    // The nodes of the zone in play (CGameNodes).
+    int32_t GetCurrentNode() override { return m_table.m_currentNode; }
+    int32_t GetNodeType(int32_t node) override;
+    int32_t GetBossNode() override;
+    int32_t GetFirstAlienNode() override;
+    bool AddObject(CGameObject& asteroid) override;
+    bool UpdateHasResources(int32_t zone) override;
+    // An object leaves play: it goes from the node in play's store (a team-1 object also puts the
+    // next attack off by up to a minute), and from the radar.
+    void OnObjectRemoved(CGameObject& object) override;
+    void StoreWarpedOutMember(CGameObject& object) override;
+    void FreezeCurrentNode() override;
+    uint32_t* FindGroupMemberState(CGameObject& object) override;
+    bool CanGroupWarpOut(CGameObject& object) override;
+    void WarpOutGroup(CGameObject& object) override;
+
+    // The operations the world's callers above it use.
+    // Back to the start of a new game: every zone's store emptied and its progress cleared, every
+    // fixed resource whole again, every zone clock restarted, the economy reset.
+    void Reset(bool keepDifficulty);
+    // Creates the zone's node states on its first visit (nothing once they exist); building
+    // zone 0 puts the player at its start node.
+    void BuildZone(int32_t zone) override;
+    // The player's zone and node; an index outside the table or the map is refused.
+    void SetCurrentZone(int32_t zone) override;
+    bool SetCurrentNode(int32_t node);
+    // The share of all nodes visited, and in the out value the current zone's, in whole percent.
+    int32_t GetExploredPercent(int32_t& currentZonePercent) const;
+    // The node pass over nodes first to end - 1 of the current zone: barges mine, groups roam.
+    void RunNodePass(int32_t first, int32_t end, bool travel);
+    // Survival moves to its next stage.
+    void ResetSpawnState();
+    // Gives the zone the progress of a zone played through: cleared, the crew and the alien
+    // stations dealt with, every special node revealed, the alien visits done and every barge
+    // spent; passedOn (zones before the one played next) also marks its trade done.
+    void MarkZonePlayedThrough(int32_t zone, bool passedOn) override;
+
+    CZoneTable& GetTable() { return m_table; }
+    const CZoneTable& GetTable() const { return m_table; }
+    CZoneRecord* GetCurrentRecord() { return m_table.GetRecord(m_table.m_currentZone); }
+    const CGroupMoves& GetMoves() const { return m_moves; }
+    CStationEconomy& GetStationEconomy() { return m_economy; }
+    uint32_t GetAttackPauseUntil() const { return m_attackPauseUntil; }
+
+private:
+    // The zone whose store is in play (zone 0's arena in survival) and the zone whose resources
+    // its objects come from (survival's stage zone); null without zones.
+    int32_t GetZoneInPlay();
+    CZoneRecord* GetRecordInPlay();
+    CZoneRecord* GetResourceZone();
+    CZoneState* GetStoreInPlay();
+    // Hands the node in play's records to the asteroids (none before its zone is built).
+    void PublishNodeInPlay();
+
+    int32_t GenerateAsteroidField(CSectorObjectRecord* records, int32_t nodeType, bool startNode,
+                                  bool baseVariant) override;
+    void CreateInitialGroups(int32_t zone, uint32_t& groupCounter, CNodeState& node, int32_t slot) override;
+
+    CZoneTable m_table;
+    CStationEconomy m_economy;
+    // The group moves of the last node pass, for the zone map.
+    CGroupMoves m_moves;
+    // Game time (ms) before which attack groups are not considered; 0 for no pause.
+    uint32_t m_attackPauseUntil = 0;
+    bool m_updatesSuspended = false;
+    // The records handed to the asteroids, so that they are taken back before they go.
+    const CSectorObjectRecord* m_pPublished = nullptr;
+};
+
+// The running game's zone manager; null without a game or a world of its own.
+CZoneManager* GetRunningZoneManager();
