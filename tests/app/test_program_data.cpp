@@ -34,7 +34,8 @@ const char* DamageName(Damage damage)
 }
 
 // Files the game cannot go on without: each ends the run as a data error naming it. Start-up
-// reads the first, the level the others (quick action's ship designs are its own file's).
+// reads the first, the level the others. The ship designs a level reads are the game's kind's:
+// quick action flies those of its own file, a campaign those the level file names.
 const char* const kFatalStartupFiles[] = {
     "data/gui/defaultSkin.skin",
     "data/gui/defaultSkin.tga",
@@ -46,6 +47,9 @@ const char* const kFatalLevelFiles[] = {
     "data/components.txt",
     "data/quickShip.txt",
     "data/sprites/asteroids/rocksmalla.spr",
+};
+const char* const kFatalCampaignFiles[] = {
+    "data/playerShips.txt",
 };
 
 // Files the game plays on without, each saying so in the console; damaged together, since none
@@ -118,9 +122,25 @@ protected:
         CShellTest::TearDown();
     }
     void Damage(const std::string& file, ::Damage damage) { DamageFile(m_folder, file, damage); }
-    // Starts the game, skips the logo and starts quick action from the main menu: true once the
-    // level runs with the ship in play.
+    // Starts the game, skips the logo and starts quick action, or a new campaign, from the main
+    // menu: true once the level runs with the ship in play.
     static bool StartPlaying() { return AppStartup() && ShowMainMenu() && StartQuickActionFromMenu(); }
+    static bool StartCampaign() { return AppStartup() && ShowMainMenu() && StartCampaignFromMenu(); }
+
+    // The damaged file ends the process once play begins as the start makes it: the game runs in
+    // a child of the test, whose exit code and stderr are the program's.
+    void ExpectDataErrorOncePlayBegins(const std::string& file, bool (*start)())
+    {
+        const std::string named = std::regex_replace(BaseName(file), std::regex(R"([.])"), R"(\.)");
+        EXPECT_EXIT(
+            {
+                if (start())
+                    std::fprintf(stderr, "play started\n");
+                std::_Exit(0);
+            },
+            ::testing::ExitedWithCode(kDataErrorExitCode), named);
+        EXPECT_TRUE(NamesTheFile(ReadFile(m_folder + "/console.log"), file));
+    }
 
     // With the real audio engine (on SDL's dummy output): it is the one that reads the sounds.
     CPlayServiceFactory m_factory{nullptr, 0, true};
@@ -131,6 +151,10 @@ class FatalDataFile : public ProgramDataTest, public ::testing::WithParamInterfa
 };
 
 class FatalLevelFile : public LevelDataTest, public ::testing::WithParamInterface<std::tuple<const char*, Damage>>
+{
+};
+
+class FatalCampaignFile : public LevelDataTest, public ::testing::WithParamInterface<std::tuple<const char*, Damage>>
 {
 };
 
@@ -164,17 +188,14 @@ TEST_P(FatalLevelFile, EndsTheRunWithOneLineNamingItOncePlayBegins)
 {
     const std::string file = std::get<0>(GetParam());
     Damage(file, std::get<1>(GetParam()));
-    // The data error ends the process: the game runs in a child of the test, whose exit code and
-    // stderr are the program's.
-    const std::string named = std::regex_replace(BaseName(file), std::regex(R"([.])"), R"(\.)");
-    EXPECT_EXIT(
-        {
-            if (StartPlaying())
-                std::fprintf(stderr, "quick action started\n");
-            std::_Exit(0);
-        },
-        ::testing::ExitedWithCode(kDataErrorExitCode), named);
-    EXPECT_TRUE(NamesTheFile(ReadFile(m_folder + "/console.log"), file));
+    ExpectDataErrorOncePlayBegins(file, &LevelDataTest::StartPlaying);
+}
+
+TEST_P(FatalCampaignFile, EndsTheRunWithOneLineNamingItOnceTheCampaignBegins)
+{
+    const std::string file = std::get<0>(GetParam());
+    Damage(file, std::get<1>(GetParam()));
+    ExpectDataErrorOncePlayBegins(file, &LevelDataTest::StartCampaign);
 }
 
 TEST_P(FallbackDataFiles, PlayOnAndSayWhichFileIsWrong)
@@ -223,6 +244,13 @@ INSTANTIATE_TEST_SUITE_P(Damaged, FatalLevelFile,
                          ::testing::Combine(::testing::ValuesIn(kFatalLevelFiles),
                                             ::testing::Values(Damage::Missing, Damage::Empty, Damage::Garbage)),
                          [](const ::testing::TestParamInfo<FatalLevelFile::ParamType>& info) {
+                             return FileCaseName(info);
+                         });
+
+INSTANTIATE_TEST_SUITE_P(Damaged, FatalCampaignFile,
+                         ::testing::Combine(::testing::ValuesIn(kFatalCampaignFiles),
+                                            ::testing::Values(Damage::Missing, Damage::Empty, Damage::Garbage)),
+                         [](const ::testing::TestParamInfo<FatalCampaignFile::ParamType>& info) {
                              return FileCaseName(info);
                          });
 

@@ -6,6 +6,7 @@
 #include "mainmenuscreen.h"
 #include "missioncontroller.h"
 #include "objectmanager.h"
+#include "scenetable.h"
 #include "window.h"
 
 CMainMenuScreen* FindMainMenu()
@@ -48,15 +49,20 @@ bool ShowMainMenu()
            frontEnd->GetCurrentScreenIndex() == ScreenIndex(SCREEN_MAIN_MENU) && FindMainMenu() != nullptr;
 }
 
-bool StartQuickActionFromMenu()
+namespace
 {
-    PressMenuControl(CMainMenuScreen::MENU_QUICK_ACTION);
-    PressMenuControl(CMainMenuScreen::QUICK_START);
+// Frames until the ship is in play, active and done with its warp (at most 400); each frame may
+// first skip a scene that holds play back.
+bool RunUntilShipFlies(bool skipIntro)
+{
     CGame* game = GetGame();
     for (int32_t frame = 0; frame < 400 && game != nullptr; ++frame)
     {
         if (!RunFrames(1))
             return false;
+        CMissionController* missions = FindMissionController();
+        if (skipIntro && missions != nullptr && missions->IsScenePlaying() && missions->GetSceneIndex() == SCENE_INTRO)
+            missions->StopScene();
         CObjectManager* objects = game->GetObjectManager();
         CGameObject* ship = FindGameObject(*game->GetPlayerShipId());
         if (game->GetGameFlowMode() == 0 && objects != nullptr && ship != nullptr && objects->GetWarpCount() == 0 &&
@@ -64,4 +70,19 @@ bool StartQuickActionFromMenu()
             return true;
     }
     return false;
+}
+} // namespace
+
+bool StartQuickActionFromMenu()
+{
+    PressMenuControl(CMainMenuScreen::MENU_QUICK_ACTION);
+    PressMenuControl(CMainMenuScreen::QUICK_START);
+    return RunUntilShipFlies(false);
+}
+
+bool StartCampaignFromMenu()
+{
+    PressMenuControl(CMainMenuScreen::MENU_NEW_GAME);
+    PressMenuControl(CMainMenuScreen::NAME_START_TUTORIAL);
+    return RunUntilShipFlies(true);
 }

@@ -1,7 +1,7 @@
 // Drives the front end of a game that a test started with AppStartup, the way a player does:
 // the logo skipped, the main menu shown, its buttons pressed (each press raises the button's
 // activation on the menu's events, past the menu's guard against early presses), and quick
-// action started and flown once the ship has warped in.
+// action or a new campaign started and flown once the ship has warped in.
 #pragma once
 
 #include <cstdint>
@@ -19,3 +19,6 @@ bool ShowMainMenu();
 // From the main menu: quick action started, and frames run until the ship is in play, active and
 // done with its warp (at most 400 frames).
 bool StartQuickActionFromMenu();
+// From the main menu: a new campaign with the tutorial under the default pilot name, its intro
+// skipped, and frames run until the first lesson's ship flies (at most 400 frames).
+bool StartCampaignFromMenu();
