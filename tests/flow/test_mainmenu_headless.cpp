@@ -26,6 +26,7 @@
 #include "scenetable.h"
 #include "tgaloader.h"
 #include "window.h"
+#include "zonemanager.h"
 
 namespace
 {
@@ -234,6 +235,17 @@ TEST_F(MainMenuHeadlessTest, ATypedNameADifficultyAndEnterStartACampaignInZoneZe
     EXPECT_TRUE(frontEnd->IsGameInProgress());
     EXPECT_EQ(frontEnd->GetCampaignWorld().GetCurrentZone(), 0);
     EXPECT_TRUE(frontEnd->GetCampaignWorld().IsZoneBuilt(0));
+    // The world's zone manager built zone 0, whose start node the player is at, and the
+    // economy's card took the chosen difficulty.
+    CZoneManager* zones = GetRunningZoneManager();
+    ASSERT_NE(zones, nullptr);
+    const CZoneRecord* zone0 = zones->GetTable().GetRecord(0);
+    ASSERT_NE(zone0, nullptr);
+    EXPECT_GT(zone0->m_zoneState.GetNodeCount(), 0);
+    EXPECT_EQ(zones->GetCurrentZone(), 0);
+    EXPECT_EQ(zones->GetCurrentNode(), zone0->m_mapDef.m_startNode);
+    EXPECT_EQ(zones->GetStationEconomy().GetCard().m_difficulty, 2);
+    EXPECT_STREQ(zones->GetTable().m_pilotName, "NOVA");
     const CMissionState& mission = missions->GetMissionState();
     EXPECT_EQ(mission.m_mode, MISSION_MODE_TUTORIAL);
     EXPECT_EQ(mission.m_tutorialStep, 0);
@@ -267,6 +279,11 @@ TEST_F(MainMenuHeadlessTest, QuickActionStartsAtItsNodeWithItsClock)
     EXPECT_EQ(campaign.GetCurrentZone(), 0);
     EXPECT_EQ(campaign.GetCurrentNode(), CMainMenuScreen::kArcadeNode);
     EXPECT_EQ(campaign.GetAddedZoneTime(0), CMainMenuScreen::kArcadeZoneTime);
+    // The zone manager's table and clock hold the same.
+    CZoneManager* zones = GetRunningZoneManager();
+    ASSERT_NE(zones, nullptr);
+    EXPECT_EQ(zones->GetCurrentNode(), CMainMenuScreen::kArcadeNode);
+    EXPECT_GT(zones->GetZoneTime(), CMainMenuScreen::kArcadeZoneTime);
     EXPECT_EQ(FindMissionController()->GetMissionState().m_mode, MISSION_MODE_STORY);
     EXPECT_TRUE(GetGame()->GetPlayState().m_quickAction);
     EXPECT_EQ(frontEnd->GetQuickResultTime(), 0u);
