@@ -402,22 +402,33 @@ void CFrontEnd::EnterQuickAction()
         LogOnce(g_noStationLogged, "No home station can be made: play begins without one");
         FindSpawnPosition(kShipClearance, at, true);
     }
-    ObjectId& shipId = *game.GetPlayerShipId();
-    CGameObject* ship = objects->CreateObject(OBJECT_KIND_PLAYER_SHIP, shipId) ? FindGameObject(shipId) : nullptr;
-    if (auto* playerShip = dynamic_cast<CPlayerShip*>(ship))
-        playerShip->SwitchToConfig(kMainShipSlot);
-    if (ship != nullptr)
-    {
-        PlaceObject(*ship, at);
-        game.GetCamera()->SnapTo(*ship);
-        ship->SetActive(false);
-        ship->SetDocked(2);
-        objects->AddWarp(shipId);
-    }
+    if (CGameObject* ship = CreateMainShip())
+        WarpShipIn(*ship, at);
     m_screenIndex = 0;
     objects->UpdateObjects();
     if (CGameHud* hud = game.GetHud())
         hud->SetVisible(true);
+}
+
+CGameObject* CFrontEnd::CreateMainShip()
+{
+    CGame& game = *GetGame();
+    ObjectId& shipId = *game.GetPlayerShipId();
+    CGameObject* ship =
+        game.GetObjectManager()->CreateObject(OBJECT_KIND_PLAYER_SHIP, shipId) ? FindGameObject(shipId) : nullptr;
+    if (auto* playerShip = dynamic_cast<CPlayerShip*>(ship))
+        playerShip->SwitchToConfig(kMainShipSlot);
+    return ship;
+}
+
+void CFrontEnd::WarpShipIn(CGameObject& ship, const CVector2& at)
+{
+    CGame& game = *GetGame();
+    PlaceObject(ship, at);
+    game.GetCamera()->SnapTo(ship);
+    ship.SetActive(false);
+    ship.SetDocked(2);
+    game.GetObjectManager()->AddWarp(ship.GetId());
 }
 
 void CFrontEnd::EnterPlayWithoutStation(bool noStation)
@@ -427,21 +438,14 @@ void CFrontEnd::EnterPlayWithoutStation(bool noStation)
     if (objects == nullptr)
         return;
     m_campaign.EnterNode(m_campaign.GetCurrentNode());
-    ObjectId& shipId = *game.GetPlayerShipId();
-    CGameObject* ship = objects->CreateObject(OBJECT_KIND_PLAYER_SHIP, shipId) ? FindGameObject(shipId) : nullptr;
-    if (auto* playerShip = dynamic_cast<CPlayerShip*>(ship))
-        playerShip->SwitchToConfig(kMainShipSlot);
+    CGameObject* ship = CreateMainShip();
+    const ObjectId shipId = *game.GetPlayerShipId();
     GetEffectsInterface().PopulateAsteroidField();
     if (ship != nullptr)
     {
         CVector2 at = WorldCentre();
         FindSpawnPosition(kShipClearance, at, true);
-        PlaceObject(*ship, at);
-        game.GetCamera()->SnapTo(*ship);
-        // The ship warps in.
-        ship->SetActive(false);
-        ship->SetDocked(2);
-        objects->AddWarp(shipId);
+        WarpShipIn(*ship, at);
     }
     m_screenIndex = 0;
     objects->UpdateObjects();

@@ -25,6 +25,7 @@
 #include "sfxemitter.h"
 
 class CGameObject;
+class CVector2;
 class CMissionController;
 
 enum GameFlowMode : int32_t
@@ -149,6 +150,10 @@ private:
     // Quick action: the home station in an empty stretch of the node with its ports shut, and the
     // ship warping in off the mouth of its first port, facing the hangar, so that R calls it in.
     void EnterQuickAction();
+    // The ship of the main fleet slot made into the game's player-ship id; null when it cannot be.
+    CGameObject* CreateMainShip();
+    // The ship placed, the camera on it, and warping in.
+    void WarpShipIn(CGameObject& ship, const CVector2& at);
     // The campaign: the station warps in with the player docked inside.
     void EnterPlayAtStation();
     // Leaving the station menu: the ship of the current fleet slot is launched.

@@ -31,6 +31,15 @@ TEST_F(ConversationHeadlessTest, AChatIsDrawnUnderItsPortraitWhileTheGameWaits)
 {
     ASSERT_NO_FATAL_FAILURE(StartPlaying());
     ASSERT_NE(g_pConversationManager, nullptr);
+    // Behind the chat only the ship in empty space: the field's brown rocks and quick action's
+    // station, with its lit windows, share the face's warm colours, so they go first.
+    CObjectManager& objects = *GetGame()->GetObjectManager();
+    bool wrapped = false;
+    for (CGameObject* object = objects.GetFirstObject(nullptr); object != nullptr && !wrapped;
+         object = objects.GetNextObject(wrapped))
+        if (object->GetId() != *GetGame()->GetPlayerShipId())
+            objects.QueueDelete(object->GetId());
+    Frames(1);
     CConversationManager& chats = *g_pConversationManager;
     chats.SetPilotName(u"Nova");
     // The tutorial's first chat, which start-up loaded into its slot: the station's commander
@@ -78,7 +87,7 @@ TEST_F(ConversationHeadlessTest, AChatIsDrawnUnderItsPortraitWhileTheGameWaits)
                     [](int32_t r, int32_t g, int32_t b) { return r > 190 && g > 140 && b > 100 && r > b + 40; }),
               300)
         << "the commander's face";
-    // Left of the portrait, above the panel, the play field shows through.
+    // Left of the portrait, above the panel, the empty play field shows through.
     EXPECT_LT(Count(shot.get(), width, px(chat.m_x), portraitTop, portraitLeft - px(8), portraitBottom,
                     [](int32_t r, int32_t g, int32_t b) { return r > 190 && g > 140 && b > 100 && r > b + 40; }),
               20);

@@ -88,6 +88,9 @@ TEST_F(MusicHeadlessTest, APlayedLevelIsHeardPlayingATrackOfTheFlightList)
     ASSERT_NE(g_pAudio, nullptr);
     auto* frontEnd = dynamic_cast<CFrontEnd*>(GetGame()->GetFrontEnd());
     ASSERT_NE(frontEnd, nullptr);
+    // The output is compared with the track alone: quick action's station, whose hum loops,
+    // goes first.
+    GetGame()->GetObjectManager()->QueueDelete(*GetGame()->GetStationId());
     // A skipped logo lets the music go at once, as start-up's hold would after its time; the
     // track of the flight list fades in over a second and a half.
     frontEnd->SetMusicHoldOff(0);
