@@ -387,21 +387,11 @@ void CFrontEnd::EnterQuickAction()
     m_campaign.EnterNode(m_campaign.GetCurrentNode());
     GetEffectsInterface().PopulateAsteroidField();
     // The station first, in room enough for itself and the ship beside it.
-    CVector2 at = WorldCentre();
-    FindSpawnPosition(kStationClearance, at, true);
-    ObjectId& stationId = *game.GetStationId();
-    CGameObject* station = objects->CreateObject(OBJECT_KIND_STATION, stationId) ? FindGameObject(stationId) : nullptr;
-    if (station != nullptr)
-    {
-        station->Load(kStationFile);
-        PlaceObject(*station, at);
+    CVector2 at;
+    if (PlaceNewStation(at) != nullptr)
         at.x -= kShipOffStation;
-    }
     else
-    {
-        LogOnce(g_noStationLogged, "No home station can be made: play begins without one");
         FindSpawnPosition(kShipClearance, at, true);
-    }
     if (CGameObject* ship = CreateMainShip())
         WarpShipIn(*ship, at);
     m_screenIndex = 0;
@@ -419,6 +409,24 @@ CGameObject* CFrontEnd::CreateMainShip()
     if (auto* playerShip = dynamic_cast<CPlayerShip*>(ship))
         playerShip->SwitchToConfig(kMainShipSlot);
     return ship;
+}
+
+CGameObject* CFrontEnd::PlaceNewStation(CVector2& at)
+{
+    CGame& game = *GetGame();
+    ObjectId& stationId = *game.GetStationId();
+    CGameObject* station =
+        game.GetObjectManager()->CreateObject(OBJECT_KIND_STATION, stationId) ? FindGameObject(stationId) : nullptr;
+    at = WorldCentre();
+    FindSpawnPosition(kStationClearance, at, true);
+    if (station == nullptr)
+    {
+        LogOnce(g_noStationLogged, "No home station can be made: play begins without one");
+        return nullptr;
+    }
+    station->Load(kStationFile);
+    PlaceObject(*station, at);
+    return station;
 }
 
 void CFrontEnd::WarpShipIn(CGameObject& ship, const CVector2& at)
@@ -476,24 +484,15 @@ void CFrontEnd::EnterPlayAtStation()
         return;
     GetEffectsInterface().PopulateAsteroidField();
     m_campaign.EnterNode(m_campaign.GetCurrentNode());
-    CVector2 at = WorldCentre();
-    FindSpawnPosition(kStationClearance, at, true);
-    ObjectId& stationId = *game.GetStationId();
-    CGameObject* station = objects->CreateObject(OBJECT_KIND_STATION, stationId) ? FindGameObject(stationId) : nullptr;
-    if (station != nullptr)
+    CVector2 at;
+    if (CGameObject* station = PlaceNewStation(at))
     {
-        station->Load(kStationFile);
-        PlaceObject(*station, at);
         game.GetCamera()->SnapTo(*station);
         station->SetActive(true);
         // The station warps in with the player docked inside; no engine lights meanwhile.
         station->SetDocked(2);
         GetShipInterface().SetStationEngineHold(*station, true);
-        objects->AddWarp(stationId);
-    }
-    else
-    {
-        LogOnce(g_noStationLogged, "No home station can be made: play begins without one");
+        objects->AddWarp(station->GetId());
     }
     m_screenIndex = 0;
     m_campaign.SpawnCrewAtCrewNode();
@@ -550,20 +549,13 @@ void CFrontEnd::SummonStation()
     CObjectManager* objects = game != nullptr ? game->GetObjectManager() : nullptr;
     if (objects == nullptr)
         return;
-    ObjectId& stationId = *game->GetStationId();
-    CGameObject* station = objects->CreateObject(OBJECT_KIND_STATION, stationId) ? FindGameObject(stationId) : nullptr;
+    CVector2 at;
+    CGameObject* station = PlaceNewStation(at);
     if (station == nullptr)
-    {
-        LogOnce(g_noStationLogged, "No home station can be made: play begins without one");
         return;
-    }
-    station->Load(kStationFile);
-    CVector2 at = WorldCentre();
-    FindSpawnPosition(kStationClearance, at, true);
-    PlaceObject(*station, at);
     *game->GetWarpState() = 3;
     station->SetDocked(2);
-    objects->AddWarp(stationId);
+    objects->AddWarp(station->GetId());
 }
 
 void CFrontEnd::NewGame()

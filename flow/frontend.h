@@ -154,6 +154,10 @@ private:
     CGameObject* CreateMainShip();
     // The ship placed, the camera on it, and warping in.
     void WarpShipIn(CGameObject& ship, const CVector2& at);
+    // The home station made into the game's station id, loaded and placed in an empty stretch of
+    // the node (else the world's middle), where `at` says; null, said once in the console, when it
+    // cannot be made.
+    CGameObject* PlaceNewStation(CVector2& at);
     // The campaign: the station warps in with the player docked inside.
     void EnterPlayAtStation();
     // Leaving the station menu: the ship of the current fleet slot is launched.
