@@ -179,6 +179,9 @@ public:
     virtual std::unique_ptr<CShellScreenFade> CreateScreenFade(int32_t topLayer, int32_t lowerLayer) = 0;
 };
 
+// A pilot's name holds at most this many characters, wherever it is kept.
+constexpr int32_t kPilotNameLength = 8;
+
 // Conversations (timed text pages with spoken lines).
 class CShellConversations
 {
@@ -189,6 +192,14 @@ public:
     virtual bool IsAnyPlaying() = 0;
     // The pilot's name, shown wherever a text says "[p_name]" (the alert boxes too); never null.
     virtual const char16_t* GetPilotName() = 0;
+    // The new game's pilot takes over "[p_name]"; a longer name is cut to the pilot name's 8
+    // characters.
+    virtual void SetPilotName(const char* name) = 0;
+    // Reads a conversation file into its fixed slot (0 to 127), whatever the slots around it
+    // hold; false, with the slot left empty, when the file cannot be read.
+    virtual bool Load(int32_t slot, const char* path) = 0;
+    // Deletes every loaded conversation.
+    virtual void FreeAll() = 0;
 };
 
 // Makes each service. Returning null means the object cannot be made, which start-up records as a

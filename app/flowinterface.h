@@ -112,6 +112,10 @@ enum HudBar : int32_t
     HUD_BAR_ENERGY = 2,
     HUD_BAR_CARGO = 3,
     HUD_BAR_STATION = 4,
+    // The station's stocks of normal, rare and very rare gems.
+    HUD_BAR_STATION_NORMAL_GEMS = 5,
+    HUD_BAR_STATION_RARE_GEMS = 6,
+    HUD_BAR_STATION_VERY_RARE_GEMS = 7,
     HUD_BAR_BATTERY = 8,
     HUD_BAR_COUNT = 9,
 };
@@ -138,10 +142,12 @@ public:
     // The station icons 0 to 5, shown only while the display is.
     virtual void ShowStationIcon(int32_t icon, bool show) = 0;
     virtual void SetStationIconBlink(int32_t icon, bool blink) = 0;
-    // The radar: one blip per object in play.
+    // The radar: one blip per object in play (-1 when none is free). A blip answers only to
+    // the object it was taken for, so freeing it twice, or for an object that never had it,
+    // does no harm.
     virtual int32_t AddRadarBlip(CGameObject& object) = 0;
     virtual void UpdateRadarBlip(int32_t blip, CGameObject& object) = 0;
-    virtual void RemoveRadarBlip(int32_t blip) = 0;
+    virtual void RemoveRadarBlip(int32_t blip, CGameObject& object) = 0;
 };
 
 class CFlowInterface

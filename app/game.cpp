@@ -199,8 +199,6 @@ bool CGame::StartLevel()
     if (!m_pFlowGrid->Init(m_pLevelDef->GetWorldWidth()))
         return fail();
     m_state = kGameStateLevel;
-    // Play enters the level's node with its asteroid field.
-    GetEffectsInterface().PopulateAsteroidField();
     return true;
 }
 

@@ -143,6 +143,9 @@ void CObjectManager::DeleteSlot(int32_t slot)
 {
     // Reset before deleting, so that the destructor's own calls see a free slot.
     std::unique_ptr<CGameObject> pObject = std::move(m_objects[slot]);
+    // Its radar blip goes with it, whether or not the world freed it when it left play.
+    if (CGameHud* pHud = GetGameContext().GetHud())
+        pHud->RemoveRadarBlip(pObject->GetHeader().m_radarBlip, *pObject);
     m_queued[slot] = false;
     pObject.reset();
     PushFreeSlot(slot);
@@ -181,7 +184,6 @@ void CObjectManager::Clear()
 {
     CGameContext& context = GetGameContext();
     CQuadTree* pTree = context.GetQuadTree();
-    CGameHud* pHud = context.GetHud();
     for (int32_t slot = 0; slot < kMaxObjects; ++slot)
     {
         if (!m_objects[slot])
@@ -189,8 +191,6 @@ void CObjectManager::Clear()
         CGameObject& object = *m_objects[slot];
         if (pTree && object.GetHeader().m_quadTreeLeaf != kNotInQuadTree)
             pTree->Remove(object);
-        if (pHud != nullptr)
-            pHud->RemoveRadarBlip(object.GetHeader().m_radarBlip);
         DeleteSlot(slot);
     }
     m_deleteQueue.RemoveAll();

@@ -138,3 +138,11 @@ CShellServiceFactory& GetServiceFactory()
 {
     return *g_serviceFactory;
 }
+
+void CStandInConversations::SetPilotName(const char* name)
+{
+    int32_t length = 0;
+    for (; name != nullptr && length < kPilotNameLength && name[length] != 0; ++length)
+        m_pilotName[length] = static_cast<unsigned char>(name[length]);
+    m_pilotName[length] = 0;
+}

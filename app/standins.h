@@ -155,13 +155,20 @@ public:
     std::unique_ptr<CShellScreenFade> CreateScreenFade(int32_t, int32_t) override { return nullptr; }
 };
 
+// Loads no conversation; it keeps the pilot's name, so that alert boxes greet the pilot.
 class CStandInConversations : public CShellConversations, public CStandIn
 {
 public:
     void RegisterDrawCallback() override {}
     void UpdateAll() override {}
     bool IsAnyPlaying() override { return false; }
-    const char16_t* GetPilotName() override { return u""; }
+    const char16_t* GetPilotName() override { return m_pilotName; }
+    void SetPilotName(const char* name) override;
+    bool Load(int32_t, const char*) override { return false; }
+    void FreeAll() override {}
+
+private:
+    char16_t m_pilotName[kPilotNameLength + 1] = {};
 };
 
 // The parts the game object owns, as the stand-ins of their engines make them: no effect spawns,
@@ -330,7 +337,7 @@ public:
     void SetStationIconBlink(int32_t, bool) override {}
     int32_t AddRadarBlip(CGameObject&) override { return 0; }
     void UpdateRadarBlip(int32_t, CGameObject&) override {}
-    void RemoveRadarBlip(int32_t) override {}
+    void RemoveRadarBlip(int32_t, CGameObject&) override {}
 };
 
 // No effect manager's effects and no asteroid definitions.

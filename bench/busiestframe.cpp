@@ -1,4 +1,4 @@
-// The busiest frame of play so far, as the program runs it headless: level 1 from the quick start
+// The busiest frame of play so far, as the program runs it headless: level 1 from quick action
 // with the player's ship flying through its asteroid field, every one of the effect manager's 300
 // managed emitters running (the ship's own, the rest started around it; the "emitters" counter
 // gives the rest) and every sprite drawn, the frame's GPU work finished before the clock stops.

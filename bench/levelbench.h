@@ -1,6 +1,6 @@
 // The program started headless into level 1, as the level benchmarks run it: the real services
-// (and, when asked, the real audio engine on SDL's dummy output), the logo stopped, the quick
-// start's ship in play. The frames run on a clock that only counts, or, for the measures of a
+// (and, when asked, the real audio engine on SDL's dummy output), the logo skipped and quick
+// action started from the main menu, its ship warped in. The frames run on a clock that only counts, or, for the measures of a
 // played level's processor time, on the real clock with the frame limiter sleeping out each 40 ms.
 #pragma once
 
@@ -14,7 +14,7 @@
 #include "application.h"
 #include "clock.h"
 #include "game.h"
-#include "missioncontroller.h"
+#include "menuflow.h"
 #include "objectmanager.h"
 #include "platformdoubles.h"
 #include "playservices.h"
@@ -45,9 +45,11 @@ public:
             return;
         }
         m_started = true;
-        if (auto* missions = dynamic_cast<CMissionController*>(GetGame()->GetMissionController()))
-            missions->StopScene();
-        AppFrame();
+        if (!ShowMainMenu() || !StartQuickActionFromMenu())
+        {
+            state.SkipWithError("quick action did not start");
+            return;
+        }
         CGame& game = *GetGame();
         CObjectManager* objects = game.GetObjectManager();
         if (objects == nullptr || !objects->FindObject(*game.GetPlayerShipId(), m_ship))

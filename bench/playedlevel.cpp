@@ -1,5 +1,5 @@
 // What a played level costs the whole process, its threads included, in processor time per 40 ms
-// frame: level 1 from the quick start with the ship thrusting and the music streaming, the frame
+// frame: level 1 from quick action with the ship thrusting and the music streaming, the frame
 // limiter sleeping out each frame on the real clock as in play, the audio engine on SDL's dummy
 // output (which takes the mixed sound at its real rate). Beside it the plain reference: the same
 // quads, taken from one frame of that level, drawn 25 times a second by a plain loop in a process

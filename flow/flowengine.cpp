@@ -1,9 +1,9 @@
 #include "flowengine.h"
 
 #include "frontend.h"
+#include "hud.h"
 #include "loadingscreen.h"
 #include "missioncontroller.h"
-#include "standins.h"
 
 #include <new>
 
@@ -14,7 +14,7 @@ CFlowEngine::~CFlowEngine()
 
 std::unique_ptr<CGameFlow> CFlowEngine::CreateFrontEnd()
 {
-    return std::unique_ptr<CGameFlow>(new (std::nothrow) CFrontEnd(m_quickStart));
+    return std::unique_ptr<CGameFlow>(new (std::nothrow) CFrontEnd());
 }
 
 std::unique_ptr<CGameMissions> CFlowEngine::CreateMissionController()
@@ -24,7 +24,7 @@ std::unique_ptr<CGameMissions> CFlowEngine::CreateMissionController()
 
 std::unique_ptr<CGameHud> CFlowEngine::CreateHud()
 {
-    return std::unique_ptr<CGameHud>(new (std::nothrow) CStandInHud());
+    return std::unique_ptr<CGameHud>(new (std::nothrow) CHud());
 }
 
 void CFlowEngine::ShowLoadingScreen(bool firstTime)

@@ -1,8 +1,7 @@
-// The game flow as the layers below reach it, as far as it is built: the loading screen, the
-// mission controller with its scenes and event flags, and the front end's per-frame run of it.
-// The heads-up display is not built yet: a level gets one that shows nothing. The shell makes it
-// through the service factory and deletes it after the game and before the sprite manager, so
-// the loading picture goes with it.
+// The game flow as the layers below reach it: the game-flow controller with its screens, the
+// mission controller with its scenes, the heads-up display of a level and the loading screen. The
+// shell makes it through the service factory and deletes it after the game and before the sprite
+// manager, so the loading picture goes with it.
 #pragma once
 
 #include "flowinterface.h"
@@ -10,8 +9,7 @@
 class CFlowEngine final : public CFlowInterface
 {
 public:
-    // With quick start the front end starts level 1 in play once the start-up scene has played.
-    explicit CFlowEngine(bool quickStart = false) : m_quickStart(quickStart) {}
+    CFlowEngine() = default;
     ~CFlowEngine() override;
     CFlowEngine(const CFlowEngine&) = delete;
     CFlowEngine& operator=(const CFlowEngine&) = delete;
@@ -21,7 +19,4 @@ public:
     std::unique_ptr<CGameHud> CreateHud() override;
     void ShowLoadingScreen(bool firstTime) override;
     void HideLoadingScreen() override;
-
-private:
-    bool m_quickStart = false;
 };

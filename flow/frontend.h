@@ -1,49 +1,204 @@
-// The game-flow controller, as far as built: once per frame it runs the mission controller,
-// which plays the scenes. The screens, the mode changes, the options and the rest of the front
-// end come with the game flow; until then it stays in the front end with default options, and
-// its other operations do nothing yet. The program asks it for a quick start instead: once the start-up
-// scene has played it starts level 1 in play with the standard ship, the way the front end's
-// quick action will, and binds the ship's keys that the player's key map has not.
+// The game-flow controller: the one object that decides whether the player flies (play), sits
+// in the front end's screens, or looks at the station menu while the world stands still. It owns
+// the screens (one of each kind, in a table by ScreenIndex), the loading screen's use, the
+// station's gem bars shown on the research and stores screens, the three alarm emitters and the
+// player's options, and it sets new and loaded games up.
+//
+// Changes of mode are requested, not made on the spot: SetMode notes a request and UpdateFlow,
+// once per frame after input and the user interface, carries it out at the start of the next
+// frame, so a screen or an object can ask for a change from inside its own update. Entering play
+// closes every window the screens loaded; entering the front end builds the screens again behind
+// the loading screen.
 #pragma once
 
-#include "flowinterface.h"
+#include <cstdint>
+#include <functional>
+#include <memory>
 
-class CFrontEnd : public CGameFlow
+#include "campaignworld.h"
+#include "flowinterface.h"
+#include "hudbar.h"
+#include "options.h"
+#include "screen.h"
+#include "screenwindows.h"
+#include "sfxdef.h"
+#include "sfxemitter.h"
+
+class CGameObject;
+class CVector2;
+class CMissionController;
+
+enum GameFlowMode : int32_t
+{
+    FLOW_MODE_PLAY = 0,
+    FLOW_MODE_FRONT_END = 1,
+    FLOW_MODE_STATION_MENU = 2,
+};
+
+class CFrontEnd final : public CGameFlow
 {
 public:
-    explicit CFrontEnd(bool quickStart = false) : m_quickStart(quickStart) {}
+    // Makes the screen of an id, or null for a screen the game does not have.
+    using CScreenMaker = std::function<std::unique_ptr<CScreen>(CFrontEnd& frontEnd, int32_t id)>;
 
-    void Init() override {}
-    int32_t GetMode() override { return m_mode; }
-    // Mode changes come with the screens.
-    void SetMode(int32_t) override {}
-    void UnloadAlarmSounds() override {}
-    void LoadAlarmSounds() override {}
-    CGameOptions& GetOptions() override { return m_options; }
-    void UpdateFlow() override;
-    void UpdatePopupCharacters() override {}
-    void DrawScreenExtras() override {}
-    void DrawOverlay() override {}
-    void UpdateMusic() override {}
-    void SetMusicHoldOff(uint32_t) override {}
-    CFlowFlags& GetFlags() override { return m_flags; }
-    void SummonStation() override {}
-    // The alarm sounds come with the screens.
-    void PlayAlarm(FlowAlarm) override {}
-
-    // The storage slot of the design the quick start flies; the room the station starts in, and
-    // where the ship waits from it: off the mouth of the station's first port, facing it.
-    static constexpr int32_t kQuickStartSlot = 1;
+    static constexpr const char* kStationFile = "data/station.txt";
+    static constexpr const char* kGemBarFile = "data/hud.txt";
+    // The version shown on the main menu.
+    static constexpr const char* kVersionText = "V1.5c";
+    // How long the saved-game notice shows (game milliseconds).
+    static constexpr uint32_t kSavedMessageMs = 2000;
+    // Spawn clearances of the ship and the station when play begins.
+    static constexpr float kShipClearance = 128.0f;
     static constexpr float kStationClearance = 400.0f;
+    // Quick action's ship waits this far from its station, off the mouth of the first port and
+    // facing it.
     static constexpr float kShipOffStation = 340.0f;
+    // A game without a station starts its ship at this share of its hull.
+    static constexpr float kNoStationHull = 0.3f;
+    // Docking raises the hull of the main ship's fleet slot to at least this share.
+    static constexpr float kDockedHullFloor = 0.25f;
+    // The main ship's storage and fleet slot.
+    static constexpr int32_t kMainShipSlot = 1;
+    // Completing the game adds to the score by difficulty.
+    static constexpr int32_t kCompletionBonus[CCampaignWorld::kDifficulties] = {0, 200000, 400000};
+
+    // The screens come from the maker; by default the game's own.
+    explicit CFrontEnd(CScreenMaker screenMaker = nullptr);
+    ~CFrontEnd() override;
+    CFrontEnd(const CFrontEnd&) = delete;
+    CFrontEnd& operator=(const CFrontEnd&) = delete;
+
+    // Builds the screens with the main menu's index set (it shows once the logo has gone), loads
+    // the alarm sounds and the records.
+    void Init() override;
+    // Destroys the screens and what the front end loaded; the destructor runs it too.
+    void Shutdown();
+
+    int32_t GetMode() override { return m_mode; }
+    void SetMode(int32_t mode) override;
+    // Makes the screen at the index current (its Activate). The screen that was current is left
+    // as its caller left it.
+    void SetScreen(int32_t index);
+    CScreen* GetScreen(int32_t index) const;
+    int32_t GetCurrentScreenIndex() const { return m_screenIndex; }
+    // Play ends at the next frame, and the front end opens on the main menu.
+    void RequestMainMenu();
+
+    void UpdateFlow() override;
+    // Nothing pops up in play beside the heads-up display.
+    void UpdatePopupCharacters() override {}
+    void DrawScreenExtras() override;
+    void DrawOverlay() override;
+
+    // The options: the player's key map and joystick, and the music's play lists.
+    CGameOptions& GetOptions() override { return m_options; }
+    COptions& GetPlayerOptions() { return m_options; }
+    // Per frame: the play list the game's situation wants, with its fades.
+    void UpdateMusic() override { m_options.UpdateMusic(); }
+    void SetMusicHoldOff(uint32_t realTime) override { m_options.SetMusicSilentUntil(realTime); }
+    uint32_t GetMusicHoldOff() const { return m_options.GetMusicSilentUntil(); }
+    // What the game below reads of the flow: the kind of play (no front-end choice plays another
+    // kind), the station menu's launch port, the popups over play and the bars' switch.
+    CFlowFlags& GetFlags() override { return m_flags; }
+
+    void SummonStation() override;
+    // The ship's or the station's hull alarm, each on its own emitter.
+    void PlayAlarm(FlowAlarm alarm) override;
+    CSfxEmitter& GetStationChatter() { return m_stationChatter; }
+    void LoadAlarmSounds() override;
+    void UnloadAlarmSounds() override;
+
+    // A new campaign, quick action or survival game: the world set up for zone 0.
+    void NewGame();
+    // The world set up after a saved game was read into it.
+    void StartLoadedGame();
+    bool IsGameInProgress() const { return m_gameInProgress; }
+
+    // The loading picture drawn at once, and taken away once it has been up for two seconds.
+    void ShowLoadingScreen(bool firstTime);
+    void HideLoadingScreen();
+
+    // The screen table: every screen of the front end made and loaded, in the game's order; and
+    // every one destroyed with the windows they loaded, the station menu made again.
+    void BuildScreens();
+    void DestroyScreens();
+
+    // The notice of a game saved after a loss: shown for two seconds with the save's name.
+    void ShowSavedMessage(const char* saveName);
+
+    // Quick action's goal: kills, the special mothership, and the time it was reached in.
+    void ResetQuickAction();
+    bool IsQuickGoalReached() const { return m_quickGoalReached; }
+    int32_t GetQuickKillCount() const { return m_quickKillCount; }
+    uint32_t GetQuickResultTime() const { return m_quickResultTime; }
+    void SetQuickResultTime(uint32_t time) { m_quickResultTime = time; }
+
+    CHudBar& GetStationGemBar(int32_t kind) { return m_stationGemBars[kind]; }
+    CScreenWindows& GetScreenWindows() { return m_screenWindows; }
+    CCampaignWorld& GetCampaignWorld() { return m_campaign; }
+
+    // The game's own screens; null for those still to come.
+    static std::unique_ptr<CScreen> MakeGameScreen(CFrontEnd& frontEnd, int32_t id);
 
 private:
-    // Level 1 (which enters its start node with the asteroid field) and the ship in an empty
-    // stretch of it, followed by the camera. Stays in the front end when the level cannot start.
-    void StartQuickLevel();
-    CGameOptions m_options;
+    void CreateScreen(int32_t id);
+    void DeleteScreen(int32_t id);
+    void EnterFrontEnd();
+    void EnterPlay();
+    // Play without a station: the ship in an empty stretch of the node, warping in.
+    void EnterPlayWithoutStation(bool noStation);
+    // Quick action: the home station in an empty stretch of the node with its ports shut, and the
+    // ship warping in off the mouth of its first port, facing the hangar, so that R calls it in.
+    void EnterQuickAction();
+    // The ship of the main fleet slot made into the game's player-ship id; null when it cannot be.
+    CGameObject* CreateMainShip();
+    // The ship placed, the camera on it, and warping in.
+    void WarpShipIn(CGameObject& ship, const CVector2& at);
+    // The home station made into the game's station id, loaded and placed in an empty stretch of
+    // the node (else the world's middle), where `at` says; null, said once in the console, when it
+    // cannot be made.
+    CGameObject* PlaceNewStation(CVector2& at);
+    // The campaign: the station warps in with the player docked inside.
+    void EnterPlayAtStation();
+    // Leaving the station menu: the ship of the current fleet slot is launched.
+    void LaunchFromStation();
+    void DockAtStation();
+    void LoadGemBars();
+    void DrawBlankFrame();
+    // Empties the typed keys and stops the playing scene, as every change of screen or mode.
+    void ForgetScreenInput();
+
+    CScreenMaker m_screenMaker;
+    bool m_gameInProgress = false;
     CFlowFlags m_flags;
-    int32_t m_mode = 1;
-    bool m_quickStart = false;
-    bool m_started = false;
+    bool m_quickGoalReached = false;
+    bool m_quickSpecialKilled = false;
+    int32_t m_quickKillCount = 0;
+    uint32_t m_quickResultTime = 0;
+    CHudBar m_stationGemBars[3];
+    CSfxDef m_shipAlarmDef;
+    CSfxDef m_stationAlarmDef;
+    CSfxDef m_stationChatterDef;
+    // After their definitions: an emitter lets its sound go as it is destroyed.
+    CSfxEmitter m_shipAlarm;
+    CSfxEmitter m_stationAlarm;
+    CSfxEmitter m_stationChatter;
+    uint32_t m_savedMessageUntil = 0;
+    char m_savedMessageName[16] = {};
+    int32_t m_mode = FLOW_MODE_PLAY;
+    int32_t m_screenIndex = 0;
+    // Before the screens, which close their windows through it as they go.
+    CScreenWindows m_screenWindows;
+    CCampaignWorld m_campaign;
+    std::unique_ptr<CScreen> m_screens[kScreenTableSize];
+    // Made with the controller: the key map is read when the game starts and written when it
+    // ends.
+    COptions m_options;
+    bool m_requestFrontEnd = false;
+    bool m_requestPlay = false;
+    bool m_thenMainMenu = false;
+    bool m_firstFrame = true;
 };
+
+// The game's front end when the game flow made it; null otherwise.
+CFrontEnd* FindFrontEnd();

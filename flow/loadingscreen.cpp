@@ -5,6 +5,7 @@
 #include "clock.h"
 #include "fontinterface.h"
 #include "renderer.h"
+#include "screen.h"
 #include "rendersprite.h"
 #include "spritedef.h"
 #include "spriteinstance.h"
@@ -80,10 +81,7 @@ void ShowLoadingScreen(bool firstTime)
         sprite->m_colour = 0xFFFFFFFFu;
     }
     loading.m_picture.Show();
-    if (CShellUIManager* ui = GetUIManager())
-        while (ui->ShowMouseCursor(false) > 0)
-        {
-        }
+    HideMouseCursor();
     if (sprites != nullptr)
         sprites->SetScroll(0, 0);
     if (g_pRenderer != nullptr)

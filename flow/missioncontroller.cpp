@@ -1,78 +1,100 @@
 #include "missioncontroller.h"
 
-#include "animation.h"
+#include <cstdio>
+
 #include "animationmanager.h"
 #include "appservices.h"
-#include "asteroiddef.h"
-#include "clock.h"
 #include "console.h"
+#include "conversationmanager.h"
 #include "file.h"
+#include "fontinterface.h"
+#include "frontend.h"
 #include "game.h"
-#include "gamecontext.h"
-#include "inputinterface.h"
-#include "objectfactory.h"
-#include "renderer.h"
+#include "missionrecord.h"
 #include "runningservices.h"
-#include "scenetable.h"
+#include "stringtable.h"
+#include "uialertbox.h"
+#include "uimanager.h"
 #include "worldinterface.h"
 
 namespace
 {
-// Keys that skip a scene, as scan codes.
-constexpr int32_t kSkipKeys[] = {28 /* Enter */, 1 /* Escape */, 57 /* Space */};
-// The select action also skips.
-constexpr int32_t kSelectAction = 0;
-// A start frame that asks for the last frame as a still.
-constexpr int32_t kLastFrame = 9999;
+constexpr int32_t kObjectiveFont = 0;
+constexpr int32_t kObjectiveX = 2;
+constexpr int32_t kObjectiveY = 455;
+// The objective of the docked ship's equipment pod.
+constexpr StringHandle kPodHintText = 0xA1000005;
 
-// Takes the mouse cursor away fully.
-void HideCursor()
+// Tutorial step 0 holds the world back this long before its first conversation.
+constexpr uint32_t kFirstLessonDelayMs = 5000;
+// The tutorial's first conversation, in its slot.
+constexpr int32_t kFirstLessonChat = 0;
+// The heads-up display's station bars and icons, which the first lessons hide.
+constexpr int32_t kFirstStationBar = 4;
+constexpr int32_t kLastStationBar = 7;
+constexpr int32_t kStationIcons = 4;
+
+// The objective of a tutorial step as the player sees it: in play, in the front end, and in the
+// sub-states that show another text. 0 for none.
+struct CObjective
 {
-    if (CShellUIManager* ui = GetUIManager())
-        while (ui->ShowMouseCursor(false) > 0)
-        {
-        }
+    int32_t m_step;
+    StringHandle m_text;
+    // Another text in these sub-states (-1: none).
+    int32_t m_subStateA;
+    int32_t m_subStateB;
+    StringHandle m_subStateText;
+    bool m_playOnly;
+    // In the front end, this text instead (0: the same rule as in play).
+    StringHandle m_frontEndText;
+};
+constexpr CObjective kObjectives[] = {
+    {1, 0x47000003, -1, -1, 0, false, 0},
+    {2, 0x41000005, -1, -1, 0, false, 0},
+    {3, 0x8C000005, 2, 4, 0x8A000003, false, 0},
+    {4, 0x6A000003, -1, -1, 0, false, 0},
+    {5, 0x11000007, -1, -1, 0, false, 0},
+    {7, 0x42000006, 5, -1, 0x17000005, false, 0},
+    {9, 0x69000003, -1, -1, 0, false, 0},
+    {10, 0x8F000002, -1, -1, 0, true, 0},
+    {21, 0x6C000003, -1, -1, 0, false, 0},
+    {22, 0xA2000003, 3, -1, 0x44000005, true, 0},
+    {23, 0xA4000003, -1, -1, 0, false, 0x6F000003},
+    {24, 0x89000003, -1, -1, 0, false, 0},
+    {25, 0xF4000005, -1, -1, 0, false, 0},
+    {26, 0xF2000004, -1, -1, 0, false, 0},
+    {27, 0x8C000006, -1, -1, 0, false, 0},
+};
+
+// The text of the step's objective now; 0 for none.
+StringHandle ObjectiveFor(int32_t step, int32_t subState, bool inPlay)
+{
+    for (const CObjective& objective : kObjectives)
+    {
+        if (objective.m_step != step)
+            continue;
+        if (objective.m_subStateText != 0 && (subState == objective.m_subStateA || subState == objective.m_subStateB))
+            return objective.m_subStateText;
+        if (!inPlay && objective.m_frontEndText != 0)
+            return objective.m_frontEndText;
+        if (objective.m_playOnly && !inPlay)
+            return 0;
+        return objective.m_text;
+    }
+    return 0;
 }
 
-void ShowCursor()
+void DrawHandle(StringHandle handle)
 {
-    if (CShellUIManager* ui = GetUIManager())
-        ui->ShowMouseCursor(true);
+    CTextFont* font = GetFontInterface().GetFont(kObjectiveFont);
+    const CWideString* text = nullptr;
+    if (font != nullptr && g_pStringTable != nullptr && g_pStringTable->GetString(handle, text))
+        font->DrawStringW(kObjectiveX, kObjectiveY, 0.0f, text->GetBuffer(), 0xFFFFFFFFu, -1);
 }
 
-// What a key or button still held from before the scene must not do afterwards: type into a
-// screen, or fire an action.
-void ForgetPendingInput()
-{
-    if (g_pRenderer != nullptr)
-        g_pRenderer->m_keyQueue.Clear();
-    if (CGame* game = GetGame())
-        game->GetControls()->Resync();
-}
-
-// A scene that is not shown says so once in the log, naming its file.
-void LogSkippedScene(const char* file, const std::string& problem)
-{
-    if (g_pConsole != nullptr)
-        g_pConsole->Print("%s: %s; the cinematic is skipped", file, problem.c_str());
-}
-
-bool IsBlockingIndex(int32_t index)
-{
-    return index < SCENE_FIRST_NONBLOCKING || index > SCENE_LAST_NONBLOCKING;
-}
-
-// The current zone's progress; null without a world or outside its zones.
-CZoneProgress* GetPlayedZoneProgress()
-{
-    CGameWorld* world = GetGameContext().GetZoneManager();
-    return world != nullptr ? GetCurrentZoneProgress(*world) : nullptr;
-}
-
-// Each zone's own kind of mothership, which tells the story of its alien station.
-constexpr int32_t kZoneMothership[kCampaignZones] = {MOTHERSHIP_CONFIG_MINELAYER, MOTHERSHIP_CONFIG_DRONE,
-                                                     MOTHERSHIP_CONFIG_CRUSHER, MOTHERSHIP_CONFIG_INTERDICTOR,
-                                                     MOTHERSHIP_CONFIG_SPIRAL};
+// The controller whose chat window is open: the chat's events reach it whatever user data the
+// reporting control carries (the screen below keeps its own).
+CMissionController* g_pChatOwner = nullptr;
 } // namespace
 
 CMissionController* FindMissionController()
@@ -86,193 +108,20 @@ CMissionController::CMissionController() : m_pScenePlayer(std::make_unique<CAnim
     m_events.Subscribe(*this);
 }
 
-CMissionController::~CMissionController() = default;
-
-void CMissionController::Update()
+CMissionController::~CMissionController()
 {
-    UpdateScene();
+    if (g_pChatOwner == this)
+        g_pChatOwner = nullptr;
+    if (CShellConversations* conversations = GetConversations())
+        conversations->FreeAll();
 }
 
-bool CMissionController::IsBlockingScene() const
+void CMissionController::Reset()
 {
-    return m_sceneSlot != -1 && IsBlockingIndex(m_sceneIndex);
-}
-
-int32_t CMissionController::GetSceneFrame() const
-{
-    return m_sceneSlot != -1
-               ? static_cast<int32_t>(m_pScenePlayer->GetCurrentFrame(static_cast<uint32_t>(m_sceneSlot)))
-               : -1;
-}
-
-void CMissionController::PlayScene(int32_t index, bool offsetLayers, int32_t startFrame)
-{
-    const CSceneDef* scene = GetSceneDef(index);
-    if (IsScenePlaying() || scene == nullptr)
-        return;
-    m_sceneIndex = index;
-    // Cinematics are laid out on the screen, not in the world.
-    CGame* game = GetGame();
-    if (game != nullptr)
-    {
-        m_savedCamera = game->GetCamera()->GetView();
-        game->GetCamera()->SetPosition(0.0f, 0.0f);
-    }
-    // The intro's fade of the music comes with the options' music volume.
-
-    CAnimationManager& player = *m_pScenePlayer;
-    const bool wasLoaded = player.FindAnimation(scene->m_file) != -1;
-    uint32_t slot = 0;
-    if (!player.LoadAnimation(scene->m_file, slot))
-    {
-        // The game goes on as if the scene had played; the log says why it did not.
-        const std::string unusable = DescribeUnusableFile(scene->m_file, CAnimation::kMaxFileBytes);
-        LogSkippedScene(scene->m_file, unusable.empty() ? "cannot be read as a cinematic" : unusable);
-        RestoreAfterScene();
-        return;
-    }
-    m_sceneSlot = static_cast<int32_t>(slot);
-    // A cinematic loaded before was offset then; it stays loaded, offset once.
-    if (offsetLayers && !wasLoaded)
-        player.GetAnimation(slot)->OffsetSpriteLayers(scene->m_layerOffset);
-    if (scene->m_centreTexts)
-        player.CentreTexts(slot);
-
-    if (!player.BindAnimation(slot))
-    {
-        // A scene that cannot be shown must not hold a blank screen until a key is pressed.
-        const CAnimation* animation = player.GetAnimation(slot);
-        LogSkippedScene(scene->m_file, animation != nullptr ? animation->GetBindFailure() : "cannot be bound");
-        player.UnbindAnimation(slot);
-        m_sceneSlot = -1;
-        RestoreAfterScene();
-        return;
-    }
-    if (startFrame != -1)
-    {
-        // A still: one frame held, without sound; the world and the keys carry on.
-        const uint32_t frame = startFrame == kLastFrame ? player.GetFrameCount(slot) : static_cast<uint32_t>(startFrame);
-        player.PlayRangeSilent(slot, frame, frame, false);
-        m_stillFrame = true;
-        return;
-    }
-    m_stillFrame = false;
-    player.Play(slot, scene->m_looping);
-    if (!scene->m_looping && IsBlockingIndex(index))
-        HideCursor();
-    ForgetPendingInput();
-    if (scene->m_stopsWorld)
-        HoldForScene(true);
-    m_skipGuardTime = GetClock().GetMilliseconds() + kSkipGuardMs;
-}
-
-void CMissionController::UpdateScene()
-{
-    CGame* game = GetGame();
-    if (IsScenePlaying() && game != nullptr)
-        game->GetCamera()->SetPosition(0.0f, 0.0f);
-    m_pScenePlayer->UpdateAll();
-    if (!IsScenePlaying() || m_stillFrame)
-        return;
-    const CSceneDef* scene = GetSceneDef(m_sceneIndex);
-    if (scene == nullptr)
-        return;
-    if (!scene->m_looping && IsBlockingIndex(m_sceneIndex))
-        HideCursor();
-
-    // Every frame has been shown once.
-    if (m_pScenePlayer->GetPlayingCount() > 0)
-    {
-        const CAnimation* animation = m_pScenePlayer->GetAnimation(static_cast<uint32_t>(m_sceneSlot));
-        if (animation == nullptr || animation->GetCurrentFrame() >= animation->GetFrameCount())
-        {
-            FinishScene();
-            return;
-        }
-    }
-    const bool guardPassed = static_cast<int32_t>(GetClock().GetMilliseconds() - m_skipGuardTime) >= 0;
-    if (!scene->m_looping && guardPassed && IsSkipRequested())
-    {
-        FinishScene();
-        // Music held back while the logo played may begin at once.
-        if (game != nullptr && game->GetFrontEnd() != nullptr)
-            game->GetFrontEnd()->SetMusicHoldOff(0);
-    }
-}
-
-bool CMissionController::IsSkipRequested() const
-{
-    CGame* game = GetGame();
-    if (game != nullptr)
-    {
-        const CActionState* select = game->GetControls()->GetAction(kSelectAction);
-        if (select != nullptr && select->IsDown())
-            return true;
-    }
-    CShellUIManager* ui = GetUIManager();
-    if (ui != nullptr && ui->IsLeftMouseHeld())
-        return true;
-    CInputInterface& input = GetInputInterface();
-    for (int32_t key : kSkipKeys)
-        if (input.IsKeyDown(key))
-            return true;
-    return false;
-}
-
-void CMissionController::FinishScene()
-{
-    const CSceneDef* scene = GetSceneDef(m_sceneIndex);
-    const uint32_t slot = static_cast<uint32_t>(m_sceneSlot);
-    m_pScenePlayer->Stop(slot);
-    m_pScenePlayer->UnbindAnimation(slot);
-    m_sceneSlot = -1;
-    if (scene != nullptr && scene->m_stopsWorld)
-        HoldForScene(false);
-    ForgetPendingInput();
-    RestoreAfterScene();
+    m_state = CMissionState();
     m_skipGuardTime = 0;
-    ShowCursor();
-}
-
-void CMissionController::StopScene()
-{
-    ShowCursor();
-    if (!IsScenePlaying())
-        return;
-    const uint32_t slot = static_cast<uint32_t>(m_sceneSlot);
-    m_pScenePlayer->Stop(slot);
-    m_pScenePlayer->UnbindAnimation(slot);
-    m_sceneSlot = -1;
-    if (m_stillFrame)
-    {
-        m_stillFrame = false;
-    }
-    else
-    {
-        const CSceneDef* scene = GetSceneDef(m_sceneIndex);
-        if (scene != nullptr && scene->m_stopsWorld)
-            HoldForScene(false);
-        ForgetPendingInput();
-    }
-    RestoreAfterScene();
-}
-
-void CMissionController::RestoreAfterScene()
-{
-    // Front-end screens take a 250 ms input guard here once they exist.
-    if (CGame* game = GetGame())
-        game->GetCamera()->SetPosition(m_savedCamera.x, m_savedCamera.y);
-}
-
-void CMissionController::DrawSceneTexts()
-{
-    m_pScenePlayer->DrawTexts();
-}
-
-void CMissionController::HoldForScene(bool hold)
-{
-    m_state.m_permissions.m_worldRunning = !hold;
-    m_state.m_permissions.m_uiInput = !hold;
+    m_objectiveShown = false;
+    m_chatEndPending = false;
 }
 
 bool CMissionController::IsControlEnabled(ShipControl control)
@@ -280,93 +129,238 @@ bool CMissionController::IsControlEnabled(ShipControl control)
     return IsShipControlPermitted(m_state.m_permissions, control);
 }
 
-void CMissionController::OnGameEvent(const CGameEvent& event)
+void CMissionController::Update()
 {
-    switch (event.m_kind)
+    UpdateScene();
+    AcceptChatEnd();
+    if (IsQuickGame() || IsSurvivalGame())
+        return;
+    // The events of the zone just left do not carry over into the next.
+    CGame* game = GetGame();
+    CGameWorld* world = game != nullptr ? game->GetZoneManager() : nullptr;
+    const int32_t zone = world != nullptr ? world->GetCurrentZone() : m_lastZone;
+    if (zone != m_lastZone)
     {
-    case GAME_EVENT_POD_TAKEN_IN:
-        // The docked ship's hint shows for every equipment pod; only one the player found (not
-        // the ship's own salvage) is news for the pod chat.
-        if (event.m_configuration == ASTEROID_EQUIPMENT_POD)
-        {
-            m_state.m_podHint = true;
-            if (!event.m_flag)
-                m_state.m_permissions.m_equipmentPodEvent = true;
-        }
-        break;
-    case GAME_EVENT_ASTEROID_CREATED:
-        // A drive pod made in play (a boss's), not one brought back with its node.
-        if (event.m_configuration == ASTEROID_DRIVE_POD && event.m_flag)
-        {
-            m_state.m_bossChat.m_drivePodCreated = true;
-        }
-        else if (event.m_configuration == ASTEROID_CREW_SITE)
-        {
-            // A crew site matters while its zone's crew is still out there.
-            const CZoneProgress* progress = GetPlayedZoneProgress();
-            if (progress == nullptr || !progress->m_crewTaken)
-                m_state.m_permissions.m_crewSiteEvent = true;
-        }
-        break;
-    case GAME_EVENT_WORM_SPAWNED:
-        m_state.m_alienChat.m_wormSeen = true;
-        m_state.m_alienChat.m_wormSeenInZone = true;
-        break;
-    case GAME_EVENT_DRIVE_POD_DELIVERED:
-        m_state.m_bossChat.m_drivePodDelivered = true;
-        break;
-    case GAME_EVENT_MOTHERSHIP_PRESENT:
-        OnMothershipPresent(event);
-        break;
-    case GAME_EVENT_BARGE_DESTROYED:
-    {
-        // The barges dealt with reveal the zone's boss node.
-        const CZoneProgress* progress = GetPlayedZoneProgress();
-        if (progress != nullptr && progress->m_bargesToReveal < 1 && !progress->m_bossNodeRevealed)
-            m_state.m_bossChat.m_bossRevealEvent = true;
-        break;
+        m_lastZone = zone;
+        m_state.m_alienChat.m_wormSeen = false;
+        m_state.m_alienChat.m_wormSeenInZone = false;
+        m_state.m_alienStation.m_ownMothershipEvent = false;
+        m_state.m_bossChat.m_bossRevealEvent = false;
     }
-    default:
-        break;
+    if (m_state.m_mode == MISSION_MODE_TUTORIAL)
+        UpdateTutorial();
+    else if (m_state.m_mode == MISSION_MODE_STORY)
+        UpdateChatEvents();
+}
+
+void CMissionController::UpdateTutorial()
+{
+    // The first lesson; the lessons after it are the tutorial's own to come.
+    if (m_state.m_tutorialStep != 0)
+        return;
+    if (m_state.m_script.m_subState == 0)
+        StartFirstLesson();
+    else
+        UpdateFirstLesson();
+}
+
+void CMissionController::UpdateFirstLesson()
+{
+    CGame* game = GetGame();
+    if (game == nullptr)
+        return;
+    CMissionScript& script = m_state.m_script;
+    if (script.m_subState == 1)
+    {
+        if (static_cast<int32_t>(game->GetGameTime() - script.m_timer) < 0)
+            return;
+        // The commander's welcome; the world holds still until it has been read.
+        m_state.m_permissions.m_worldRunning = false;
+        if (g_pConversationManager != nullptr)
+            g_pConversationManager->Start(kFirstLessonChat, nullptr, nullptr);
+        script.m_subState = 2;
+        return;
+    }
+    if (script.m_subState == 2)
+    {
+        if (g_pConversationManager != nullptr && g_pConversationManager->IsPlaying(kFirstLessonChat))
+            return;
+        // A key still held from the last page must not fly the ship.
+        game->GetControls()->Resync();
+        m_state.m_permissions.m_worldRunning = true;
+        m_state.m_tutorialStep = 1;
+        script.m_subState = 0;
+        m_objectiveShown = true;
     }
 }
 
-void CMissionController::OnMothershipPresent(const CGameEvent& event)
+void CMissionController::StartFirstLesson()
 {
-    CAlienChatFlags& flags = m_state.m_alienChat;
-    bool* present = nullptr;
-    switch (event.m_configuration)
+    CGame* game = GetGame();
+    if (CGameHud* hud = game != nullptr ? game->GetHud() : nullptr)
     {
-    case MOTHERSHIP_CONFIG_MINELAYER:
-        present = &flags.m_minelayerPresent;
-        break;
-    case MOTHERSHIP_CONFIG_DRONE:
-        present = &flags.m_dronePresent;
-        break;
-    case MOTHERSHIP_CONFIG_MINING:
-        present = &flags.m_miningPresent;
-        break;
-    case MOTHERSHIP_CONFIG_CRUSHER:
-        present = &flags.m_crusherPresent;
-        break;
-    case MOTHERSHIP_CONFIG_INTERDICTOR:
-        present = &flags.m_interdictorPresent;
-        break;
-    case MOTHERSHIP_CONFIG_SPIRAL:
-        present = &flags.m_spiralPresent;
-        break;
-    default:
-        // The bosses' configurations raise no presence.
+        for (int32_t bar = kFirstStationBar; bar <= kLastStationBar; ++bar)
+            hud->ShowBar(static_cast<HudBar>(bar), false);
+        for (int32_t icon = 0; icon < kStationIcons; ++icon)
+            hud->ShowStationIcon(icon, false);
+    }
+    // Flying comes first: no weapons, no beam, no station to call, no spawning.
+    CMissionPermissions& permissions = m_state.m_permissions;
+    permissions = CMissionPermissions();
+    permissions.m_stationHudAllowed = false;
+    permissions.m_fireGroup1 = false;
+    permissions.m_fireGroup2 = false;
+    permissions.m_tractorBeam = false;
+    permissions.m_summonStation = false;
+    permissions.m_zoneSimulation = false;
+    permissions.m_stationIconHints = false;
+    permissions.m_noStation = true;
+    if (CGameFlow* frontEnd = game != nullptr ? game->GetFrontEnd() : nullptr)
+        frontEnd->SetMode(0);
+    m_state.m_script.m_timer = (game != nullptr ? game->GetGameTime() : 0) + kFirstLessonDelayMs;
+    m_state.m_script.m_subState = 1;
+}
+
+void CMissionController::PreloadChats()
+{
+    CShellConversations* conversations = GetConversations();
+    if (conversations == nullptr)
+        return;
+    int32_t loaded = 0;
+    char path[64];
+    for (int32_t chat = 0; chat < kTutorialChats; ++chat)
+    {
+        std::snprintf(path, sizeof path, "data\\chat\\tutorial%i.txt", static_cast<int>(chat));
+        loaded += conversations->Load(chat, path) ? 1 : 0;
+    }
+    for (int32_t chat = kFirstStoryChat; chat <= kLastStoryChat; ++chat)
+    {
+        std::snprintf(path, sizeof path, "data\\chat\\ingame%i.txt", static_cast<int>(chat));
+        loaded += conversations->Load(chat - kStoryChatSlotShift, path) ? 1 : 0;
+    }
+    const int32_t all = kTutorialChats + kLastStoryChat - kFirstStoryChat + 1;
+    if (loaded < all && g_pConsole != nullptr)
+        g_pConsole->Print("Chats: %i of %i loaded; the others' slots stay empty", static_cast<int>(loaded),
+                          static_cast<int>(all));
+}
+
+bool CMissionController::WriteSection(CFileBase& file)
+{
+    uint8_t record[kMissionRecordSize] = {};
+    WriteMissionRecord(m_state, record);
+    return file.Write(record, kMissionRecordSize);
+}
+
+bool CMissionController::ReadSection(CFileBase& file)
+{
+    uint8_t record[kMissionRecordSize] = {};
+    uint32_t read = 0;
+    if (!file.Read(record, kMissionRecordSize, &read) || read != kMissionRecordSize)
+        return false;
+    if (!ReadMissionRecord(record, m_state))
+        return false;
+    m_objectiveShown = false;
+    return true;
+}
+
+void CMissionController::OpenChatWindow(const char* layoutPath)
+{
+    CUIManager* ui = g_pUIManager;
+    if (ui == nullptr)
+        return;
+    if (CFrontEnd* frontEnd = FindFrontEnd())
+        frontEnd->GetScreenWindows().LoadLayout(layoutPath, this);
+    else
+        ui->LoadLayout(layoutPath, this);
+    UIHandle window = kNoHandle;
+    UIHandle alert = kNoHandle;
+    if (!ui->FindHandle(kChatWindowId, window) || !ui->FindHandle(kChatAlertId, alert))
+    {
+        // A chat layout without its window or alert box has nothing to read: the chat is over.
+        if (g_pConsole != nullptr)
+            g_pConsole->Print("Chat layout %s has no window %i with an alert box %i", layoutPath,
+                              static_cast<int>(kChatWindowId), static_cast<int>(kChatAlertId));
+        if (window != kNoHandle)
+        {
+            m_chatWindow = window;
+            CloseChatWindow();
+        }
         return;
     }
-    *present = event.m_flag;
-    if (!event.m_flag)
+    m_chatWindow = window;
+    ui->GetControl(window)->SetVisible(true);
+    m_savedEventCallback = ui->GetEventCallback();
+    m_state.m_chatWindowDone = false;
+    m_chatEndPending = false;
+    g_pChatOwner = this;
+    ui->SetEventCallback(&CMissionController::ChatCallback);
+    if (auto* box = dynamic_cast<CUIAlertBox*>(ui->GetControl(alert)))
+        box->Show();
+    else
+        ui->GetControl(alert)->SetVisible(true);
+}
+
+void CMissionController::ChatCallback(void*, int32_t controlId, int32_t event, int32_t)
+{
+    // Everything else is swallowed: the screen below hears nothing while the window is open.
+    if (g_pChatOwner != nullptr && controlId == kChatAlertId && event == UI_EVENT_ACTIVATE)
+    {
+        g_pChatOwner->m_chatEndPending = true;
+        g_pChatOwner->AcceptChatEnd();
+    }
+}
+
+void CMissionController::AcceptChatEnd()
+{
+    // A dismissal that came too soon after the previous chat's end is taken once its time has
+    // come: the alert box has hidden itself and nothing else would end the window.
+    if (!m_chatEndPending || m_state.m_chatWindowDone)
         return;
-    // A mothership of the zone's own kind while the zone's alien station is still hidden.
-    CGameWorld* world = GetGameContext().GetZoneManager();
-    const int32_t zone = world != nullptr ? world->GetCurrentZone() : -1;
-    const CZoneProgress* progress = world != nullptr ? world->GetZoneProgress(zone) : nullptr;
-    if (zone >= 0 && zone < kCampaignZones && event.m_configuration == kZoneMothership[zone] && progress != nullptr &&
-        !progress->m_alienNode1Revealed)
-        m_state.m_alienStation.m_ownMothershipEvent = true;
+    CGame* game = GetGame();
+    const uint32_t now = game != nullptr ? game->GetGameTime() : 0;
+    if (static_cast<int32_t>(now - m_chatAcceptTime) < 0)
+        return;
+    m_chatEndPending = false;
+    m_state.m_chatWindowDone = true;
+    m_chatAcceptTime = now + kChatAcceptMs;
+    if (g_pUIManager != nullptr)
+        g_pUIManager->SetEventCallback(m_savedEventCallback);
+    if (g_pChatOwner == this)
+        g_pChatOwner = nullptr;
+}
+
+void CMissionController::CloseChatWindow()
+{
+    CUIManager* ui = g_pUIManager;
+    if (ui == nullptr)
+        return;
+    UIHandle window = kNoHandle;
+    if (!ui->FindHandle(kChatWindowId, window))
+        return;
+    ui->GetControl(window)->SetVisible(false);
+    if (CFrontEnd* frontEnd = FindFrontEnd())
+        frontEnd->GetScreenWindows().Close(window);
+    else
+        ui->CloseControl(window);
+    m_chatWindow = kNoHandle;
+}
+
+void CMissionController::DrawObjectiveText()
+{
+    CGame* game = GetGame();
+    const int32_t flowMode = game != nullptr ? game->GetGameFlowMode() : 1;
+    if (flowMode == 1)
+        m_state.m_podHint = false;
+    // Docked, only the equipment pod's hint can show.
+    if (game != nullptr && *game->GetFrozenFlag())
+    {
+        if (m_state.m_podHint)
+            DrawHandle(kPodHintText);
+        return;
+    }
+    if (m_state.m_mode != MISSION_MODE_TUTORIAL || !m_objectiveShown)
+        return;
+    const StringHandle text = ObjectiveFor(m_state.m_tutorialStep, m_state.m_script.m_subState, flowMode == 0);
+    if (text != 0)
+        DrawHandle(text);
 }

@@ -1,15 +1,18 @@
-// The director of tutorials, chats and cinematics, owned by the game object. It owns the
-// cinematic player and plays the scenes of the scene table through it: at most one at a time,
-// from its start or as one still frame. While a scene that stops the world plays, the world is
-// not updated and the user interface gets no keys; the player can skip a scene that neither
-// loops nor is a still once half a second has passed, and the scene ends by itself after its
-// last frame.
+// The director of the campaign, owned by the game object: it runs the tutorial and the story
+// chats, plays the cinematics of the scene table, keeps the event flags the rest of the game
+// raises for those scripts and holds the play permissions that the world, the ship, the station,
+// the heads-up display and the user interface obey. All of that is its mission state
+// (missionstate.h), which everyone else reaches through GetMissionState; the part of it a
+// saved game keeps is its record (missionrecord.h), the last section of the zone file.
 //
-// It owns the mission state (missionstate.h) that the world, the ship, the station and the
-// enemies read and write, and keeps its event flags from the game events it hears.
+// Scenes: at most one plays at a time, from its start or as one still frame. While a scene that
+// stops the world plays, the world is not updated and the user interface gets no keys; the
+// player can skip a scene that neither loops nor is a still once half a second has passed, and
+// it ends by itself after its last frame.
 //
-// As far as built: the scenes and the event flags. The tutorial, the chats and the saved state
-// come with the rest of the game flow; until then the campaign mode stays 0 with no step.
+// Chat windows: a front-end script opens a layout whose alert box the player reads and dismisses;
+// until then the screen below hears nothing, and the window's end is taken at the earliest 250 ms
+// of game time after the previous one's.
 #pragma once
 
 #include <cstdint>
@@ -17,28 +20,42 @@
 
 #include "flowinterface.h"
 #include "gameevents.h"
+#include "savesection.h"
+#include "uitypes.h"
 #include "vector2.h"
 
 class CAnimationManager;
 struct CSceneDef;
 
-class CMissionController final : public CGameMissions, public CGameEventListener
+class CMissionController final : public CGameMissions, public CGameEventListener, public CSaveSection
 {
 public:
     // Skipping is refused for this long after a scene starts, so a key still held from the menu
     // does not end it at once.
     static constexpr uint32_t kSkipGuardMs = 500;
+    // The end of a chat window is taken no sooner than this after the previous one's.
+    static constexpr uint32_t kChatAcceptMs = 250;
+    // The conversation slots: tutorial chat n in slot n, story chat n in slot n - 9.
+    static constexpr int32_t kTutorialChats = 12;
+    static constexpr int32_t kFirstStoryChat = 21;
+    static constexpr int32_t kLastStoryChat = 64;
+    static constexpr int32_t kStoryChatSlotShift = 9;
+    // The chat layouts' window and alert box.
+    static constexpr int32_t kChatWindowId = 50000;
+    static constexpr int32_t kChatAlertId = 50001;
 
     // Listens to the running game's events from here on.
     CMissionController();
+    // Frees the preloaded conversations, then the cinematic player.
     ~CMissionController() override;
     CMissionController(const CMissionController&) = delete;
     CMissionController& operator=(const CMissionController&) = delete;
 
     CMissionState& GetMissionState() override { return m_state; }
     bool IsScenePlaying() override { return m_sceneSlot != -1; }
-    // The chats are loaded with the conversations, which are not built yet.
-    void PreloadChats() override {}
+    // Loads the tutorial's and the story's conversations, each into its own slot; a file that
+    // cannot be read leaves its slot empty and moves no other.
+    void PreloadChats() override;
     // Starts a scene of the table: start frame -1 plays it from its start, 9999 shows its last
     // frame as a still and any other frame shows that frame as a still. Dropped while another
     // scene plays.
@@ -52,8 +69,27 @@ public:
     // into play, the drive pod delivered, motherships present, barges destroyed.
     void OnGameEvent(const CGameEvent& event) override;
 
-    // Per frame, from the game-flow controller.
+    // A new game: the campaign's mode and step, the flags and the permissions back to their
+    // defaults.
+    void Reset();
+    // Per frame, from the game-flow controller: the scene, then (outside quick action and
+    // survival) the zone change and the running tutorial step or chat events.
     void Update();
+
+    // The saved game's record.
+    bool WriteSection(CFileBase& file) override;
+    bool ReadSection(CFileBase& file) override;
+
+    // The front end's chat window: opened on a layout, ended by dismissing its alert box (the
+    // script polls the mission state's chatWindowDone), closed by the script.
+    void OpenChatWindow(const char* layoutPath);
+    void CloseChatWindow();
+    // Per frame after the scene: the objective of the tutorial step in progress.
+    void DrawObjectiveText();
+    bool IsObjectiveShown() const { return m_objectiveShown; }
+    void SetObjectiveShown(bool shown) { m_objectiveShown = shown; }
+
+    // Scenes.
     void UpdateScene();
     // Ends the playing scene at once and restores what it took; the cursor is shown again even
     // when no scene plays.
@@ -66,24 +102,48 @@ public:
     // The last scene started.
     int32_t GetSceneIndex() const { return m_sceneIndex; }
     CAnimationManager& GetScenePlayer() { return *m_pScenePlayer; }
+    // The intro's fade of the music: its level now.
+    float GetIntroMusicLevel() const { return m_introMusicLevel; }
 
 private:
+    void UpdateTutorial();
+    void UpdateChatEvents() {}
+    // Tutorial step 0: a ship of its own in the start node, learning to fly.
+    void StartFirstLesson();
+    // Tutorial step 0 after its start: once the ship has flown in, the world waits while the
+    // first conversation plays, then the flying lesson (step 1) shows its objective.
+    void UpdateFirstLesson();
     void FinishScene();
     bool IsSkipRequested() const;
+    // Puts the camera back where the scene found it, and gives the current screen its guard.
     void RestoreAfterScene();
-    // A scene that holds the world takes the world and the keys; its end gives them back.
+    // A scene that stops the world holds it and the keys of the user interface, and lets go.
     void HoldForScene(bool hold);
+    void GuardCurrentScreen();
+    // The chat window's alert box was dismissed: the window is done when its time has come.
+    void AcceptChatEnd();
+    void CompleteChatWindow();
+    static void ChatCallback(void* userData, int32_t controlId, int32_t event, int32_t param);
     void OnMothershipPresent(const CGameEvent& event);
 
     CMissionState m_state;
     CGameEventSubscription m_events;
+    float m_introMusicLevel = 0.0f;
     std::unique_ptr<CAnimationManager> m_pScenePlayer;
     int32_t m_sceneSlot = -1;
     int32_t m_sceneIndex = 0;
+    int32_t m_lastZone = -1;
     // Real time in milliseconds; 0 when no scene guards its start.
     uint32_t m_skipGuardTime = 0;
     CVector2 m_savedCamera;
     bool m_stillFrame = false;
+    bool m_objectiveShown = false;
+    // The chat window: the events' function it covers, its window, the game time its end may
+    // be taken at, and a dismissal that came before then.
+    UIEventCallback m_savedEventCallback = nullptr;
+    UIHandle m_chatWindow = kNoHandle;
+    uint32_t m_chatAcceptTime = 0;
+    bool m_chatEndPending = false;
 };
 
 // The game's mission controller when the game flow made it; null otherwise (the stand-in's, or

@@ -68,3 +68,17 @@ bool CSavedGameFile::Read(const char* path, std::initializer_list<CSaveSection*>
             return false;
     return true;
 }
+
+bool CSavedGameFile::CheckSaveCrc(const char* zonePath, const char* shipsPath)
+{
+    CFile file;
+    if (zonePath == nullptr || !file.OpenPath(zonePath, FILE_READ) || file.GetSize() == 0)
+        return false;
+    uint32_t stored = 0;
+    if (!ReadHeader(file, stored))
+        return true;
+    uint32_t actual = 0;
+    if (shipsPath == nullptr || !CalcFileCRC32(shipsPath, actual))
+        actual = 0;
+    return stored == actual;
+}

@@ -26,4 +26,8 @@ public:
     // Steps over the header of an open file from its start: true with the CRC when the tag is
     // there; false, with the file back where it began, when not.
     static bool ReadHeader(CFileBase& file, uint32_t& shipsFileCrc);
+    // Whether a slot's zone file holds a game its ships file belongs to: true when the header's
+    // CRC is the ships file's (a missing ships file counts as CRC 0) or when the file is older
+    // than the header; false when the zone file is missing or empty, or the CRCs differ.
+    static bool CheckSaveCrc(const char* zonePath, const char* shipsPath);
 };

@@ -1,6 +1,7 @@
 // The orbitfall program.
 #include "appservices.h"
 #include "audioservice.h"
+#include "conversationmanager.h"
 #include "effectsengine.h"
 #include "enemykinds.h"
 #include "entrypoint.h"
@@ -20,8 +21,9 @@
 namespace
 {
 // The services of the running game: the real renderer, input, audio engine, user interface,
-// sprite manager, effects, the game flow's loading screen, the ship services and the world with the
-// station's economy; the services still to be built keep their stand-ins.
+// sprite manager, conversations, effects, game flow (front end, scenes, options and music,
+// heads-up display), the ship services and the world with the station's economy; the services
+// still to be built keep their stand-ins.
 class CGameServiceFactory final : public CStandInServiceFactory
 {
 public:
@@ -36,14 +38,17 @@ public:
     {
         return std::unique_ptr<CShellSpriteManager>(new (std::nothrow) CSpriteManager());
     }
+    std::unique_ptr<CShellConversations> CreateConversations() override
+    {
+        return std::unique_ptr<CShellConversations>(new (std::nothrow) CConversationManager());
+    }
     std::unique_ptr<CEffectsInterface> CreateEffects() override
     {
         return std::unique_ptr<CEffectsInterface>(new (std::nothrow) CEffectsEngine());
     }
     std::unique_ptr<CFlowInterface> CreateFlow() override
     {
-        // Until the front end's screens exist, the game starts straight into level 1.
-        return std::unique_ptr<CFlowInterface>(new (std::nothrow) CFlowEngine(true));
+        return std::unique_ptr<CFlowInterface>(new (std::nothrow) CFlowEngine());
     }
     std::unique_ptr<CShipInterface> CreateShip() override
     {

@@ -267,10 +267,8 @@ void CPlayerShip::UpdateControls()
     }
     loadout.SetTractorBeam(tractor);
 
-    // The station comes when called, but not to the final boss while it holds its node, and
-    // never in the quick and survival games, which have no station to call.
-    if (enabled(SHIP_CONTROL_CALL_STATION) && ReadAction(controls, GAME_ACTION_CALL_STATION).m_down && !IsAtUnclearedFinalBoss() &&
-        !IsQuickGame() && !IsSurvivalGame())
+    // The station comes when called, but not to the final boss while it holds its node.
+    if (enabled(SHIP_CONTROL_CALL_STATION) && ReadAction(controls, GAME_ACTION_CALL_STATION).m_down && !IsAtUnclearedFinalBoss())
         CallStation();
 }
 
@@ -282,9 +280,10 @@ void CPlayerShip::CallStation()
         GetShipInterface().SummonStation(*station, m_body.m_position);
         return;
     }
-    // The station warped out of the node: the front end brings a new one in.
+    // The station warped out of the node: the front end brings a new one in, except in the quick
+    // and survival games, whose station (quick action's, when it has one) never comes back.
     CGameFlow* frontEnd = context.GetFrontEnd();
-    if (*context.GetWarpState() == kStationWarpingOut && frontEnd != nullptr)
+    if (*context.GetWarpState() == kStationWarpingOut && frontEnd != nullptr && !IsQuickGame() && !IsSurvivalGame())
         frontEnd->SummonStation();
 }
 

@@ -16,6 +16,7 @@
 #include "flowinterface.h"
 #include "gamecontext.h"
 #include "missionstate.h"
+#include "objectbody.h"
 #include "objectfactory.h"
 #include "objectmanager.h"
 #include "playership.h"
@@ -738,16 +739,9 @@ void CStation::Summon(const CVector2& position)
 
 void CStation::OnCollision(CGameObject& other)
 {
-    CShapeChain* mine = m_body.m_pCollisionShapes.get();
-    CShapeChain* theirs = other.GetCollisionShapes();
-    if (mine == nullptr || theirs == nullptr)
-        return;
     CVector2 point;
-    CVector2 normal;
-    if (!mine->Collide(*theirs, point, normal, nullptr))
+    if (!RespondToContact(*this, other, point))
         return;
-    CollideBodies(*this, other);
-    other.OnCollisionResponse(*this, point, normal);
     if (m_body.m_health > 0)
         StartEffect(kContactEffect, this, point);
 }

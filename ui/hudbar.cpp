@@ -14,15 +14,6 @@
 
 namespace
 {
-// The screen's bottom-right corner in the world's pixels.
-CVector2 GetViewCorner()
-{
-    CGameContext& context = GetGameContext();
-    const CVector2 view = context.GetCameraPosition();
-    return CVector2(std::floor(view.x) + static_cast<float>(context.GetScreenWidth()),
-                    std::floor(view.y) + static_cast<float>(context.GetScreenHeight()));
-}
-
 // Bars wait while a chat window waits and while the game flow has them off.
 bool MayDraw()
 {
@@ -36,6 +27,14 @@ uint32_t PixelSize(float size)
     return size > 0.0f ? static_cast<uint32_t>(size) : 0u;
 }
 } // namespace
+
+CVector2 CHudBar::GetViewCorner()
+{
+    CGameContext& context = GetGameContext();
+    const CVector2 view = context.GetCameraPosition();
+    return CVector2(std::floor(view.x) + static_cast<float>(context.GetScreenWidth()),
+                    std::floor(view.y) + static_cast<float>(context.GetScreenHeight()));
+}
 
 CHudBar::CHudBar() = default;
 CHudBar::~CHudBar() = default;

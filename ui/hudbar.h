@@ -66,6 +66,9 @@ public:
     bool IsShown() const { return m_shown; }
     bool HasIcon() const { return m_pIcon != nullptr; }
     bool IsIconVisible() const { return m_iconVisible; }
+    // The screen's bottom-right corner in the world's pixels: the anchor of every piece of the
+    // heads-up display.
+    static CVector2 GetViewCorner();
 
     // Filled and empty colours, red, green and blue from 0 to 1.
     float m_fillColour[3] = {0.0f, 0.0f, 0.0f};

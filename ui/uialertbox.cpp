@@ -33,8 +33,6 @@ enum AlertPiece : int32_t
 };
 constexpr int32_t kConversationFlashyThing = 9;
 constexpr uint32_t kNoLimit = std::numeric_limits<uint32_t>::max();
-constexpr char16_t kNameTag[] = u"[p_name]";
-constexpr uint32_t kNameTagUnits = 8;
 // The spoken line's file name is handed on as at most 259 characters.
 constexpr int32_t kVoiceNameBytes = 260;
 
@@ -43,19 +41,6 @@ const char16_t* PilotName()
     CShellConversations* conversations = GetConversations();
     const char16_t* name = conversations != nullptr ? conversations->GetPilotName() : nullptr;
     return name != nullptr ? name : u"";
-}
-
-bool IsNameTag(const char16_t* text, uint32_t remaining)
-{
-    return remaining >= kNameTagUnits && WideStrNICmp(text, kNameTag, static_cast<int32_t>(kNameTagUnits)) == 0;
-}
-
-int32_t RunWidth(const CFont& font, const char16_t* text, uint32_t count)
-{
-    int32_t width = 0;
-    for (uint32_t i = 0; i < count; ++i)
-        width += font.GetCharAdvance(text[i]);
-    return width;
 }
 } // namespace
 
@@ -165,7 +150,7 @@ void CUIAlertBox::RevealStep()
     const uint32_t characters = TextUnits(line);
     if (m_charCount < characters && text[m_charCount] == u'[')
     {
-        if (IsNameTag(text + m_charCount, characters - m_charCount))
+        if (IsPilotNameTag(text + m_charCount, characters - m_charCount))
         {
             m_typingName = true;
             m_nameTyped = 0;
@@ -193,52 +178,6 @@ void CUIAlertBox::RevealStep()
         if (m_lineIndex >= page->size())
             m_pageComplete = true;
     }
-}
-
-void CUIAlertBox::DrawLine(CFont& font, int32_t x, int32_t y, float depth, const CWideString& line,
-                           uint32_t max) const
-{
-    const char16_t* text = line.GetBuffer();
-    const uint32_t characters = TextUnits(line);
-    const uint32_t end = std::min(max, characters);
-    uint32_t runStart = 0;
-    uint32_t i = 0;
-    const auto drawRun = [&](uint32_t runEnd) {
-        if (runEnd <= runStart)
-            return;
-        font.DrawStringW(x, y, depth, text + runStart, 0xFFFFFFFFu, static_cast<int32_t>(runEnd - runStart));
-        x += RunWidth(font, text + runStart, runEnd - runStart);
-    };
-    while (i < end)
-    {
-        if (text[i] != u'[')
-        {
-            ++i;
-            continue;
-        }
-        drawRun(i);
-        if (IsNameTag(text + i, characters - i))
-        {
-            const char16_t* name = PilotName();
-            const uint32_t nameLength = static_cast<uint32_t>(WideStrLen(name));
-            if (m_typingName && i + kNameTagUnits >= max)
-            {
-                const uint32_t shown = std::min(m_nameTyped, nameLength);
-                if (shown > 0)
-                    font.DrawStringW(x, y, depth, name, 0xFFFFFFFFu, static_cast<int32_t>(shown));
-            }
-            else if (nameLength > 0)
-            {
-                font.DrawStringW(x, y, depth, name, 0xFFFFFFFFu, static_cast<int32_t>(nameLength));
-                x += RunWidth(font, name, nameLength);
-            }
-        }
-        while (i < end && text[i] != u']')
-            ++i;
-        ++i;
-        runStart = i;
-    }
-    drawRun(std::min(i, end));
 }
 
 bool CUIAlertBox::DrawFrame(float depth) const
@@ -296,11 +235,12 @@ bool CUIAlertBox::Draw(float depth)
         const uint32_t first = m_lineIndex > m_linesPerBox ? m_lineIndex - m_linesPerBox : 0;
         for (uint32_t i = first; i < m_lineIndex && i < page->size(); ++i)
         {
-            DrawLine(*font, x, y, depth, (*page)[i], kNoLimit);
+            DrawTaggedLine(*font, x, y, depth, (*page)[i], kNoLimit, PilotName(), m_typingName, m_nameTyped);
             y += step;
         }
         if (m_lineIndex < page->size())
-            DrawLine(*font, x, y, depth, (*page)[m_lineIndex], m_charCount);
+            DrawTaggedLine(*font, x, y, depth, (*page)[m_lineIndex], m_charCount, PilotName(), m_typingName,
+                           m_nameTyped);
     }
     if (m_pageComplete)
         DrawContinueMarker(depth);

@@ -74,8 +74,6 @@ private:
     void RevealStep();
     // Reveals the rest of the page, or dismisses the box when it is all shown.
     void PageStep();
-    // A line with its tags handled, up to max units of it.
-    void DrawLine(CFont& font, int32_t x, int32_t y, float depth, const CWideString& line, uint32_t max) const;
     bool DrawFrame(float depth) const;
     void DrawContinueMarker(float depth) const;
 

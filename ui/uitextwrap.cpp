@@ -113,3 +113,61 @@ void WrapTextLines(const char16_t* text, int32_t fontId, int32_t maxWidth, std::
     }
     lines.emplace_back().Assign(buffer);
 }
+
+bool IsPilotNameTag(const char16_t* text, uint32_t remaining)
+{
+    return remaining >= kNameTagUnits && WideStrNICmp(text, kNameTag, static_cast<int32_t>(kNameTagUnits)) == 0;
+}
+
+void DrawTaggedLine(CFont& font, int32_t x, int32_t y, float depth, const CWideString& line, uint32_t max,
+                    const char16_t* pilotName, bool typingName, uint32_t nameShown)
+{
+    constexpr uint32_t kWhite = 0xFFFFFFFFu;
+    const char16_t* text = line.GetBuffer();
+    const uint32_t characters = TextUnits(line);
+    const uint32_t end = std::min(max, characters);
+    const char16_t* name = pilotName != nullptr ? pilotName : u"";
+    const auto runWidth = [&font](const char16_t* run, uint32_t count) {
+        int32_t width = 0;
+        for (uint32_t i = 0; i < count; ++i)
+            width += font.GetCharAdvance(run[i]);
+        return width;
+    };
+    uint32_t runStart = 0;
+    uint32_t i = 0;
+    const auto drawRun = [&](uint32_t runEnd) {
+        if (runEnd <= runStart)
+            return;
+        font.DrawStringW(x, y, depth, text + runStart, kWhite, static_cast<int32_t>(runEnd - runStart));
+        x += runWidth(text + runStart, runEnd - runStart);
+    };
+    while (i < end)
+    {
+        if (text[i] != u'[')
+        {
+            ++i;
+            continue;
+        }
+        drawRun(i);
+        if (IsPilotNameTag(text + i, characters - i))
+        {
+            const uint32_t nameLength = static_cast<uint32_t>(WideStrLen(name));
+            if (typingName && i + kNameTagUnits >= max)
+            {
+                const uint32_t shown = std::min(nameShown, nameLength);
+                if (shown > 0)
+                    font.DrawStringW(x, y, depth, name, kWhite, static_cast<int32_t>(shown));
+            }
+            else if (nameLength > 0)
+            {
+                font.DrawStringW(x, y, depth, name, kWhite, static_cast<int32_t>(nameLength));
+                x += runWidth(name, nameLength);
+            }
+        }
+        while (i < end && text[i] != u']')
+            ++i;
+        ++i;
+        runStart = i;
+    }
+    drawRun(std::min(i, end));
+}

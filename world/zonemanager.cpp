@@ -140,7 +140,7 @@ void CZoneManager::OnObjectRemoved(CGameObject& object)
     if (store != nullptr && resources != nullptr)
         store->RemoveObject(m_table.m_currentNode, object, *resources);
     if (CGameHud* hud = context.GetHud())
-        hud->RemoveRadarBlip(object.GetHeader().m_radarBlip);
+        hud->RemoveRadarBlip(object.GetHeader().m_radarBlip, object);
 }
 
 void CZoneManager::StoreWarpedOutMember(CGameObject& object)

@@ -1,7 +1,8 @@
 # The block files written by hand: each folder's *.txt files are copied as they are, those of the
-# first list into the data folder itself (levels; ship parts and ship designs; the zones), those
-# of the second into a folder of the same name in it (the enemies' definitions).
-set(ORBITFALL_BLOCK_FOLDERS levels ships zones)
+# first list into the data folder itself (levels; ship parts and ship designs; the zones; the
+# heads-up display), those of the second into a folder of the same name in it (the enemies'
+# definitions).
+set(ORBITFALL_BLOCK_FOLDERS levels ships zones hud)
 set(ORBITFALL_BLOCK_SUBFOLDERS enemies)
 
 set(block_outputs)

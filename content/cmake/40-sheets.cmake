@@ -53,5 +53,14 @@ foreach(single GemNormal GemNormalLarge GemRare GemRareLarge GemVeryRare GemVery
   orbitfall_sheet(sprites/asteroids/${single_file}.spr 2 raw ${single})
 endforeach()
 
+# The heads-up display: the nine bar icons on one sheet, in bar order; the radar's frame and its
+# blip (white, tinted by what it shows); the six station icons.
+orbitfall_sheet(hud/baricons.spr 2 raw HudIconHull HudIconShield HudIconEnergy HudIconCargo HudIconStation
+                HudIconGemNormal HudIconGemRare HudIconGemVeryRare HudIconBattery)
+orbitfall_sheet(hud/radarframe.spr 2 raw HudRadarFrame)
+orbitfall_sheet(hud/radarblip.spr 2 raw HudRadarBlip)
+orbitfall_sheet(hud/stationicons.spr 2 raw HudStationDocking HudStationTurret HudStationJump HudStationEvading
+                HudStationAmmo HudStationSummary)
+
 add_custom_target(data_sheets DEPENDS ${sheet_outputs})
 add_dependencies(data data_sheets)

@@ -18,4 +18,10 @@ orbitfall_generated_content(sounds soundtool
   uiNavigate sfx/ui/navigate.wav
   uiAlert sfx/ui/alert.wav
   game1 music/game1.ogg
+  game2 music/game2.ogg
+  game3 music/game3.ogg
+  game4 music/game4.ogg
+  game5 music/game5.ogg
+  credits music/credits.ogg
+  boss music/boss.ogg
   welcome speech/welcome.ogg)

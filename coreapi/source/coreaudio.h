@@ -150,6 +150,9 @@ public:
     int32_t GetChannelCount() const { return static_cast<int32_t>(m_channels.size()); }
     int32_t GetConfiguredChannelCount() const { return m_channelCount; }
     int32_t GetOutputFrequencyId() const { return m_outputFrequencyId; }
+    // The options' choices, taken by the next start-up or restart; an id outside 0 to 2 is 0.
+    void SetAudioDisabled(bool disabled) { m_audioDisabled = disabled; }
+    void SetOutputFrequencyId(int32_t id) { m_outputFrequencyId = id >= 0 && id <= 2 ? id : 0; }
     const CSoundSample& GetSample(int32_t index) const { return m_samples[static_cast<size_t>(index)]; }
     const CSoundChannel* GetChannel(int32_t channel) const;
     float GetFxGain() const { return m_fxGain; }

@@ -74,8 +74,7 @@ TEST_F(GameTest, StartAndEndLevelOnTheFirstLevelFile)
                                             "components data\\components.txt",
                                             "check components",
                                             "ships data\\playerShips.txt",
-                                            "asteroids",
-                                            "populate asteroids"};
+                                            "asteroids"};
     EXPECT_EQ(m_services.m_log, start);
 
     ObjectId id = 0;

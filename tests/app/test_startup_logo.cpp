@@ -1,12 +1,13 @@
 // The start-up logo as the program plays it: the real renderer and sprite manager, the game
 // flow's mission controller and the built logo cinematic. Screenshots taken while frames are
-// drawn show the studio's ember and name, then the game's planet and name, and black once the
-// logo has ended and given the world and the keys back.
+// drawn show the studio's ember and name, then the game's planet and name, and, once the logo has
+// ended and given the world and the keys back, the main menu's backdrop.
 #include "appfixture.h"
 #include "application.h"
 #include "audioservice.h"
 #include "flowengine.h"
 #include "game.h"
+#include "missioncontroller.h"
 #include "renderer.h"
 #include "rendererservice.h"
 #include "sounddevice.h"
@@ -124,7 +125,11 @@ TEST_F(StartupLogoTest, TheLogoPlaysAtStartUpAndGivesTheGameBackWhenItEnds)
     EXPECT_FALSE(missions->GetMissionState().m_permissions.m_worldRunning);
     while (g_drawnFrames <= 140)
         ASSERT_TRUE(AppFrame());
-    EXPECT_FALSE(missions->IsScenePlaying());
+    // The main menu's backdrop shows in its place, holding nothing up.
+    auto* missionController = dynamic_cast<CMissionController*>(missions);
+    ASSERT_NE(missionController, nullptr);
+    EXPECT_FALSE(missionController->IsBlockingScene());
+    EXPECT_EQ(missionController->GetSceneIndex(), 11);
     EXPECT_TRUE(missions->GetMissionState().m_permissions.m_uiInput);
     EXPECT_TRUE(missions->GetMissionState().m_permissions.m_worldRunning);
     AppShutdown();
@@ -161,12 +166,15 @@ TEST_F(StartupLogoTest, TheLogoPlaysAtStartUpAndGivesTheGameBackWhenItEnds)
         game.Count(220, 330, 580, 400, [](int r, int g, int b) { return r > 200 && g > 150 && b < r - 60; }),
         0);
 
-    // Once the logo has faded out and ended, the screen is black but for the badge that every
-    // screenshot carries in its bottom left corner.
+    // Once the logo has faded out and ended, the main menu's backdrop shows: the home planet's
+    // blue in the lower left, and the game's name in near-white letters across the top.
     CShot after;
     ASSERT_NO_FATAL_FAILURE(Load(m_folder + "/after.tga", after));
-    const auto lit = [](int r, int g, int b) { return r + g + b > 0; };
-    EXPECT_EQ(after.Count(0, 0, 800, 560, lit) + after.Count(130, 560, 800, 600, lit), 0);
+    EXPECT_GT(after.Count(20, 380, 220, 540, [](int r, int, int b) { return b > r + 60; }), 20000);
+    EXPECT_GT(
+        after.Count(240, 50, 620, 110, [](int r, int g, int b) { return r > 200 && g > 200 && b > 200; }), 1500);
+    // The logo's planet in the middle has gone: a pale star or two at most.
+    EXPECT_LT(after.Count(360, 200, 440, 280, [](int r, int, int b) { return b > r + 60; }), 40);
 }
 
 // The logo's sounds through the real audio engine, mixed by hand 40 ms per frame as the game

@@ -6,9 +6,12 @@
 #include "application.h"
 #include "console.h"
 #include "flowengine.h"
+#include "mainmenuscreen.h"
+#include "menuflow.h"
 #include "game.h"
 #include "missioncontroller.h"
 #include "renderer.h"
+#include "screenshothook.h"
 #include "rendererservice.h"
 #include "spritemanager.h"
 #include "standins.h"
@@ -33,7 +36,6 @@
 
 namespace
 {
-std::string g_shotPath;
 // The pilot's name as the conversations report it.
 std::u16string g_pilotName;
 
@@ -42,15 +44,6 @@ class CNamedConversations final : public CStandInConversations
 public:
     const char16_t* GetPilotName() override { return g_pilotName.c_str(); }
 };
-
-void TakeScreenshot(int32_t, float)
-{
-    if (!g_shotPath.empty() && g_pRenderer != nullptr)
-    {
-        g_pRenderer->SaveScreenshot(g_shotPath.c_str());
-        g_shotPath.clear();
-    }
-}
 
 // The services as main() wires them, with a screenshot hook in the front layer.
 class CUIFactory final : public CStandInServiceFactory
@@ -61,7 +54,7 @@ public:
     std::unique_ptr<CShellSpriteManager> CreateSpriteManager() override
     {
         auto sprites = std::make_unique<CSpriteManager>();
-        sprites->SetLayerCallback(TakeScreenshot, 0, 20);
+        sprites->SetLayerCallback(TakeRequestedScreenshot, 0, 20);
         return sprites;
     }
     std::unique_ptr<CFlowInterface> CreateFlow() override { return std::make_unique<CFlowEngine>(); }
@@ -81,23 +74,27 @@ protected:
     }
     void TearDown() override
     {
-        g_shotPath.clear();
+        CancelScreenshot();
         g_pilotName.clear();
         SetServiceFactory(nullptr);
         CShellTest::TearDown();
     }
 
-    // Start-up with OpenGL at 640 x 480 and the start-up logo ended, so that the frame shows the
-    // user interface at once.
+    // Start-up with OpenGL at 640 x 480, the start-up logo ended and the main menu stepped aside,
+    // so that the frame shows the user interface under test on black at once.
     void StartWithoutLogo()
     {
         std::filesystem::create_directories(m_folder + "/Orbitfall");
         std::ofstream(m_folder + "/Orbitfall/Orbitfall.cfg", std::ios::binary)
             << "{\n\tr_renderer OGL\n\tr_backBufferWidth 640\n}\n";
         ASSERT_TRUE(AppStartup()) << (g_startupErrorText != nullptr ? g_startupErrorText : "");
-        auto* mission = dynamic_cast<CMissionController*>(GetGame()->GetMissionController());
-        ASSERT_NE(mission, nullptr);
-        mission->StopScene();
+        ASSERT_NO_FATAL_FAILURE(SetMenuAside());
+    }
+    // The logo ended and the main menu shown, then hidden with its backdrop.
+    static void SetMenuAside()
+    {
+        ASSERT_TRUE(ShowMainMenu());
+        FindMainMenu()->Deactivate();
     }
 
     CUIFactory m_factory;
@@ -175,14 +172,13 @@ TEST_F(StartupUITest, TheOpenConsoleShowsInTheDefaultSkin)
     ASSERT_NE(standIns, std::string::npos);
     EXPECT_EQ(log.substr(standIns, log.find('\n', standIns) - standIns).find("user interface"), std::string::npos);
 
-    // The start-up logo holds the keys and hides the cursor while it plays: end it first.
-    auto* mission = dynamic_cast<CMissionController*>(GetGame()->GetMissionController());
-    ASSERT_NE(mission, nullptr);
-    mission->StopScene();
+    // The start-up logo holds the keys and hides the cursor while it plays: end it first, and
+    // put the main menu that follows it aside.
+    ASSERT_NO_FATAL_FAILURE(SetMenuAside());
     g_pConsole->Toggle(*GetUIManager());
     // The pointer at (400, 450) on the 800 x 600 back buffer.
     g_pRenderer->m_mouseEvents.Push(CMouseEvent{400, 450, MOUSEEVENT_MOVE});
-    g_shotPath = m_folder + "/console.tga";
+    RequestScreenshot(m_folder + "/console.tga");
     // "/set constrainmouse true" keeps the pointer inside the window until it is cleared.
     g_constrainMouse = true;
     ASSERT_TRUE(AppFrame());
@@ -259,7 +255,7 @@ TEST_F(StartupUITest, TheSkinsFontsDrawTheConsoleLegibly)
         shown.emplace_back(g_pConsole->GetLine(i));
     // The pointer well below the window.
     g_pRenderer->m_mouseEvents.Push(CMouseEvent{600, 450, MOUSEEVENT_MOVE});
-    g_shotPath = m_folder + "/console.tga";
+    RequestScreenshot(m_folder + "/console.tga");
     ASSERT_TRUE(AppFrame());
 
     // What the frame must show, laid out as the window and the console draw it.
@@ -313,7 +309,7 @@ TEST_F(StartupUITest, TheSampleLayoutShowsEveryControlInTheSkin)
     ASSERT_TRUE(ui.SetFocus(handle));
     for (const int32_t character : {'v', 'e', 'g', 'a'})
         g_pRenderer->m_keyQueue.Push(character);
-    g_shotPath = m_folder + "/layout.tga";
+    RequestScreenshot(m_folder + "/layout.tga");
     ASSERT_TRUE(AppFrame());
     EXPECT_EQ(box->GetText(), "VEGA");
     if (const char* keep = std::getenv("ORBITFALL_KEEP_SHOT"))
@@ -413,7 +409,7 @@ TEST_F(StartupUITest, ThePopupShowsTheTypedNameTheWrappedLinesAndTheAlertBox)
     ASSERT_TRUE(ui.SetFocus(nameBox->GetHandle()));
     for (const int32_t character : {'v', 'e', 'g', 'a'})
         g_pRenderer->m_keyQueue.Push(character);
-    g_shotPath = m_folder + "/typed.tga";
+    RequestScreenshot(m_folder + "/typed.tga");
     ASSERT_TRUE(AppFrame());
     ASSERT_EQ(nameBox->GetText(), "VEGA");
     // The hint of the focused edit box, centred in its tooltip (190 x 22 at 290, 160).
@@ -435,7 +431,7 @@ TEST_F(StartupUITest, ThePopupShowsTheTypedNameTheWrappedLinesAndTheAlertBox)
     for (int32_t frame = 0; frame < 14; ++frame)
         ASSERT_TRUE(AppFrame());
     ASSERT_TRUE(greeting->IsPageComplete());
-    g_shotPath = m_folder + "/popup.tga";
+    RequestScreenshot(m_folder + "/popup.tga");
     ASSERT_TRUE(AppFrame());
     if (const char* keep = std::getenv("ORBITFALL_KEEP_POPUP_SHOT"))
         std::filesystem::copy_file(m_folder + "/popup.tga", keep, std::filesystem::copy_options::overwrite_existing);

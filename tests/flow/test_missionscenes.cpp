@@ -6,6 +6,7 @@
 #include "animationmanager.h"
 #include "cinematicbuilder.h"
 #include "console.h"
+#include "flowfixture.h"
 #include "frontend.h"
 #include "game.h"
 #include "gametestdoubles.h"
@@ -39,22 +40,24 @@ public:
     bool m_held = false;
 };
 
-// The front end as built, remembering the music hold-off it is given.
-class CRecordingFrontEnd final : public CFrontEnd
-{
-public:
-    void SetMusicHoldOff(uint32_t realTime) override { m_holdOffs.push_back(realTime); }
-    std::vector<uint32_t> m_holdOffs;
-};
-
+// The front end with a recording main menu and no other screen: the scenes are played on their
+// own.
 class CSceneFlow final : public CStandInFlow
 {
 public:
-    std::unique_ptr<CGameFlow> CreateFrontEnd() override { return std::make_unique<CRecordingFrontEnd>(); }
+    std::unique_ptr<CGameFlow> CreateFrontEnd() override
+    {
+        return std::make_unique<CFrontEnd>([this](CFrontEnd& frontEnd, int32_t id) -> std::unique_ptr<CScreen> {
+            if (id != SCREEN_MAIN_MENU)
+                return nullptr;
+            return std::make_unique<CTestScreen>(frontEnd, id, m_screenLog);
+        });
+    }
     std::unique_ptr<CGameMissions> CreateMissionController() override
     {
         return std::make_unique<CMissionController>();
     }
+    std::vector<std::string> m_screenLog;
 };
 
 class MissionScenesTest : public ::testing::Test
@@ -136,7 +139,7 @@ protected:
         return raised - 1;
     }
     CCamera& Camera() { return *m_pGame->GetCamera(); }
-    CRecordingFrontEnd& FrontEnd() { return static_cast<CRecordingFrontEnd&>(*m_pGame->GetFrontEnd()); }
+    CFrontEnd& FrontEnd() { return static_cast<CFrontEnd&>(*m_pGame->GetFrontEnd()); }
 
     CTempFolder m_folder;
     std::string m_oldFolder;
@@ -155,6 +158,7 @@ protected:
 TEST_F(MissionScenesTest, TheLogoHoldsTheWorldUntilItsLastFrameAndThenGivesEverythingBack)
 {
     Camera().SetPosition(100.0f, 200.0f);
+    FrontEnd().SetMusicHoldOff(16000);
     m_renderer.m_keyQueue.Push(65);
     m_pMissions->PlayScene(kLogo, true, -1);
     EXPECT_TRUE(m_pMissions->IsScenePlaying());
@@ -185,8 +189,8 @@ TEST_F(MissionScenesTest, TheLogoHoldsTheWorldUntilItsLastFrameAndThenGivesEvery
     // Unbound but still loaded.
     EXPECT_EQ(m_sprites.GetLiveSpriteCount(), 0);
     EXPECT_NE(Scene(), nullptr);
-    // A natural end holds no music back.
-    EXPECT_TRUE(FrontEnd().m_holdOffs.empty());
+    // A natural end leaves the music's hold-off alone.
+    EXPECT_EQ(FrontEnd().GetMusicHoldOff(), 16000u);
 }
 
 TEST_F(MissionScenesTest, TheFrontEndRunsThePlayingSceneOnceAFrame)
@@ -224,6 +228,7 @@ TEST_F(MissionScenesTest, EnterEscapeSpaceAndTheMouseSkipAfterHalfASecond)
                            CCase{"the mouse", -1, true}})
     {
         m_pMissions->PlayScene(kLogo, true, -1);
+        FrontEnd().SetMusicHoldOff(m_clock.GetMilliseconds() + 16000);
         if (c.m_key != -1)
             m_input.m_keys[c.m_key] = true;
         m_pUI->m_held = c.m_mouse;
@@ -236,8 +241,7 @@ TEST_F(MissionScenesTest, EnterEscapeSpaceAndTheMouseSkipAfterHalfASecond)
         EXPECT_FALSE(m_pMissions->IsScenePlaying()) << c.m_what;
         EXPECT_TRUE(m_pMissions->GetMissionState().m_permissions.m_worldRunning) << c.m_what;
         // Music held back while the logo played starts at once.
-        EXPECT_EQ(FrontEnd().m_holdOffs, std::vector<uint32_t>{0}) << c.m_what;
-        FrontEnd().m_holdOffs.clear();
+        EXPECT_EQ(FrontEnd().GetMusicHoldOff(), 0u) << c.m_what;
         if (c.m_key != -1)
             m_input.m_keys[c.m_key] = false;
         m_pUI->m_held = false;
@@ -318,34 +322,87 @@ TEST_F(MissionScenesTest, TheOutroIsOffsetTenLayersOnceHoweverOftenItPlays)
     }
 }
 
-TEST_F(MissionScenesTest, AFileThatCannotLoadOrBindIsLoggedAndSkipped)
+TEST_F(MissionScenesTest, AFileThatCannotLoadOrBindPlaysNothingLeavesNothingBehindAndSaysWhy)
 {
-    // Neither holds the world or a blank screen until a key: each says why in the log and the
-    // game goes on as after the scene.
+    // Missing, not a cinematic, and one whose sheet is missing (it cannot be bound): none holds
+    // the world or a blank screen until a key, and each says why in the log.
+    enum Written
+    {
+        NOTHING,
+        TEXT,
+        UNBINDABLE,
+    };
+    struct CCase
+    {
+        const char* m_what;
+        Written m_written;
+        const char* m_logged;
+    };
     CConsole console;
+    CConsole* const previousConsole = g_pConsole;
     g_pConsole = &console;
     std::filesystem::remove("data/animations/logo/logo.cas");
-    m_pMissions->PlayScene(kLogo, true, -1);
-    EXPECT_FALSE(m_pMissions->IsScenePlaying());
-    EXPECT_TRUE(m_pMissions->GetMissionState().m_permissions.m_worldRunning);
-    EXPECT_TRUE(m_pMissions->GetMissionState().m_permissions.m_uiInput);
-    EXPECT_STREQ(console.GetLine(console.GetNumLines() - 1),
-                 "data\\animations\\logo\\logo.cas: missing; the cinematic is skipped");
+    for (const CCase& c :
+         {CCase{"missing", NOTHING, "data\\animations\\logo\\logo.cas: missing; the cinematic is skipped"},
+          CCase{"not a cinematic", TEXT,
+                "data\\animations\\logo\\logo.cas: cannot be read as a cinematic; the cinematic is skipped"},
+          CCase{"unbindable", UNBINDABLE,
+                "data\\animations\\logo\\logo.cas: its sprite \"data\\animations\\missing.spr\" "
+                "cannot be made; the cinematic is skipped"}})
+    {
+        if (c.m_written == TEXT)
+            std::ofstream("data/animations/logo/logo.cas") << "not a cinematic";
+        else if (c.m_written == UNBINDABLE)
+            WriteScene("data\\animations\\logo\\logo.cas", "data\\animations\\missing.spr");
+        Camera().SetPosition(70.0f, 80.0f);
+        const int32_t cursor = CursorCount();
+        m_pMissions->PlayScene(kLogo, true, -1);
+        EXPECT_FALSE(m_pMissions->IsScenePlaying()) << c.m_what;
+        EXPECT_EQ(m_pMissions->GetSceneFrame(), -1) << c.m_what;
+        EXPECT_TRUE(m_pMissions->GetMissionState().m_permissions.m_worldRunning) << c.m_what;
+        EXPECT_TRUE(m_pMissions->GetMissionState().m_permissions.m_uiInput) << c.m_what;
+        EXPECT_EQ(CursorCount(), cursor) << c.m_what;
+        EXPECT_STREQ(console.GetNumLines() > 0 ? console.GetLine(console.GetNumLines() - 1) : "", c.m_logged);
+        // The camera is where the scene found it, and stays there.
+        m_pMissions->UpdateScene();
+        EXPECT_FLOAT_EQ(Camera().GetView().x, 70.0f) << c.m_what;
+        EXPECT_FLOAT_EQ(Camera().GetView().y, 80.0f) << c.m_what;
+        EXPECT_EQ(m_sprites.GetLiveSpriteCount(), 0) << c.m_what;
+    }
+    g_pConsole = previousConsole;
+    // Another scene plays as usual afterwards.
+    m_pMissions->PlayScene(kBridge, false, -1);
+    EXPECT_TRUE(m_pMissions->IsScenePlaying());
+}
 
-    std::ofstream("data/animations/logo/logo.cas") << "not a cinematic";
+TEST_F(MissionScenesTest, TheLogoHoldsTheMainMenuBackAndNoOtherSceneDoes)
+{
+    const auto menuShown = [this] {
+        for (const std::string& entry : m_flow.m_screenLog)
+            if (entry == "activate 2000")
+                return true;
+        return false;
+    };
     m_pMissions->PlayScene(kLogo, true, -1);
+    for (int32_t frame = 0; frame < 4; ++frame)
+    {
+        FrontEnd().UpdateFlow();
+        EXPECT_FALSE(menuShown()) << frame;
+    }
+    // The logo's last frame: it ends, and the menu shows in the same frame.
+    FrontEnd().UpdateFlow();
     EXPECT_FALSE(m_pMissions->IsScenePlaying());
-    EXPECT_STREQ(console.GetLine(console.GetNumLines() - 1),
-                 "data\\animations\\logo\\logo.cas: cannot be read as a cinematic; the cinematic is skipped");
+    EXPECT_TRUE(menuShown());
+    EXPECT_EQ(FrontEnd().GetCurrentScreenIndex(), ScreenIndex(SCREEN_MAIN_MENU));
 
-    // Its sheet is missing.
-    WriteScene("data\\animations\\logo\\logo.cas", "data\\animations\\missing.spr");
-    m_pMissions->PlayScene(kLogo, true, -1);
-    EXPECT_FALSE(m_pMissions->IsScenePlaying());
-    EXPECT_TRUE(m_pMissions->GetMissionState().m_permissions.m_worldRunning);
-    EXPECT_TRUE(m_pMissions->GetMissionState().m_permissions.m_uiInput);
-    EXPECT_STREQ(console.GetLine(console.GetNumLines() - 1),
-                 "data\\animations\\logo\\logo.cas: its sprite \"data\\animations\\missing.spr\" cannot be made; "
-                 "the cinematic is skipped");
-    g_pConsole = nullptr;
+    // Another blocking scene at the first frame holds nothing back.
+    DestroyGame();
+    m_flow.m_screenLog.clear();
+    m_pGame = CreateGame();
+    m_pGame->InitGame(nullptr);
+    m_pMissions = FindMissionController();
+    m_pMissions->PlayScene(kOutro, true, -1);
+    ASSERT_TRUE(m_pMissions->IsBlockingScene());
+    FrontEnd().UpdateFlow();
+    EXPECT_TRUE(menuShown());
 }

@@ -1,143 +1,51 @@
-// The program's quick start with the real services headless: once the start-up scene is over,
-// level 1 runs with the standard ship in an empty stretch of its field, and keys pushed into the game
-// window fly it: the arrows turn and thrust it, shift's tractor beam takes a gem into its hold and
-// space fires the guns until a rock ahead breaks. Screenshots show the ship's blue hull at the
-// screen's centre, the gem ahead of it until the beam has taken it in, and the rock until the
-// shots have broken it into fragments; with the real audio engine, a double tap of thrust is
-// heard as the boost.
-#include <SDL.h>
-#include <gtest/gtest.h>
-
+// The program's quick action with the real services headless: from the main menu, quick action
+// starts level 1 with the home station in an empty stretch of its field and the standard ship
+// warping in off the mouth of its first port, and the default key map's keys pushed into the game
+// window fly it: the arrows turn and thrust it, E's tractor beam takes a gem into its hold, Q fires
+// the guns until a rock ahead breaks, and R calls the station, whose port takes the ship in.
+// Screenshots show the ship's blue hull at the screen's centre, the gem ahead of it until the beam
+// has taken it in, the rock until the shots have broken it into fragments, and the station's port
+// lights; with the real audio engine, a double tap of thrust is heard as the boost.
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "appfixture.h"
-#include "application.h"
 #include "asteroid.h"
 #include "asteroiddef.h"
 #include "asteroidfixture.h"
 #include "blocktext.h"
 #include "blocktree.h"
-#include "capturedaudio.h"
 #include "coreaudio.h"
 #include "enemydrone.h"
 #include "enemyfighter.h"
 #include "game.h"
 #include "gamecontext.h"
-#include "missioncontroller.h"
-#include "objectmanager.h"
-#include "playership.h"
-#include "playservices.h"
-#include "renderer.h"
+#include "playfixture.h"
 #include "shiploadout.h"
 #include "sounddevice.h"
 #include "station.h"
 #include "stationai.h"
-#include "tgaloader.h"
-#include "window.h"
 
 namespace
 {
-std::string g_shotPath;
+using QuickStartTest = CPlayTest;
 
-void TakeScreenshot(int32_t, float)
+// The asteroids within a distance of a point.
+std::vector<CAsteroid*> AsteroidsNear(const CVector2& at, float distance)
 {
-    if (!g_shotPath.empty() && g_pRenderer != nullptr)
+    std::vector<CAsteroid*> found;
+    CObjectManager* objects = GetGame()->GetObjectManager();
+    bool wrapped = false;
+    for (CGameObject* object = objects->GetFirstObject(nullptr); object != nullptr && !wrapped;
+         object = objects->GetNextObject(wrapped))
     {
-        g_pRenderer->SaveScreenshot(g_shotPath.c_str());
-        g_shotPath.clear();
+        auto* asteroid = dynamic_cast<CAsteroid*>(object);
+        if (asteroid != nullptr && (asteroid->GetPosition() - at).Length() < distance)
+            found.push_back(asteroid);
     }
+    return found;
 }
-
-class QuickStartTest : public CShellTest
-{
-  protected:
-    void SetUp() override
-    {
-        CShellTest::SetUp();
-        SetServiceFactory(&m_factory);
-    }
-    void TearDown() override
-    {
-        g_shotPath.clear();
-        SetServiceFactory(nullptr);
-        CShellTest::TearDown();
-    }
-
-    static void Frames(int32_t count)
-    {
-        for (int32_t i = 0; i < count; ++i)
-        {
-            bool quit = false;
-            while (PumpWindowEvent(quit))
-            {
-            }
-            ASSERT_TRUE(AppFrame());
-        }
-    }
-    // Frames until the test holds, at most the limit; how many ran.
-    template <class Test> static int32_t FramesUntil(Test test, int32_t limit)
-    {
-        int32_t frames = 0;
-        while (!test() && frames < limit)
-        {
-            Frames(1);
-            ++frames;
-        }
-        return frames;
-    }
-    static void PushKey(SDL_Scancode code, bool down)
-    {
-        SDL_Event e{};
-        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-        e.key.windowID = g_pRenderer->GetWindowHandle()->GetId();
-        e.key.keysym.scancode = code;
-        ASSERT_EQ(SDL_PushEvent(&e), 1);
-    }
-    // The next frame's picture, read back; empty when it could not be taken.
-    std::unique_ptr<uint32_t[]> Shot(const std::string& name, int32_t& width, int32_t& height)
-    {
-        g_shotPath = m_folder + "/" + name;
-        Frames(1);
-        std::unique_ptr<uint32_t[]> pixels;
-        if (!LoadTGA((m_folder + "/" + name).c_str(), width, height, pixels))
-            return nullptr;
-        return pixels;
-    }
-    static CPlayerShip* Ship() { return dynamic_cast<CPlayerShip*>(FindGameObject(*GetGame()->GetPlayerShipId())); }
-
-    // Starts the program and skips the start-up scene: level 1 is in play.
-    static void StartPlaying()
-    {
-        ASSERT_TRUE(AppStartup()) << (g_startupErrorText != nullptr ? g_startupErrorText : "");
-        auto* mission = dynamic_cast<CMissionController*>(GetGame()->GetMissionController());
-        ASSERT_NE(mission, nullptr);
-        mission->StopScene();
-        Frames(2);
-        ASSERT_EQ(GetGame()->GetGameFlowMode(), 0);
-    }
-    // The asteroids within a distance of a point.
-    static std::vector<CAsteroid*> AsteroidsNear(const CVector2& at, float distance)
-    {
-        std::vector<CAsteroid*> found;
-        CObjectManager* objects = GetGame()->GetObjectManager();
-        bool wrapped = false;
-        for (CGameObject* object = objects->GetFirstObject(nullptr); object != nullptr && !wrapped;
-             object = objects->GetNextObject(wrapped))
-        {
-            auto* asteroid = dynamic_cast<CAsteroid*>(object);
-            if (asteroid != nullptr && (asteroid->GetPosition() - at).Length() < distance)
-                found.push_back(asteroid);
-        }
-        return found;
-    }
-
-    CPlayServiceFactory m_factory{TakeScreenshot, 20};
-};
 
 // Bright, clearly blue pixels (the hull's sky and ice blues) in a box around a point.
 int32_t CountBlue(const uint32_t* pixels, int32_t width, int32_t height, int32_t cx, int32_t cy, int32_t half)
@@ -220,7 +128,7 @@ TEST_F(QuickStartTest, AKeyRunFliesTheShipAndTractorsAGemIn)
     PushKey(SDL_SCANCODE_UP, false);
     Frames(40);
 
-    // A gem just ahead of the ship: shift holds the tractor beam on until it is in the hold.
+    // A gem just ahead of the ship: E holds the tractor beam on until it is in the hold.
     if (GetAsteroidDefs().GetNumVariants(ASTEROID_NORMAL_GEM) == 0)
     {
         // A level without gems yet: the test gives it one kind of gem.
@@ -242,9 +150,9 @@ TEST_F(QuickStartTest, AKeyRunFliesTheShipAndTractorsAGemIn)
     ASSERT_NE(before, nullptr);
     const int32_t litBefore = CountLit(before.get(), width, height, gemOnScreen.first, gemOnScreen.second, 10);
     EXPECT_GT(litBefore, 30);
-    PushKey(SDL_SCANCODE_LSHIFT, true);
+    PushKey(SDL_SCANCODE_E, true);
     const int32_t frames = FramesUntil([&] { return hold.m_itemCount != 0; }, 150);
-    PushKey(SDL_SCANCODE_LSHIFT, false);
+    PushKey(SDL_SCANCODE_E, false);
     Frames(1);
     EXPECT_EQ(hold.m_gems[0], 1) << "after " << frames << " frames";
     EXPECT_EQ(hold.m_itemCount, 1);
@@ -257,9 +165,9 @@ TEST_F(QuickStartTest, AKeyRunFliesTheShipAndTractorsAGemIn)
     AppShutdown();
 }
 
-// Until the zones place their own, level 1 has aliens to fight around the station: fighters that
+// Until the zones place their own, quick action has aliens to fight around the station: fighters that
 // have read their file and drones of two kinds, all inside the world.
-TEST_F(QuickStartTest, LevelOneHasFightersAndDronesToFight)
+TEST_F(QuickStartTest, QuickActionHasFightersAndDronesToFight)
 {
     ASSERT_NO_FATAL_FAILURE(StartPlaying());
     CObjectManager* objects = GetGame()->GetObjectManager();
@@ -293,7 +201,7 @@ TEST_F(QuickStartTest, LevelOneHasFightersAndDronesToFight)
     AppShutdown();
 }
 
-TEST_F(QuickStartTest, SpaceFiresTheGunsUntilARockAheadBreaks)
+TEST_F(QuickStartTest, QFiresTheGunsUntilARockAheadBreaks)
 {
     ASSERT_NO_FATAL_FAILURE(StartPlaying());
     CPlayerShip* ship = Ship();
@@ -332,17 +240,17 @@ TEST_F(QuickStartTest, SpaceFiresTheGunsUntilARockAheadBreaks)
     const int32_t litBefore = CountLit(before.get(), width, height, rx, ry, core);
     EXPECT_GT(litBefore, core * core) << "the rock is drawn where it lies";
 
-    // Space held: the pulse cannon fires until the rock is hit often enough to break.
+    // Q held: the pulse cannon fires until the rock is hit often enough to break.
     std::vector<ObjectId> nearBefore;
     for (const CAsteroid* asteroid : AsteroidsNear(ahead, radius * 8.0f))
         nearBefore.push_back(asteroid->GetId());
     const auto isNew = [&nearBefore](const CAsteroid* asteroid) {
         return std::find(nearBefore.begin(), nearBefore.end(), asteroid->GetId()) == nearBefore.end();
     };
-    PushKey(SDL_SCANCODE_SPACE, true);
+    PushKey(SDL_SCANCODE_Q, true);
     CGameObject* found = nullptr;
     const int32_t frames = FramesUntil([&] { return !GetGame()->GetObjectManager()->FindObject(rockId, found); }, 300);
-    PushKey(SDL_SCANCODE_SPACE, false);
+    PushKey(SDL_SCANCODE_Q, false);
     Frames(1);
     EXPECT_FALSE(GetGame()->GetObjectManager()->FindObject(rockId, found)) << "after " << frames << " frames";
 
@@ -478,33 +386,7 @@ TEST_F(QuickStartTest, RCallsTheStationAndFlyingIntoItsPortDocksTheShip)
 namespace
 {
 // The quick start with the real audio engine on SDL's disk driver, which writes what it played.
-class QuickStartSoundTest : public QuickStartTest
-{
-  protected:
-    void SetUp() override
-    {
-        QuickStartTest::SetUp();
-        m_pCapture = std::make_unique<CDiskAudioCapture>(m_folder + "/played.raw");
-        SetServiceFactory(&m_soundFactory);
-    }
-    void TearDown() override
-    {
-        QuickStartTest::TearDown();
-        m_pCapture.reset();
-    }
-    // The output plays in real time, so each frame lasts as long as a frame of play.
-    static void RealFrames(int32_t count)
-    {
-        for (int32_t i = 0; i < count; ++i)
-        {
-            Frames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(40));
-        }
-    }
-
-    CPlayServiceFactory m_soundFactory{nullptr, 0, true};
-    std::unique_ptr<CDiskAudioCapture> m_pCapture;
-};
+using QuickStartSoundTest = CPlaySoundTest;
 } // namespace
 
 TEST_F(QuickStartSoundTest, ADoubleTapOfThrustIsHeardAsTheBoost)

@@ -17,6 +17,7 @@
 #include "camera.h"
 #include "configfile.h"
 #include "effectsengine.h"
+#include "effectsinterface.h"
 #include "game.h"
 #include "objectfactory.h"
 #include "objectkinds.h"
@@ -168,6 +169,8 @@ TEST_F(AsteroidFieldHeadlessTest, TheFirstLevelShowsItsFieldAndBrokenRocksLeaveG
     ASSERT_NE(game, nullptr);
     SeedRandom(5);
     ASSERT_TRUE(game->StartLevel());
+    // Play enters the level's node with its field, as the game flow does.
+    GetEffectsInterface().PopulateAsteroidField();
 
     // The start node's field: rocks laid out in the spawn sites, the first one in the middle.
     const auto isRock = [](int32_t kind) { return IsRockKind(kind); };

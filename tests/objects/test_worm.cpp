@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "../ship/stationfixture.h"
+#include "stationfixture.h"
 #include "asteroid.h"
 #include "eventlog.h"
 #include "platformdoubles.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "../objects/effectfixture.h"
+#include "effectfixture.h"
 #include "asteroid.h"
 #include "asteroiddef.h"
 #include "asteroidfixture.h"

@@ -664,7 +664,8 @@ TEST_F(PlayerShipTest, CallingTheStationSummonsItOrAsksForANewOne)
         {"no station, none warping out", false, 0, 0, false, false, false, false, 0, 0},
         {"final boss node", true, 0, 4, true, false, false, false, 0, 0},
         {"another zone's boss node", true, 0, 3, true, false, false, false, 1, 0},
-        {"quick game", true, 0, 0, false, true, false, false, 0, 0},
+        {"quick game with its station", true, 0, 0, false, true, false, false, 1, 0},
+        {"quick game, station warped out", false, 2, 0, false, true, false, false, 0, 0},
         {"survival game", false, 2, 0, false, false, true, false, 0, 0},
         {"locked by the tutorial", true, 0, 0, false, false, false, true, 0, 0},
     };

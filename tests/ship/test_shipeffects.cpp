@@ -3,7 +3,7 @@
 // streams out against it, whichever way the ship faces.
 #include <string>
 
-#include "../objects/effectfixture.h"
+#include "effectfixture.h"
 #include "effectmanager.h"
 #include "emitter.h"
 #include "particle.h"

@@ -1,7 +1,7 @@
 // The ship's engine effects with the real effect manager: the main effect and the flickering
 // flame while thrusting, the reverse jets of each hull, the escape pod's own effect, and one boost
 // sound per boost.
-#include "../objects/effectfixture.h"
+#include "effectfixture.h"
 #include "componentdefs.h"
 #include "shipconfig.h"
 #include "shipengines.h"

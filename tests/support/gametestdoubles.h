@@ -321,7 +321,7 @@ public:
             return ++m_owner.m_lastBlip;
         }
         void UpdateRadarBlip(int32_t blip, CGameObject&) override { m_owner.m_updatedBlips.push_back(blip); }
-        void RemoveRadarBlip(int32_t blip) override { m_owner.m_removedBlips.push_back(blip); }
+        void RemoveRadarBlip(int32_t blip, CGameObject&) override { m_owner.m_removedBlips.push_back(blip); }
         // The component library.
         void LoadComponents(const char* file) override { m_owner.Log(std::string("components ") + file); }
         void LoadShipConfigs(const char* file) override { m_owner.Log(std::string("ships ") + file); }
@@ -546,6 +546,9 @@ public:
     }
     bool IsAnyPlaying() override { return m_playing; }
     const char16_t* GetPilotName() override { return m_pilotName.c_str(); }
+    // The name a new game gives the pilot.
+    void SetPilotName(const char* name) override { m_namedPilot = name; }
+    std::string m_namedPilot;
 
 private:
     const bool& m_playing;

@@ -1,11 +1,12 @@
 #pragma once
 // The services as the program wires them (the real renderer, input, user interface, sprite
-// manager, effects, game flow with its quick start into level 1, ship services and the world),
-// for the headless runs of a level: a callback in a sprite layer lets a run take a picture
-// mid-frame, and a run that listens gets the real audio engine too.
+// manager, conversations, effects, game flow, ship services and the world), for the headless
+// runs of a level: a callback in a sprite layer lets a run take a picture mid-frame, and a run
+// that listens gets the real audio engine too.
 #include <memory>
 
 #include "audioservice.h"
+#include "conversationmanager.h"
 #include "effectsengine.h"
 #include "enemykinds.h"
 #include "flowengine.h"
@@ -44,8 +45,12 @@ class CPlayServiceFactory final : public CStandInServiceFactory
             sprites->SetLayerCallback(m_callback, 0, m_layer);
         return sprites;
     }
+    std::unique_ptr<CShellConversations> CreateConversations() override
+    {
+        return std::make_unique<CConversationManager>();
+    }
     std::unique_ptr<CEffectsInterface> CreateEffects() override { return std::make_unique<CEffectsEngine>(); }
-    std::unique_ptr<CFlowInterface> CreateFlow() override { return std::make_unique<CFlowEngine>(true); }
+    std::unique_ptr<CFlowInterface> CreateFlow() override { return std::make_unique<CFlowEngine>(); }
     std::unique_ptr<CShipInterface> CreateShip() override { return std::make_unique<CShipServices>(); }
     std::unique_ptr<CWorldInterface> CreateWorld() override { return std::make_unique<CWorldEngine>(); }
 

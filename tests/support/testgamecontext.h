@@ -126,7 +126,7 @@ private:
         explicit CRadar(CTestGameContext& owner) : m_owner(owner) {}
         int32_t AddRadarBlip(CGameObject&) override { return ++m_owner.m_lastBlip; }
         void UpdateRadarBlip(int32_t blip, CGameObject&) override { m_owner.m_updatedBlips.push_back(blip); }
-        void RemoveRadarBlip(int32_t blip) override { m_owner.m_removedBlips.push_back(blip); }
+        void RemoveRadarBlip(int32_t blip, CGameObject&) override { m_owner.m_removedBlips.push_back(blip); }
 
     private:
         CTestGameContext& m_owner;

@@ -1,6 +1,6 @@
 // The program runs its own world: the zones file read at start-up, the world no longer one of the
 // services standing in, and a zones file it cannot use ends the run naming the file and the key.
-#include "../app/programfixture.h"
+#include "programfixture.h"
 
 #include "dataerror.h"
 

@@ -3,8 +3,10 @@
 #include "asteroiddrawings.h"
 #include "constructdrawings.h"
 #include "enemydrawings.h"
+#include "huddrawings.h"
 
 #include "paints.h"
+#include "scenedrawings.h"
 #include "shipdrawings.h"
 #include "stationdrawings.h"
 #include "textrenderer.h"
@@ -497,6 +499,8 @@ const std::vector<CDrawing> s_drawings = {
     {"LogoTitle", 320, 64, DrawLogoTitle},
     {"LogoMoon", 32, 32, DrawLogoMoon},
     {"LogoGlow", 128, 128, DrawLogoGlow},
+    // The cinematics' soft light behind their stations, blasts and screens.
+    {"SceneHaze", 128, 128, DrawLogoGlow},
     {"LogoSpark0", 32, 32, [](CCanvas& canvas) { return DrawLogoSpark(canvas, 5.0f); }},
     {"LogoSpark1", 32, 32, [](CCanvas& canvas) { return DrawLogoSpark(canvas, 9.0f); }},
     {"LogoSpark2", 32, 32, [](CCanvas& canvas) { return DrawLogoSpark(canvas, 15.0f); }},
@@ -517,6 +521,8 @@ const std::vector<CDrawing>& GetDrawings()
         std::vector<CDrawing> list = s_drawings;
         AppendAsteroidDrawings(list);
         AppendShipDrawings(list);
+        AppendHudDrawings(list);
+        AppendSceneDrawings(list);
         AppendTurretDrawings(list);
         AppendStationDrawings(list);
         AppendConstructDrawings(list);

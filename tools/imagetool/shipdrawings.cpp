@@ -91,6 +91,8 @@ const std::vector<CDrawing> s_shipDrawings = {
     {"ShipHull0", 16, 16, DrawHull0},        {"ShipHull1", 32, 32, DrawHull1}, {"ShipHull2", 40, 40, DrawHull2},
     {"ShipHull3", 56, 56, DrawHull3},        {"ShipHull4", 64, 64, DrawHull4},
     {"EngineFlame", 16, 8, DrawEngineFlame},
+    // The cinematics show the standard ship and the escape pod close up.
+    {"SceneShip", 96, 96, DrawHull1},        {"ScenePod", 48, 48, DrawHull0},
 };
 } // namespace
 

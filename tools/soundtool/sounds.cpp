@@ -1,5 +1,7 @@
 #include "sounds.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "soundfiles.h"
@@ -223,6 +225,133 @@ bool MakeWelcomeSpeech(std::vector<uint8_t>& file)
     }
     return EncodeOgg(ToFrames(track), 1, kRate, 0.0f, file);
 }
+// The other tracks of the play lists share one form: four bars of four beats over a chord
+// progression, a bass on every beat, an arpeggio that wanders between the speakers and, when the
+// style has them, ticking hats on the off-beats. Each style picks its tempo, its chords and its
+// voices, so every track sounds like itself while all of them loop cleanly.
+struct CLoopStyle
+{
+    float m_beatsPerMinute;
+    float m_roots[4];     // the bass note of each bar
+    float m_chords[4][3]; // the arpeggio's notes of each bar
+    Waveform m_bass;
+    Waveform m_arpeggio;
+    int m_stepsPerBeat;   // arpeggio notes per beat
+    float m_arpeggioLevel;
+    bool m_hats;
+    float m_pad;          // level of a sustained chord under everything, 0 for none
+};
+
+bool MakeLoop(const CLoopStyle& style, std::vector<uint8_t>& file)
+{
+    constexpr int32_t kRate = 22050;
+    const float beat = 60.0f / style.m_beatsPerMinute;
+    const float seconds = 16.0f * beat;
+    CTrack left(kRate, seconds);
+    CTrack right(kRate, seconds);
+    for (int bar = 0; bar < 4; ++bar)
+    {
+        if (style.m_pad > 0.0f)
+        {
+            for (int note = 0; note < 3; ++note)
+            {
+                const float hz = style.m_chords[bar][note];
+                const float at = static_cast<float>(bar) * 4.0f * beat;
+                const CEnvelope swell{beat, beat};
+                left.AddTone(at, 4.0f * beat, hz, hz, Waveform::Sine, style.m_pad, swell);
+                right.AddTone(at, 4.0f * beat, hz * 1.003f, hz * 1.003f, Waveform::Sine, style.m_pad, swell);
+            }
+        }
+        for (int step = 0; step < 4; ++step)
+        {
+            const float at = (static_cast<float>(bar) * 4.0f + static_cast<float>(step)) * beat;
+            const float root = style.m_roots[bar];
+            const CEnvelope pluck{0.01f, beat * 0.5f};
+            left.AddTone(at, beat * 0.9f, root, root, style.m_bass, 0.3f, pluck);
+            right.AddTone(at, beat * 0.9f, root, root, style.m_bass, 0.3f, pluck);
+            for (int sub = 0; sub < style.m_stepsPerBeat; ++sub)
+            {
+                const float length = beat / static_cast<float>(style.m_stepsPerBeat);
+                const float noteAt = at + static_cast<float>(sub) * length;
+                const int index = step * style.m_stepsPerBeat + sub;
+                const float hz = style.m_chords[bar][index % 3] * 2.0f;
+                const float side = static_cast<float>(index) / static_cast<float>(4 * style.m_stepsPerBeat - 1);
+                const CEnvelope note{0.005f, length * 0.4f};
+                left.AddTone(noteAt, length * 0.9f, hz, hz, style.m_arpeggio, style.m_arpeggioLevel * (1.0f - side), note);
+                right.AddTone(noteAt, length * 0.9f, hz, hz, style.m_arpeggio, style.m_arpeggioLevel * side, note);
+            }
+            if (style.m_hats)
+            {
+                const uint32_t seed = static_cast<uint32_t>(bar * 4 + step + 1);
+                left.AddNoise(at + beat * 0.5f, 0.05f, 0.12f, 0.1f, CEnvelope{0.001f, 0.04f}, seed);
+                right.AddNoise(at + beat * 0.5f, 0.05f, 0.12f, 0.1f, CEnvelope{0.001f, 0.04f}, seed + 100);
+            }
+        }
+    }
+    return EncodeOgg(ToFrames(left, right), 2, kRate, 0.0f, file);
+}
+
+// D minor to B flat, F and C, at a relaxed 100 beats: square arpeggio over a soft pad.
+bool MakeGame2(std::vector<uint8_t>& file)
+{
+    return MakeLoop({100.0f, {73.42f, 58.27f, 87.31f, 65.41f},
+                     {{146.83f, 174.61f, 220.0f}, {116.54f, 146.83f, 174.61f}, {174.61f, 220.0f, 261.63f},
+                      {130.81f, 164.81f, 196.0f}},
+                     Waveform::Triangle, Waveform::Square, 2, 0.06f, false, 0.05f},
+                    file);
+}
+
+// E minor, C, G and D at a driving 132 beats: fast triangle arpeggio, hats.
+bool MakeGame3(std::vector<uint8_t>& file)
+{
+    return MakeLoop({132.0f, {82.41f, 65.41f, 98.0f, 73.42f},
+                     {{164.81f, 196.0f, 246.94f}, {130.81f, 164.81f, 196.0f}, {196.0f, 246.94f, 293.66f},
+                      {146.83f, 185.0f, 220.0f}},
+                     Waveform::Saw, Waveform::Triangle, 4, 0.09f, true, 0.0f},
+                    file);
+}
+
+// C minor to A flat, E flat and G at a slow 90 beats: a dark pad with a sparse sine arpeggio.
+bool MakeGame4(std::vector<uint8_t>& file)
+{
+    return MakeLoop({90.0f, {65.41f, 51.91f, 77.78f, 98.0f},
+                     {{130.81f, 155.56f, 196.0f}, {103.83f, 130.81f, 155.56f}, {155.56f, 196.0f, 233.08f},
+                      {98.0f, 123.47f, 146.83f}},
+                     Waveform::Sine, Waveform::Sine, 1, 0.1f, false, 0.07f},
+                    file);
+}
+
+// G, F, C and G at a bright 140 beats: square arpeggio in triplets of notes, hats.
+bool MakeGame5(std::vector<uint8_t>& file)
+{
+    return MakeLoop({140.0f, {98.0f, 87.31f, 65.41f, 98.0f},
+                     {{196.0f, 246.94f, 293.66f}, {174.61f, 220.0f, 261.63f}, {130.81f, 164.81f, 196.0f},
+                      {196.0f, 246.94f, 293.66f}},
+                     Waveform::Triangle, Waveform::Square, 3, 0.06f, true, 0.0f},
+                    file);
+}
+
+// The front end's calm theme: C, A minor, F and G at 80 beats, a warm pad and a gentle
+// sine arpeggio.
+bool MakeCredits(std::vector<uint8_t>& file)
+{
+    return MakeLoop({80.0f, {65.41f, 55.0f, 87.31f, 98.0f},
+                     {{261.63f, 329.63f, 392.0f}, {220.0f, 261.63f, 329.63f}, {174.61f, 220.0f, 261.63f},
+                      {196.0f, 246.94f, 293.66f}},
+                     Waveform::Sine, Waveform::Sine, 2, 0.08f, false, 0.06f},
+                    file);
+}
+
+// A boss node: a low riff between A and its tritone at 150 beats, harsh saw arpeggio, hats.
+bool MakeBoss(std::vector<uint8_t>& file)
+{
+    return MakeLoop({150.0f, {55.0f, 77.78f, 55.0f, 73.42f},
+                     {{110.0f, 130.81f, 155.56f}, {155.56f, 185.0f, 220.0f}, {110.0f, 130.81f, 164.81f},
+                      {146.83f, 174.61f, 207.65f}},
+                     Waveform::Saw, Waveform::Saw, 4, 0.05f, true, 0.0f},
+                    file);
+}
+
 // The effects' sounds. A small explosion: a dull noise burst over a falling thump.
 bool MakeExplosion(std::vector<uint8_t>& file)
 {
@@ -270,6 +399,30 @@ bool MakeHeal(std::vector<uint8_t>& file)
     for (int i = 0; i < 3; ++i)
         track.AddTone(static_cast<float>(i) * 0.12f, 0.3f, notes[i], notes[i], Waveform::Sine, 0.25f,
                       CEnvelope{0.01f, 0.2f});
+    return Wave(track, file);
+}
+
+// The cinematics' opening and closing swell: a slow major chord rising out of silence and
+// dying away, with a soft airy hiss under it.
+bool MakeSceneSwell(std::vector<uint8_t>& file)
+{
+    CTrack track(kEffectRate, 3.5f);
+    const CEnvelope slow{1.2f, 1.4f};
+    for (float note : {220.0f, 277.2f, 329.6f, 440.0f})
+        track.AddTone(0.0f, 3.5f, note, note * 1.003f, Waveform::Sine, 0.13f, slow);
+    track.AddNoise(0.0f, 3.5f, 0.03f, 0.85f, slow, 51);
+    return Wave(track, file);
+}
+
+// The endings' lament: three falling minor notes over a low hum.
+bool MakeSceneLament(std::vector<uint8_t>& file)
+{
+    CTrack track(kEffectRate, 3.0f);
+    const float notes[] = {392.0f, 349.2f, 311.1f};
+    for (int i = 0; i < 3; ++i)
+        track.AddTone(static_cast<float>(i) * 0.7f, 1.1f, notes[i], notes[i] * 0.98f, Waveform::Triangle, 0.2f,
+                      CEnvelope{0.08f, 0.6f});
+    track.AddTone(0.0f, 3.0f, 98.0f, 92.0f, Waveform::Sine, 0.25f, CEnvelope{0.4f, 1.2f});
     return Wave(track, file);
 }
 
@@ -360,12 +513,20 @@ const std::vector<CSoundDesign>& GetSoundDesigns()
         {"uiNavigate", MakeUINavigate},
         {"uiAlert", MakeUIAlert},
         {"game1", MakeGame1},
+        {"game2", MakeGame2},
+        {"game3", MakeGame3},
+        {"game4", MakeGame4},
+        {"game5", MakeGame5},
+        {"credits", MakeCredits},
+        {"boss", MakeBoss},
         {"welcome", MakeWelcomeSpeech},
         {"explosion", MakeExplosion},
         {"bigExplosion", MakeBigExplosion},
         {"sparks", MakeSparks},
         {"warp", MakeWarp},
         {"heal", MakeHeal},
+        {"sceneSwell", MakeSceneSwell},
+        {"sceneLament", MakeSceneLament},
         {"stationAmbient", MakeStationAmbient},
         {"stationTunnel", MakeStationTunnel},
         {"portDoor", MakePortDoor},
@@ -375,6 +536,89 @@ const std::vector<CSoundDesign>& GetSoundDesigns()
         {"megabombBlast", MakeMegabombBlast},
     };
     return kDesigns;
+}
+
+namespace
+{
+// The four voices of the chats: the pilot, the station's commander, the engineer and the alien
+// envoy, told apart by pitch, by the colour of their vowels and, for the envoy, a warble.
+struct CVoice
+{
+    const char* m_name;
+    float m_pitch;
+    float m_formantScale;
+    float m_warble;
+};
+const CVoice kVoices[] = {
+    {"pilot", 160.0f, 1.0f, 0.0f},
+    {"commander", 112.0f, 0.88f, 0.0f},
+    {"engineer", 205.0f, 1.12f, 0.0f},
+    {"alien", 290.0f, 1.4f, 0.35f},
+};
+// Formant pairs of five vowels.
+const float kVowels[][2] = {{730.0f, 1090.0f}, {530.0f, 1840.0f}, {270.0f, 2290.0f}, {570.0f, 840.0f},
+                            {300.0f, 870.0f}};
+
+// A small generator of its own, so each line's syllables follow from its seed alone.
+uint32_t NextSeed(uint32_t& state)
+{
+    state = state * 1664525u + 1013904223u;
+    return state >> 8;
+}
+float Between(uint32_t& state, float low, float high)
+{
+    return low + (high - low) * static_cast<float>(NextSeed(state) % 1000u) / 999.0f;
+}
+} // namespace
+
+bool MakeSpokenLine(const char* name, std::vector<uint8_t>& file)
+{
+    // "line_<voice>_<syllables>_<seed>"
+    char voiceName[32] = {};
+    int syllables = 0;
+    unsigned seed = 0;
+    if (name == nullptr || std::sscanf(name, "line_%31[a-z]_%d_%u", voiceName, &syllables, &seed) != 3 ||
+        syllables < 1 || syllables > 64)
+        return false;
+    const CVoice* voice = nullptr;
+    for (const CVoice& candidate : kVoices)
+        if (std::strcmp(candidate.m_name, voiceName) == 0)
+            voice = &candidate;
+    if (voice == nullptr)
+        return false;
+    constexpr int32_t kRate = 22050;
+    uint32_t state = seed * 2654435761u + 1u;
+    // Lay the syllables out first, with a short pause between words, to know the length.
+    struct CSyllable
+    {
+        float m_start, m_length, m_pitchFrom, m_pitchTo, m_f1, m_f2;
+    };
+    std::vector<CSyllable> line;
+    float at = 0.06f;
+    for (int i = 0; i < syllables; ++i)
+    {
+        const float* vowel = kVowels[NextSeed(state) % 5u];
+        const float length = Between(state, 0.12f, 0.22f);
+        // The line's pitch drifts down towards its end, as a sentence does.
+        const float fall = 1.0f - 0.15f * static_cast<float>(i) / static_cast<float>(syllables);
+        const float pitch = voice->m_pitch * fall * Between(state, 0.92f, 1.1f);
+        const float glide = voice->m_warble > 0.0f ? Between(state, 1.0f - voice->m_warble, 1.0f + voice->m_warble)
+                                                   : Between(state, 0.95f, 1.03f);
+        line.push_back({at, length, pitch, pitch * glide, vowel[0] * voice->m_formantScale,
+                        vowel[1] * voice->m_formantScale});
+        at += length + (NextSeed(state) % 3u == 0u ? 0.09f : 0.02f);
+    }
+    CTrack track(kRate, at + 0.12f);
+    for (size_t i = 0; i < line.size(); ++i)
+    {
+        const CSyllable& syllable = line[i];
+        track.AddVowel(syllable.m_start, syllable.m_length, syllable.m_pitchFrom, syllable.m_pitchTo, syllable.m_f1,
+                       syllable.m_f2, 0.35f, CEnvelope{0.025f, 0.05f});
+        // A breath of consonant before the syllable.
+        track.AddNoise(std::max(0.0f, syllable.m_start - 0.03f), 0.035f, 0.08f, 0.2f, CEnvelope{0.005f, 0.01f},
+                       static_cast<uint32_t>(seed * 64u + i));
+    }
+    return EncodeOgg(ToFrames(track), 1, kRate, 0.0f, file);
 }
 
 const CSoundDesign* FindSoundDesign(const char* name)

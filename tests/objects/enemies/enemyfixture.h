@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "../../ship/stationfixture.h"
+#include "stationfixture.h"
 #include "enemydrone.h"
 #include "enemyfighter.h"
 #include "fighterbrainstate.h"

@@ -1,0 +1,82 @@
+// Cost of a change between play and the front end's screens: the game-flow controller building
+// every screen of the front end (the main menu loads its layout, each window remembered for play
+// to close) and destroying them again, as each mode change does behind the loading screen; beside
+// the same layout loaded by the user interface and its window closed, the simplest way to show and
+// take away the same controls. Both run with the built default skin and layouts on a headless
+// OpenGL renderer; nothing is drawn. Skipped when no GL context can be made or the content is not
+// built.
+#include "diskfile.h"
+#include "frontend.h"
+#include "headlessbench.h"
+#include "mainmenuscreen.h"
+#include "oglrenderer.h"
+#include "uimanager.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+
+namespace
+{
+// A renderer and a UI manager with the built default skin, working in the built data's folder.
+class CScreensScene
+{
+public:
+    bool Start()
+    {
+        if (!StartHeadlessRenderer(m_renderer))
+            return false;
+        g_pRenderer = &m_renderer;
+        const std::string bin = std::filesystem::path(ORBITFALL_DATA_DIR).parent_path().string();
+        return SetWorkingFolder(bin.c_str()) && m_ui.SetSkin("defaultSkin");
+    }
+    ~CScreensScene()
+    {
+        m_ui.Shutdown();
+        m_renderer.Shutdown();
+        g_pRenderer = nullptr;
+    }
+
+    COGLRenderer m_renderer;
+    CUIManager m_ui;
+};
+
+void BM_FrontEndScreensBuiltAndDestroyed(benchmark::State& state)
+{
+    CScreensScene scene;
+    if (!scene.Start())
+    {
+        state.SkipWithError("no GL context or no built skin");
+        return;
+    }
+    CFrontEnd frontEnd;
+    for (auto _ : state)
+    {
+        frontEnd.BuildScreens();
+        frontEnd.DestroyScreens();
+    }
+    if (frontEnd.GetScreenWindows().CountOpen() != 0)
+        state.SkipWithError("a screen's window was left open");
+}
+
+void BM_SameLayoutLoadedAndClosed(benchmark::State& state)
+{
+    CScreensScene scene;
+    if (!scene.Start())
+    {
+        state.SkipWithError("no GL context or no built skin");
+        return;
+    }
+    for (auto _ : state)
+    {
+        scene.m_ui.LoadLayout(CMainMenuScreen::kLayout, nullptr);
+        UIHandle root = kNoHandle;
+        if (scene.m_ui.FindHandle(SCREEN_MAIN_MENU, root))
+            scene.m_ui.CloseControl(root);
+    }
+}
+} // namespace
+
+BENCHMARK(BM_FrontEndScreensBuiltAndDestroyed)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SameLayoutLoadedAndClosed)->Unit(benchmark::kMicrosecond);

@@ -1,0 +1,136 @@
+// The music of a played level, heard: with the real audio engine on SDL's disk driver, the quick
+// start's level plays a track of the flight play list once start-up lets the music go, fading in
+// to the player's music level, and the track's own samples are in what the driver wrote.
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "coreaudio.h"
+#include "file.h"
+#include "frontend.h"
+#include "oggdecoder.h"
+#include "playfixture.h"
+#include "sounddevice.h"
+
+namespace
+{
+// Frames of an ogg file's left channel from the given one on, decoded as the music stream
+// decodes them.
+std::vector<int16_t> DecodeLeft(const std::string& path, size_t first, size_t frames)
+{
+    std::unique_ptr<CFile> file = CreateFileObject();
+    COggDecoder decoder;
+    if (!file->OpenPath(path.c_str(), FILE_READ) || !decoder.Open(std::move(file)))
+        return {};
+    std::vector<int16_t> left;
+    uint8_t buffer[COggDecoder::kMaxReadBytes];
+    size_t frame = 0;
+    while (left.size() < frames)
+    {
+        const int32_t bytes = decoder.Read(buffer, sizeof(buffer), 2, false);
+        if (bytes <= 0)
+            break;
+        for (int32_t i = 0; i + 3 < bytes && left.size() < frames; i += 4, ++frame)
+            if (frame >= first)
+                left.push_back(static_cast<int16_t>(buffer[i] | (buffer[i + 1] << 8)));
+    }
+    return left;
+}
+
+// How well the wave, at the output's rate (every frame repeated when the output runs at twice
+// the wave's), matches the output anywhere in it: the best correlation of the two, with the gain
+// that takes the wave to the output there. Offsets are tried on the wave's first frames first.
+double BestCorrelation(const std::vector<int16_t>& output, const std::vector<int16_t>& wave, size_t repeat,
+                       double& gain)
+{
+    std::vector<double> expected;
+    for (int16_t sample : wave)
+        expected.insert(expected.end(), repeat, static_cast<double>(sample));
+    const size_t probe = std::min<size_t>(64, expected.size());
+    double best = 0.0;
+    for (size_t start = 0; start + expected.size() <= output.size(); ++start)
+    {
+        const auto correlate = [&](size_t count, double& fit) {
+            double xy = 0.0;
+            double xx = 0.0;
+            double yy = 0.0;
+            for (size_t i = 0; i < count; ++i)
+            {
+                const double y = output[start + i];
+                xy += expected[i] * y;
+                xx += expected[i] * expected[i];
+                yy += y * y;
+            }
+            fit = xx > 0.0 ? xy / xx : 0.0;
+            return xx > 0.0 && yy > 0.0 ? xy / std::sqrt(xx * yy) : 0.0;
+        };
+        double fit = 0.0;
+        if (correlate(probe, fit) < 0.9)
+            continue;
+        const double whole = correlate(expected.size(), fit);
+        if (whole > best)
+        {
+            best = whole;
+            gain = fit;
+        }
+    }
+    return best;
+}
+
+using MusicHeadlessTest = CPlaySoundTest;
+} // namespace
+
+TEST_F(MusicHeadlessTest, APlayedLevelIsHeardPlayingATrackOfTheFlightList)
+{
+    ASSERT_NO_FATAL_FAILURE(StartPlaying());
+    ASSERT_NE(g_pAudio, nullptr);
+    auto* frontEnd = dynamic_cast<CFrontEnd*>(GetGame()->GetFrontEnd());
+    ASSERT_NE(frontEnd, nullptr);
+    // The output is compared with the track alone: quick action's station, whose hum loops,
+    // goes first.
+    GetGame()->GetObjectManager()->QueueDelete(*GetGame()->GetStationId());
+    // A skipped logo lets the music go at once, as start-up's hold would after its time; the
+    // track of the flight list fades in over a second and a half.
+    frontEnd->SetMusicHoldOff(0);
+    RealFrames(60);
+    const CMusicPlayer& music = frontEnd->GetPlayerOptions().GetMusic();
+    ASSERT_EQ(PLAY_LIST_FLIGHT, music.m_currentList);
+    ASSERT_GE(music.m_currentTrack, 0);
+    const std::string track = "data/" + music.m_playLists[PLAY_LIST_FLIGHT].m_tracks[music.m_currentTrack];
+    int32_t level = 0;
+    g_pAudio->GetMusicVolume(level);
+    EXPECT_EQ(music.m_musicLevel, level) << "played at the player's level";
+    const int32_t outputRate = g_pAudio->GetDevice()->GetOutputRate();
+    AppShutdown();
+
+    // Pieces of the track's first second and a half, each a twentieth of a second long: the
+    // track climbs one level of the fade each quarter second of the game's clock, and on a
+    // loaded machine the stream may stall a moment, so the test asks only that one piece of the
+    // track be found in the output whole, at one level of the fade, whatever the machine's
+    // speed made of the fade's timing.
+    constexpr size_t kPiece = 22050 / 20;
+    constexpr size_t kPieces = 30;
+    const std::vector<int16_t> opening = DecodeLeft(track, 0, kPiece * kPieces);
+    ASSERT_EQ(kPiece * kPieces, opening.size()) << track;
+    const std::vector<int16_t> output = m_pCapture->ReadLeft();
+    // At a level of the fade: from 0 (which only pauses the stream a moment later) up to the
+    // player's.
+    const auto levelGain = [](int32_t musicLevel) {
+        return std::pow(10.0, CCoreAudio::StreamVolumeToDevice(CCoreAudio::MusicGainOfLevel(musicLevel)) / 2000.0);
+    };
+    double correlation = 0.0;
+    double gain = 0.0;
+    for (size_t piece = 0; piece < kPieces; ++piece)
+    {
+        const std::vector<int16_t> wave(opening.begin() + static_cast<std::ptrdiff_t>(piece * kPiece),
+                                        opening.begin() + static_cast<std::ptrdiff_t>((piece + 1) * kPiece));
+        correlation = BestCorrelation(output, wave, outputRate == 44100 ? 2 : 1, gain);
+        if (correlation > 0.99 && gain > levelGain(0) * 0.98 && gain < levelGain(level) * 1.02)
+            break;
+    }
+    EXPECT_GT(correlation, 0.99) << track << " is in the output";
+    EXPECT_GT(gain, levelGain(0) * 0.98);
+    EXPECT_LT(gain, levelGain(level) * 1.02);
+}

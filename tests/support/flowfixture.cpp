@@ -1,0 +1,72 @@
+#include "flowfixture.h"
+
+#include "builtdata.h"
+#include "game.h"
+#include "mainmenuscreen.h"
+#include "shipinterface.h"
+
+void CFlowTest::SetUp()
+{
+    CUIControlTest::SetUp();
+    ASSERT_TRUE(CopyBuiltData(m_folder.Path()));
+    ASSERT_TRUE(m_builtStrings.Load("data/Orbitfall_Strings.tbl"));
+    m_builtStrings.SetLanguage(0);
+    g_pStringTable = &m_builtStrings;
+    SetWorldInterface(this);
+    SetFlowInterface(this);
+    SetShipInterface(&m_ship);
+}
+
+void CFlowTest::TearDown()
+{
+    DestroyGame();
+    m_pGame = nullptr;
+    CRecordingServices::Uninstall();
+    CUIControlTest::TearDown();
+}
+
+void CFlowTest::InitGame(bool realMenu)
+{
+    m_realMenu = realMenu;
+    m_pGame = CreateGame();
+    m_pGame->InitGame(&m_sprites);
+}
+
+void CFlowTest::FlowFrame()
+{
+    CGameFixtureBase::Frame([this] {
+        m_ui->UpdateTime();
+        m_pGame->GetFrontEnd()->UpdateFlow();
+    });
+}
+
+std::vector<std::string> CFlowTest::TakeScreenLog()
+{
+    std::vector<std::string> log = m_screenLog;
+    m_screenLog.clear();
+    return log;
+}
+
+std::unique_ptr<CGameWorld> CFlowTest::CreateZoneManager()
+{
+    auto world = std::make_unique<CTestWorld>();
+    m_pWorld = world.get();
+    return world;
+}
+
+std::unique_ptr<CGameFlow> CFlowTest::CreateFrontEnd()
+{
+    return std::make_unique<CFrontEnd>([this](CFrontEnd& frontEnd, int32_t id) -> std::unique_ptr<CScreen> {
+        m_screenLog.push_back("make " + std::to_string(id));
+        if (m_gameScreens)
+            return CFrontEnd::MakeGameScreen(frontEnd, id);
+        if (m_realMenu && id == SCREEN_MAIN_MENU)
+            return std::make_unique<CMainMenuScreen>(frontEnd);
+        return std::make_unique<CTestScreen>(frontEnd, id, m_screenLog);
+    });
+}
+
+std::unique_ptr<CGameMissions> CFlowTest::CreateMissionController()
+{
+    return std::make_unique<CMissionController>();
+}

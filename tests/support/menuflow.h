@@ -1,0 +1,24 @@
+// Drives the front end of a game that a test started with AppStartup, the way a player does:
+// the logo skipped, the main menu shown, its buttons pressed (each press raises the button's
+// activation on the menu's events, past the menu's guard against early presses), and quick
+// action or a new campaign started and flown once the ship has warped in.
+#pragma once
+
+#include <cstdint>
+
+class CMainMenuScreen;
+
+// The main menu of the running front end, or null.
+CMainMenuScreen* FindMainMenu();
+// The control's activation, as its button raises it.
+void PressMenuControl(int32_t controlId);
+// Runs whole program frames (window events pumped first); false when the program ended.
+bool RunFrames(int32_t count);
+// Skips the logo and runs a frame: the main menu is current.
+bool ShowMainMenu();
+// From the main menu: quick action started, and frames run until the ship is in play, active and
+// done with its warp (at most 400 frames).
+bool StartQuickActionFromMenu();
+// From the main menu: a new campaign with the tutorial under the default pilot name, its intro
+// skipped, and frames run until the first lesson's ship flies (at most 400 frames).
+bool StartCampaignFromMenu();
