@@ -83,8 +83,8 @@ void LogOnce(bool& logged, const char* text)
 bool g_noStationLogged = false;
 bool g_noGemBarsLogged = false;
 // Until the world's zones place their own, quick action has a few aliens to fight around the
-// station: two fighters and three drones (two mines, one suicide drone), far enough out that the
-// player has a moment to launch.
+// station: two fighters, three drones (two mines, one suicide drone) and a drone carrier, far
+// enough out that the player has a moment to launch.
 struct CQuickStartEnemy
 {
     int32_t m_kind;
@@ -98,6 +98,7 @@ constexpr CQuickStartEnemy kQuickStartEnemies[] = {
     {OBJECT_KIND_ENEMY_DRONE, "data\\enemies\\basicdrone.txt", -900.0f, 900.0f},
     {OBJECT_KIND_ENEMY_DRONE, "data\\enemies\\basicdrone.txt", 700.0f, 1000.0f},
     {OBJECT_KIND_ENEMY_DRONE, "data\\enemies\\suicidedrone.txt", -1400.0f, -1100.0f},
+    {OBJECT_KIND_ENEMY_MOTHERSHIP, "data\\enemies\\carrier.txt", -1700.0f, 500.0f},
 };
 constexpr float kEdgeClearance = 150.0f;
 

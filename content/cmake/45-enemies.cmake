@@ -9,10 +9,23 @@ orbitfall_sheet(enemies/droneBeacon.spr 2 raw DroneBeacon)
 orbitfall_sheet(enemies/droneSuicide.spr 2 raw DroneSuicide DroneSuicideLit)
 orbitfall_sheet(enemies/droneMegabomb.spr 2 raw DroneMegabomb)
 orbitfall_sheet(enemies/wormSegment.spr 2 raw WormHead WormBody)
+# The motherships: a hull for each kind, their turrets, hatches and the barge's ore pods.
+orbitfall_sheet(enemies/carrier.spr 2 raw AlienCarrier)
+orbitfall_sheet(enemies/miningBarge.spr 2 raw AlienBarge)
+orbitfall_sheet(enemies/crusher.spr 2 raw AlienCrusher)
+orbitfall_sheet(enemies/minelayer.spr 2 raw AlienMinelayer)
+orbitfall_sheet(enemies/interdictor.spr 2 raw AlienInterdictor)
+orbitfall_sheet(enemies/spiral.spr 2 raw AlienSpiral)
+orbitfall_sheet(enemies/alienTurret.spr 2 raw AlienTurret)
+orbitfall_sheet(enemies/alienHatch.spr 2 raw AlienHatch)
+orbitfall_sheet(enemies/bargePod.spr 2 raw BargePod)
+orbitfall_sheet(enemies/alienFlame.spr 1 raw AlienFlame)
 add_custom_target(data_enemies DEPENDS ${sheet_outputs})
 add_dependencies(data data_enemies)
 
 orbitfall_generated_content(enemy_sounds soundtool
   alienShot sfx/effects/alienShot.wav
   droneBlast sfx/effects/droneBlast.wav
-  megabombBlast sfx/effects/megabombBlast.wav)
+  megabombBlast sfx/effects/megabombBlast.wav
+  alienHatch sfx/enemies/alienHatch.wav
+  crusherPull sfx/enemies/crusherPull.wav)

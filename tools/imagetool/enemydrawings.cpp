@@ -134,7 +134,171 @@ bool DrawDroneBeacon(CCanvas& canvas)
     return true;
 }
 
+// The motherships, each its own silhouette so that one is told from another at a glance; all in
+// the aliens' greens and purples, seen from above, front up.
+CContour Polygon(const CCanvas& canvas, std::initializer_list<CPoint> points)
+{
+    return Scaled(canvas, points);
+}
+
+// A shape shrunk about the canvas centre, for an inner layer.
+CContour Shrunk(const CCanvas& canvas, const CContour& contour, float share)
+{
+    const float cx = static_cast<float>(canvas.GetWidth()) * 0.5f;
+    const float cy = static_cast<float>(canvas.GetHeight()) * 0.5f;
+    CContour inner;
+    for (const CPoint& p : contour)
+        inner.push_back({cx + (p.m_x - cx) * share, cy + (p.m_y - cy) * share});
+    return inner;
+}
+
+// A hull: a dark rim, a noisy gradient body and a glowing core.
+void DrawHull(CCanvas& canvas, const CContour& outline, const CColour& light, const CColour& dark, uint32_t seed)
+{
+    const float w = static_cast<float>(canvas.GetWidth());
+    const float h = static_cast<float>(canvas.GetHeight());
+    FillShape(canvas, {outline}, SolidPaint(kAlienDark));
+    FillShape(canvas, {Shrunk(canvas, outline, 0.88f)}, WithNoise(VerticalGradient(0.0f, light, h, dark), 0.1f, 6.0f, seed));
+    const float r = w * 0.09f;
+    FillCircle(canvas, w * 0.5f, h * 0.5f, r, LitSphere(w * 0.5f, h * 0.5f, r, kAlienPurple, kAlienGlow));
+}
+
+// The drone carrier: a broad green oval with purple deck ribs and a bay each side.
+bool DrawAlienCarrier(CCanvas& canvas)
+{
+    const float w = static_cast<float>(canvas.GetWidth());
+    const float h = static_cast<float>(canvas.GetHeight());
+    DrawHull(canvas, MakeEllipse(w * 0.5f, h * 0.5f, w * 0.48f, h * 0.34f, 0.0f), kAlienLime, kAlienGreen, 31);
+    for (float x : {-0.28f, -0.16f, 0.16f, 0.28f})
+        FillShape(canvas, {MakeEllipse(w * (0.5f + x), h * 0.5f, w * 0.025f, h * 0.2f, 0.0f)}, SolidPaint(kAlienPurple));
+    return true;
+}
+
+// The mining barge: a long purple hull of blocks, green ore bays down both sides.
+bool DrawAlienBarge(CCanvas& canvas)
+{
+    const auto outline = {CPoint{-0.2f, -0.48f}, CPoint{0.2f, -0.48f}, CPoint{0.34f, -0.3f}, CPoint{0.34f, 0.3f},
+                          CPoint{0.2f, 0.48f},   CPoint{-0.2f, 0.48f}, CPoint{-0.34f, 0.3f}, CPoint{-0.34f, -0.3f}};
+    DrawHull(canvas, Polygon(canvas, outline), kAlienViolet, kAlienPurple, 37);
+    const float w = static_cast<float>(canvas.GetWidth());
+    const float h = static_cast<float>(canvas.GetHeight());
+    for (float y : {-0.3f, -0.1f, 0.1f, 0.3f})
+        for (float x : {-0.22f, 0.22f})
+            FillShape(canvas, {MakeRoundedRect(w * (0.5f + x - 0.07f), h * (0.5f + y - 0.06f), w * (0.5f + x + 0.07f),
+                                               h * (0.5f + y + 0.06f), w * 0.02f)},
+                      SolidPaint(kAlienGreen));
+    return true;
+}
+
+// The crusher: a ring of six hooked green claws about a purple maw.
+bool DrawAlienCrusher(CCanvas& canvas)
+{
+    const float c = static_cast<float>(canvas.GetWidth()) * 0.5f;
+    FillShape(canvas, {Star(c, c, c * 0.55f, c * 0.98f, 6, 0.3f)}, WithNoise(SolidPaint(kAlienGreen), 0.12f, 5.0f, 41));
+    FillCircle(canvas, c, c, c * 0.6f, SolidPaint(kAlienDark));
+    FillCircle(canvas, c, c, c * 0.5f, WithNoise(LitSphere(c, c, c * 0.5f, kAlienDark, kAlienPurple), 0.08f, 4.0f, 43));
+    FillCircle(canvas, c, c, c * 0.14f, LitSphere(c, c, c * 0.14f, kAlienPurple, kAlienGlow));
+    return true;
+}
+
+// The minelayer: a squat green diamond trailing purple mine racks.
+bool DrawAlienMinelayer(CCanvas& canvas)
+{
+    DrawHull(canvas, Polygon(canvas, {{0.0f, -0.48f}, {0.46f, 0.0f}, {0.0f, 0.48f}, {-0.46f, 0.0f}}), kAlienLime,
+             kAlienGreen, 47);
+    const float w = static_cast<float>(canvas.GetWidth());
+    const float h = static_cast<float>(canvas.GetHeight());
+    for (float x : {-0.12f, 0.12f})
+        FillCircle(canvas, w * (0.5f + x), h * 0.72f, w * 0.05f, SolidPaint(kAlienPurple));
+    return true;
+}
+
+// The interdictor: a wide purple arrowhead with green wing edges.
+bool DrawAlienInterdictor(CCanvas& canvas)
+{
+    const auto outline = {CPoint{0.0f, -0.46f}, CPoint{0.48f, 0.36f}, CPoint{0.2f, 0.26f},
+                          CPoint{0.0f, 0.42f},  CPoint{-0.2f, 0.26f}, CPoint{-0.48f, 0.36f}};
+    FillShape(canvas, {Polygon(canvas, outline)}, SolidPaint(kAlienGreen));
+    const float h = static_cast<float>(canvas.GetHeight());
+    FillShape(canvas, {Shrunk(canvas, Polygon(canvas, outline), 0.8f)},
+              WithNoise(VerticalGradient(0.0f, kAlienViolet, h, kAlienPurple), 0.1f, 5.0f, 53));
+    const float w = static_cast<float>(canvas.GetWidth());
+    FillCircle(canvas, w * 0.5f, h * 0.45f, w * 0.08f, LitSphere(w * 0.5f, h * 0.45f, w * 0.08f, kAlienPurple, kAlienGlow));
+    return true;
+}
+
+// The spiral: five curved green arms wheeling about a purple heart.
+bool DrawAlienSpiral(CCanvas& canvas)
+{
+    const float c = static_cast<float>(canvas.GetWidth()) * 0.5f;
+    for (int arm = 0; arm < 5; ++arm)
+    {
+        const float a = static_cast<float>(arm) * 2.0f * kPi / 5.0f;
+        FillShape(canvas, {MakeEllipse(c + std::sin(a) * c * 0.5f, c - std::cos(a) * c * 0.5f, c * 0.45f, c * 0.16f, a + 0.9f)},
+                  WithNoise(SolidPaint(kAlienLime), 0.1f, 4.0f, 59 + static_cast<uint32_t>(arm)));
+    }
+    FillCircle(canvas, c, c, c * 0.4f, WithNoise(LitSphere(c, c, c * 0.4f, kAlienDark, kAlienViolet), 0.08f, 4.0f, 61));
+    FillCircle(canvas, c, c, c * 0.12f, LitSphere(c, c, c * 0.12f, kAlienPurple, kAlienGlow));
+    return true;
+}
+
+// A mothership's turret: a purple dome with a green barrel pointing up (its front).
+bool DrawAlienTurret(CCanvas& canvas)
+{
+    const float c = static_cast<float>(canvas.GetWidth()) * 0.5f;
+    FillShape(canvas, {MakeRoundedRect(c - c * 0.18f, c * 0.05f, c + c * 0.18f, c, c * 0.08f)}, SolidPaint(kAlienLime));
+    FillCircle(canvas, c, c, c * 0.6f, LitSphere(c, c, c * 0.6f, kAlienDark, kAlienViolet));
+    return true;
+}
+
+// A hatch leaf of a mothership's port: a green slab with a purple seam.
+bool DrawAlienHatch(CCanvas& canvas)
+{
+    const float w = static_cast<float>(canvas.GetWidth());
+    const float h = static_cast<float>(canvas.GetHeight());
+    FillShape(canvas, {MakeRoundedRect(0.0f, 0.0f, w, h, w * 0.3f)}, SolidPaint(kAlienGreen));
+    FillShape(canvas, {MakeRoundedRect(w * 0.35f, h * 0.1f, w * 0.65f, h * 0.9f, w * 0.1f)}, SolidPaint(kAlienPurple));
+    return true;
+}
+
+// One of the barge's ore pods, the parts a player shoots off it: a green capsule with a glowing
+// violet window.
+bool DrawBargePod(CCanvas& canvas)
+{
+    const float w = static_cast<float>(canvas.GetWidth());
+    const float h = static_cast<float>(canvas.GetHeight());
+    FillShape(canvas, {MakeEllipse(w * 0.5f, h * 0.5f, w * 0.46f, h * 0.3f, 0.0f)},
+              WithNoise(LitSphere(w * 0.5f, h * 0.5f, w * 0.46f, kAlienGreen, kAlienLime), 0.1f, 3.0f, 67));
+    FillCircle(canvas, w * 0.5f, h * 0.5f, w * 0.14f, LitSphere(w * 0.5f, h * 0.5f, w * 0.14f, kAlienPurple, kAlienViolet));
+    return true;
+}
+
+// An alien engine's flame, drawn additive: a magenta-white tongue fading to green, pointing down.
+bool DrawAlienFlame(CCanvas& canvas)
+{
+    const float w = static_cast<float>(canvas.GetWidth());
+    const float h = static_cast<float>(canvas.GetHeight());
+    CContour flame;
+    for (int i = 0; i <= 24; ++i)
+    {
+        const float t = static_cast<float>(i) / 24.0f * kPi;
+        flame.push_back({w * 0.5f + std::cos(t) * w * 0.45f, std::sin(t) * h * 0.95f});
+    }
+    FillShape(canvas, {flame}, VerticalGradient(0.0f, FromRGB(0xFFB0F0), h, FromRGB(0x30C040, 0.0f)));
+    return true;
+}
+
 const std::vector<CDrawing> s_enemyDrawings = {
+    {"AlienFlame", 16, 8, DrawAlienFlame},
+    {"AlienCarrier", 160, 160, DrawAlienCarrier},
+    {"AlienBarge", 192, 192, DrawAlienBarge},
+    {"AlienCrusher", 176, 176, DrawAlienCrusher},
+    {"AlienMinelayer", 128, 128, DrawAlienMinelayer},
+    {"AlienInterdictor", 160, 160, DrawAlienInterdictor},
+    {"AlienSpiral", 160, 160, DrawAlienSpiral},
+    {"AlienTurret", 24, 24, DrawAlienTurret},
+    {"AlienHatch", 12, 28, DrawAlienHatch},
+    {"BargePod", 32, 32, DrawBargePod},
     {"DroneBeacon", 8, 8, DrawDroneBeacon},
     {"AlienFighter", 40, 40, DrawAlienFighter},
     {"DroneMine", 24, 24, DrawDroneMine},

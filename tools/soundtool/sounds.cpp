@@ -494,6 +494,27 @@ bool MakeMegabombBlast(std::vector<uint8_t>& file)
     track.AddTone(0.25f, 1.4f, 70.0f, 25.0f, Waveform::Sine, 0.6f, CEnvelope{0.002f, 1.0f});
     return Wave(track, file);
 }
+
+// An alien hatch: a wet, warbling slide up through a slow vibrato, ending in a soft thud; the
+// aliens' doors sound nothing like the station's servos.
+bool MakeAlienHatch(std::vector<uint8_t>& file)
+{
+    CTrack track(kEffectRate, 0.6f);
+    track.AddTone(0.0f, 0.45f, 90.0f, 260.0f, Waveform::Triangle, 0.22f, CEnvelope{0.05f, 0.1f});
+    track.AddTone(0.0f, 0.45f, 97.0f, 275.0f, Waveform::Sine, 0.18f, CEnvelope{0.05f, 0.1f});
+    track.AddTone(0.45f, 0.14f, 60.0f, 40.0f, Waveform::Sine, 0.4f, CEnvelope{0.002f, 0.1f});
+    return Wave(track, file);
+}
+
+// The crusher drawing things in: a deep hum that slowly climbs, with a hiss of rushing space.
+bool MakeCrusherPull(std::vector<uint8_t>& file)
+{
+    CTrack track(kEffectRate, 2.0f);
+    track.AddTone(0.0f, 2.0f, 45.0f, 110.0f, Waveform::Square, 0.12f, CEnvelope{0.3f, 0.4f});
+    track.AddTone(0.0f, 2.0f, 90.0f, 220.0f, Waveform::Sine, 0.2f, CEnvelope{0.3f, 0.4f});
+    track.AddNoise(0.0f, 2.0f, 0.15f, 0.5f, CEnvelope{0.5f, 0.5f}, 79);
+    return Wave(track, file);
+}
 } // namespace
 
 const std::vector<CSoundDesign>& GetSoundDesigns()
@@ -534,6 +555,8 @@ const std::vector<CSoundDesign>& GetSoundDesigns()
         {"alienShot", MakeAlienShot},
         {"droneBlast", MakeDroneBlast},
         {"megabombBlast", MakeMegabombBlast},
+        {"alienHatch", MakeAlienHatch},
+        {"crusherPull", MakeCrusherPull},
     };
     return kDesigns;
 }

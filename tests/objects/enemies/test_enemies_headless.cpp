@@ -10,6 +10,7 @@
 #include "asteroid.h"
 #include "enemydrone.h"
 #include "enemyfighter.h"
+#include "enemymothership.h"
 #include "objectfactory.h"
 #include "objectmanager.h"
 #include "platformdoubles.h"
@@ -43,6 +44,7 @@ class EnemiesHeadless : public ::testing::Test
         SetObjectConstructor(OBJECT_KIND_ENEMY_FIGHTER, &ConstructEnemyFighter);
         SetObjectConstructor(OBJECT_KIND_ENEMY_DRONE, &ConstructEnemyDrone);
         SetObjectConstructor(OBJECT_KIND_WORM, &ConstructWorm);
+        SetObjectConstructor(OBJECT_KIND_ENEMY_MOTHERSHIP, &ConstructEnemyMothership);
         ASSERT_TRUE(m_objects.Init());
         m_game.m_pManager = &m_objects;
         m_game.m_pEffects = &m_effects;
@@ -205,4 +207,52 @@ TEST_F(EnemiesHeadless, TheFighterTheDronesAndAWormShowInTheAliensColours)
     // Away from them all, the background stays dark.
     const CLook empty = Look(120, 300, 10);
     EXPECT_EQ(empty.m_green + empty.m_purple + empty.m_red, 0);
+}
+
+// The six motherships the zones name, each drawn from its own file with its turrets, hatches and
+// (the barge's) ore pods: every one in the aliens' colours, none in the player's blues, and each
+// its own shape, so that the carrier reads green, the barge purple, the crusher a green ring
+// round a purple maw.
+TEST_F(EnemiesHeadless, EachMothershipShowsInTheAliensColoursAndItsOwnShape)
+{
+    struct CCase
+    {
+        const char* m_file;
+        int32_t m_x;
+        int32_t m_y;
+    };
+    const CCase ships[] = {
+        {"data\\enemies\\carrier.txt", 140, 150},     {"data\\enemies\\miningBarge.txt", 400, 150},
+        {"data\\enemies\\crusher.txt", 660, 150},     {"data\\enemies\\minelayer.txt", 140, 430},
+        {"data\\enemies\\interdictor.txt", 400, 430}, {"data\\enemies\\spiral.txt", 660, 430},
+    };
+    for (const CCase& c : ships)
+    {
+        CEnemyMothership& ship =
+            Make<CEnemyMothership>(OBJECT_KIND_ENEMY_MOTHERSHIP, c.m_file, CVector2(static_cast<float>(c.m_x), static_cast<float>(c.m_y)));
+        ASSERT_NE(ship.GetBrain(), nullptr) << c.m_file;
+        ship.Move();
+        ship.PostMove();
+    }
+    ASSERT_TRUE(Draw());
+
+    const char* names[] = {"carrier", "barge", "crusher", "minelayer", "interdictor", "spiral"};
+    CLook looks[6];
+    for (int32_t i = 0; i < 6; ++i)
+    {
+        SCOPED_TRACE(names[i]);
+        looks[i] = Look(ships[i].m_x, ships[i].m_y, 40);
+        EXPECT_GT(looks[i].m_green + looks[i].m_purple, 81 * 81 / 3);
+        EXPECT_EQ(looks[i].m_blue, 0);
+    }
+    EXPECT_GT(looks[0].m_green, looks[0].m_purple) << "the carrier is green";
+    EXPECT_GT(looks[1].m_purple, looks[1].m_green) << "the barge is purple";
+    EXPECT_GT(looks[4].m_purple, looks[4].m_green) << "the interdictor is purple";
+    // The crusher: a purple maw inside green claws.
+    const CLook maw = Look(660, 150, 20);
+    EXPECT_GT(maw.m_purple, maw.m_green);
+    EXPECT_GT(Look(660, 150, 86).m_green, 1000) << "the crusher's claws";
+    // Between them the background stays dark.
+    const CLook gap = Look(270, 290, 10);
+    EXPECT_EQ(gap.m_green + gap.m_purple, 0);
 }

@@ -4,6 +4,7 @@
 #include "enemydrone.h"
 #include "enemyfighter.h"
 #include "enemykinds.h"
+#include "enemymothership.h"
 #include "gameobject.h"
 #include "objectfactory.h"
 
@@ -15,9 +16,9 @@ std::unique_ptr<CGameObject> ConstructMarker(int32_t kind)
 }
 } // namespace
 
-// The drone and the fighter are built; the enemy kinds whose classes have not come stay
+// The drone, the fighter and the mothership are built; the enemy kinds whose classes have not come stay
 // uncreatable, and registering leaves the kinds of the other libraries as they were.
-TEST(EnemyKinds, RegisteringGivesTheDroneAndFighterAndLeavesOtherLibrariesKindsAlone)
+TEST(EnemyKinds, RegisteringGivesTheDroneFighterAndMothershipAndLeavesOtherLibrariesKindsAlone)
 {
     ObjectConstructor previous[OBJECT_KIND_COUNT] = {};
     for (int32_t kind = OBJECT_KIND_ENEMY_DRONE; kind <= OBJECT_KIND_BOSS_DISC; ++kind)
@@ -31,7 +32,10 @@ TEST(EnemyKinds, RegisteringGivesTheDroneAndFighterAndLeavesOtherLibrariesKindsA
     std::unique_ptr<CGameObject> fighter = ConstructObjectOfKind(OBJECT_KIND_ENEMY_FIGHTER);
     ASSERT_NE(dynamic_cast<CEnemyFighter*>(fighter.get()), nullptr);
     EXPECT_EQ(fighter->GetKind(), OBJECT_KIND_ENEMY_FIGHTER);
-    for (int32_t kind = OBJECT_KIND_ENEMY_MOTHERSHIP; kind <= OBJECT_KIND_BOSS_DISC; ++kind)
+    std::unique_ptr<CGameObject> mothership = ConstructObjectOfKind(OBJECT_KIND_ENEMY_MOTHERSHIP);
+    ASSERT_NE(dynamic_cast<CEnemyMothership*>(mothership.get()), nullptr);
+    EXPECT_EQ(mothership->GetKind(), OBJECT_KIND_ENEMY_MOTHERSHIP);
+    for (int32_t kind = OBJECT_KIND_STAR_BOSS; kind <= OBJECT_KIND_BOSS_DISC; ++kind)
         EXPECT_EQ(ConstructObjectOfKind(kind), nullptr) << kind;
     std::unique_ptr<CGameObject> asteroid = ConstructObjectOfKind(OBJECT_KIND_ASTEROID);
     ASSERT_NE(asteroid, nullptr);

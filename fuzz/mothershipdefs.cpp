@@ -1,0 +1,223 @@
+// Builds a mothership's definition block from the bytes and plays it for some frames near a
+// player's ship, then hands it packed words as a saved game would. The composite body's required
+// blocks and each port's animation set are always written whole (their absence or a bad track is
+// the fatal data error it should be); the bytes choose the rest: the numbers (hostile ones among
+// them), the config, which of the ports, turrets, engines and bay blocks exist, tagged parts, the
+// bay's craft kind and counts, the ship's place, the hits it takes and the stored words.
+#include "enemydrone.h"
+#include "enemyfighter.h"
+#include "enemymothership.h"
+#include "flowgrid.h"
+#include "fuzzinput.h"
+#include "gamecontext.h"
+#include "linkedlist.h"
+#include "objectfactory.h"
+#include "objectmanager.h"
+#include "packedmothershipstate.h"
+#include "quadtree.h"
+#include "textparse.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace
+{
+constexpr int32_t kWorldWidth = 4096;
+
+class CByteSource
+{
+public:
+    CByteSource(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
+    uint8_t Byte() { return m_at < m_size ? m_data[m_at++] : 0; }
+    uint32_t Word()
+    {
+        uint32_t word = 0;
+        for (int i = 0; i < 4; ++i)
+            word = word << 8 | Byte();
+        return word;
+    }
+    // A number as a data file would spell it: small ones, the edges of the ranges, and huge ones.
+    std::string Number()
+    {
+        static const char* kEdges[] = {"0", "-1", "1", "0.5", "1e-38", "3.4e38", "-3.4e38", "2147483647",
+                                       "-2147483648", "99999999999", "4294967295", "4096", "nan"};
+        const uint8_t pick = Byte();
+        if (pick < 128)
+            return std::to_string(static_cast<int32_t>(pick) - 32);
+        return kEdges[pick % (sizeof(kEdges) / sizeof(kEdges[0]))];
+    }
+    bool Flag() { return (Byte() & 1) != 0; }
+    int32_t Amount()
+    {
+        const uint8_t pick = Byte();
+        if (pick == 255)
+            return 2147483647;
+        if (pick == 254)
+            return -2147483647 - 1;
+        return static_cast<int32_t>(pick) - 20;
+    }
+
+private:
+    const uint8_t* m_data;
+    size_t m_size;
+    size_t m_at = 0;
+};
+
+std::string Port(CByteSource& in)
+{
+    return "anims\n{\nsprites\n{\nnumSpriteDefs\t1\ndef0\n{\nspriteFile\tdummy\n}\nnumSprites\t1\nsinst0\n{\n}\n}\n"
+           "numPaths\t2\npath0\n{\nnumWP\t2\nwp0\t0, 0, 100, 1\nwp1\t" + in.Number() + ", 5, 100, 1\n}\n"
+           "path1\n{\nnumWP\t2\nwp0\t0, 0, 250, 2\nwp1\t" + in.Number() + ", " + in.Number() + ", 250, 2\n}\n"
+           "numAnims\t2\nanim0\n{\nnumSprites\t1\npathId\t0\n}\nanim1\n{\nnumGameObjs\t1\npathId\t1\n}\n}\n"
+           "openAnimIdx\t0\nnumOpenAnims\t1\nobjEntranceAnimIdx\t1\nobjCatchment\t" + in.Number() + ", " + in.Number() +
+           "\npushOnExit\t" + in.Number() + "\n";
+}
+
+std::string MothershipText(CByteSource& in)
+{
+    static const char* kConfigs[] = {"drone", "minelayer", "mining", "starboss", "rainboss", "tronboss",
+                                     "discboss", "crusher", "interdictor", "spiral", "Mining", ""};
+    const int32_t parts = in.Byte() % 4;
+    std::string text = "ENEMY_MOTHERSHIP\n{\nmass\t" + in.Number() + "\nhealth\t" + in.Number() +
+                       "\ninertialDamping\t" + in.Number() + "\nvelocitylimit\t" + in.Number() + "\nconfig\t" +
+                       kConfigs[in.Byte() % 12] + "\ndefensiveRange\t" + in.Number() + "\nlaunchDelay\t" +
+                       in.Number() + "\nlaunchIfThreat\t" + (in.Flag() ? "true" : "false") +
+                       "\ncoreVulnerableOnly\t" + (in.Flag() ? "true" : "false") + "\ncoreInvulnerable\t" +
+                       (in.Flag() ? "true" : "false") + "\ndeathEffect\tBossExplosion\n"
+                       "bodySprite\n{\nwidth\t16\nheight\t16\nnumFrames\t1\nspriteFile\tdummy\n}\n"
+                       "collision\n{\nnumObj\t" + std::to_string(2 + parts) +
+                       "\ns0\n{\ntype\trootCircle\nradius\t" + in.Number() + "\noffset\t0, 0\n}\n"
+                       "s1\n{\ntype\tcircle\nradius\t" + in.Number() + "\noffset\t0, 0\ntag\tCORE\n}\n";
+    for (int32_t i = 0; i < parts; ++i)
+        text += "s" + std::to_string(2 + i) + "\n{\ntype\tcircle\nradius\t" + in.Number() + "\noffset\t" + in.Number() +
+                ", " + in.Number() + "\ntag\tPOD" + std::to_string(i) + "\n}\n";
+    text += "}\nextraSprites\n{\nnumDefs\t1\ndef0\n{\nspriteFile\tdummy\n}\nnumSprites\t" + std::to_string(2 + parts) + "\n";
+    for (int32_t i = 0; i < 2 + parts; ++i)
+    {
+        text += "sprite" + std::to_string(i) + "\n{\ndefIdx\t0\nhealth\t" + in.Number() + "\n";
+        if (i >= 2)
+            text += "collisionTag\tPOD" + std::to_string(i - 2) + "\n";
+        text += "}\n";
+    }
+    text += "}\n";
+    if (in.Flag())
+    {
+        const int32_t ports = in.Byte() % 3;
+        text += "dockingPorts\n{\nnumPorts\t" + std::to_string(ports) + "\n";
+        for (int32_t i = 0; i < ports; ++i)
+            text += "port" + std::to_string(i) + "\n{\n" + Port(in) + "}\n";
+        text += "}\n";
+    }
+    if (in.Flag())
+    {
+        const int32_t turrets = in.Byte() % 4;
+        text += "turretGroup\n{\nnumTurrets\t" + std::to_string(turrets) + "\nnumSpriteDefs\t1\ndef0\n{\nspriteFile\tdummy\n}\n";
+        for (int32_t i = 0; i < turrets; ++i)
+            text += "turret" + std::to_string(i) + "\n{\nhealth\t" + in.Number() + "\nturretPos\t" + in.Number() + ", " +
+                    in.Number() + "\nrange\t" + in.Number() + "\nfireAngleMinMax\t-1, -1\nturnRate\t" + in.Number() +
+                    "\nfireRate\t" + in.Number() + "\nmining\t" + (in.Flag() ? "true" : "false") + "\n}\n";
+        text += "}\n";
+    }
+    if (in.Flag())
+        text += "engines\n{\nnumEngines\t0\n}\n";
+    if (in.Flag())
+    {
+        static const char* kKinds[] = {"ENEMY_DRONE", "ENEMY_FIGHTER", "ENEMY_MOTHERSHIP", "enemy_drone"};
+        text += "resource\n{\nfighterType\t" + std::string(kKinds[in.Byte() % 4]) + "\nlaunchDelayS\t" + in.Number() +
+                "\nlaunchAmount\t" + in.Number() + "\ndrawPlaneOverride\t" + std::to_string(in.Byte() % 20 - 1) + "\n";
+        if (in.Flag())
+            text += "maxFighters\t" + in.Number() + "\n";
+        text += "}\n";
+    }
+    return text + "}\n";
+}
+
+class CFuzzContext final : public CNullGameContext
+{
+public:
+    uint32_t GetGameTime() override { return m_time; }
+    ObjectId* GetPlayerShipId() override { return &m_ship; }
+    CObjectManager* GetObjectManager() override { return &m_objects; }
+    CQuadTree* GetQuadTree() override { return &m_tree; }
+    CFlowGrid* GetFlowGrid() override { return &m_grid; }
+    int32_t GetWorldWidth() override { return kWorldWidth; }
+
+    uint32_t m_time = 1000;
+    ObjectId m_ship = 0;
+    CObjectManager m_objects;
+    CQuadTree m_tree;
+    CFlowGrid m_grid;
+};
+
+std::unique_ptr<CGameObject> ConstructPlain(int32_t kind)
+{
+    return std::make_unique<CGameObject>(kind);
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static CQuietOutput quiet;
+    static bool ready = false;
+    if (!ready)
+    {
+        SetDebugOutputSink(&quiet);
+        InitListNodePool();
+        SetObjectConstructor(OBJECT_KIND_PLAYER_SHIP, &ConstructPlain);
+        SetObjectConstructor(OBJECT_KIND_ENEMY_FIGHTER, &ConstructEnemyFighter);
+        SetObjectConstructor(OBJECT_KIND_ENEMY_DRONE, &ConstructEnemyDrone);
+        SetObjectConstructor(OBJECT_KIND_ENEMY_MOTHERSHIP, &ConstructEnemyMothership);
+        ready = true;
+    }
+    CByteSource in(data, size);
+
+    // The packed word alone: what unpacks packs back to itself.
+    const uint32_t word = in.Word();
+    CPackedMothership packed;
+    if (UnpackMothershipState(word, packed) &&
+        PackMothershipState(word, packed.m_parts, packed.m_level) != word)
+        __builtin_trap();
+
+    CFuzzContext context;
+    if (!context.m_objects.Init() || !context.m_tree.Init(kWorldWidth, 5) || !context.m_grid.Init(kWorldWidth))
+        return 0;
+    SetGameContext(&context);
+    {
+        CGameObject* ship = nullptr;
+        if (context.m_objects.CreateObject(OBJECT_KIND_PLAYER_SHIP, context.m_ship) &&
+            context.m_objects.FindObject(context.m_ship, ship))
+            ship->GetBody().m_position = CVector2(static_cast<float>(in.Byte() * 16), static_cast<float>(in.Byte() * 16));
+
+        const std::string text = MothershipText(in);
+        std::u16string wide;
+        for (char c : text)
+            wide += WidenChar(c);
+        ObjectId id = 0;
+        CGameObject* mothership = nullptr;
+        if (context.m_objects.CreateObject(OBJECT_KIND_ENEMY_MOTHERSHIP, id) && context.m_objects.FindObject(id, mothership))
+        {
+            mothership->GetBody().m_position = CVector2(static_cast<float>(in.Byte() * 16), static_cast<float>(in.Byte() * 16));
+            CLinkedList<const char16_t*> starts;
+            starts.AddTail(wide.c_str());
+            mothership->ReadDefinition(wide.c_str(), starts);
+            // A saved game's word, damaged or not, before play.
+            mothership->RestoreState(in.Word());
+            for (int32_t frame = 0; frame < 60; ++frame)
+            {
+                context.m_time += 40 + (in.Flag() ? 1000 : 0);
+                context.m_objects.UpdateObjects();
+                if (CGameObject* still = FindGameObject(id); still != nullptr && in.Flag())
+                {
+                    still->Damage(in.Byte() % 15, nullptr, in.Byte() % 4, in.Amount());
+                    uint32_t saved = in.Word();
+                    still->SaveState(saved);
+                }
+            }
+        }
+        context.m_objects.Clear();
+    }
+    SetGameContext(nullptr);
+    return 0;
+}
