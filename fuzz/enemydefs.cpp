@@ -7,6 +7,7 @@
 #include "enemydrone.h"
 #include "enemyfighter.h"
 #include "flowgrid.h"
+#include "enemyfuzz.h"
 #include "fuzzinput.h"
 #include "gamecontext.h"
 #include "linkedlist.h"
@@ -24,49 +25,14 @@
 
 namespace
 {
-constexpr int32_t kWorldWidth = 4096;
-
-class CByteSource
-{
-public:
-    CByteSource(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
-    uint8_t Byte() { return m_at < m_size ? m_data[m_at++] : 0; }
-    // A number as a data file would spell it: small ones, the edges of the ranges, and huge ones.
-    std::string Number()
-    {
-        static const char* kEdges[] = {"0", "-1", "1", "0.5", "1e-38", "3.4e38", "-3.4e38", "2147483647",
-                                       "-2147483648", "99999999999", "4096", "-4096"};
-        const uint8_t pick = Byte();
-        if (pick < 128)
-            return std::to_string(static_cast<int32_t>(pick) - 32);
-        return kEdges[pick % (sizeof(kEdges) / sizeof(kEdges[0]))];
-    }
-    bool Flag() { return (Byte() & 1) != 0; }
-    // A hit's amount: small, or the edges of the int range.
-    int32_t Amount()
-    {
-        const uint8_t pick = Byte();
-        if (pick == 255)
-            return 2147483647;
-        if (pick == 254)
-            return -2147483647 - 1;
-        return static_cast<int32_t>(pick) - 20;
-    }
-
-private:
-    const uint8_t* m_data;
-    size_t m_size;
-    size_t m_at = 0;
-};
-
-std::string Body(CByteSource& in)
+std::string Body(CEnemyByteSource& in)
 {
     return "bodySprite\n{\nwidth\t16\nheight\t16\nnumFrames\t" + in.Number() +
            "\nspriteFile\tdummy\n}\ncollision\n{\nnumObj\t1\ns0\n{\ntype\trootCircle\nradius\t" + in.Number() +
            "\noffset\t0, 0\n}\n}\nmass\t" + in.Number() + "\nhealth\t" + in.Number() + "\n";
 }
 
-std::string FighterText(CByteSource& in)
+std::string FighterText(CEnemyByteSource& in)
 {
     std::string text = "ENEMY_FIGHTER\n{\n" + Body(in) + "armRange\t" + in.Number() + "\ndefensiveRange\t" +
                        in.Number() + "\nengineForce\t" + in.Number() + "\nvelocityLimit\t" + in.Number() +
@@ -78,7 +44,7 @@ std::string FighterText(CByteSource& in)
     return text + "}\n";
 }
 
-std::string DroneText(CByteSource& in)
+std::string DroneText(CEnemyByteSource& in)
 {
     static const char* kConfigs[] = {"mine", "suicide", "megabomb", "Mine", ""};
     std::string text = "ENEMY_DRONE\n{\n" + Body(in) + "config\t" + kConfigs[in.Byte() % 5] + "\nrandomImpactTime\t" +
@@ -95,29 +61,6 @@ std::string DroneText(CByteSource& in)
         text += "blowNearAsteroids\ttrue\n";
     return text + "}\n";
 }
-
-// The level's parts and a clock of 40 ms frames.
-class CFuzzContext final : public CNullGameContext
-{
-public:
-    uint32_t GetGameTime() override { return m_time; }
-    ObjectId* GetPlayerShipId() override { return &m_ship; }
-    CObjectManager* GetObjectManager() override { return &m_objects; }
-    CQuadTree* GetQuadTree() override { return &m_tree; }
-    CFlowGrid* GetFlowGrid() override { return &m_grid; }
-    int32_t GetWorldWidth() override { return kWorldWidth; }
-
-    uint32_t m_time = 1000;
-    ObjectId m_ship = 0;
-    CObjectManager m_objects;
-    CQuadTree m_tree;
-    CFlowGrid m_grid;
-};
-
-std::unique_ptr<CGameObject> ConstructPlain(int32_t kind)
-{
-    return std::make_unique<CGameObject>(kind);
-}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -128,15 +71,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         SetDebugOutputSink(&quiet);
         InitListNodePool();
-        SetObjectConstructor(OBJECT_KIND_PLAYER_SHIP, &ConstructPlain);
+        SetObjectConstructor(OBJECT_KIND_PLAYER_SHIP, &ConstructPlainFuzzObject);
         SetObjectConstructor(OBJECT_KIND_ENEMY_FIGHTER, &ConstructEnemyFighter);
         SetObjectConstructor(OBJECT_KIND_ENEMY_DRONE, &ConstructEnemyDrone);
         SetObjectConstructor(OBJECT_KIND_WORM, &ConstructWorm);
         ready = true;
     }
-    CByteSource in(data, size);
-    CFuzzContext context;
-    if (!context.m_objects.Init() || !context.m_tree.Init(kWorldWidth, 5) || !context.m_grid.Init(kWorldWidth))
+    CEnemyByteSource in(data, size);
+    CEnemyFuzzContext context;
+    if (!context.Init())
         return 0;
     SetGameContext(&context);
     {

@@ -8,6 +8,7 @@
 #include "enemyfighter.h"
 #include "enemymothership.h"
 #include "flowgrid.h"
+#include "enemyfuzz.h"
 #include "fuzzinput.h"
 #include "gamecontext.h"
 #include "linkedlist.h"
@@ -24,48 +25,7 @@
 
 namespace
 {
-constexpr int32_t kWorldWidth = 4096;
-
-class CByteSource
-{
-public:
-    CByteSource(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
-    uint8_t Byte() { return m_at < m_size ? m_data[m_at++] : 0; }
-    uint32_t Word()
-    {
-        uint32_t word = 0;
-        for (int i = 0; i < 4; ++i)
-            word = word << 8 | Byte();
-        return word;
-    }
-    // A number as a data file would spell it: small ones, the edges of the ranges, and huge ones.
-    std::string Number()
-    {
-        static const char* kEdges[] = {"0", "-1", "1", "0.5", "1e-38", "3.4e38", "-3.4e38", "2147483647",
-                                       "-2147483648", "99999999999", "4294967295", "4096", "nan"};
-        const uint8_t pick = Byte();
-        if (pick < 128)
-            return std::to_string(static_cast<int32_t>(pick) - 32);
-        return kEdges[pick % (sizeof(kEdges) / sizeof(kEdges[0]))];
-    }
-    bool Flag() { return (Byte() & 1) != 0; }
-    int32_t Amount()
-    {
-        const uint8_t pick = Byte();
-        if (pick == 255)
-            return 2147483647;
-        if (pick == 254)
-            return -2147483647 - 1;
-        return static_cast<int32_t>(pick) - 20;
-    }
-
-private:
-    const uint8_t* m_data;
-    size_t m_size;
-    size_t m_at = 0;
-};
-
-std::string Port(CByteSource& in)
+std::string Port(CEnemyByteSource& in)
 {
     return "anims\n{\nsprites\n{\nnumSpriteDefs\t1\ndef0\n{\nspriteFile\tdummy\n}\nnumSprites\t1\nsinst0\n{\n}\n}\n"
            "numPaths\t2\npath0\n{\nnumWP\t2\nwp0\t0, 0, 100, 1\nwp1\t" + in.Number() + ", 5, 100, 1\n}\n"
@@ -75,7 +35,7 @@ std::string Port(CByteSource& in)
            "\npushOnExit\t" + in.Number() + "\n";
 }
 
-std::string MothershipText(CByteSource& in)
+std::string MothershipText(CEnemyByteSource& in)
 {
     static const char* kConfigs[] = {"drone", "minelayer", "mining", "starboss", "rainboss", "tronboss",
                                      "discboss", "crusher", "interdictor", "spiral", "Mining", ""};
@@ -133,28 +93,6 @@ std::string MothershipText(CByteSource& in)
     }
     return text + "}\n";
 }
-
-class CFuzzContext final : public CNullGameContext
-{
-public:
-    uint32_t GetGameTime() override { return m_time; }
-    ObjectId* GetPlayerShipId() override { return &m_ship; }
-    CObjectManager* GetObjectManager() override { return &m_objects; }
-    CQuadTree* GetQuadTree() override { return &m_tree; }
-    CFlowGrid* GetFlowGrid() override { return &m_grid; }
-    int32_t GetWorldWidth() override { return kWorldWidth; }
-
-    uint32_t m_time = 1000;
-    ObjectId m_ship = 0;
-    CObjectManager m_objects;
-    CQuadTree m_tree;
-    CFlowGrid m_grid;
-};
-
-std::unique_ptr<CGameObject> ConstructPlain(int32_t kind)
-{
-    return std::make_unique<CGameObject>(kind);
-}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -165,13 +103,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         SetDebugOutputSink(&quiet);
         InitListNodePool();
-        SetObjectConstructor(OBJECT_KIND_PLAYER_SHIP, &ConstructPlain);
+        SetObjectConstructor(OBJECT_KIND_PLAYER_SHIP, &ConstructPlainFuzzObject);
         SetObjectConstructor(OBJECT_KIND_ENEMY_FIGHTER, &ConstructEnemyFighter);
         SetObjectConstructor(OBJECT_KIND_ENEMY_DRONE, &ConstructEnemyDrone);
         SetObjectConstructor(OBJECT_KIND_ENEMY_MOTHERSHIP, &ConstructEnemyMothership);
         ready = true;
     }
-    CByteSource in(data, size);
+    CEnemyByteSource in(data, size);
 
     // The packed word alone: what unpacks packs back to itself.
     const uint32_t word = in.Word();
@@ -180,8 +118,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         PackMothershipState(word, packed.m_parts, packed.m_level) != word)
         __builtin_trap();
 
-    CFuzzContext context;
-    if (!context.m_objects.Init() || !context.m_tree.Init(kWorldWidth, 5) || !context.m_grid.Init(kWorldWidth))
+    CEnemyFuzzContext context;
+    if (!context.Init())
         return 0;
     SetGameContext(&context);
     {

@@ -19,6 +19,7 @@
 #include "coreaudio.h"
 #include "enemydrone.h"
 #include "enemyfighter.h"
+#include "enemymothership.h"
 #include "game.h"
 #include "gamecontext.h"
 #include "playfixture.h"
@@ -166,8 +167,9 @@ TEST_F(QuickStartTest, AKeyRunFliesTheShipAndTractorsAGemIn)
 }
 
 // Until the zones place their own, quick action has aliens to fight around the station: fighters that
-// have read their file and drones of two kinds, all inside the world.
-TEST_F(QuickStartTest, QuickActionHasFightersAndDronesToFight)
+// have read their file, drones of two kinds and a drone carrier, all inside the world (the craft the
+// carrier launches aside).
+TEST_F(QuickStartTest, QuickActionHasFightersDronesAndACarrierToFight)
 {
     ASSERT_NO_FATAL_FAILURE(StartPlaying());
     CObjectManager* objects = GetGame()->GetObjectManager();
@@ -175,11 +177,15 @@ TEST_F(QuickStartTest, QuickActionHasFightersAndDronesToFight)
     int32_t fighters = 0;
     int32_t mines = 0;
     int32_t suicides = 0;
+    int32_t carriers = 0;
     bool wrapped = false;
     for (CGameObject* object = objects->GetFirstObject(nullptr); object != nullptr && !wrapped;
          object = objects->GetNextObject(wrapped))
     {
-        if (object->GetKind() != OBJECT_KIND_ENEMY_FIGHTER && object->GetKind() != OBJECT_KIND_ENEMY_DRONE)
+        const int32_t kind = object->GetKind();
+        if ((kind != OBJECT_KIND_ENEMY_FIGHTER && kind != OBJECT_KIND_ENEMY_DRONE &&
+             kind != OBJECT_KIND_ENEMY_MOTHERSHIP) ||
+            object->GetHeader().m_zoneSkip)
             continue;
         const CVector2& at = object->GetPosition();
         EXPECT_TRUE(at.x > 0.0f && at.x < world && at.y > 0.0f && at.y < world);
@@ -194,7 +200,13 @@ TEST_F(QuickStartTest, QuickActionHasFightersAndDronesToFight)
             mines += drone->GetDroneConfig() == DRONE_MINE ? 1 : 0;
             suicides += drone->GetDroneConfig() == DRONE_SUICIDE ? 1 : 0;
         }
+        else if (auto* mothership = dynamic_cast<CEnemyMothership*>(object))
+        {
+            EXPECT_NE(mothership->GetBrain(), nullptr);
+            carriers += mothership->GetConfig() == MOTHERSHIP_CONFIG_DRONE ? 1 : 0;
+        }
     }
+    EXPECT_EQ(carriers, 1);
     EXPECT_EQ(fighters, 2);
     EXPECT_EQ(mines, 2);
     EXPECT_EQ(suicides, 1);
