@@ -298,12 +298,6 @@ void CEnemyMothership::AnnouncePresence(bool present)
     PostGameEvent(CGameEvent::MothershipPresent(*this, true));
 }
 
-bool CEnemyMothership::IsWorldFrozen() const
-{
-    const bool* frozen = GetGameContext().GetFrozenFlag();
-    return frozen != nullptr && *frozen;
-}
-
 void CEnemyMothership::Update()
 {
     if (m_header.m_dockMode != 0 || IsWorldFrozen() || !m_header.m_active)

@@ -132,7 +132,6 @@ class CEnemyMothership : public CGameObject
     void StartDeathEffect();
     // No health left: the death delay starts, with its effect, and the kill is told.
     void Kill();
-    bool IsWorldFrozen() const;
 
     int32_t m_portCount = 0;
     std::unique_ptr<CDockingPort[]> m_ports;
