@@ -88,6 +88,9 @@ void CCampaignWorld::SetUpLoadedGame()
 void CCampaignWorld::EnterNode(int32_t node)
 {
     SetCurrentNode(node);
+    // The zone manager brings the node's stored groups, its boss or alien station to life.
+    if (CZoneManager* zones = Zones())
+        zones->EnterNode(zones->GetCurrentZone());
 }
 
 int32_t CCampaignWorld::GetCurrentZone() const
@@ -117,9 +120,17 @@ void CCampaignWorld::SetCurrentNode(int32_t node)
         zones->SetCurrentNode(node);
 }
 
-void CCampaignWorld::SpawnCrewAtCrewNode() {}
+void CCampaignWorld::SpawnCrewAtCrewNode()
+{
+    if (CZoneManager* zones = Zones())
+        zones->SpawnCrewAtCrewNode();
+}
 
-void CCampaignWorld::UpdateBossReveal() {}
+void CCampaignWorld::UpdateBossReveal()
+{
+    if (CZoneManager* zones = Zones())
+        zones->UpdateBossReveal();
+}
 
 void CCampaignWorld::AddZoneTime(int32_t zone, uint32_t milliseconds)
 {

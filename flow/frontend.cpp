@@ -82,41 +82,6 @@ void LogOnce(bool& logged, const char* text)
 }
 bool g_noStationLogged = false;
 bool g_noGemBarsLogged = false;
-// Until the world's zones place their own, quick action has a few aliens to fight around the
-// station: two fighters, three drones (two mines, one suicide drone) and a drone carrier, far
-// enough out that the player has a moment to launch.
-struct CQuickStartEnemy
-{
-    int32_t m_kind;
-    const char* m_file;
-    float m_x;
-    float m_y;
-};
-constexpr CQuickStartEnemy kQuickStartEnemies[] = {
-    {OBJECT_KIND_ENEMY_FIGHTER, "data\\enemies\\basicfighter.txt", 1100.0f, -700.0f},
-    {OBJECT_KIND_ENEMY_FIGHTER, "data\\enemies\\basicfighter.txt", 1250.0f, -500.0f},
-    {OBJECT_KIND_ENEMY_DRONE, "data\\enemies\\basicdrone.txt", -900.0f, 900.0f},
-    {OBJECT_KIND_ENEMY_DRONE, "data\\enemies\\basicdrone.txt", 700.0f, 1000.0f},
-    {OBJECT_KIND_ENEMY_DRONE, "data\\enemies\\suicidedrone.txt", -1400.0f, -1100.0f},
-    {OBJECT_KIND_ENEMY_MOTHERSHIP, "data\\enemies\\carrier.txt", -1700.0f, 500.0f},
-};
-constexpr float kEdgeClearance = 150.0f;
-
-void PlaceQuickStartEnemies(CObjectManager& objects, const CVector2& around, float worldWidth)
-{
-    for (const CQuickStartEnemy& enemy : kQuickStartEnemies)
-    {
-        ObjectId id = 0;
-        CGameObject* object = objects.CreateObject(enemy.m_kind, id) ? FindGameObject(id) : nullptr;
-        if (object == nullptr)
-            continue;
-        const float high = std::max(worldWidth - kEdgeClearance, kEdgeClearance);
-        const CVector2 at(std::clamp(around.x + enemy.m_x, kEdgeClearance, high),
-                          std::clamp(around.y + enemy.m_y, kEdgeClearance, high));
-        PlaceObject(*object, at);
-        object->Load(enemy.m_file);
-    }
-}
 } // namespace
 
 CFrontEnd* FindFrontEnd()
@@ -420,6 +385,8 @@ void CFrontEnd::EnterQuickAction()
     CObjectManager* objects = game.GetObjectManager();
     if (objects == nullptr)
         return;
+    // The node's rock and its alien groups: the groups sent from the boss node next door come
+    // looking for the player.
     m_campaign.EnterNode(m_campaign.GetCurrentNode());
     GetEffectsInterface().PopulateAsteroidField();
     // The station first, in room enough for itself and the ship beside it.
@@ -430,7 +397,6 @@ void CFrontEnd::EnterQuickAction()
         FindSpawnPosition(kShipClearance, at, true);
     if (CGameObject* ship = CreateMainShip())
         WarpShipIn(*ship, at);
-    PlaceQuickStartEnemies(*objects, at, static_cast<float>(game.GetWorldWidth()));
     m_screenIndex = 0;
     objects->UpdateObjects();
     if (CGameHud* hud = game.GetHud())

@@ -57,10 +57,6 @@ int32_t CZoneManager::GetCurrentLevelNumber()
     return record != nullptr ? record->m_iniFileIdx : 1;
 }
 
-void CZoneManager::Update(bool)
-{
-}
-
 uint32_t CZoneManager::GetZoneTime()
 {
     const CZoneRecord* record = GetCurrentRecord();
@@ -327,11 +323,6 @@ int32_t CZoneManager::GenerateAsteroidField(CSectorObjectRecord* records, int32_
     node.m_startNode = startNode;
     node.m_baseVariant = baseVariant;
     return ::GenerateAsteroidField(records, kMaxSectorObjects, node, values, GetAsteroidDefs());
-}
-
-void CZoneManager::CreateInitialGroups(int32_t, uint32_t&, CNodeState&, int32_t)
-{
-    // The zone's attack groups are placed at a new zone's nodes once alien groups are spawned.
 }
 
 CZoneManager* GetRunningZoneManager()

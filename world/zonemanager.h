@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "groupmoves.h"
 #include "stationeconomy.h"
@@ -21,7 +22,8 @@
 class CZoneManager final : public CGameWorld,
                            public CGameNodes,
                            public CWorldCommandTarget,
-                           private CZoneBuildHooks
+                           private CZoneBuildHooks,
+                           private CMemberSpawner
 {
 public:
     // The zones file every game reads.
@@ -43,8 +45,10 @@ public:
     CGameNodes& GetNodes() override { return *this; }
     CZoneProgress* GetZoneProgress(int32_t zone) override;
     int32_t GetCurrentLevelNumber() override;
-    // The world's frame; the zone clock, the node pass, the projects and the attack groups are
-    // driven from here once spawning exists. Nothing runs yet.
+    // The world's frame: one stored member of the node in play comes to life, the zone clock
+    // runs, and every 250 ms a slice of the nodes has its node pass, the station's projects are
+    // paid and the attack groups are considered. A travel step (a minute on the zone map) passes
+    // every node at once and adds a minute to the zone clock and the card's jump time.
     void Update(bool travel) override;
     void SetUpdatesSuspended(bool suspended) override { m_updatesSuspended = suspended; }
     bool AreUpdatesSuspended() const { return m_updatesSuspended; }
@@ -86,6 +90,47 @@ public:
     void RunNodePass(int32_t first, int32_t end, bool travel);
     // Survival moves to its next stage.
     void ResetSpawnState();
+
+    // The player arrives at the table's current node of the zone: nothing of the zone is alive,
+    // the play state starts afresh, the node's stored groups come back (all at once), the boss or
+    // an alien station appears, and the zone's minable nodes and worm waves are worked out.
+    void EnterNode(int32_t zone);
+    // A live object of the resource (its kind and definition), warping in; with randomPosition it
+    // is placed in the spawn square. None when the resource is at its limit in the node (twice
+    // that in survival), has no definition or the object table is full.
+    CGameObject* SpawnResource(CZoneResource& resource, bool randomPosition);
+    // The square the next objects appear in: a free place of that radius (far: anywhere in the
+    // level), else the level's middle.
+    void PickSpawnCentre(float radius, bool far);
+    // Every stored member of the node in play comes to life, group by group.
+    void RestoreNode();
+    // On node entry: the worm waves are due when the boss node shows and the zone's fixed
+    // resources are spent and gone (or the zone is cleared).
+    void UpdateClearedCheck();
+    // As the player leaves for the zone map: the boss node shows once the zone's mining barges
+    // are spent and none is left in the world.
+    void UpdateBossReveal();
+    // The crew site of the zone appears at its crew node until the crew is taken.
+    void SpawnCrewAtCrewNode();
+
+    // Alien groups. Offered each empty group slot of a zone being built (never zone 0's): may
+    // place one group there. Sent from the boss node while the player is in the zone (survival:
+    // into the arena). The resources of the zone in play alive or held in its groups.
+    void CreateInitialGroups(int32_t zone, uint32_t& groupCounter, CNodeState& node, int32_t slot) override;
+    void UpdateAttackGroups(bool travel);
+    void UpdateSurvivalAttackGroups();
+    int32_t CountLiveResources();
+
+    // The worm waves of the node in play, which the game flow drives.
+    bool AreWormsEnabled() const { return m_wormsEnabled; }
+    void SetWormsEnabled(bool enabled) { m_wormsEnabled = enabled; }
+    uint32_t GetWormTimerStart() const { return m_wormTimerStart; }
+    void SetWormTimerStart(uint32_t time) { m_wormTimerStart = time; }
+    int32_t GetWormCount() const { return m_wormCount; }
+    void SetWormCount(int32_t count) { m_wormCount = count; }
+    int32_t GetSlicePos() const { return m_slicePos; }
+    const CVector2& GetSpawnCentre() const { return m_spawnCentre; }
+    float GetSpawnRadius() const { return m_spawnRadius; }
     // Gives the zone the progress of a zone played through: cleared, the crew and the alien
     // stations dealt with, every special node revealed, the alien visits done and every barge
     // spent; passedOn (zones before the one played next) also marks its trade done.
@@ -110,7 +155,19 @@ private:
 
     int32_t GenerateAsteroidField(CSectorObjectRecord* records, int32_t nodeType, bool startNode,
                                   bool baseVariant) override;
-    void CreateInitialGroups(int32_t zone, uint32_t& groupCounter, CNodeState& node, int32_t slot) override;
+    CGameObject* SpawnMember(CZoneRecord& resources, CNodeGroup& group, const CNodeGroupMember& member) override;
+
+    // The next visiting order of the zone's attack groups: one swap per call, rebuilt in order
+    // when the zone's count changed.
+    void RefreshGroupOrder(const CZoneRecord& zone);
+    // A new group of the attack group's members, each raising its resource's count in the
+    // zone's groups; lowerRemaining takes each fixed member from what the zone may still make.
+    std::unique_ptr<CNodeGroup> FillGroup(CZoneRecord& zone, int32_t zoneIndex, uint32_t attackGroup,
+                                          bool lowerRemaining);
+    // The node pass over the slice of the nodes this frame's turn covers.
+    void TakeSlice(int32_t nodeCount, int32_t& first, int32_t& end);
+    // The alien station of the node, when it is one, and the trade its visit brings.
+    void EnterAlienNode(int32_t zone, CZoneRecord& record);
 
     CZoneTable m_table;
     CStationEconomy m_economy;
@@ -119,6 +176,18 @@ private:
     // Game time (ms) before which attack groups are not considered; 0 for no pause.
     uint32_t m_attackPauseUntil = 0;
     bool m_updatesSuspended = false;
+    // Game time (ms) at which the next slice of the node pass may run, and its first node.
+    uint32_t m_nextSliceTime = 0;
+    int32_t m_slicePos = 0;
+    // The visiting order of the attack groups.
+    std::vector<int32_t> m_groupOrder;
+    // The square the next spawned objects are placed in.
+    CVector2 m_spawnCentre;
+    float m_spawnRadius = 0.0f;
+    // The worm waves of the node in play.
+    uint32_t m_wormTimerStart = 0;
+    int32_t m_wormCount = 0;
+    bool m_wormsEnabled = false;
     // The records handed to the asteroids, so that they are taken back before they go.
     const CSectorObjectRecord* m_pPublished = nullptr;
 };

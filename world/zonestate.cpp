@@ -379,3 +379,45 @@ void CZoneState::ResetSpawnState(int32_t node, CZoneRecord& stageZone)
     for (CZoneResource& resource : stageZone.m_infiniteResources)
         resource.m_liveCount = resource.m_inWorldCount = 0;
 }
+
+bool CZoneState::MaterialiseNextMember(int32_t node, int32_t bossNode, CZoneRecord& resources,
+                                       CMemberSpawner& spawner)
+{
+    return MaterialiseMember(node, bossNode, true, resources, spawner);
+}
+
+bool CZoneState::MaterialiseNextMemberSurvival(int32_t node, int32_t bossNode, CZoneRecord& stageZone,
+                                               CMemberSpawner& spawner)
+{
+    return MaterialiseMember(node, bossNode, false, stageZone, spawner);
+}
+
+bool CZoneState::MaterialiseMember(int32_t node, int32_t bossNode, bool bargeTest, CZoneRecord& resources,
+                                   CMemberSpawner& spawner)
+{
+    CNodeState* state = GetNodeState(node);
+    if (state == nullptr || node == bossNode)
+        return false;
+    for (std::unique_ptr<CNodeGroup>& group : state->m_groups)
+    {
+        if (group == nullptr)
+            continue;
+        bool damaged = false;
+        // A barge that has lost parts is on its way out; its group does not come to fight.
+        if (bargeTest && group->FindMiningBarge(damaged) && damaged)
+            continue;
+        for (CNodeGroupMember& member : group->m_members)
+        {
+            if (!member.m_used || member.m_object != kNoObjectId)
+                continue;
+            CGameObject* object = spawner.SpawnMember(resources, *group, member);
+            if (object == nullptr)
+                continue; // at its limit for now: tried again next frame
+            member.m_object = object->GetId();
+            m_memberSpawnedThisFrame = true;
+            object->RestoreState(member.m_state);
+            return true;
+        }
+    }
+    return false;
+}

@@ -30,6 +30,15 @@ public:
     virtual void CreateInitialGroups(int32_t zone, uint32_t& groupCounter, CNodeState& node, int32_t slot) = 0;
 };
 
+// What bringing a stored member to life asks of the world: the member's object, placed in its
+// group's square (chosen when the group has none yet); null when it cannot come now.
+class CMemberSpawner
+{
+public:
+    virtual ~CMemberSpawner() = default;
+    virtual CGameObject* SpawnMember(CZoneRecord& resources, CNodeGroup& group, const CNodeGroupMember& member) = 0;
+};
+
 // What one node's share of the node pass reads of the world.
 struct CNodePassContext
 {
@@ -77,6 +86,14 @@ public:
     // would otherwise wait for the player.
     void UpdateNode(int32_t node, bool travel, const CNodePassContext& context);
 
+    // One stored member of the player's node comes to life (none at the boss node): the first,
+    // in slot and member order, whose object can be made; a group whose barge is damaged waits.
+    // True when one came, which also marks memberSpawnedThisFrame. The survival arena's variant
+    // makes no barge test; its resources are the stage zone's.
+    bool MaterialiseNextMember(int32_t node, int32_t bossNode, CZoneRecord& resources, CMemberSpawner& spawner);
+    bool MaterialiseNextMemberSurvival(int32_t node, int32_t bossNode, CZoneRecord& stageZone,
+                                       CMemberSpawner& spawner);
+
     // Puts the group into the node's first empty slot; false, and the group goes, when all five
     // are taken.
     bool AddGroup(int32_t node, std::unique_ptr<CNodeGroup> group);
@@ -107,6 +124,8 @@ public:
     CZoneProgress m_progress;
 
 private:
+    bool MaterialiseMember(int32_t node, int32_t bossNode, bool bargeTest, CZoneRecord& resources,
+                           CMemberSpawner& spawner);
     // The group slot (node's group and member) holding the object's member; false for none.
     bool FindGroupOf(int32_t node, const CGameObject& object, int32_t& slot, CNodeGroupMember*& member);
 };

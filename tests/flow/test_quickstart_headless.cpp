@@ -19,14 +19,16 @@
 #include "coreaudio.h"
 #include "enemydrone.h"
 #include "enemyfighter.h"
-#include "enemymothership.h"
 #include "game.h"
 #include "gamecontext.h"
+#include "mainmenuscreen.h"
+#include "missionstate.h"
 #include "playfixture.h"
 #include "shiploadout.h"
 #include "sounddevice.h"
 #include "station.h"
 #include "stationai.h"
+#include "zonemanager.h"
 
 namespace
 {
@@ -166,56 +168,111 @@ TEST_F(QuickStartTest, AKeyRunFliesTheShipAndTractorsAGemIn)
     AppShutdown();
 }
 
-// Until the zones place their own, quick action has aliens to fight around the station: fighters that
-// have read their file, drones of two kinds and a drone carrier, all inside the world (the craft the
-// carrier launches aside).
-TEST_F(QuickStartTest, QuickActionHasFightersDronesAndACarrierToFight)
+// Quick action is fought at node 12 of zone 0, beside the boss node: its rocks are there from the
+// start, and the zone's attack groups, sent from the boss node (the barge's first, then the raid),
+// come to the player's node and warp in one a frame. Every alien is a member of a group stored at
+// the node; a screenshot shows a fighter in the aliens' greens and purples and a rock beside it.
+TEST_F(QuickStartTest, TheZonesAttackGroupsComeToQuickActionsNode)
 {
     ASSERT_NO_FATAL_FAILURE(StartPlaying());
-    CObjectManager* objects = GetGame()->GetObjectManager();
-    const float world = static_cast<float>(GetGame()->GetWorldWidth());
-    int32_t fighters = 0;
-    int32_t mines = 0;
-    int32_t suicides = 0;
-    int32_t carriers = 0;
-    bool wrapped = false;
-    for (CGameObject* object = objects->GetFirstObject(nullptr); object != nullptr && !wrapped;
-         object = objects->GetNextObject(wrapped))
+    CGame& game = *GetGame();
+    CZoneManager* zones = GetRunningZoneManager();
+    ASSERT_NE(zones, nullptr);
+    EXPECT_EQ(zones->GetCurrentZone(), 0);
+    EXPECT_EQ(zones->GetCurrentNode(), CMainMenuScreen::kArcadeNode);
+    EXPECT_TRUE(zones->GetTable().GetRecord(0)->m_zoneState.GetNodeState(CMainMenuScreen::kArcadeNode)->m_visited);
+    CObjectManager* objects = game.GetObjectManager();
+    const auto enemies = [objects]
     {
-        const int32_t kind = object->GetKind();
-        if ((kind != OBJECT_KIND_ENEMY_FIGHTER && kind != OBJECT_KIND_ENEMY_DRONE &&
-             kind != OBJECT_KIND_ENEMY_MOTHERSHIP) ||
-            object->GetHeader().m_zoneSkip)
-            continue;
-        const CVector2& at = object->GetPosition();
+        std::vector<CGameObject*> found;
+        bool wrapped = false;
+        for (CGameObject* object = objects->GetFirstObject(nullptr); object != nullptr && !wrapped;
+             object = objects->GetNextObject(wrapped))
+            if (object->GetHeader().m_team == TEAM_ENEMY)
+                found.push_back(object);
+        return found;
+    };
+    EXPECT_TRUE(enemies().empty());
+    const std::vector<CAsteroid*> rocks = AsteroidsNear(CVector2(), 1.0e6f);
+    ASSERT_FALSE(rocks.empty());
+    const ObjectId rockId = rocks.front()->GetId();
+
+    // The groups arrive within seconds of play: two fighters with the barge, then the raid's
+    // drones (its fighters wait while the node holds as many as it takes).
+    const auto arrived = [&]
+    {
+        int32_t fighters = 0;
+        int32_t drones = 0;
+        for (CGameObject* enemy : enemies())
+        {
+            if (enemy->GetHeader().m_dockMode != 0)
+                return false;
+            fighters += enemy->GetKind() == OBJECT_KIND_ENEMY_FIGHTER ? 1 : 0;
+            drones += enemy->GetKind() == OBJECT_KIND_ENEMY_DRONE ? 1 : 0;
+        }
+        return fighters >= 2 && drones >= 3;
+    };
+    EXPECT_LT(FramesUntil(arrived, 25 * 60), 25 * 60);
+    const float world = static_cast<float>(game.GetWorldWidth());
+    CEnemyFighter* shown = nullptr;
+    for (CGameObject* enemy : enemies())
+    {
+        SCOPED_TRACE(enemy->GetKind());
+        const CVector2& at = enemy->GetPosition();
         EXPECT_TRUE(at.x > 0.0f && at.x < world && at.y > 0.0f && at.y < world);
-        EXPECT_EQ(object->GetHeader().m_team, TEAM_ENEMY);
-        if (auto* fighter = dynamic_cast<CEnemyFighter*>(object))
+        EXPECT_NE(zones->FindGroupMemberState(*enemy), nullptr);
+        if (auto* fighter = dynamic_cast<CEnemyFighter*>(enemy))
         {
             EXPECT_NE(fighter->GetBrain(), nullptr);
-            ++fighters;
-        }
-        else if (auto* drone = dynamic_cast<CEnemyDrone*>(object))
-        {
-            mines += drone->GetDroneConfig() == DRONE_MINE ? 1 : 0;
-            suicides += drone->GetDroneConfig() == DRONE_SUICIDE ? 1 : 0;
-        }
-        else if (auto* mothership = dynamic_cast<CEnemyMothership*>(object))
-        {
-            EXPECT_NE(mothership->GetBrain(), nullptr);
-            carriers += mothership->GetConfig() == MOTHERSHIP_CONFIG_DRONE ? 1 : 0;
+            shown = shown != nullptr ? shown : fighter;
         }
     }
-    EXPECT_EQ(carriers, 1);
-    EXPECT_EQ(fighters, 2);
-    EXPECT_EQ(mines, 2);
-    EXPECT_EQ(suicides, 1);
+    ASSERT_NE(shown, nullptr);
+
+    // The camera on the fighter: its colours at its place on the screen, and a rock near it lit.
+    game.GetCamera()->SnapTo(*shown);
+    Frames(1);
+    int32_t width = 0;
+    int32_t height = 0;
+    std::unique_ptr<uint32_t[]> shot = Shot("aliens.tga", width, height);
+    ASSERT_NE(shot, nullptr);
+    // The view's world units are the back buffer's pixels.
+    const float scale = static_cast<float>(width) / static_cast<float>(GetGameContext().GetScreenWidth());
+    const CVector2 view = GetGame()->GetCamera()->GetView();
+    const int32_t fx = static_cast<int32_t>((shown->GetPosition().x - view.x) * scale);
+    const int32_t fy = static_cast<int32_t>((shown->GetPosition().y - view.y) * scale);
+    int32_t alien = 0;
+    for (int32_t y = std::max(0, fy - 30); y < std::min(height, fy + 30); ++y)
+        for (int32_t x = std::max(0, fx - 30); x < std::min(width, fx + 30); ++x)
+        {
+            const uint32_t p = shot[static_cast<size_t>(y) * width + x];
+            const int32_t r = static_cast<int32_t>((p >> 16) & 0xFF);
+            const int32_t g = static_cast<int32_t>((p >> 8) & 0xFF);
+            const int32_t b = static_cast<int32_t>(p & 0xFF);
+            const bool green = g > 0x60 && g > r + 0x20 && g > b + 0x10;
+            const bool purple = r > 0x50 && b > 0x50 && r > g + 0x20 && b > g + 0x20;
+            alien += green || purple ? 1 : 0;
+        }
+    EXPECT_GT(alien, 20) << fx << ", " << fy;
+    // And one of the node's rocks, there since the node was entered.
+    CGameObject* rock = FindGameObject(rockId);
+    ASSERT_NE(rock, nullptr);
+    game.GetCamera()->SnapTo(*rock);
+    Frames(1);
+    shot = Shot("rock.tga", width, height);
+    ASSERT_NE(shot, nullptr);
+    const CVector2 rockView = GetGame()->GetCamera()->GetView();
+    const int32_t rx = static_cast<int32_t>((rock->GetPosition().x - rockView.x) * scale);
+    const int32_t ry = static_cast<int32_t>((rock->GetPosition().y - rockView.y) * scale);
+    EXPECT_GT(CountLit(shot.get(), width, height, rx, ry, 6), 10) << rx << ", " << ry;
     AppShutdown();
 }
 
 TEST_F(QuickStartTest, QFiresTheGunsUntilARockAheadBreaks)
 {
     ASSERT_NO_FATAL_FAILURE(StartPlaying());
+    // The zone sends no aliens meanwhile: the rock's place on the screen is for the rock alone.
+    GetMissionState().m_permissions.m_zoneSimulation = false;
     CPlayerShip* ship = Ship();
     ASSERT_NE(ship, nullptr);
     ASSERT_GT(GetAsteroidDefs().GetNumVariants(ASTEROID_MEDIUM), 0);
