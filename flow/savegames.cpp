@@ -8,6 +8,7 @@
 #include "componentlibrary.h"
 #include "crc.h"
 #include "file.h"
+#include "filelog.h"
 #include "frontend.h"
 #include "game.h"
 #include "leveldef.h"
@@ -20,6 +21,7 @@
 #include "savesection.h"
 #include "savetags.h"
 #include "stationeconomy.h"
+#include "userfiles.h"
 #include "zonemanager.h"
 
 namespace
@@ -181,20 +183,35 @@ bool CSavedGames::WriteSlot(int32_t slot, CZoneManager& zones, CSaveSection& mis
     {
         CScrambledWrites scrambled;
         if (!library.WriteShipConfigs(ships))
+        {
+            LogFileMessage("save: the designs of slot %d could not be written", static_cast<int>(slot));
             return false;
+        }
     }
     const std::vector<uint8_t>& shipsBytes = ships.GetBytes();
     const uint32_t crc = CalcCRC32(shipsBytes.data(), static_cast<int32_t>(shipsBytes.size()));
     CMemoryFile zone;
     CWorldSaveSection world(zones);
     if (!CSavedGameFile::WriteTo(zone, crc, {&world, &zones.GetStationEconomy(), &mission}))
+    {
+        LogFileMessage("save: the game of slot %d could not be written", static_cast<int>(slot));
         return false;
+    }
+    if (PlaceSlotFiles(slot, shipsBytes, zone.GetBytes()))
+        return true;
+    LogFileMessage("save: slot %d could not be written in %s; its previous save is kept", static_cast<int>(slot),
+                   m_folder.c_str());
+    return false;
+}
 
+bool CSavedGames::PlaceSlotFiles(int32_t slot, const std::vector<uint8_t>& shipsBytes,
+                                 const std::vector<uint8_t>& zoneBytes)
+{
     const std::string shipsPath = GetShipsPath(slot);
     const std::string zonePath = GetZonePath(slot);
     const std::string shipsTemp = shipsPath + ".new";
     const std::string zoneTemp = zonePath + ".new";
-    if (!m_files.WriteFile(shipsTemp, shipsBytes) || !m_files.WriteFile(zoneTemp, zone.GetBytes()))
+    if (!m_files.WriteFile(shipsTemp, shipsBytes) || !m_files.WriteFile(zoneTemp, zoneBytes))
     {
         m_files.RemoveFile(shipsTemp);
         m_files.RemoveFile(zoneTemp);
@@ -355,6 +372,8 @@ CSaveOutcome SaveGame(int32_t slot)
     const std::string folder = CSavedGames::GetUserSaveFolder();
     if (zones == nullptr || library == nullptr || folder.empty())
         return CSaveOutcome();
+    // The folder may have gone since start-up (or never been made, as in a run without one).
+    CreateUserFolders();
     CMissionController* controller = FindMissionController();
     const CMissionState defaults;
     CMissionRecordSection standIn(defaults);

@@ -114,6 +114,11 @@ public:
     bool ReadSlotSummary(int32_t slot, char (&pilotName)[CWorldSaveData::kNameCapacity], uint32_t& score,
                          char (&saveName)[CWorldSaveData::kNameCapacity]) const;
 
+    // Puts a slot's two files, composed whole, in its place: both written under temporary names,
+    // then the ships file and the zone file renamed over the old ones, the old ships file put
+    // back when the zone file's rename fails. False keeps the slot's previous files.
+    bool PlaceSlotFiles(int32_t slot, const std::vector<uint8_t>& shipsBytes, const std::vector<uint8_t>& zoneBytes);
+
 private:
     // Composes both files of a slot and puts them in its place; false keeps the old ones.
     bool WriteSlot(int32_t slot, CZoneManager& zones, CSaveSection& mission, const CComponentLibrary& library);
