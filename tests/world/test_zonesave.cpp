@@ -97,7 +97,9 @@ TEST_F(ZoneSaveTest, SaveResetLoadGivesTheSameWorldWithGroupsPackedToTheFront)
         SCOPED_TRACE(slot);
         ASSERT_EQ(node.m_groups[static_cast<size_t>(slot)] != nullptr, slot < 3);
         if (slot < 3)
+        {
             EXPECT_EQ(node.m_groups[static_cast<size_t>(slot)]->m_id, 10u + 2u * static_cast<uint32_t>(slot));
+        }
     }
     // The player is back where the file says, and the node in play's records are the asteroids'.
     EXPECT_EQ(m_zones.GetCurrentZone(), 1);
