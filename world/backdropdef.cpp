@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "blockcounts.h"
 #include "blocktree.h"
 #include "spritesheet.h"
 #include "textparse.h"
@@ -9,26 +10,6 @@
 namespace
 {
 constexpr uint32_t kPathLength = 260;
-
-std::string Numbered(const char* prefix, int32_t index)
-{
-    char name[32];
-    std::snprintf(name, sizeof name, "%s%d", prefix, static_cast<int>(index));
-    return name;
-}
-
-// A count key: absent is 0; below 0 or above the limit is refused.
-bool ReadCount(const CBlock& block, const char* key, int32_t limit, int32_t& count, std::string& problem)
-{
-    count = 0;
-    block.GetInt(key, count);
-    if (count < 0 || count > limit)
-    {
-        problem = std::string("\"") + key + "\" " + std::to_string(count) + " is not 0 to " + std::to_string(limit);
-        return false;
-    }
-    return true;
-}
 
 bool ReadLayer(const CBlock& block, const char* key, int32_t& layer, std::string& problem)
 {
@@ -46,7 +27,7 @@ bool ReadPositions(const CBlock& block, int32_t count, std::vector<CVector2>& po
     positions.clear();
     for (int32_t i = 0; i < count; ++i)
     {
-        const std::string key = Numbered("pos", i);
+        const std::string key = NumberedKey("pos", i);
         CVector2 position;
         if (!block.GetVector2(key.c_str(), position))
         {
@@ -64,7 +45,7 @@ bool ReadSpriteItem(const CBlock& block, CBackdropSpriteItem& item, std::string&
     block.GetString("spriteFile", sheet, kPathLength);
     item.m_marked = StrICmp(sheet, "background") == 0;
     item.m_sheet = item.m_marked ? CBackdropDef::kMarkedSheet : sheet;
-    if (!ReadCount(block, "numInsts", CBackdropDef::kMaxInstances, item.m_numInsts, problem) ||
+    if (!ReadBoundedCount(block, "numInsts", CBackdropDef::kMaxInstances, item.m_numInsts, problem) ||
         !ReadLayer(block, "displayLayer", item.m_displayLayer, problem))
         return false;
     block.GetInt("frame", item.m_frame);
@@ -89,7 +70,7 @@ bool ReadSpriteItem(const CBlock& block, CBackdropSpriteItem& item, std::string&
 bool ReadBigItem(const CBlock& block, CBackdropBigItem& item, std::string& problem)
 {
     int32_t count = 0;
-    if (!ReadCount(block, "numInsts", CBackdropDef::kMaxTiledSprites, count, problem) ||
+    if (!ReadBoundedCount(block, "numInsts", CBackdropDef::kMaxTiledSprites, count, problem) ||
         !ReadLayer(block, "displayLayer", item.m_displayLayer, problem))
         return false;
     block.GetInt("width", item.m_tilesAcross);
@@ -120,14 +101,14 @@ bool CBackdropDef::Parse(const CBlock& block, std::string& problem)
 {
     *this = CBackdropDef();
     int32_t items = 0;
-    if (!ReadCount(block, "numBackgroundItems", kMaxItems, items, problem))
+    if (!ReadBoundedCount(block, "numBackgroundItems", kMaxItems, items, problem))
         return false;
     block.GetFloat("backgroundViewScale", m_viewScale);
     int32_t instances = 0;
     int32_t tiledSprites = 0;
     for (int32_t i = 0; i < items; ++i)
     {
-        const std::string name = Numbered("background", i);
+        const std::string name = NumberedKey("background", i);
         const CBlock* item = nullptr;
         if (!block.FindBlock(name.c_str(), item))
         {
@@ -180,7 +161,7 @@ bool CBackdropDef::Parse(const CBlock& block, std::string& problem)
     }
 
     int32_t layers = 0;
-    if (!ReadCount(block, "numLayers", kMaxStarLayers, layers, problem))
+    if (!ReadBoundedCount(block, "numLayers", kMaxStarLayers, layers, problem))
         return false;
     // The star layers sit above the items' layers, each in its own sprite layer.
     if (m_maxLayer + 1 + layers > kNumSpriteLayers)
@@ -192,7 +173,7 @@ bool CBackdropDef::Parse(const CBlock& block, std::string& problem)
     int32_t stars = 0;
     for (int32_t i = 0; i < layers; ++i)
     {
-        const std::string name = Numbered("layer", i);
+        const std::string name = NumberedKey("layer", i);
         const CBlock* layer = nullptr;
         if (!block.FindBlock(name.c_str(), layer))
         {
@@ -202,14 +183,14 @@ bool CBackdropDef::Parse(const CBlock& block, std::string& problem)
         CBackdropStarLayer starLayer;
         layer->GetFloat("scaleMovement", starLayer.m_scaleMovement);
         int32_t sprites = 0;
-        if (!ReadCount(*layer, "numSprites", kMaxStarSprites, sprites, problem))
+        if (!ReadBoundedCount(*layer, "numSprites", kMaxStarSprites, sprites, problem))
         {
             problem = name + ": " + problem;
             return false;
         }
         for (int32_t s = 0; s < sprites; ++s)
         {
-            const std::string spriteName = Numbered("sprite", s);
+            const std::string spriteName = NumberedKey("sprite", s);
             const CBlock* sprite = nullptr;
             if (!layer->FindBlock(spriteName.c_str(), sprite))
             {
@@ -227,7 +208,7 @@ bool CBackdropDef::Parse(const CBlock& block, std::string& problem)
             sprite->GetInt("frame", basic.m_frame);
             if (basic.m_frame < 0)
                 basic.m_frame = 0;
-            if (!ReadCount(*sprite, "numStars", kMaxStars, basic.m_numStars, problem))
+            if (!ReadBoundedCount(*sprite, "numStars", kMaxStars, basic.m_numStars, problem))
             {
                 problem = name + " " + spriteName + ": " + problem;
                 return false;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "blockfile.h"
+#include "blockcounts.h"
 #include "blocktree.h"
 #include "console.h"
 #include "gamecontext.h"
@@ -22,25 +23,6 @@ namespace
 {
 constexpr int kBlockNesting = 8;
 constexpr uint32_t kPathLength = 260;
-
-std::string Numbered(const char* prefix, int32_t index)
-{
-    char name[32];
-    std::snprintf(name, sizeof name, "%s%d", prefix, static_cast<int>(index));
-    return name;
-}
-
-bool ReadCount(const CBlock& block, const char* key, int32_t limit, int32_t& count, std::string& problem)
-{
-    count = 0;
-    block.GetInt(key, count);
-    if (count < 0 || count > limit)
-    {
-        problem = std::string("\"") + key + "\" " + std::to_string(count) + " is not 0 to " + std::to_string(limit);
-        return false;
-    }
-    return true;
-}
 
 // Tiles across or down to cover a span with tiles of a size; 0 for a size that needs too many.
 int32_t TilesToCover(float span, float size)
@@ -112,12 +94,12 @@ bool CProcBackgroundDef::Parse(const CBlock& block, std::string& problem)
     *this = CProcBackgroundDef();
     int32_t defs = 0;
     int32_t layers = 0;
-    if (!ReadCount(block, "numDefs", kMaxDefs, defs, problem) ||
-        !ReadCount(block, "numLayers", kMaxLayers, layers, problem))
+    if (!ReadBoundedCount(block, "numDefs", kMaxDefs, defs, problem) ||
+        !ReadBoundedCount(block, "numLayers", kMaxLayers, layers, problem))
         return false;
     for (int32_t i = 0; i < defs; ++i)
     {
-        const std::string name = Numbered("sprite", i);
+        const std::string name = NumberedKey("sprite", i);
         const CBlock* sprite = nullptr;
         char sheet[kPathLength] = {};
         if (!block.FindBlock(name.c_str(), sprite) || !sprite->GetString("spriteFile", sheet, kPathLength))
@@ -129,7 +111,7 @@ bool CProcBackgroundDef::Parse(const CBlock& block, std::string& problem)
     }
     for (int32_t i = 0; i < layers; ++i)
     {
-        const std::string name = Numbered("layer", i);
+        const std::string name = NumberedKey("layer", i);
         const CBlock* layer = nullptr;
         if (!block.FindBlock(name.c_str(), layer))
         {

@@ -34,11 +34,6 @@ float Distance(const CVector2& a, const CVector2& b)
     return std::sqrt(d.x * d.x + d.y * d.y);
 }
 
-float GroupScale(int32_t mass)
-{
-    return std::max(0.5f, std::min(1.5f, static_cast<float>(mass) / 150.0f + 0.4f));
-}
-
 bool IsTravelLesson()
 {
     return GetMissionState().m_tutorialStep == kTravelLessonStep;
@@ -59,6 +54,11 @@ int32_t NodeRefZone(int32_t reference)
 int32_t NodeRefNode(int32_t reference)
 {
     return reference & 0xFF;
+}
+
+float GroupMarkerScale(int32_t mass)
+{
+    return std::max(0.5f, std::min(1.5f, static_cast<float>(mass) / 150.0f + 0.4f));
 }
 
 CZoneMap::CZoneMap(CZoneManager& manager) : m_manager(manager)
@@ -408,7 +408,7 @@ void CZoneMap::ShowGroupMarkers()
             continue;
         CSpriteInstance& marker = m_groups[static_cast<size_t>(m_groupCount++)];
         PlaceIcon(marker, GetNodePosition(zone, node, m_view) + kGroupOffset, frame);
-        const float scale = GroupScale(mass);
+        const float scale = GroupMarkerScale(mass);
         if (CRenderSprite* sprite = marker.GetRenderSprite())
         {
             sprite->m_scaleX = scale;

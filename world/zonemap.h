@@ -30,6 +30,9 @@ class CZoneRecord;
 int32_t MakeNodeRef(int32_t zone, int32_t node);
 int32_t NodeRefZone(int32_t reference);
 int32_t NodeRefNode(int32_t reference);
+// A group marker's scale for the summed mass of its members: 0.4 + mass / 150, within 0.5 to 1.5.
+float GroupMarkerScale(int32_t mass);
+
 inline bool IsNodeRef(int32_t value)
 {
     return value >= 256;

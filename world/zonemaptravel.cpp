@@ -225,7 +225,7 @@ bool CZoneMap::AnimateTravel(uint32_t now)
                 continue;
             int32_t mass = 0;
             const int32_t frame = GroupMarkerFrame(*move.m_pGroup, mass);
-            const float scale = std::max(0.5f, std::min(1.5f, static_cast<float>(mass) / 150.0f + 0.4f));
+            const float scale = GroupMarkerScale(mass);
             const CVector2 offset(8.0f, 8.0f);
             const bool there = Glide(GetNodePosition(zone, move.m_fromNode, kNormalView) + offset,
                                      GetNodePosition(zone, move.m_toNode, kNormalView) + offset, elapsed, at);
