@@ -102,6 +102,8 @@ public:
     void ClearMoves() { m_moves.Clear(); }
     // The map of the zones read (made with their pictures on first use).
     CZoneMap& GetZoneMap();
+    // The map when it has been made; null before.
+    CZoneMap* FindZoneMap() { return m_pZoneMap.get(); }
     CStationEconomy& GetStationEconomy() { return m_economy; }
     uint32_t GetAttackPauseUntil() const { return m_attackPauseUntil; }
 

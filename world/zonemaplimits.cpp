@@ -13,12 +13,6 @@ CVector2 NormalPosition(const CZoneMapDef& map, int32_t node)
     return map.m_normalBgndPos + CVector2(static_cast<float>(found->m_x), static_cast<float>(found->m_y));
 }
 
-CVector2 HyperPosition(const CZoneMapDef& map, int32_t node)
-{
-    const CMapNode* found = map.GetNode(node);
-    return map.m_hyperBgndPos + CVector2(static_cast<float>(found->m_x), static_cast<float>(found->m_y)) * 0.5f;
-}
-
 // The dots of a line that starts skip units beyond its first point, one every 5 units.
 int64_t DotsOnLine(const CVector2& from, const CVector2& to, float skip)
 {
@@ -27,27 +21,6 @@ int64_t DotsOnLine(const CVector2& from, const CVector2& to, float skip)
     if (!(length >= static_cast<float>(CZoneMap::kDotSpacing)))
         return 0;
     return static_cast<int64_t>(length / static_cast<float>(CZoneMap::kDotSpacing));
-}
-
-int32_t FindPartner(const CZoneMapDef& map, int32_t towardsZone)
-{
-    for (int32_t node = 0; node < map.GetNodeCount(); ++node)
-        if (map.GetNode(node)->m_type == MAP_NODE_TRANSFER && map.GetNode(node)->m_link == towardsZone)
-            return node;
-    return -1;
-}
-
-// The dots of a zone link from a node of one zone to its partner in the other; 0 without one.
-int64_t ZoneLinkDots(const std::vector<const CZoneMapDef*>& maps, int32_t zone, int32_t node)
-{
-    const int32_t link = maps[static_cast<size_t>(zone)]->GetNode(node)->m_link;
-    if (link < 0 || link >= static_cast<int32_t>(maps.size()))
-        return 0;
-    const CZoneMapDef& other = *maps[static_cast<size_t>(link)];
-    const int32_t partner = FindPartner(other, zone);
-    if (partner < 0)
-        return 0;
-    return DotsOnLine(HyperPosition(*maps[static_cast<size_t>(zone)], node), HyperPosition(other, partner), 16.0f);
 }
 } // namespace
 
@@ -82,7 +55,8 @@ bool CheckZoneMapLimits(const std::vector<const CZoneMapDef*>& maps, std::string
             return false;
         }
         // Every node as the current one, with every special node revealed: the lines of the
-        // normal view, and of the hyperspace view from each transfer node.
+        // normal view. (The hyperspace view's lines run between the zones' pictures, as long as
+        // the layout makes them; they are drawn until the dots run out.)
         const int32_t reach = 50 + 5 * zone;
         for (int32_t current = 0; current < map.GetNodeCount(); ++current)
         {
@@ -90,21 +64,7 @@ bool CheckZoneMapLimits(const std::vector<const CZoneMapDef*>& maps, std::string
             for (int32_t node = 0; node < map.GetNodeCount(); ++node)
                 if (node != current && map.IsWithin(current, node, reach))
                     dots += DotsOnLine(NormalPosition(map, current), NormalPosition(map, node), 10.0f);
-            int64_t hyperDots = 0;
-            if (map.GetNode(current)->m_type == MAP_NODE_TRANSFER)
-            {
-                for (int32_t node = 0; node < map.GetNodeCount(); ++node)
-                {
-                    if (node == current || map.GetNode(node)->m_type != MAP_NODE_TRANSFER)
-                        continue;
-                    hyperDots += ZoneLinkDots(maps, zone, node);
-                    const CVector2 d = HyperPosition(map, node) - HyperPosition(map, current);
-                    if (std::sqrt(d.x * d.x + d.y * d.y) <= CZoneMap::kHyperReach)
-                        hyperDots += DotsOnLine(HyperPosition(map, current), HyperPosition(map, node), 16.0f);
-                }
-                hyperDots += ZoneLinkDots(maps, zone, current);
-            }
-            if (dots > CZoneMap::kLayerSize || hyperDots > CZoneMap::kLayerSize)
+            if (dots > CZoneMap::kLayerSize)
             {
                 problem = name + "the link lines from node " + std::to_string(current) + " need more than " +
                           std::to_string(CZoneMap::kLayerSize) + " dots";

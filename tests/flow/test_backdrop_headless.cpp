@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "missioncontroller.h"
 #include "playfixture.h"
 #include "worldinterface.h"
 
@@ -55,12 +56,17 @@ TEST_F(BackdropHeadlessTest, TheLevelsStarsLieBehindTheShip)
     // The ship at the view's centre is drawn over it: its middle is the same in both.
     const size_t centre = static_cast<size_t>(height / 2) * static_cast<size_t>(width) + static_cast<size_t>(width / 2);
     EXPECT_EQ(shown[centre] & 0xFFFFFF, hidden[centre] & 0xFFFFFF);
+    AppShutdown();
 }
 
 TEST_F(BackdropHeadlessTest, TheFrontEndsBackgroundGlowsBehindTheMenu)
 {
     ASSERT_TRUE(AppStartup()) << (g_startupErrorText != nullptr ? g_startupErrorText : "");
     ASSERT_TRUE(ShowMainMenu());
+    // The menu's own backdrop scene would cover what lies behind it.
+    if (CMissionController* missions = FindMissionController())
+        missions->StopScene();
+    Frames(2);
     int32_t width = 0;
     int32_t height = 0;
     const std::unique_ptr<uint32_t[]> plain = Shot("menu.tga", width, height);
@@ -83,4 +89,5 @@ TEST_F(BackdropHeadlessTest, TheFrontEndsBackgroundGlowsBehindTheMenu)
     EXPECT_GT(blue, width * height / 20);
     GetGame()->ShowFrontEndBackground(false);
     EXPECT_EQ(GetGame()->GetFrontEndBackground(), nullptr);
+    AppShutdown();
 }

@@ -47,8 +47,9 @@ protected:
     }
     std::string Sprite(const std::string& sheet, int32_t count, const std::string& keys) const
     {
-        return "type\tsprite\nspriteFile\t" + sheet + "\nnumInsts\t" + std::to_string(count) +
-               "\ndisplayLayer\t1\n" + keys;
+        // The test's keys come first: a key's first value is the one read.
+        return keys + "type\tsprite\nspriteFile\t" + sheet + "\nnumInsts\t" + std::to_string(count) +
+               "\ndisplayLayer\t1\n";
     }
     std::string Stars(int32_t count, float scroll = 0.5f) const
     {
@@ -125,12 +126,12 @@ TEST_F(BackdropTest, ScatteredItemsNeverOverlapAndGiveUpAfterTwentyTries)
             backdrop.GetInstance(b)->GetPosition(pb);
             EXPECT_GE((pa - pb).Length(), 32.0f);
         }
-    // 300-unit sprites need 300 units between centres in a square of 500 for their centres:
-    // no more than four can ever fit, so the rest are left out.
+    // 300-unit sprites need 300 units between centres, in a square of 500 for their centres:
+    // no more than five can ever fit (the corners and the middle), so the rest are left out.
     const std::string big = WriteSheet("big.spr", 2, 300, 300, {{512, 512}}, {{0, 0.0f, 0.0f}});
     ASSERT_TRUE(Load(backdrop, Starfield({Sprite(big, 10, "randomPlacement\tyes\n")}, {}), problem));
     EXPECT_GE(backdrop.GetInstanceCount(), 1);
-    EXPECT_LE(backdrop.GetInstanceCount(), 4);
+    EXPECT_LE(backdrop.GetInstanceCount(), 5);
     // A sprite as wide as the square is left out instead of dividing by nothing.
     ASSERT_TRUE(Load(backdrop, Starfield({Sprite(m_wideSheet, 3, "randomPlacement\tyes\n")}, {}), problem));
     EXPECT_EQ(backdrop.GetInstanceCount(), 0);

@@ -15,6 +15,7 @@
 #include "rendersprite.h"
 #include "spritefixture.h"
 #include "testgamecontext.h"
+#include "visiblehud.h"
 #include "zonemanager.h"
 #include "zonemap.h"
 #include "zonestext.h"
@@ -41,6 +42,8 @@ protected:
         std::string problem;
         ASSERT_TRUE(m_zones.ReadZones(path.c_str(), problem)) << problem;
         m_context.m_pZones = &m_zones;
+        // The map's bars take part while the heads-up display is visible, as on the map's screen.
+        m_context.m_pHud = &m_hud;
         for (int32_t zone = 0; zone < m_zones.GetZoneCount(); ++zone)
         {
             CZoneMapDef& map = Map(zone);
@@ -112,6 +115,7 @@ protected:
     CManualClock m_clock{1000};
     CMissionState m_mission;
     CTestGameContext m_context;
+    CVisibleHud m_hud;
     CZoneManager m_zones;
     CZoneMap* m_pMap = nullptr;
     CZoneMapInput m_input;

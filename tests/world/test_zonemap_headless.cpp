@@ -13,6 +13,7 @@
 #include "drawharness.h"
 #include "spritemanager.h"
 #include "testgamecontext.h"
+#include "visiblehud.h"
 #include "zonemanager.h"
 #include "zonemap.h"
 
@@ -78,6 +79,8 @@ TEST_P(ZoneMapHeadless, BothViewsShowTheNodesAPlayerCanReach)
     g_pRenderer = &headless.Renderer();
     {
         CTestGameContext context;
+        CVisibleHud hud;
+        context.m_pHud = &hud;
         CSpriteManager sprites;
         ASSERT_TRUE(sprites.Initialise(&headless.Renderer()));
         CZoneManager zones;
