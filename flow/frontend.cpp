@@ -27,6 +27,9 @@
 #include "textparse.h"
 #include "widestring.h"
 #include "worldinterface.h"
+#include "zonemanager.h"
+#include "zonemap.h"
+#include "zonemapscreen.h"
 
 namespace
 {
@@ -95,6 +98,7 @@ std::unique_ptr<CScreen> CFrontEnd::MakeGameScreen(CFrontEnd& frontEnd, int32_t 
     switch (id)
     {
     case SCREEN_MAIN_MENU: return std::make_unique<CMainMenuScreen>(frontEnd);
+    case SCREEN_ZONE_MAP: return std::make_unique<CZoneMapScreen>(frontEnd);
     default: return nullptr;
     }
 }
@@ -640,6 +644,10 @@ void CFrontEnd::DrawScreenExtras()
     if (m_screenIndex == ScreenIndex(SCREEN_RESEARCH) || m_screenIndex == ScreenIndex(SCREEN_STORES))
         for (CHudBar& bar : m_stationGemBars)
             bar.Draw(0, 0, true);
+    // The zone map's node bars, whichever screen shows the map.
+    if (CZoneManager* zones = GetRunningZoneManager())
+        if (CZoneMap* map = zones->FindZoneMap())
+            map->DrawMarkerBars();
 }
 
 void CFrontEnd::DrawOverlay()

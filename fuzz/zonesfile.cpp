@@ -2,11 +2,12 @@
 // definition files beside it that resources may name. Whatever the reader accepts is used the way
 // the world uses it: every zone is built, its attack groups are stored at its boss node as groups
 // of their resources, the node pass runs over every node in travel steps and in frames, threats and
-// explored shares are summed, and the whole world is reset. Every index the file gave must be safe
-// to follow.
+// explored shares are summed, the zone map lays out both views of every zone, and the whole
+// world is reset. Every index the file gave must be safe to follow.
 #include "blockbytes.h"
 #include "fuzzinput.h"
 #include "zonemanager.h"
+#include "zonemap.h"
 
 #include <sys/stat.h>
 
@@ -96,6 +97,23 @@ void Exercise(CZoneManager& world)
             state.ConsumeResource();
         }
         world.FreezeCurrentNode();
+    }
+    // The zone map lays out both views and runs its choosers from every zone's gate.
+    CZoneMap& zoneMap = world.GetZoneMap();
+    for (int32_t zone = 0; zone < table.GetZoneCount(); ++zone)
+    {
+        world.SetCurrentZone(zone);
+        world.SetCurrentNode(0);
+        for (int32_t view : {CZoneMap::kNormalView, CZoneMap::kHyperspaceView})
+        {
+            zoneMap.Build(view);
+            zoneMap.ShowNodeBars();
+            zoneMap.ShowGroupMarkers();
+            zoneMap.ShowLinks();
+            zoneMap.PickNodeAtCursor();
+            zoneMap.StepSelection();
+            zoneMap.Hide();
+        }
     }
     int32_t current = 0;
     volatile int32_t explored = world.GetExploredPercent(current);

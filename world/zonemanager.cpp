@@ -11,6 +11,7 @@
 #include "leveldef.h"
 #include "objectfactory.h"
 #include "random.h"
+#include "zonemap.h"
 #include "zonesfile.h"
 
 namespace
@@ -19,6 +20,8 @@ namespace
 // draws stay below 32768).
 constexpr int32_t kAttackPauseSpread = 60000;
 } // namespace
+
+CZoneManager::CZoneManager() = default;
 
 CZoneManager::~CZoneManager()
 {

@@ -19,6 +19,8 @@
 #include "zonerecord.h"
 #include "zonestate.h"
 
+class CZoneMap;
+
 class CZoneManager final : public CGameWorld,
                            public CGameNodes,
                            public CWorldCommandTarget,
@@ -29,7 +31,8 @@ public:
     // The zones file every game reads.
     static constexpr const char* kZonesFile = "data\\game1.txt";
 
-    CZoneManager() = default;
+    // Defined where the zone map is known.
+    CZoneManager();
     // The asteroids let go of the store's records.
     ~CZoneManager() override;
     CZoneManager(const CZoneManager&) = delete;
@@ -140,6 +143,12 @@ public:
     const CZoneTable& GetTable() const { return m_table; }
     CZoneRecord* GetCurrentRecord() { return m_table.GetRecord(m_table.m_currentZone); }
     const CGroupMoves& GetMoves() const { return m_moves; }
+    // The zone map shows the moves of a travel step once; then they are done.
+    void ClearMoves() { m_moves.Clear(); }
+    // The map of the zones read (made with their pictures on first use).
+    CZoneMap& GetZoneMap();
+    // The map when it has been made; null before.
+    CZoneMap* FindZoneMap() { return m_pZoneMap.get(); }
     CStationEconomy& GetStationEconomy() { return m_economy; }
     uint32_t GetAttackPauseUntil() const { return m_attackPauseUntil; }
 
@@ -190,6 +199,8 @@ private:
     bool m_wormsEnabled = false;
     // The records handed to the asteroids, so that they are taken back before they go.
     const CSectorObjectRecord* m_pPublished = nullptr;
+    // Last, so that it goes first: it draws from the table.
+    std::unique_ptr<CZoneMap> m_pZoneMap;
 };
 
 // The running game's zone manager; null without a game or a world of its own.

@@ -79,6 +79,34 @@ bool ReadCount(const CBlock& map, const char* key, int32_t& count, std::string& 
 }
 } // namespace
 
+bool CZoneMapDef::ReadBackgrounds(const CBlock& map, std::string& problem)
+{
+    constexpr uint32_t kPathLength = 260;
+    char sheet[kPathLength] = {};
+    const CBlock* block = nullptr;
+    if (map.FindBlock("hyperBackground", block) && block->GetString("spriteFile", sheet, kPathLength))
+        m_hyperSheet = sheet;
+    if (!map.FindBlock("normalBackground", block))
+        return true;
+    block->GetInt("width", m_normalTilesAcross);
+    block->GetInt("height", m_normalTilesDown);
+    block->GetInt("firstFrame", m_normalFirstFrame);
+    // The background is at most a screenful of tiles.
+    constexpr int32_t kMaxTiles = 64;
+    if (m_normalTilesAcross < 0 || m_normalTilesDown < 0 || m_normalTilesAcross > kMaxTiles ||
+        m_normalTilesDown > kMaxTiles || m_normalFirstFrame < 0 || m_normalFirstFrame > 0xFFFF)
+    {
+        problem = "map normalBackground: a grid of " + std::to_string(m_normalTilesAcross) + " x " +
+                  std::to_string(m_normalTilesDown) + " tiles from frame " + std::to_string(m_normalFirstFrame);
+        return false;
+    }
+    const CBlock* sprite = nullptr;
+    sheet[0] = 0;
+    if (block->FindBlock("sprite", sprite) && sprite->GetString("spriteFile", sheet, kPathLength))
+        m_normalSheet = sheet;
+    return true;
+}
+
 bool IsDangerMapNode(int32_t type)
 {
     return type == MAP_NODE_DANGER || type == MAP_NODE_DANGER_B || type == MAP_NODE_GRAVITY_WELL;
@@ -92,6 +120,8 @@ bool CZoneMapDef::Parse(const CBlock& map, int32_t zone, std::string& problem)
     map.GetVector2("hyperBgndTitlePos", m_hyperBgndTitlePos);
     map.GetVector2("normalBgndPos", m_normalBgndPos);
     map.GetVector2("normalBgndTitlePos", m_normalBgndTitlePos);
+    if (!ReadBackgrounds(map, problem))
+        return false;
 
     int32_t normal = 0;
     int32_t transfer = 0;

@@ -48,6 +48,14 @@ public:
     // Whether two nodes lie at most a distance apart, in map units.
     bool IsWithin(int32_t from, int32_t to, int32_t distance) const;
 
+    // The zone's picture in the hyperspace view (a sheet) and its background in the normal view
+    // (a sheet's frames laid out as tiles across and down from a first frame).
+    std::string m_hyperSheet;
+    std::string m_normalSheet;
+    int32_t m_normalTilesAcross = 0;
+    int32_t m_normalTilesDown = 0;
+    int32_t m_normalFirstFrame = 0;
+
     std::vector<CMapNode> m_nodes;
     int32_t m_zoneIndex = 0;
     // Where the zone's picture and title stand in the hyperspace view and its background and
@@ -62,4 +70,8 @@ public:
     int32_t m_startNode = -1;
     int32_t m_alienNode1 = -1;
     int32_t m_alienNode2 = -1;
+
+private:
+    // The "hyperBackground" and "normalBackground" blocks.
+    bool ReadBackgrounds(const CBlock& map, std::string& problem);
 };

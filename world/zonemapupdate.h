@@ -16,6 +16,19 @@ struct CZoneMapUpdate
     bool m_atTransfer = false;
     // The back input released the map's input to the screen.
     bool m_back = false;
+    // The arrival pause began: the player is pulled into the node once it ends, and the
+    // mission's UI input stays off till then (it comes back with the launch).
+    bool m_pauseStarted = false;
+    // What the map showed this frame, outside the arrival pause, for the story's zone-map
+    // events 0, 2 and 3: an alien group's marker, a node bar of a mining barge, a line to
+    // another zone.
+    bool m_groupShown = false;
+    bool m_bargeShown = false;
+    bool m_zoneLinkShown = false;
 
-    bool IsAnything() const { return m_launched || m_arrived || m_atDanger || m_atTransfer || m_back; }
+    bool IsAnything() const
+    {
+        return m_launched || m_arrived || m_atDanger || m_atTransfer || m_back || m_pauseStarted || m_groupShown ||
+               m_bargeShown || m_zoneLinkShown;
+    }
 };

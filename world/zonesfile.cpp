@@ -8,6 +8,7 @@
 #include "console.h"
 #include "objectfactory.h"
 #include "textparse.h"
+#include "zonemaplimits.h"
 #include "zonerecord.h"
 
 namespace
@@ -207,6 +208,11 @@ bool ReadZonesFile(const char* path, CZoneTable& table, std::string& problem)
         problem = "zone0 map: fewer nodes than the start node 13 needs";
         return false;
     }
+    std::vector<const CZoneMapDef*> maps;
+    for (const CZoneRecord& record : read.m_records)
+        maps.push_back(&record.m_mapDef);
+    if (!CheckZoneMapLimits(maps, problem))
+        return false;
     table = std::move(read);
     return true;
 }

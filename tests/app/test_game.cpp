@@ -74,7 +74,8 @@ TEST_F(GameTest, StartAndEndLevelOnTheFirstLevelFile)
                                             "components data\\components.txt",
                                             "check components",
                                             "ships data\\playerShips.txt",
-                                            "asteroids"};
+                                            "asteroids",
+                                            "backdrop"};
     EXPECT_EQ(m_services.m_log, start);
 
     ObjectId id = 0;

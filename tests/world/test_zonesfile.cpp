@@ -391,6 +391,13 @@ TEST_F(ZonesFileTest, TheManagerKeepsItsTableWhenAFileIsRefused)
 
 TEST_F(ZonesFileTest, FilesTheGameCannotUseAreDataErrors)
 {
+    // Fourteen nodes 50 units from the gate: 14 lines of 8 dots from it, more than the map has.
+    const auto CrowdedMap = [] {
+        std::string text = "map\n{\nnumNormalNodes\t14\nnormal\n{\n";
+        for (int i = 0; i < 14; ++i)
+            text += "n" + std::to_string(i) + "\t50, 0\n";
+        return text + "}\n}\n";
+    };
     Write("fighter.txt", "ENEMY_FIGHTER\n{\nmass\t10\n}\n");
     const std::string resources = "numFixedResources\t1\n" +
                                   ResourceText("fixedResource0", "ENEMY_FIGHTER", "fighter.txt") +
@@ -431,6 +438,12 @@ TEST_F(ZonesFileTest, FilesTheGameCannotUseAreDataErrors)
          "^zones\\.txt: zone0 map danger: \"n0\" names no danger kind \\(0, 1 or 2\\)\n"},
         {"start node missing", ZonesText({ZoneText(0, "", ZoneMapText(9, 0, 0))}),
          "^zones\\.txt: zone0 map: fewer nodes than the start node 13 needs\n"},
+        {"six zones", ZonesText({ZoneText(0), ZoneText(1), ZoneText(2), ZoneText(3), ZoneText(4), ZoneText(5)}),
+         "^zones\\.txt: ZONES: more than 5 zones for the zone map\n"},
+        {"73 nodes", ZonesText({ZoneText(0, "", ZoneMapText(69, 0, 0))}),
+         "^zones\\.txt: zone0 map: more than 72 nodes to draw\n"},
+        {"too many dots", ZonesText({ZoneText(0, "", CrowdedMap())}),
+         "^zones\\.txt: zone0 map: the link lines from node 0 need more than 75 dots\n"},
         {"transfer to nowhere", ZonesText({ZoneText(0, "", ZoneMapText(14, 1, 0).replace(6, 0, "transfer\n{\nn0\t1, 1, 3\n}\n"))}),
          "^zones\\.txt: zone0 map transfer: node 18 leads to a zone that does not exist\n"},
         {"resource count without its blocks", ZonesText({ZoneText(0, "numInfiniteResources\t3\n")}),

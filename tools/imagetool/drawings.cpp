@@ -4,6 +4,7 @@
 #include "constructdrawings.h"
 #include "enemydrawings.h"
 #include "huddrawings.h"
+#include "mapdrawings.h"
 
 #include "paints.h"
 #include "scenedrawings.h"
@@ -528,6 +529,7 @@ const std::vector<CDrawing>& GetDrawings()
         AppendConstructDrawings(list);
         AppendWeaponDrawings(list);
         AppendEnemyDrawings(list);
+        AppendMapDrawings(list);
         return list;
     }();
     return drawings;
