@@ -3,6 +3,7 @@
 #include "asteroiddrawings.h"
 #include "constructdrawings.h"
 #include "enemydrawings.h"
+#include "famedrawings.h"
 #include "huddrawings.h"
 
 #include "paints.h"
@@ -528,6 +529,7 @@ const std::vector<CDrawing>& GetDrawings()
         AppendConstructDrawings(list);
         AppendWeaponDrawings(list);
         AppendEnemyDrawings(list);
+        AppendFameDrawings(list);
         return list;
     }();
     return drawings;
