@@ -5,6 +5,7 @@
 #include "coreinput.h"
 #include "frontend.h"
 #include "game.h"
+#include "inputinterface.h"
 #include "options.h"
 #include "screentexts.h"
 #include "textformat.h"
@@ -249,9 +250,8 @@ void CControlsScreen::SwapBinding(COptions& options, int32_t action, const CJoys
             options.m_joystickBindings[other] = old;
 }
 
-bool CControlsScreen::CaptureKey(int32_t action)
+bool CControlsScreen::CaptureKey(int32_t action, const uint8_t* keys)
 {
-    const uint8_t* keys = g_pInput != nullptr ? g_pInput->GetKeyboardState() : nullptr;
     if (keys == nullptr)
         return false;
     COptions& options = Options();
@@ -279,13 +279,9 @@ bool CControlsScreen::CaptureKey(int32_t action)
     return false;
 }
 
-bool CControlsScreen::CaptureJoystick(int32_t action)
+bool CControlsScreen::CaptureJoystick(int32_t action, const CJoystickState& state, const CAxisRangeReader& readRange)
 {
     COptions& options = Options();
-    const int32_t joystick = options.m_joystickIndex;
-    CJoystickState state;
-    if (joystick < 0 || g_pInput == nullptr || !g_pInput->GetJoystickState(joystick, state))
-        return false;
     const CJoystickBinding& select = options.m_joystickBindings[kSelectAction];
     CJoystickBinding taken;
     bool found = false;
@@ -303,12 +299,13 @@ bool CControlsScreen::CaptureJoystick(int32_t action)
     const int32_t pairs = std::min(state.m_numAxisPairs, kNumJoystickAxisPairs);
     for (int32_t pair = 0; pair < pairs && !found; ++pair)
     {
-        int32_t minX = 0;
-        int32_t maxX = 0;
-        int32_t minY = 0;
-        int32_t maxY = 0;
-        if (!g_pInput->GetJoystickAxisRange(joystick, pair, minX, maxX, minY, maxY))
+        CJoystickAxisRange range;
+        if (!readRange(pair, range))
             break;
+        const int32_t minX = range.m_minX;
+        const int32_t maxX = range.m_maxX;
+        const int32_t minY = range.m_minY;
+        const int32_t maxY = range.m_maxY;
         const auto centre = [](int32_t low, int32_t high) {
             return static_cast<int32_t>(static_cast<float>(low) + static_cast<float>(high - low) * 0.5f);
         };
@@ -367,6 +364,13 @@ void CControlsScreen::Update()
     if (m_captureControl == 0)
         return;
     const int32_t action = GetCapturingAction();
-    if (!CaptureKey(action))
-        CaptureJoystick(action);
+    if (g_pInput == nullptr || CaptureKey(action, g_pInput->GetKeyboardState()))
+        return;
+    const int32_t joystick = Options().m_joystickIndex;
+    CJoystickState state;
+    if (joystick < 0 || !g_pInput->GetJoystickState(joystick, state))
+        return;
+    CaptureJoystick(action, state, [joystick](int32_t pair, CJoystickAxisRange& range) {
+        return g_pInput->GetJoystickAxisRange(joystick, pair, range.m_minX, range.m_maxX, range.m_minY, range.m_maxY);
+    });
 }

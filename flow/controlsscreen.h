@@ -6,11 +6,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 #include "screen.h"
 
 class COptions;
+struct CJoystickAxisRange;
 struct CJoystickBinding;
+struct CJoystickState;
 
 class CControlsScreen final : public CScreen
 {
@@ -41,6 +44,8 @@ public:
     void Deactivate() override;
     // The capture, once a frame.
     void Update() override;
+    // Escape during a capture ends the capture, not the screen.
+    bool IsCapturingKeys() const override { return m_captureControl != 0; }
 
     // The keys' names, the joystick inputs and the joystick choices shown.
     void ShowBindings();
@@ -55,6 +60,13 @@ public:
     // A joystick input taken for an action, swapped the same way.
     static void SwapBinding(COptions& options, int32_t action, const CJoystickBinding& binding);
 
+    // The running capture offered the keyboard (256 keys, down while the high bit is set) and
+    // then the chosen joystick, with the reach of its axis pairs; true when one was taken or
+    // Escape ended the capture.
+    using CAxisRangeReader = std::function<bool(int32_t pair, CJoystickAxisRange& range)>;
+    bool CaptureKey(int32_t action, const uint8_t* keys);
+    bool CaptureJoystick(int32_t action, const CJoystickState& state, const CAxisRangeReader& readRange);
+
 protected:
     void OnEvent(int32_t controlId, int32_t event, int32_t param) override;
 
@@ -63,8 +75,6 @@ private:
     void StartCapture(int32_t controlId);
     // The capture over: the action buttons usable again and the row's button focused.
     void EndCapture(int32_t action);
-    bool CaptureKey(int32_t action);
-    bool CaptureJoystick(int32_t action);
     void EnableActionButtons(bool enable);
 
     int32_t m_captureControl = 0;

@@ -110,11 +110,15 @@ bool CExitWarning::CanEscapeFrontEnd(bool blockingScene) const
     const CMissionState& mission = GetMissionState();
     if (!IsEscapePressed() || !mission.m_chatWindowDone || !mission.m_permissions.m_uiInput)
         return false;
-    // The zone map's travel reports itself busy through its screen.
-    if (m_frontEnd.GetCurrentScreenIndex() == ScreenIndex(SCREEN_ZONE_MAP))
-        if (const CScreen* screen = m_frontEnd.GetScreen(m_frontEnd.GetCurrentScreenIndex()))
-            if (screen->IsBusy())
-                return false;
+    // The zone map's travel reports itself busy through its screen; a key capture takes Escape
+    // for itself.
+    if (const CScreen* screen = m_frontEnd.GetScreen(m_frontEnd.GetCurrentScreenIndex()))
+    {
+        if (m_frontEnd.GetCurrentScreenIndex() == ScreenIndex(SCREEN_ZONE_MAP) && screen->IsBusy())
+            return false;
+        if (screen->IsCapturingKeys())
+            return false;
+    }
     return IsPast(Now(), m_escapeGuardTime) && !blockingScene;
 }
 

@@ -144,26 +144,33 @@ void CGravDriveScreen::ShowDesigns(const CRecordCard& card)
     }
 }
 
-void CGravDriveScreen::ShowMedals(const CRecordCard& card)
+std::array<const char*, CGravDriveScreen::kMedalImages> CGravDriveScreen::GetMedalImages(const CRecordCard& card)
 {
-    SetImage(CARD_MEDAL_ZONES, Lit(card.m_zonesCompleted == kAllZones, "data/frontend/fame/medalFront1.tga",
-                                   "data/frontend/fame/medal1.tga"));
+    constexpr const char* kStar = "data/frontend/fame/star.tga";
+    constexpr const char* kLitStar = "data/frontend/fame/starFront.tga";
+    std::array<const char*, kMedalImages> images = {};
+    images[0] = Lit(card.m_zonesCompleted == kAllZones, "data/frontend/fame/medalFront1.tga",
+                    "data/frontend/fame/medal1.tga");
     bool allKnown = true;
     for (int32_t line = 0; line < CRecordCard::kNumResearchLines; ++line)
     {
         const bool known = card.m_researchLevels[kResearchLines[line].m_level] != -1;
         allKnown = allKnown && known;
-        SetImage(CARD_RESEARCH_STAR_FIRST + line,
-                 Lit(known, "data/frontend/fame/starFront.tga", "data/frontend/fame/star.tga"));
+        images[static_cast<size_t>(2 + line)] = Lit(known, kLitStar, kStar);
     }
-    SetImage(CARD_MEDAL_RESEARCH,
-             Lit(allKnown, "data/frontend/fame/medalFront2.tga", "data/frontend/fame/medal2.tga"));
-    SetImage(CARD_MEDAL_CREW, Lit(card.m_crewRescued == kAllCrew, "data/frontend/fame/medalFront3.tga",
-                                  "data/frontend/fame/medal3.tga"));
+    images[1] = Lit(allKnown, "data/frontend/fame/medalFront2.tga", "data/frontend/fame/medal2.tga");
+    images[7] = Lit(card.m_crewRescued == kAllCrew, "data/frontend/fame/medalFront3.tga",
+                    "data/frontend/fame/medal3.tga");
     for (int32_t star = 1; star <= kStars; ++star)
-        SetImage(CARD_CREW_STAR_FIRST + star - 1, Lit(card.m_crewRescued >= kCrewPerStar * star,
-                                                      "data/frontend/fame/starFront.tga",
-                                                      "data/frontend/fame/star.tga"));
+        images[static_cast<size_t>(7 + star)] = Lit(card.m_crewRescued >= kCrewPerStar * star, kLitStar, kStar);
+    return images;
+}
+
+void CGravDriveScreen::ShowMedals(const CRecordCard& card)
+{
+    const std::array<const char*, kMedalImages> images = GetMedalImages(card);
+    for (int32_t i = 0; i < kMedalImages; ++i)
+        SetImage(CARD_MEDAL_ZONES + i, images[static_cast<size_t>(i)]);
 }
 
 void CGravDriveScreen::Deactivate()

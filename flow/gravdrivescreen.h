@@ -3,6 +3,7 @@
 // picture). It shows a stored card of the hall of fame, or, from the station, the current game's.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "screen.h"
@@ -54,6 +55,9 @@ public:
     // The card shown; the screen that opens this one sets it (not owned).
     void SetCard(const CRecordCard* card) { m_card = card; }
     const CRecordCard* GetCard() const { return m_card; }
+    // The pictures of the medals and stars 13100 to 13112 for a card: lit where earned.
+    static constexpr int32_t kMedalImages = 13;
+    static std::array<const char*, kMedalImages> GetMedalImages(const CRecordCard& card);
 
 protected:
     void OnEvent(int32_t controlId, int32_t event, int32_t param) override;

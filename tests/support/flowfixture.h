@@ -35,10 +35,30 @@ public:
         return slot >= 0 && slot < 8 ? &m_slots[slot] : nullptr;
     }
     int32_t GetCurrentShipSlot() override { return m_currentSlot; }
+    // Pays with normal gems only (each worth 1): at most what is asked and what is held.
+    int32_t PayGems(int32_t wanted) override
+    {
+        const int32_t paid = wanted < m_gems[0] ? wanted : m_gems[0];
+        m_gems[0] -= paid > 0 ? paid : 0;
+        return paid > 0 ? paid : 0;
+    }
+    bool GetStationHealth(int32_t& health, int32_t& maximum) override
+    {
+        health = m_stationHealth;
+        maximum = m_stationMaxHealth;
+        return m_stationMaxHealth >= 0;
+    }
+    void SetStationHealth(int32_t health, int32_t maximum) override
+    {
+        m_stationHealth = health;
+        m_stationMaxHealth = maximum;
+    }
 
     int32_t m_gems[3] = {};
     CShipSlotRecord m_slots[8];
     int32_t m_currentSlot = 1;
+    int32_t m_stationHealth = -1;
+    int32_t m_stationMaxHealth = -1;
 };
 
 // A world of the first level with the test economy; its zone can be changed by the test.
