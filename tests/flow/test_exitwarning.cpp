@@ -45,7 +45,11 @@ protected:
         return std::make_unique<CFrontEnd>([this](CFrontEnd& frontEnd, int32_t id) -> std::unique_ptr<CScreen> {
             if (id == SCREEN_DEAD || id == SCREEN_GRAV_DRIVE)
                 return CFrontEnd::MakeGameScreen(frontEnd, id);
-            return std::make_unique<CTestScreen>(frontEnd, id, m_screenLog);
+            auto screen = std::make_unique<CTestScreen>(frontEnd, id, m_screenLog);
+            // The main menu's own window, shown while it is current.
+            if (id == SCREEN_MAIN_MENU)
+                screen->LoadRoot("data/frontend/main.txt", SCREEN_MAIN_MENU);
+            return screen;
         });
     }
     // Play with the ship and the station of a campaign node.
@@ -93,14 +97,6 @@ TEST_F(ExitWarningTest, EscapeInPlayOpensTheWarningOncePerPressAndItPausesTheGam
     ASSERT_NE(message, nullptr);
     EXPECT_EQ(message->GetTextId(), 0xA0000003u);
 
-    // The marker blinks every quarter of a second while it is open.
-    UIHandle marker = kNoHandle;
-    ASSERT_TRUE(m_ui->FindHandle(CExitWarning::WARNING_MARKER, marker));
-    const bool shown = m_ui->GetControl(marker)->IsVisible();
-    for (int32_t i = 0; i < 8; ++i)
-        FlowFrame();
-    EXPECT_NE(m_ui->GetControl(marker)->IsVisible(), shown);
-
     // Resume closes it and lets the game go on.
     Press(CExitWarning::WARNING_RESUME);
     EXPECT_FALSE(Warning().IsOpen());
@@ -110,11 +106,26 @@ TEST_F(ExitWarningTest, EscapeInPlayOpensTheWarningOncePerPressAndItPausesTheGam
     UIHandle window = kNoHandle;
     EXPECT_FALSE(m_ui->FindHandle(CExitWarning::WARNING_WINDOW, window));
 
-    // Escape pressed again within a quarter of a second does nothing; after it, it opens again.
+    // Escape pressed again within a quarter of a second of the last does nothing; after it, it
+    // opens the warning again.
     EscapeFrame();
     EXPECT_FALSE(Warning().IsOpen());
     m_clock.Advance(CExitWarning::kGuardMs);
     EscapeFrame();
+    ASSERT_TRUE(Warning().IsOpen());
+
+    // The marker blinks every quarter of a second while it is open.
+    UIHandle marker = kNoHandle;
+    ASSERT_TRUE(m_ui->FindHandle(CExitWarning::WARNING_MARKER, marker));
+    const bool shown = m_ui->GetControl(marker)->IsVisible();
+    m_clock.Advance(CExitWarning::kBlinkMs);
+    FlowFrame();
+    EXPECT_NE(m_ui->GetControl(marker)->IsVisible(), shown);
+    // Held, Escape does not open a second warning over the first.
+    m_input.m_keys[CExitWarning::kEscapeKey] = true;
+    for (int32_t i = 0; i < 8; ++i)
+        FlowFrame();
+    m_input.m_keys[CExitWarning::kEscapeKey] = false;
     EXPECT_TRUE(Warning().IsOpen());
 }
 

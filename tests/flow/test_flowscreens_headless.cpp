@@ -29,6 +29,7 @@
 #include "scenetable.h"
 #include "screenshothook.h"
 #include "uimanager.h"
+#include "userfiles.h"
 #include "window.h"
 #include "zonemanager.h"
 
@@ -79,8 +80,9 @@ protected:
     // tutorial finished.
     void WriteRecords()
     {
-        const std::filesystem::path folder = std::filesystem::path(m_folder) / "orbitfall" / "data";
-        std::filesystem::create_directories(folder);
+        CreateUserFolders();
+        std::string path;
+        ASSERT_TRUE(CRecords::GetPath(path));
         CRecords records;
         CRecordCard ace;
         ace.SetPilotName("ORION");
@@ -94,10 +96,12 @@ protected:
         records.InsertRecord(second);
         records.SetBestQuickTime(75000);
         records.SetTutorialPending(false);
-        ASSERT_TRUE(records.SaveTo((folder / "records.bin").string().c_str()));
+        ASSERT_TRUE(records.SaveTo(path.c_str()));
     }
+    // As the program starts: the user's folders made, then the game.
     static void StartGame()
     {
+        CreateUserFolders();
         ASSERT_TRUE(AppStartup()) << (g_startupErrorText != nullptr ? g_startupErrorText : "");
         ASSERT_TRUE(ShowMainMenu());
         ASSERT_TRUE(RunFrames(8));
@@ -228,7 +232,7 @@ TEST_F(FlowScreensHeadlessTest, TheStationMenuAndTheDeadScreenShow)
     ASSERT_NE(menu, nullptr);
     // The menu's panel and its rows' captions.
     EXPECT_GT(CountPixels(menu.get(), width, 137, 112, 662, 512, IsPanelBlue), 60000);
-    EXPECT_GT(CountPixels(menu.get(), width, 150, 150, 400, 200, IsLight), 100) << "the main ship's row";
+    EXPECT_GT(CountPixels(menu.get(), width, 410, 188, 650, 222, IsLight), 100) << "the main ship's hull and repair";
     // Launching the main ship takes the player back into play.
     ASSERT_NO_FATAL_FAILURE(Activate(SCREEN_IN_GAME, CInGameScreen::MENU_LAUNCH_FIRST));
     EXPECT_EQ(frontEnd->GetMode(), FLOW_MODE_PLAY);
@@ -244,7 +248,8 @@ TEST_F(FlowScreensHeadlessTest, TheStationMenuAndTheDeadScreenShow)
     ASSERT_TRUE(RunFrames(30));
     const std::unique_ptr<uint32_t[]> end = Shot("dead.tga", width, height);
     ASSERT_NE(end, nullptr);
-    EXPECT_GT(CountPixels(end.get(), width, 300, 525, 500, 560, IsLight), 40) << "Continue";
+    EXPECT_GT(CountPixels(end.get(), width, 300, 525, 500, 560, IsPanelBlue), 1000) << "the continue button";
+    EXPECT_GT(CountPixels(end.get(), width, 360, 532, 430, 552, [](int r, int g, int b) { return r > 0x70 && g > 0x70 && b > 0x70; }), 30) << "Continue";
     ASSERT_NO_FATAL_FAILURE(Activate(SCREEN_DEAD, CDeadScreen::DEAD_CONTINUE));
     EXPECT_EQ(frontEnd->GetCurrentScreenIndex(), ScreenIndex(SCREEN_MAIN_MENU));
     EXPECT_FALSE(frontEnd->IsGameInProgress());

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "controlsscreen.h"
 #include "flowfixture.h"
@@ -185,7 +186,7 @@ TEST_F(OptionsScreensTest, AJoystickCaptureTakesButtonsAndDirectionsPastTheDeadZ
     };
     for (const CCase& c : cases)
     {
-        SCOPED_TRACE(c.m_x * 100000 + c.m_y);
+        SCOPED_TRACE(std::to_string(c.m_x) + ", " + std::to_string(c.m_y));
         ASSERT_NO_FATAL_FAILURE(StartCapture(4));
         state.m_axes[0].m_x = c.m_x;
         state.m_axes[0].m_y = c.m_y;

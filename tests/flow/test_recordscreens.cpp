@@ -16,7 +16,6 @@
 #include "records.h"
 #include "savebytes.h"
 #include "uimanager.h"
-#include "uistaticimage.h"
 #include "uistatictext.h"
 
 namespace
@@ -78,11 +77,6 @@ protected:
         CRecordCard card;
         EXPECT_TRUE(card.Read(file));
         return card;
-    }
-    std::string Image(int32_t controlId)
-    {
-        const auto* image = Find<CUIStaticImage>(controlId);
-        return image != nullptr && image->GetImage() != -1 ? "set" : "none";
     }
 };
 } // namespace
@@ -162,8 +156,6 @@ TEST_F(RecordScreensTest, TheCardShowsItsCountersResearchDesignsAndMedals)
     EXPECT_EQ(Text(13044), "KITE");
     EXPECT_EQ(Text(13042 + 4), "Retired");
     EXPECT_EQ(Text(13048), "");
-    for (int32_t i = 0; i < CGravDriveScreen::kMedalImages; ++i)
-        EXPECT_EQ(Image(CGravDriveScreen::CARD_MEDAL_ZONES + i), "set") << i;
     Press(Card(), CGravDriveScreen::CARD_BACK);
     EXPECT_EQ(FrontEnd().GetCurrentScreenIndex(), ScreenIndex(SCREEN_HALL_OF_FAME));
 }

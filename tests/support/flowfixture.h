@@ -98,9 +98,16 @@ public:
     {
         StartInputGuard();
         InstallEvents();
+        if (m_rootWindow != kNoHandle)
+            ShowControl(m_rootId, true);
         Log("activate");
     }
-    void Deactivate() override { Log("deactivate"); }
+    void Deactivate() override
+    {
+        if (m_rootWindow != kNoHandle)
+            ShowControl(m_rootId, false);
+        Log("deactivate");
+    }
     // The events that passed the guard, as "event <id> <control> <event>".
     void OnEvent(int32_t controlId, int32_t event, int32_t) override
     {
@@ -108,11 +115,20 @@ public:
                         std::to_string(event));
     }
     using CScreen::LoadLayout;
+    // A root window from a layout, shown while the screen is current, as a real screen's.
+    void LoadRoot(const char* layout, int32_t rootId)
+    {
+        LoadLayout(layout);
+        m_rootWindow = FindControl(rootId);
+        m_rootId = rootId;
+        ShowControl(rootId, false);
+    }
 
 private:
     void Log(const std::string& what) { m_log.push_back(what + " " + std::to_string(m_id)); }
     int32_t m_id;
     std::vector<std::string>& m_log;
+    int32_t m_rootId = 0;
 };
 
 class CFlowTest : public CUIControlTest, public CWorldInterface, public CFlowInterface
