@@ -29,21 +29,6 @@ bool StartsWith(const char16_t* start, const char16_t* name)
     return WideStrNICmp(start, name, length) == 0;
 }
 
-// Whether a block file has a top-level block whose name begins with the given name.
-bool HoldsBlockNamed(const char* path, const char16_t* name)
-{
-    std::unique_ptr<char16_t[]> text;
-    CLinkedList<const char16_t*> starts;
-    if (!LoadBlockFileChunks(path, text, starts))
-        return false;
-    bool found = false;
-    starts.ResetCursor();
-    const char16_t* start = nullptr;
-    for (; !found && starts.GetCurrent(start); starts.Next())
-        found = StartsWith(start, name);
-    return found;
-}
-
 // A value holds at most 256 characters, so a buffer of 257 takes any file name whole.
 std::string GetText(CBlock& block, const char* key, const std::string& keep)
 {

@@ -645,7 +645,7 @@ void CFrontEnd::NewGame()
         m_campaign.SetShipSlotHull(slot, CCampaignWorld::GetDesignHullHealth(slot));
 }
 
-void CFrontEnd::StartLoadedGame()
+void CFrontEnd::StartLoadedGame(const std::function<void()>& takeWorld)
 {
     CGame* game = GetGame();
     if (game == nullptr)
@@ -655,8 +655,13 @@ void CFrontEnd::StartLoadedGame()
         game->EndLevel();
         m_campaign.Reset();
     }
+    // The loaded world comes in before the level starts, so that the level is its current
+    // zone's; it brings its zones' spawn counts with it.
+    if (takeWorld)
+        takeWorld();
     game->StartLevel();
-    m_campaign.SetUpLoadedGame();
+    if (!takeWorld)
+        m_campaign.SetUpLoadedGame();
     m_gameInProgress = true;
     for (int32_t slot = 0; slot <= kMainShipSlot; ++slot)
         m_campaign.SetShipSlotHull(slot, CCampaignWorld::GetDesignHullHealth(slot));

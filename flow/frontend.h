@@ -114,8 +114,9 @@ public:
 
     // A new campaign, quick action or survival game: the world set up for zone 0.
     void NewGame();
-    // The world set up after a saved game was read into it.
-    void StartLoadedGame();
+    // The world set up after a saved game was read into it; takeWorld, when given, puts the
+    // loaded world in place once the running game has ended and before the level starts.
+    void StartLoadedGame(const std::function<void()>& takeWorld = nullptr);
     bool IsGameInProgress() const { return m_gameInProgress; }
 
     // The loading picture drawn at once, and taken away once it has been up for two seconds.

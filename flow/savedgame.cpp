@@ -17,12 +17,18 @@ bool CSavedGameFile::Write(const char* path, uint32_t shipsFileCrc, std::initial
     CFile file;
     if (path == nullptr || !file.OpenPath(path, FILE_WRITE | FILE_SAFE_REPLACE))
         return false;
-    bool written = file.WriteString(kCrcTag) && file.WriteUInt(shipsFileCrc);
-    for (CSaveSection* section : sections)
-        written = written && section != nullptr && section->WriteSection(file);
+    const bool written = WriteTo(file, shipsFileCrc, sections);
     if (!written)
         file.AbortWrite();
     return file.Close() && written;
+}
+
+bool CSavedGameFile::WriteTo(CFileBase& file, uint32_t shipsFileCrc, std::initializer_list<CSaveSection*> sections)
+{
+    bool written = file.WriteString(kCrcTag) && file.WriteUInt(shipsFileCrc);
+    for (CSaveSection* section : sections)
+        written = written && section != nullptr && section->WriteSection(file);
+    return written;
 }
 
 bool CSavedGameFile::ReadHeader(CFileBase& file, uint32_t& shipsFileCrc)

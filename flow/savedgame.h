@@ -18,6 +18,9 @@ public:
     // renamed over it only when every write succeeded: on a failure the old file stays and the
     // answer is false.
     static bool Write(const char* path, uint32_t shipsFileCrc, std::initializer_list<CSaveSection*> sections);
+    // The same header and sections written into an open file (a save composes its zone file in
+    // memory first); false when a write failed.
+    static bool WriteTo(CFileBase& file, uint32_t shipsFileCrc, std::initializer_list<CSaveSection*> sections);
     // Reads the sections back in the same order, after the header. A file written before the
     // header existed has none and is read from its start; the stored CRC is then 0 and hasCrc
     // false. Stops at the first section that fails (false); the sections before it are read.

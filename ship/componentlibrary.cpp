@@ -233,6 +233,16 @@ std::unique_ptr<CBlock> CComponentLibrary::BuildShipConfigBlock(const CShipConfi
 
 bool CComponentLibrary::SaveShipConfigs(const char* path)
 {
+    return WriteShipConfigs([path](CLinkedList<CBlock*>& blocks) { return SaveBlockFile(path, blocks, true); });
+}
+
+bool CComponentLibrary::WriteShipConfigs(CFileBase& file) const
+{
+    return WriteShipConfigs([&file](CLinkedList<CBlock*>& blocks) { return WriteBlockFile(file, blocks, true); });
+}
+
+bool CComponentLibrary::WriteShipConfigs(const std::function<bool(CLinkedList<CBlock*>&)>& write) const
+{
     CLinkedList<CBlock*> blocks;
     for (const std::unique_ptr<CShipConfig>& config : m_shipConfigs)
     {
@@ -247,7 +257,7 @@ bool CComponentLibrary::SaveShipConfigs(const char* path)
             return false;
         }
     }
-    const bool saved = SaveBlockFile(path, blocks, true);
+    const bool saved = write(blocks);
     FreeBlockList(blocks);
     return saved;
 }

@@ -6,6 +6,7 @@
 // file. The level definition owns the library for one level.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -15,6 +16,8 @@
 #include "shipinterface.h"
 
 class CBlock;
+class CFileBase;
+template <class T> class CLinkedList;
 
 class CComponentLibrary final : public CGameComponents
 {
@@ -47,6 +50,8 @@ public:
     // Writes the stored designs, in slot order, as a ships file (scrambled while the
     // block-file writer's scramble is on). False, and the old file kept, when writing failed.
     bool SaveShipConfigs(const char* path) override;
+    // The same file written into an open file: a saved game composes its ships file in memory.
+    bool WriteShipConfigs(CFileBase& file) const;
 
     // The design in a slot, or null for an empty slot or one outside 0 to 7.
     CShipConfig* GetShipConfig(int32_t slot) const;
@@ -61,6 +66,8 @@ public:
 private:
     void LoadCategories(const CBlock& block);
     std::unique_ptr<CBlock> BuildShipConfigBlock(const CShipConfig& config) const;
+    // Every stored design as a block, handed to the writer; false when one could not be listed.
+    bool WriteShipConfigs(const std::function<bool(CLinkedList<CBlock*>&)>& write) const;
 
     std::array<CComponentCategory, kNumComponentTypes> m_categories;
     // Declared after the categories, so designs go before the definitions they name.

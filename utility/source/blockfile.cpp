@@ -706,6 +706,15 @@ bool WriteBlockFileLine(CFileBase* file, const char16_t* units, int32_t count)
 namespace
 {
 
+// The mark and the blocks, each scrambled when the switch is on.
+template <class ForEachBlock>
+bool WriteBlocks(CFileBase& file, bool useTabs, ForEachBlock forEachBlock)
+{
+    g_scrambleKey = kScrambleStartKey;
+    return file.WriteShort(g_scrambleBlockFiles ? kBlockFileMarkScrambled : kBlockFileMarkUnicode) &&
+           forEachBlock([&](const CBlock* block) { return block != nullptr && block->Write(&file, 0, useTabs); });
+}
+
 // Writes the blocks through a temporary file that replaces the old file only when every
 // write succeeded.
 template <class ForEachBlock>
@@ -714,10 +723,7 @@ bool SaveBlocks(const char* path, bool useTabs, ForEachBlock forEachBlock)
     std::unique_ptr<CFile> file = CreateFileObject();
     if (!file || path == nullptr || !file->OpenPath(path, FILE_WRITE | FILE_SAFE_REPLACE))
         return false;
-    g_scrambleKey = kScrambleStartKey;
-    bool ok = file->WriteShort(g_scrambleBlockFiles ? kBlockFileMarkScrambled : kBlockFileMarkUnicode);
-    if (ok)
-        ok = forEachBlock([&](const CBlock* block) { return block != nullptr && block->Write(file.get(), 0, useTabs); });
+    bool ok = WriteBlocks(*file, useTabs, forEachBlock);
     if (!ok)
         file->AbortWrite();
     const bool closed = file->Close();
@@ -730,6 +736,12 @@ bool SaveBlockFile(const char* path, CLinkedList<CBlock*>& blocks, bool useTabs)
 {
     return SaveBlocks(path, useTabs,
                       [&](auto writeBlock) { return blocks.ForEach([&](CBlock* block) { return writeBlock(block); }); });
+}
+
+bool WriteBlockFile(CFileBase& file, CLinkedList<CBlock*>& blocks, bool useTabs)
+{
+    return WriteBlocks(file, useTabs,
+                       [&](auto writeBlock) { return blocks.ForEach([&](CBlock* block) { return writeBlock(block); }); });
 }
 
 bool SaveBlock(const char* path, const CBlock* block, bool useTabs)
@@ -752,4 +764,23 @@ void FreeBlock(CBlock*& block)
 {
     delete block;
     block = nullptr;
+}
+
+bool HoldsBlockNamed(const char* path, const char16_t* name)
+{
+    if (name == nullptr)
+        return false;
+    int32_t length = 0;
+    while (name[length] != 0)
+        ++length;
+    std::unique_ptr<char16_t[]> text;
+    CLinkedList<const char16_t*> starts;
+    if (!LoadBlockFileChunks(path, text, starts))
+        return false;
+    bool found = false;
+    starts.ResetCursor();
+    const char16_t* start = nullptr;
+    for (; !found && starts.GetCurrent(start); starts.Next())
+        found = WideStrNICmp(start, name, length) == 0;
+    return found;
 }

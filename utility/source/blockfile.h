@@ -65,9 +65,16 @@ const char* SkipBracesA(const char* position);
 const char16_t* SkipBlockComment(const char16_t* position);
 const char* SkipBlockCommentA(const char* position);
 
+// Whether a block file has a top-level block whose name begins with the given name (in any letter
+// case, over the name's length only, so "LEVEL" also matches "LEVELS"); false for a file that
+// cannot be read.
+bool HoldsBlockNamed(const char* path, const char16_t* name);
+
 // Write a list of blocks, or one block, as a file. The old file is replaced only when
 // everything was written.
 bool SaveBlockFile(const char* path, CLinkedList<CBlock*>& blocks, bool useTabs);
+// The same file written into an open file (a saved game composes its ships file in memory).
+bool WriteBlockFile(CFileBase& file, CLinkedList<CBlock*>& blocks, bool useTabs);
 bool SaveBlock(const char* path, const CBlock* block, bool useTabs);
 // Writes one or more lines of a node, scrambled when the scramble is on.
 bool WriteBlockFileLine(CFileBase* file, const char16_t* units, int32_t count);
