@@ -17,6 +17,7 @@
 #include "hallfamescreen.h"
 #include "ingamescreen.h"
 #include "loadingscreen.h"
+#include "loadscreen.h"
 #include "mainmenuscreen.h"
 #include "missioncontroller.h"
 #include "objectfactory.h"
@@ -26,6 +27,7 @@
 #include "quadtree.h"
 #include "renderer.h"
 #include "runningservices.h"
+#include "savescreen.h"
 #include "scenetable.h"
 #include "shipinterface.h"
 #include "stringtable.h"
@@ -139,6 +141,8 @@ std::unique_ptr<CScreen> CFrontEnd::MakeGameScreen(CFrontEnd& frontEnd, int32_t 
     case SCREEN_IN_GAME: return std::make_unique<CInGameScreen>(frontEnd);
     case SCREEN_MAIN_MENU: return std::make_unique<CMainMenuScreen>(frontEnd);
     case SCREEN_DEAD: return std::make_unique<CDeadScreen>(frontEnd);
+    case SCREEN_SAVE: return std::make_unique<CSaveScreen>(frontEnd);
+    case SCREEN_LOAD: return std::make_unique<CLoadScreen>(frontEnd);
     case SCREEN_GRAV_DRIVE: return std::make_unique<CGravDriveScreen>(frontEnd);
     case SCREEN_OPTIONS: return std::make_unique<COptionsScreen>(frontEnd);
     case SCREEN_CONTROLS: return std::make_unique<CControlsScreen>(frontEnd);
