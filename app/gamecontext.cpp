@@ -16,6 +16,12 @@ void SetGameContext(CGameContext* context)
     g_pGameContext = context ? context : &g_nullGameContext;
 }
 
+bool IsWorldFrozen()
+{
+    const bool* frozen = GetGameContext().GetFrozenFlag();
+    return frozen != nullptr && *frozen;
+}
+
 bool IsSurvivalGame()
 {
     return GetGameContext().GetPlayState().m_survival;

@@ -148,3 +148,6 @@ void SetGameContext(CGameContext* context);
 // The running game plays the survival or the quick game; false without a game.
 bool IsSurvivalGame();
 bool IsQuickGame();
+// The game holds every object still (a chat, the queen's freeze); false when the context has no
+// flag to say so.
+bool IsWorldFrozen();

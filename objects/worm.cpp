@@ -129,12 +129,6 @@ void CWorm::ReadProperties(CBlock& block)
     TakeCollisionChain(*this, m_compositeBody);
 }
 
-bool CWorm::IsWorldFrozen() const
-{
-    const bool* frozen = GetGameContext().GetFrozenFlag();
-    return frozen != nullptr && *frozen;
-}
-
 void CWorm::Update()
 {
     if (IsWorldFrozen() || m_dead)

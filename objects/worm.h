@@ -76,7 +76,6 @@ class CWorm final : public CGameObject
     void SetFrame(int32_t frame);
 
   private:
-    bool IsWorldFrozen() const;
     void SteerHead();
     // Leaves the worm's tally once; the live-worm counter drops with the last segment.
     void LeaveTally();

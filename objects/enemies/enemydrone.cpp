@@ -152,12 +152,6 @@ void CEnemyDrone::ReadProperties(CBlock& block)
     TakeCollisionChain(*this, m_compositeBody);
 }
 
-bool CEnemyDrone::IsWorldFrozen() const
-{
-    const bool* frozen = GetGameContext().GetFrozenFlag();
-    return frozen != nullptr && *frozen;
-}
-
 bool CEnemyDrone::Move()
 {
     CShapeChain* shapes = m_body.m_pCollisionShapes.get();

@@ -83,7 +83,6 @@ class CEnemyDrone final : public CGameObject
     EmitterId GetWake() const { return m_wake; }
 
   private:
-    bool IsWorldFrozen() const;
     // Shows the drone armed or not: its beacon, or the half of its body's frames.
     void ShowArmed(bool armed);
 

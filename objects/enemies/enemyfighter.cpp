@@ -129,12 +129,6 @@ void CEnemyFighter::ReadProperties(CBlock& block)
     m_pState->m_mates = 0;
 }
 
-bool CEnemyFighter::IsWorldFrozen() const
-{
-    const bool* frozen = GetGameContext().GetFrozenFlag();
-    return frozen != nullptr && *frozen;
-}
-
 bool CEnemyFighter::IsHeld() const
 {
     if (!m_queen || CurrentZone() != kQueenZone)

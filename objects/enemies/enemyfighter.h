@@ -99,7 +99,6 @@ class CEnemyFighter final : public CGameObject
     void DropSurvivalGems();
     // The queen's own death: her drive pod, the zone cleared, every enemy on screen gone.
     void QueenDeath();
-    bool IsWorldFrozen() const;
     bool IsHeld() const;
 
     CCompositeBody m_compositeBody;

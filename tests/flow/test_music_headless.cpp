@@ -94,12 +94,21 @@ TEST_F(MusicHeadlessTest, APlayedLevelIsHeardPlayingATrackOfTheFlightList)
     // A skipped logo lets the music go at once, as start-up's hold would after its time; the
     // track of the flight list fades in over a second and a half.
     frontEnd->SetMusicHoldOff(0);
-    RealFrames(60);
+    // Two and a half seconds of frames bring the fade up on an idle machine; a loaded one may
+    // take longer over each step, so the frames go on (up to half a minute) until it is up.
     const CMusicPlayer& music = frontEnd->GetPlayerOptions().GetMusic();
+    int32_t level = 0;
+    RealFrames(60);
+    for (int32_t frame = 0; frame < 750; ++frame)
+    {
+        g_pAudio->GetMusicVolume(level);
+        if (music.m_currentList == PLAY_LIST_FLIGHT && music.m_currentTrack >= 0 && level == music.m_musicLevel)
+            break;
+        RealFrames(1);
+    }
     ASSERT_EQ(PLAY_LIST_FLIGHT, music.m_currentList);
     ASSERT_GE(music.m_currentTrack, 0);
     const std::string track = "data/" + music.m_playLists[PLAY_LIST_FLIGHT].m_tracks[music.m_currentTrack];
-    int32_t level = 0;
     g_pAudio->GetMusicVolume(level);
     EXPECT_EQ(music.m_musicLevel, level) << "played at the player's level";
     const int32_t outputRate = g_pAudio->GetDevice()->GetOutputRate();

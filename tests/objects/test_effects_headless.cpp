@@ -9,9 +9,9 @@
 #include "drawharness.h"
 #include "effectfixture.h"
 #include "effectmanager.h"
+#include "headlesssprites.h"
 #include "random.h"
 #include "renderer.h"
-#include "rendererservice.h"
 #include "spritemanager.h"
 #include "testgamecontext.h"
 #include "tgaloader.h"
@@ -55,16 +55,7 @@ class EffectsHeadless : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_renderer = MakeRenderer(RENDERER_OPENGL);
-        ASSERT_NE(m_renderer, nullptr);
-        m_renderer->SetDefaultSettings();
-        m_renderer->m_vars.width = 800;
-        m_renderer->m_vars.fullscreen = false;
-        ASSERT_TRUE(m_renderer->Initialise("Orbitfall", nullptr));
-        // Beams load their texture and draw through the running renderer.
-        m_previousRenderer = g_pRenderer;
-        g_pRenderer = m_renderer.get();
-        ASSERT_TRUE(m_sprites.Initialise(m_renderer.get()));
+        ASSERT_NO_FATAL_FAILURE(m_rig.Start());
         ASSERT_TRUE(m_objects.Init());
         ASSERT_TRUE(m_tree.Init(4096, 3));
         m_game.m_pManager = &m_objects;
@@ -80,10 +71,7 @@ protected:
         m_effects.reset();
         for (CGameObject* object : m_placed)
             m_tree.Remove(*object);
-        m_sprites.Shutdown();
-        if (m_renderer)
-            m_renderer->Shutdown();
-        g_pRenderer = m_previousRenderer;
+        m_rig.Stop();
     }
 
     // Frames of play as the game draws them, the sprites first and then the effects, which move
@@ -97,9 +85,9 @@ protected:
         const int32_t drawn = std::max(frames, 1);
         for (int32_t i = 0; i < drawn; ++i)
         {
-            m_renderer->StartFrame();
-            m_renderer->BeginScene();
-            m_sprites.Render();
+            m_rig.Renderer().StartFrame();
+            m_rig.Renderer().BeginScene();
+            m_rig.Sprites().Render();
             if (frames > 0)
             {
                 m_game.m_gameTime += 40;
@@ -109,8 +97,8 @@ protected:
                     owned->Update();
             }
             if (i == drawn - 1)
-                saved = m_renderer->SaveScreenshot(path.c_str());
-            m_renderer->EndScene();
+                saved = m_rig.Renderer().SaveScreenshot(path.c_str());
+            m_rig.Renderer().EndScene();
         }
         return saved && LoadTGA(path.c_str(), m_width, m_height, m_pixels);
     }
@@ -162,9 +150,7 @@ protected:
 
     CTempFolder m_folder;
     CTestGameContext m_game;
-    std::unique_ptr<CRenderer> m_renderer;
-    CRenderer* m_previousRenderer = nullptr;
-    CSpriteManager m_sprites;
+    CHeadlessSprites m_rig;
     CRecordingKinds m_kinds;
     CObjectManager m_objects;
     CQuadTree m_tree;

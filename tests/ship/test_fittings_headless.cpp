@@ -10,12 +10,12 @@
 #include "blocktext.h"
 #include "effectmanager.h"
 #include "fittingowner.h"
+#include "headlesssprites.h"
 #include "objectfactory.h"
 #include "objectmanager.h"
 #include "ptrlist.h"
 #include "recordingobject.h"
 #include "renderer.h"
-#include "rendererservice.h"
 #include "spritefixture.h"
 #include "spritemanager.h"
 #include "testgamecontext.h"
@@ -31,15 +31,7 @@ class FittingsHeadless : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_renderer = MakeRenderer(RENDERER_OPENGL);
-        ASSERT_NE(m_renderer, nullptr);
-        m_renderer->SetDefaultSettings();
-        m_renderer->m_vars.width = 800;
-        m_renderer->m_vars.fullscreen = false;
-        ASSERT_TRUE(m_renderer->Initialise("Orbitfall", nullptr));
-        m_previousRenderer = g_pRenderer;
-        g_pRenderer = m_renderer.get();
-        ASSERT_TRUE(m_sprites.Initialise(m_renderer.get()));
+        ASSERT_NO_FATAL_FAILURE(m_rig.Start());
         ASSERT_TRUE(m_objects.Init());
         m_game.m_pManager = &m_objects;
         m_game.m_gameTime = 1000;
@@ -65,10 +57,7 @@ protected:
         m_owner.reset();
         m_objects.Clear();
         m_effects.reset();
-        m_sprites.Shutdown();
-        if (m_renderer)
-            m_renderer->Shutdown();
-        g_pRenderer = m_previousRenderer;
+        m_rig.Stop();
     }
 
     // One frame of play as the game runs a big object and draws it: the owner moves (engines,
@@ -86,13 +75,13 @@ protected:
             m_owner->Move();
             m_owner->PostMove();
             m_owner->UpdateTurrets(candidates);
-            m_renderer->StartFrame();
-            m_renderer->BeginScene();
-            m_sprites.Render();
+            m_rig.Renderer().StartFrame();
+            m_rig.Renderer().BeginScene();
+            m_rig.Sprites().Render();
             m_effects->Update();
             if (i == frames - 1)
-                saved = m_renderer->SaveScreenshot(path.c_str());
-            m_renderer->EndScene();
+                saved = m_rig.Renderer().SaveScreenshot(path.c_str());
+            m_rig.Renderer().EndScene();
         }
         return saved && LoadTGA(path.c_str(), m_width, m_height, m_pixels);
     }
@@ -134,9 +123,7 @@ protected:
 
     CTempFolder m_folder;
     CTestGameContext m_game;
-    std::unique_ptr<CRenderer> m_renderer;
-    CRenderer* m_previousRenderer = nullptr;
-    CSpriteManager m_sprites;
+    CHeadlessSprites m_rig;
     CRecordingKinds m_kinds;
     CObjectManager m_objects;
     std::unique_ptr<CEffectManager> m_effects;

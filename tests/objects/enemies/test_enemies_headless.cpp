@@ -10,6 +10,7 @@
 #include "asteroid.h"
 #include "enemydrone.h"
 #include "enemyfighter.h"
+#include "headlesssprites.h"
 #include "objectfactory.h"
 #include "objectmanager.h"
 #include "platformdoubles.h"
@@ -17,7 +18,6 @@
 #include "recordingeffects.h"
 #include "recordingobject.h"
 #include "renderer.h"
-#include "rendererservice.h"
 #include "spritemanager.h"
 #include "tempfolder.h"
 #include "testgamecontext.h"
@@ -31,15 +31,7 @@ class EnemiesHeadless : public ::testing::Test
   protected:
     void SetUp() override
     {
-        m_renderer = MakeRenderer(RENDERER_OPENGL);
-        ASSERT_NE(m_renderer, nullptr);
-        m_renderer->SetDefaultSettings();
-        m_renderer->m_vars.width = 800;
-        m_renderer->m_vars.fullscreen = false;
-        ASSERT_TRUE(m_renderer->Initialise("Orbitfall", nullptr));
-        m_previousRenderer = g_pRenderer;
-        g_pRenderer = m_renderer.get();
-        ASSERT_TRUE(m_sprites.Initialise(m_renderer.get()));
+        ASSERT_NO_FATAL_FAILURE(m_rig.Start());
         SetObjectConstructor(OBJECT_KIND_ENEMY_FIGHTER, &ConstructEnemyFighter);
         SetObjectConstructor(OBJECT_KIND_ENEMY_DRONE, &ConstructEnemyDrone);
         SetObjectConstructor(OBJECT_KIND_WORM, &ConstructWorm);
@@ -52,10 +44,7 @@ class EnemiesHeadless : public ::testing::Test
     void TearDown() override
     {
         m_objects.Clear();
-        m_sprites.Shutdown();
-        if (m_renderer)
-            m_renderer->Shutdown();
-        g_pRenderer = m_previousRenderer;
+        m_rig.Stop();
         g_wormCount = 0;
     }
 
@@ -74,11 +63,11 @@ class EnemiesHeadless : public ::testing::Test
     bool Draw()
     {
         const std::string path = m_folder.File("enemies.tga");
-        m_renderer->StartFrame();
-        m_renderer->BeginScene();
-        m_sprites.Render();
-        const bool saved = m_renderer->SaveScreenshot(path.c_str());
-        m_renderer->EndScene();
+        m_rig.Renderer().StartFrame();
+        m_rig.Renderer().BeginScene();
+        m_rig.Sprites().Render();
+        const bool saved = m_rig.Renderer().SaveScreenshot(path.c_str());
+        m_rig.Renderer().EndScene();
         return saved && LoadTGA(path.c_str(), m_width, m_height, m_pixels);
     }
 
@@ -120,9 +109,7 @@ class EnemiesHeadless : public ::testing::Test
 
     CTempFolder m_folder;
     CTestGameContext m_game;
-    std::unique_ptr<CRenderer> m_renderer;
-    CRenderer* m_previousRenderer = nullptr;
-    CSpriteManager m_sprites;
+    CHeadlessSprites m_rig;
     CRecordingKinds m_kinds;
     CObjectManager m_objects;
     CRecordingEffects m_effects;
