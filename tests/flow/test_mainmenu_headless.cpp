@@ -25,6 +25,8 @@
 #include "screenshothook.h"
 #include "scenetable.h"
 #include "tgaloader.h"
+#include "uicontrol.h"
+#include "uimanager.h"
 #include "window.h"
 #include "zonemanager.h"
 
