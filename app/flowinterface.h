@@ -20,6 +20,14 @@ struct CJoystickBinding
     bool m_isButton = false;
     bool m_positive = false;
     bool m_xAxis = false;
+
+    // The same input: the same button, or the same direction of the same axis pair.
+    bool operator==(const CJoystickBinding& other) const
+    {
+        return m_index == other.m_index && m_isButton == other.m_isButton &&
+               (m_isButton || (m_positive == other.m_positive && m_xAxis == other.m_xAxis));
+    }
+    bool operator!=(const CJoystickBinding& other) const { return !(*this == other); }
 };
 
 // The player's options as the game core reads them.

@@ -216,7 +216,20 @@ void CCampaignWorld::SetDifficulty(int32_t difficulty)
         zones->GetStationEconomy().GetCard().m_difficulty = m_difficulty;
 }
 
-void CCampaignWorld::InsertRecord() {}
+CRecordCard* CCampaignWorld::GetCurrentCard()
+{
+    CZoneManager* zones = Zones();
+    return zones != nullptr ? &zones->GetStationEconomy().GetCard() : nullptr;
+}
+
+void CCampaignWorld::InsertRecord()
+{
+    if (CRecordCard* card = GetCurrentCard())
+    {
+        card->m_score = static_cast<uint32_t>(m_score);
+        m_records.InsertRecord(*card);
+    }
+}
 
 CShipConfig* CCampaignWorld::GetDesign(int32_t storageSlot)
 {

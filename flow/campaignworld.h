@@ -7,15 +7,15 @@
 // service made them, the zone table (current zone and node, the pilot's name, the zones' clocks
 // and node states), the new game's economy and the stores are theirs. The flow keeps, beside
 // them, what it reads back itself (the pilot's name, the difficulty, the score, the clock time it
-// added) and, without a zone manager (a test's stand-in world), the zone table's few values; the
-// hall of fame's records keep their defaults (the tutorial not yet finished, no best times)
-// until the records file is wired in.
+// added) and, without a zone manager (a test's stand-in world), the zone table's few values. The
+// hall of fame's records are read from the user's folder when the front end starts.
 #pragma once
 
 #include <cstdint>
 
 #include "appservices.h"
 #include "missionstate.h"
+#include "records.h"
 
 class CGameEconomy;
 class CGameWorld;
@@ -73,15 +73,20 @@ public:
     // Per frame: the card takes what the world counts.
     void FillRecordCard() {}
 
-    // The hall of fame's records: the tutorial not finished yet (a new campaign must take it),
-    // the best quick-action time (milliseconds) and survival scores, and the card entered and
-    // written.
-    bool IsTutorialPending() const { return m_tutorialPending; }
-    uint32_t GetBestQuickTime() const { return m_bestQuickTime; }
-    int32_t GetBestTimedSurvivalScore() const { return m_bestTimedSurvivalScore; }
-    int32_t GetBestSurvivalScore() const { return m_bestSurvivalScore; }
+    // The hall of fame's records ("records.bin" in the user's data folder): the tutorial not
+    // finished yet (a new campaign must take it), the best quick-action time (milliseconds) and
+    // survival scores, the eight best cards; the current card entered and the file written.
+    void LoadRecords() { m_records.Load(); }
+    CRecords& GetRecords() { return m_records; }
+    const CRecords& GetRecords() const { return m_records; }
+    bool IsTutorialPending() const { return m_records.IsTutorialPending(); }
+    uint32_t GetBestQuickTime() const { return m_records.GetBestQuickTime(); }
+    int32_t GetBestTimedSurvivalScore() const { return static_cast<int32_t>(m_records.GetBestTimedSurvivalScore()); }
+    int32_t GetBestSurvivalScore() const { return static_cast<int32_t>(m_records.GetBestSurvivalScore()); }
     void InsertRecord();
-    bool SaveRecords() { return true; }
+    bool SaveRecords() { return m_records.Save(); }
+    // The current game's record card: the station economy's, when the world made one.
+    static CRecordCard* GetCurrentCard();
 
     // The fleet's designs, as the level's component library holds them: the design in a storage
     // slot, the health of its hull definition (0 without one), and the gem costs of a hull
@@ -101,8 +106,5 @@ private:
     bool m_zoneBuilt[kCampaignZones] = {};
     int32_t m_difficulty = 1;
     int32_t m_score = 0;
-    bool m_tutorialPending = true;
-    uint32_t m_bestQuickTime = 0;
-    int32_t m_bestTimedSurvivalScore = 0;
-    int32_t m_bestSurvivalScore = 0;
+    CRecords m_records;
 };

@@ -436,6 +436,14 @@ void CConversation::RevealStep()
     }
 }
 
+void CConversation::Stop()
+{
+    if (!m_playing)
+        return;
+    m_playing = false;
+    GetAudioInterface().StopVoice();
+}
+
 void CConversation::Update()
 {
     if (!m_playing || m_pages.empty())

@@ -53,6 +53,8 @@ public:
     void Start(ConversationEndCallback onEnd, void* userData);
     // Once per frame while playing.
     void Update();
+    // Ends at once, its speech silenced, without the end callback: the game is being left.
+    void Stop();
     // While playing, at the sprite layer's depth.
     void Draw(float depth);
 

@@ -116,6 +116,13 @@ bool CConversationManager::IsAnyPlaying()
     return false;
 }
 
+void CConversationManager::StopAll()
+{
+    for (std::unique_ptr<CConversation>& conversation : m_conversations)
+        if (conversation != nullptr)
+            conversation->Stop();
+}
+
 void CConversationManager::UpdateAll()
 {
     for (std::unique_ptr<CConversation>& conversation : m_conversations)

@@ -60,6 +60,8 @@ public:
     // 1) for a slot without one.
     bool Start(int32_t slot, ConversationEndCallback onEnd, void* userData);
     bool IsPlaying(int32_t slot);
+    // Every playing conversation ends at once (the player leaves the game).
+    void StopAll();
     // Every playing conversation, in slot order, at the layer's depth.
     void DrawAll(float depth);
 

@@ -11,20 +11,30 @@
 #include "effectsinterface.h"
 #include "fontinterface.h"
 #include "game.h"
+#include "controlsscreen.h"
+#include "deadscreen.h"
+#include "gravdrivescreen.h"
+#include "hallfamescreen.h"
+#include "ingamescreen.h"
 #include "loadingscreen.h"
+#include "loadscreen.h"
 #include "mainmenuscreen.h"
 #include "missioncontroller.h"
 #include "objectfactory.h"
 #include "objectmanager.h"
+#include "optionsscreen.h"
 #include "playership.h"
 #include "quadtree.h"
 #include "renderer.h"
 #include "runningservices.h"
+#include "savescreen.h"
 #include "scenetable.h"
 #include "shipinterface.h"
 #include "stringtable.h"
 #include "textformat.h"
 #include "textparse.h"
+#include "uicontrol.h"
+#include "uimanager.h"
 #include "widestring.h"
 #include "worldinterface.h"
 #include "zonemanager.h"
@@ -97,8 +107,16 @@ std::unique_ptr<CScreen> CFrontEnd::MakeGameScreen(CFrontEnd& frontEnd, int32_t 
 {
     switch (id)
     {
+    case SCREEN_IN_GAME: return std::make_unique<CInGameScreen>(frontEnd);
     case SCREEN_MAIN_MENU: return std::make_unique<CMainMenuScreen>(frontEnd);
     case SCREEN_ZONE_MAP: return std::make_unique<CZoneMapScreen>(frontEnd);
+    case SCREEN_DEAD: return std::make_unique<CDeadScreen>(frontEnd);
+    case SCREEN_SAVE: return std::make_unique<CSaveScreen>(frontEnd);
+    case SCREEN_LOAD: return std::make_unique<CLoadScreen>(frontEnd);
+    case SCREEN_GRAV_DRIVE: return std::make_unique<CGravDriveScreen>(frontEnd);
+    case SCREEN_OPTIONS: return std::make_unique<COptionsScreen>(frontEnd);
+    case SCREEN_CONTROLS: return std::make_unique<CControlsScreen>(frontEnd);
+    case SCREEN_HALL_OF_FAME: return std::make_unique<CHallOfFameScreen>(frontEnd);
     default: return nullptr;
     }
 }
@@ -145,6 +163,7 @@ void CFrontEnd::Init()
     m_mode = FLOW_MODE_FRONT_END;
     m_screenIndex = ScreenIndex(SCREEN_MAIN_MENU);
     LoadAlarmSounds();
+    m_campaign.LoadRecords();
     m_flags.m_barsEnabled = true;
 }
 
@@ -202,9 +221,15 @@ void CFrontEnd::ForgetScreenInput()
 
 void CFrontEnd::SetScreen(int32_t index)
 {
+    CScreen* screen = GetScreen(index);
+    // Leaving the dead screen by Escape reaches the main menu twice: it shows once.
+    if (screen != nullptr && index == m_screenIndex && m_mode == FLOW_MODE_FRONT_END && g_pUIManager != nullptr)
+        if (const CUIControl* root = g_pUIManager->GetControl(screen->GetRootWindow()))
+            if (root->IsVisible())
+                return;
     ForgetScreenInput();
     m_screenIndex = index;
-    if (CScreen* screen = GetScreen(index))
+    if (screen != nullptr)
         screen->Activate();
 }
 
@@ -244,6 +269,8 @@ void CFrontEnd::RequestMainMenu()
 void CFrontEnd::UpdateFlow()
 {
     CMissionController* missions = FindMissionController();
+    // Escape waits while a scene that holds the game was playing as the frame began.
+    const bool blockingScene = missions != nullptr && missions->IsBlockingScene();
     if (missions != nullptr)
         missions->Update();
 
@@ -258,6 +285,10 @@ void CFrontEnd::UpdateFlow()
         if (CScreen* menu = GetScreen(m_screenIndex))
             menu->Activate();
     }
+
+    // The exit warning holds the flow while it is open.
+    if (!m_firstFrame && m_exitWarning.Update(blockingScene))
+        return;
 
     m_campaign.FillRecordCard();
     // Both requests in one frame: the front end wins and play waits for the next frame.
@@ -291,26 +322,12 @@ void CFrontEnd::EnterFrontEnd()
     BuildScreens();
     HideLoadingScreen();
 
-    CGame* game = GetGame();
     const CMissionState& mission = GetMissionState();
-    // A level ends for the main menu and the hall of fame; the game with it.
-    const auto endGame = [this, game] {
-        if (game != nullptr)
-        {
-            game->EndLevel();
-            if (CGameEffects* effects = game->GetEffectManager())
-                effects->StopAll();
-        }
-        m_campaign.Reset();
-        m_gameInProgress = false;
-        if (game != nullptr)
-            game->GetControls()->Resync();
-    };
     int32_t id = SCREEN_ZONE_MAP;
     if (m_thenMainMenu)
     {
         m_thenMainMenu = false;
-        endGame();
+        EndGame();
         id = SCREEN_MAIN_MENU;
     }
     else if (mission.m_tutorialStep == kStepResearchAgain)
@@ -337,7 +354,7 @@ void CFrontEnd::EnterFrontEnd()
         m_campaign.AddScore(kCompletionBonus[difficulty]);
         m_campaign.InsertRecord();
         m_campaign.SaveRecords();
-        endGame();
+        EndGame();
         id = SCREEN_HALL_OF_FAME;
     }
     else
@@ -347,6 +364,22 @@ void CFrontEnd::EnterFrontEnd()
     m_screenIndex = ScreenIndex(id);
     if (CScreen* screen = GetScreen(m_screenIndex))
         screen->Activate();
+}
+
+void CFrontEnd::EndGame()
+{
+    // A level ends for the main menu and the hall of fame; the game with it.
+    CGame* game = GetGame();
+    if (game != nullptr)
+    {
+        game->EndLevel();
+        if (CGameEffects* effects = game->GetEffectManager())
+            effects->StopAll();
+    }
+    m_campaign.Reset();
+    m_gameInProgress = false;
+    if (game != nullptr)
+        game->GetControls()->Resync();
 }
 
 void CFrontEnd::DrawBlankFrame()

@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "campaignworld.h"
+#include "exitwarning.h"
 #include "flowinterface.h"
 #include "hudbar.h"
 #include "options.h"
@@ -77,12 +78,15 @@ public:
     int32_t GetMode() override { return m_mode; }
     void SetMode(int32_t mode) override;
     // Makes the screen at the index current (its Activate). The screen that was current is left
-    // as its caller left it.
+    // as its caller left it. A screen that is already current and showing is not activated again.
     void SetScreen(int32_t index);
     CScreen* GetScreen(int32_t index) const;
     int32_t GetCurrentScreenIndex() const { return m_screenIndex; }
     // Play ends at the next frame, and the front end opens on the main menu.
     void RequestMainMenu();
+    // The game in progress ends: its level, its zones, its effects.
+    void EndGame();
+    CExitWarning& GetExitWarning() { return m_exitWarning; }
 
     void UpdateFlow() override;
     // Nothing pops up in play beside the heads-up display.
@@ -199,6 +203,7 @@ private:
     bool m_requestPlay = false;
     bool m_thenMainMenu = false;
     bool m_firstFrame = true;
+    CExitWarning m_exitWarning{*this};
 };
 
 // The game's front end when the game flow made it; null otherwise.

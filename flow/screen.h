@@ -70,6 +70,9 @@ public:
     virtual void Deactivate();
     // True while one of the screen's own popups is open (Escape then leaves it alone).
     virtual bool IsBusy() const { return false; }
+    // True while the screen reads raw keys itself (a key capture), Escape among them: the front
+    // end's Escape then leaves the screen alone.
+    virtual bool IsCapturingKeys() const { return false; }
     virtual void Refresh() {}
 
     // The event handling of whichever screen is current: the user data is the screen its layouts

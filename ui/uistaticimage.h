@@ -32,6 +32,8 @@ public:
     UIControlType GetType() const override { return UI_CONTROL_STATIC_IMAGE; }
 
     const CUIRect& GetRect() const { return m_rect; }
+    // Screens place and size a panel where their scene leaves room for it.
+    void SetRect(const CUIRect& rect) { m_rect = rect; }
     TextureHandle GetImage() const { return m_image; }
 
 private:

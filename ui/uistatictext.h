@@ -19,6 +19,8 @@ public:
     // text is drawn while the table's is empty.
     void SetTextId(StringHandle textId);
     void SetCentredOnScreen(bool centred) { m_centredOnScreen = centred; }
+    // Screens place a result where their scene leaves room for it.
+    void SetPosition(const CUIPoint& position) { m_position = position; }
 
     void Close() override {}
     bool OnMouseDown(const CUIPoint&) override { return false; }

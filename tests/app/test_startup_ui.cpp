@@ -294,17 +294,17 @@ TEST_F(StartupUITest, TheSampleLayoutShowsEveryControlInTheSkin)
     CUIManager& ui = *g_pUIManager;
     ASSERT_TRUE(ui.LoadLayout("data/frontend/uisample.txt", nullptr));
     UIHandle handle = kNoHandle;
-    ASSERT_TRUE(ui.FindHandle(1000, handle));
+    ASSERT_TRUE(ui.FindHandle(1100, handle));
     auto* window = static_cast<CUIWindow*>(ui.GetControl(handle));
-    for (int32_t id = 1001; id <= 1010; ++id)
+    for (int32_t id = 1101; id <= 1110; ++id)
         ASSERT_TRUE(ui.FindHandle(id, handle)) << id;
     window->SetVisible(true);
     // The pointer outside the window, so that no control takes its focus by the mouse.
     g_pRenderer->m_mouseEvents.Push(CMouseEvent{600, 450, MOUSEEVENT_MOVE});
-    ASSERT_TRUE(ui.FindHandle(1006, handle));
+    ASSERT_TRUE(ui.FindHandle(1106, handle));
     static_cast<CUIListButton*>(ui.GetControl(handle))->SetSelection(1);
     // A name typed into the focused edit box through the window's queue, the cursor left after it.
-    ASSERT_TRUE(ui.FindHandle(1007, handle));
+    ASSERT_TRUE(ui.FindHandle(1107, handle));
     auto* box = static_cast<CUIEditBox*>(ui.GetControl(handle));
     ASSERT_TRUE(ui.SetFocus(handle));
     for (const int32_t character : {'v', 'e', 'g', 'a'})

@@ -85,16 +85,17 @@ TEST_F(MainMenuTest, ItsButtonsAreEnabledByTheGamesStateAndTheScreensThatExist)
 
 TEST_F(MainMenuTest, AButtonOfAScreenTheGameLacksStaysDisabled)
 {
-    // The game's own screens: of the menu's, only the main menu exists so far.
+    // The game's own screens: the hub does not exist yet, so continue stays off (load too, with
+    // no save); the options and the hall of fame do.
     DestroyGame();
     m_gameScreens = true;
     InitGame();
     FlowFrame();
-    for (int32_t id : {CMainMenuScreen::MENU_OPTIONS, CMainMenuScreen::MENU_HALL_OF_FAME, CMainMenuScreen::MENU_LOAD,
-                       CMainMenuScreen::MENU_CONTINUE})
+    for (int32_t id : {CMainMenuScreen::MENU_LOAD, CMainMenuScreen::MENU_CONTINUE})
         EXPECT_FALSE(IsEnabled(id)) << id;
     for (int32_t id : {CMainMenuScreen::MENU_NEW_GAME, CMainMenuScreen::MENU_QUICK_ACTION,
-                       CMainMenuScreen::MENU_SURVIVAL, CMainMenuScreen::MENU_QUIT})
+                       CMainMenuScreen::MENU_SURVIVAL, CMainMenuScreen::MENU_QUIT,
+                       CMainMenuScreen::MENU_OPTIONS, CMainMenuScreen::MENU_HALL_OF_FAME})
         EXPECT_TRUE(IsEnabled(id)) << id;
 }
 

@@ -25,6 +25,8 @@
 #include "screenshothook.h"
 #include "scenetable.h"
 #include "tgaloader.h"
+#include "uicontrol.h"
+#include "uimanager.h"
 #include "window.h"
 #include "zonemanager.h"
 
@@ -264,8 +266,14 @@ TEST_F(MainMenuHeadlessTest, ATypedNameADifficultyAndEnterStartACampaignInZoneZe
     const std::unique_ptr<uint32_t[]> play = Shot("play.tga", width, height);
     ASSERT_NE(play, nullptr);
     EXPECT_GT(Count(play.get(), width, width / 2 - 24, height / 2 - 24, width / 2 + 24, height / 2 + 24, IsBlue), 40);
-    // No screen's window is left over the field.
-    EXPECT_EQ(frontEnd->GetScreenWindows().CountOpen(), 0);
+    // No screen's window is left over the field: only the station menu's stays, hidden until the
+    // ship docks.
+    EXPECT_EQ(frontEnd->GetScreenWindows().CountOpen(), 1);
+    const CScreen* stationMenu = frontEnd->GetScreen(ScreenIndex(SCREEN_IN_GAME));
+    ASSERT_NE(stationMenu, nullptr);
+    const CUIControl* menuWindow = g_pUIManager->GetControl(stationMenu->GetRootWindow());
+    ASSERT_NE(menuWindow, nullptr);
+    EXPECT_FALSE(menuWindow->IsVisible());
     AppShutdown();
 }
 

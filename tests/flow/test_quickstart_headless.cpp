@@ -19,6 +19,7 @@
 #include "coreaudio.h"
 #include "enemydrone.h"
 #include "enemyfighter.h"
+#include "frontend.h"
 #include "game.h"
 #include "gamecontext.h"
 #include "mainmenuscreen.h"
@@ -28,6 +29,8 @@
 #include "sounddevice.h"
 #include "station.h"
 #include "stationai.h"
+#include "uicontrol.h"
+#include "uimanager.h"
 #include "zonemanager.h"
 
 namespace
@@ -439,6 +442,16 @@ TEST_F(QuickStartTest, RCallsTheStationAndFlyingIntoItsPortDocksTheShip)
     EXPECT_EQ(station->GetAI()->m_mode, STATION_AI_DOCKED);
     EXPECT_EQ(port.GetState(), PORT_CLOSED);
     EXPECT_EQ(*GetGame()->GetPlayerShipId(), shipId);
+    // Docking opened the station menu over the station: its window is put aside for the picture
+    // of the station itself.
+    CFrontEnd* frontEnd = FindFrontEnd();
+    ASSERT_NE(frontEnd, nullptr);
+    EXPECT_EQ(frontEnd->GetCurrentScreenIndex(), ScreenIndex(SCREEN_IN_GAME));
+    if (CUIControl* menu = g_pUIManager->GetControl(frontEnd->GetScreen(ScreenIndex(SCREEN_IN_GAME))->GetRootWindow()))
+    {
+        EXPECT_TRUE(menu->IsVisible());
+        menu->SetVisible(false);
+    }
     std::unique_ptr<uint32_t[]> docked = Shot("docked.tga", width, height);
     ASSERT_NE(docked, nullptr);
     const int32_t centreBlue = CountBlue(docked.get(), width, height, width / 2, height / 2, 140);

@@ -35,10 +35,30 @@ public:
         return slot >= 0 && slot < 8 ? &m_slots[slot] : nullptr;
     }
     int32_t GetCurrentShipSlot() override { return m_currentSlot; }
+    // Pays with normal gems only (each worth 1): at most what is asked and what is held.
+    int32_t PayGems(int32_t wanted) override
+    {
+        const int32_t paid = wanted < m_gems[0] ? wanted : m_gems[0];
+        m_gems[0] -= paid > 0 ? paid : 0;
+        return paid > 0 ? paid : 0;
+    }
+    bool GetStationHealth(int32_t& health, int32_t& maximum) override
+    {
+        health = m_stationHealth;
+        maximum = m_stationMaxHealth;
+        return m_stationMaxHealth >= 0;
+    }
+    void SetStationHealth(int32_t health, int32_t maximum) override
+    {
+        m_stationHealth = health;
+        m_stationMaxHealth = maximum;
+    }
 
     int32_t m_gems[3] = {};
     CShipSlotRecord m_slots[8];
     int32_t m_currentSlot = 1;
+    int32_t m_stationHealth = -1;
+    int32_t m_stationMaxHealth = -1;
 };
 
 // A world of the first level with the test economy; its zone can be changed by the test.
@@ -78,9 +98,16 @@ public:
     {
         StartInputGuard();
         InstallEvents();
+        if (m_rootWindow != kNoHandle)
+            ShowControl(m_rootId, true);
         Log("activate");
     }
-    void Deactivate() override { Log("deactivate"); }
+    void Deactivate() override
+    {
+        if (m_rootWindow != kNoHandle)
+            ShowControl(m_rootId, false);
+        Log("deactivate");
+    }
     // The events that passed the guard, as "event <id> <control> <event>".
     void OnEvent(int32_t controlId, int32_t event, int32_t) override
     {
@@ -88,11 +115,20 @@ public:
                         std::to_string(event));
     }
     using CScreen::LoadLayout;
+    // A root window from a layout, shown while the screen is current, as a real screen's.
+    void LoadRoot(const char* layout, int32_t rootId)
+    {
+        LoadLayout(layout);
+        m_rootWindow = FindControl(rootId);
+        m_rootId = rootId;
+        ShowControl(rootId, false);
+    }
 
 private:
     void Log(const std::string& what) { m_log.push_back(what + " " + std::to_string(m_id)); }
     int32_t m_id;
     std::vector<std::string>& m_log;
+    int32_t m_rootId = 0;
 };
 
 class CFlowTest : public CUIControlTest, public CWorldInterface, public CFlowInterface

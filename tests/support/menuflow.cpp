@@ -1,5 +1,8 @@
 #include "menuflow.h"
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "application.h"
 #include "frontend.h"
 #include "game.h"
@@ -7,6 +10,8 @@
 #include "missioncontroller.h"
 #include "objectmanager.h"
 #include "scenetable.h"
+#include "screenshothook.h"
+#include "tgaloader.h"
 #include "window.h"
 
 CMainMenuScreen* FindMainMenu()
@@ -85,4 +90,49 @@ bool StartCampaignFromMenu()
     PressMenuControl(CMainMenuScreen::MENU_NEW_GAME);
     PressMenuControl(CMainMenuScreen::NAME_START_TUTORIAL);
     return RunUntilShipFlies(true);
+}
+
+std::unique_ptr<uint32_t[]> ShootFrame(const std::string& path, int32_t& width, int32_t& height)
+{
+    RequestScreenshot(path);
+    if (!RunFrames(1))
+        return nullptr;
+    std::unique_ptr<uint32_t[]> pixels;
+    if (!LoadTGA(path.c_str(), width, height, pixels))
+        return nullptr;
+    if (const char* keep = std::getenv("ORBITFALL_KEEP_SHOTS"))
+    {
+        std::error_code error;
+        std::filesystem::copy_file(path, std::filesystem::path(keep) / std::filesystem::path(path).filename(),
+                                   std::filesystem::copy_options::overwrite_existing, error);
+    }
+    return pixels;
+}
+
+int32_t CountPixels(const uint32_t* pixels, int32_t width, int32_t left, int32_t top, int32_t right, int32_t bottom,
+                    const std::function<bool(int r, int g, int b)>& test)
+{
+    int32_t count = 0;
+    for (int32_t y = top; y < bottom; ++y)
+        for (int32_t x = left; x < right; ++x)
+        {
+            const uint32_t p = pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+            count += test(static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF),
+                          static_cast<int>(p & 0xFF))
+                         ? 1
+                         : 0;
+        }
+    return count;
+}
+
+bool RunFramesUntil(const std::function<bool()>& condition, int32_t frames)
+{
+    for (int32_t i = 0; i < frames; ++i)
+    {
+        if (condition())
+            return true;
+        if (!RunFrames(1))
+            return false;
+    }
+    return condition();
 }

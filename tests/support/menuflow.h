@@ -5,6 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
 
 class CMainMenuScreen;
 
@@ -22,3 +25,12 @@ bool StartQuickActionFromMenu();
 // From the main menu: a new campaign with the tutorial under the default pilot name, its intro
 // skipped, and frames run until the first lesson's ship flies (at most 400 frames).
 bool StartCampaignFromMenu();
+
+// The next frame's picture written to the path (and, when ORBITFALL_KEEP_SHOTS names a folder,
+// copied there) and read back; null when it could not be taken.
+std::unique_ptr<uint32_t[]> ShootFrame(const std::string& path, int32_t& width, int32_t& height);
+// Pixels of a box of a picture that pass a test of their red, green and blue.
+int32_t CountPixels(const uint32_t* pixels, int32_t width, int32_t left, int32_t top, int32_t right, int32_t bottom,
+                    const std::function<bool(int r, int g, int b)>& test);
+// Frames until the condition holds; false when it has not after the given number.
+bool RunFramesUntil(const std::function<bool()>& condition, int32_t frames);

@@ -3,6 +3,7 @@
 #include "asteroiddrawings.h"
 #include "constructdrawings.h"
 #include "enemydrawings.h"
+#include "famedrawings.h"
 #include "huddrawings.h"
 #include "mapdrawings.h"
 
@@ -530,6 +531,7 @@ const std::vector<CDrawing>& GetDrawings()
         AppendWeaponDrawings(list);
         AppendEnemyDrawings(list);
         AppendMapDrawings(list);
+        AppendFameDrawings(list);
         return list;
     }();
     return drawings;

@@ -1,0 +1,207 @@
+// The save and load screens in the real program, headless: a campaign saved into a slot of a
+// temporary user folder under a typed name (blanks out, eight letters kept), the question before
+// a save goes over another, the load that leads to the hub's place, and a cut zone file that
+// loads nothing, says so and leaves the game as it was. The screens are checked by pixels.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "appfixture.h"
+#include "application.h"
+#include "frontend.h"
+#include "game.h"
+#include "loadscreen.h"
+#include "mainmenuscreen.h"
+#include "menuflow.h"
+#include "missioncontroller.h"
+#include "playservices.h"
+#include "records.h"
+#include "savescreen.h"
+#include "screenshothook.h"
+#include "uieditbox.h"
+#include "uimanager.h"
+#include "userfiles.h"
+#include "zonemanager.h"
+
+namespace
+{
+class SaveLoadHeadlessTest : public CShellTest
+{
+protected:
+    void SetUp() override
+    {
+        CShellTest::SetUp();
+        SetServiceFactory(&m_factory);
+    }
+    void TearDown() override
+    {
+        CancelScreenshot();
+        SetServiceFactory(nullptr);
+        CShellTest::TearDown();
+    }
+    static void Send(int32_t screenId, int32_t controlId, int32_t event = UI_EVENT_ACTIVATE)
+    {
+        CScreen* screen = FindFrontEnd()->GetScreen(ScreenIndex(screenId));
+        ASSERT_NE(screen, nullptr);
+        screen->SetInputGuard(0);
+        CScreen::EventCallback(screen, controlId, event, 0);
+    }
+    static bool IsShown(int32_t controlId)
+    {
+        UIHandle handle = kNoHandle;
+        return g_pUIManager->FindHandle(controlId, handle) && g_pUIManager->GetControl(handle)->IsVisible();
+    }
+    // A campaign without the tutorial (the records say it was finished), at the hub's place.
+    void StartCampaign()
+    {
+        CreateUserFolders();
+        std::string path;
+        ASSERT_TRUE(CRecords::GetPath(path));
+        CRecords records;
+        records.SetTutorialPending(false);
+        ASSERT_TRUE(records.SaveTo(path.c_str()));
+        ASSERT_TRUE(AppStartup()) << (g_startupErrorText != nullptr ? g_startupErrorText : "");
+        ASSERT_TRUE(ShowMainMenu());
+        ASSERT_TRUE(RunFrames(8));
+        PressMenuControl(CMainMenuScreen::MENU_NEW_GAME);
+        PressMenuControl(CMainMenuScreen::NAME_START);
+        CMissionController* missions = FindMissionController();
+        ASSERT_TRUE(RunFramesUntil([missions] { return missions->IsBlockingScene(); }, 20));
+        missions->StopScene();
+        CFrontEnd* frontEnd = FindFrontEnd();
+        ASSERT_TRUE(RunFramesUntil(
+            [frontEnd] { return frontEnd->GetCurrentScreenIndex() == ScreenIndex(SCREEN_HUB); }, 20));
+    }
+    // From the main menu into the save screen, a slot chosen and a name typed and accepted.
+    void SaveInto(int32_t slot, const char* typed)
+    {
+        FindFrontEnd()->SetScreen(ScreenIndex(SCREEN_MAIN_MENU));
+        ASSERT_TRUE(RunFrames(2));
+        ASSERT_NO_FATAL_FAILURE(Send(SCREEN_MAIN_MENU, CMainMenuScreen::MENU_SAVE));
+        ASSERT_EQ(FindFrontEnd()->GetCurrentScreenIndex(), ScreenIndex(SCREEN_SAVE));
+        ASSERT_NO_FATAL_FAILURE(Send(SCREEN_SAVE, CSaveScreen::SAVE_SLOT_FIRST + slot));
+        auto* edit = dynamic_cast<CUIEditBox*>(g_pUIManager->GetControl(
+            [slot] {
+                UIHandle handle = kNoHandle;
+                g_pUIManager->FindHandle(CSaveScreen::SAVE_NAME_FIRST + slot, handle);
+                return handle;
+            }()));
+        ASSERT_NE(edit, nullptr);
+        edit->SetText(typed);
+        ASSERT_NO_FATAL_FAILURE(Send(SCREEN_SAVE, CSaveScreen::SAVE_NAME_FIRST + slot));
+    }
+    CSaveScreen* SaveScreen()
+    {
+        return dynamic_cast<CSaveScreen*>(FindFrontEnd()->GetScreen(ScreenIndex(SCREEN_SAVE)));
+    }
+    CLoadScreen* LoadScreen()
+    {
+        return dynamic_cast<CLoadScreen*>(FindFrontEnd()->GetScreen(ScreenIndex(SCREEN_LOAD)));
+    }
+    // The slot's zone file on disk: the user's folder is made as "Orbitfall", and the game finds
+    // its "orbitfall" paths in it without case.
+    std::string ZonePath(int32_t slot)
+    {
+        return m_folder + "/Orbitfall/data/saves/save" + std::to_string(slot) + "zone.bin";
+    }
+
+    CPlayServiceFactory m_factory{TakeRequestedScreenshot, 20};
+};
+
+bool IsPanelBlue(int r, int, int b)
+{
+    return b > 0x40 && b > r + 0x20;
+}
+
+bool IsLight(int r, int g, int b)
+{
+    return r > 0x90 && g > 0x90 && b > 0x90;
+}
+} // namespace
+
+TEST(SaveName, BlanksGoAndEightLettersAreKept)
+{
+    EXPECT_EQ(CSaveScreen::TakeSaveName("MY SAVE"), "MYSAVE");
+    EXPECT_EQ(CSaveScreen::TakeSaveName("ABCDEFGHIJK"), "ABCDEFGH");
+    EXPECT_EQ(CSaveScreen::TakeSaveName(" A B C D E F G H I "), "ABCDEFGH");
+    EXPECT_EQ(CSaveScreen::TakeSaveName("..."), "");
+    EXPECT_EQ(CSaveScreen::TakeSaveName("   "), "");
+}
+
+TEST_F(SaveLoadHeadlessTest, ACampaignIsSavedAndLoadedBackThroughTheScreens)
+{
+    ASSERT_NO_FATAL_FAILURE(StartCampaign());
+    CFrontEnd* frontEnd = FindFrontEnd();
+    ASSERT_NO_FATAL_FAILURE(SaveInto(2, "MY FIRST SAVE"));
+    // The notice shows for a frame, the save runs in the next, then what became of it.
+    ASSERT_EQ(SaveScreen()->GetSaveState(), CSaveScreen::STATE_NOTICE);
+    ASSERT_TRUE(RunFramesUntil([this] { return SaveScreen()->GetSaveState() == CSaveScreen::STATE_IDLE; }, 4));
+    EXPECT_TRUE(SaveScreen()->IsLastSaveDone());
+    EXPECT_TRUE(IsShown(101));
+    EXPECT_FALSE(IsShown(104));
+    ASSERT_TRUE(std::filesystem::exists(ZonePath(2)));
+    // The name box holds eight characters, and the blank goes.
+    EXPECT_STREQ(GetRunningZoneManager()->GetTable().m_saveName, "MYFIRST");
+    int32_t width = 0;
+    int32_t height = 0;
+    const std::unique_ptr<uint32_t[]> saved = ShootFrame(m_folder + "/saved.tga", width, height);
+    ASSERT_NE(saved, nullptr);
+    // The slots' panel with the third slot's name, and the popup over it.
+    EXPECT_GT(CountPixels(saved.get(), width, 162, 125, 638, 487, IsPanelBlue), 40000);
+    EXPECT_GT(CountPixels(saved.get(), width, 212, 240, 480, 330, IsLight), 150);
+    ASSERT_NO_FATAL_FAILURE(Send(SCREEN_SAVE, CSaveScreen::POPUP_YES));
+    EXPECT_EQ(SaveScreen()->GetPopup(), kNoHandle);
+
+    // The same slot again asks first; no leaves it as it was.
+    const auto written = std::filesystem::last_write_time(ZonePath(2));
+    ASSERT_NO_FATAL_FAILURE(SaveInto(2, "OTHER"));
+    EXPECT_NE(SaveScreen()->GetPopup(), kNoHandle);
+    EXPECT_EQ(SaveScreen()->GetSaveState(), CSaveScreen::STATE_IDLE);
+    ASSERT_NO_FATAL_FAILURE(Send(SCREEN_SAVE, CSaveScreen::POPUP_NO));
+    EXPECT_EQ(SaveScreen()->GetPopup(), kNoHandle);
+    EXPECT_EQ(std::filesystem::last_write_time(ZonePath(2)), written);
+
+    // Loading it: the notice, the load, and on to the hub's place.
+    frontEnd->GetCampaignWorld().SetPilotName("CHANGED");
+    ASSERT_NO_FATAL_FAILURE(Send(SCREEN_SAVE, CSaveScreen::SAVE_BACK));
+    ASSERT_NO_FATAL_FAILURE(Send(SCREEN_MAIN_MENU, CMainMenuScreen::MENU_LOAD));
+    ASSERT_EQ(frontEnd->GetCurrentScreenIndex(), ScreenIndex(SCREEN_LOAD));
+    ASSERT_NO_FATAL_FAILURE(Send(SCREEN_LOAD, CLoadScreen::LOAD_SLOT_FIRST + 2));
+    ASSERT_EQ(LoadScreen()->GetChosenSlot(), 2);
+    ASSERT_TRUE(RunFramesUntil([this] { return LoadScreen()->GetChosenSlot() == -1; }, 4));
+    EXPECT_TRUE(LoadScreen()->IsLastLoadDone());
+    EXPECT_STREQ(frontEnd->GetCampaignWorld().GetPilotName(), "KESTREL");
+    ASSERT_NO_FATAL_FAILURE(Send(SCREEN_LOAD, CLoadScreen::POPUP_OK));
+    EXPECT_EQ(frontEnd->GetCurrentScreenIndex(), ScreenIndex(SCREEN_HUB));
+    EXPECT_TRUE(frontEnd->IsGameInProgress());
+    AppShutdown();
+}
+
+TEST_F(SaveLoadHeadlessTest, ACutZoneFileLoadsNothingAndTheScreenSaysSo)
+{
+    ASSERT_NO_FATAL_FAILURE(StartCampaign());
+    CFrontEnd* frontEnd = FindFrontEnd();
+    ASSERT_NO_FATAL_FAILURE(SaveInto(0, "GOOD"));
+    ASSERT_TRUE(RunFramesUntil([this] { return SaveScreen()->GetSaveState() == CSaveScreen::STATE_IDLE; }, 4));
+    ASSERT_TRUE(SaveScreen()->IsLastSaveDone());
+    ASSERT_NO_FATAL_FAILURE(Send(SCREEN_SAVE, CSaveScreen::POPUP_YES));
+    const std::string zone = ZonePath(0);
+    std::filesystem::resize_file(zone, std::filesystem::file_size(zone) / 2);
+
+    frontEnd->GetCampaignWorld().SetPilotName("RUNNING");
+    ASSERT_NO_FATAL_FAILURE(Send(SCREEN_SAVE, CSaveScreen::SAVE_BACK));
+    ASSERT_NO_FATAL_FAILURE(Send(SCREEN_MAIN_MENU, CMainMenuScreen::MENU_LOAD));
+    ASSERT_NO_FATAL_FAILURE(Send(SCREEN_LOAD, CLoadScreen::LOAD_SLOT_FIRST));
+    ASSERT_TRUE(RunFramesUntil([this] { return LoadScreen()->GetChosenSlot() == -1; }, 4));
+    EXPECT_FALSE(LoadScreen()->IsLastLoadDone());
+    EXPECT_TRUE(IsShown(104));
+    EXPECT_FALSE(IsShown(101));
+    // The running game is untouched, and the player stays on the load screen.
+    EXPECT_STREQ(frontEnd->GetCampaignWorld().GetPilotName(), "RUNNING");
+    ASSERT_NO_FATAL_FAILURE(Send(SCREEN_LOAD, CLoadScreen::POPUP_OK));
+    EXPECT_EQ(frontEnd->GetCurrentScreenIndex(), ScreenIndex(SCREEN_LOAD));
+    EXPECT_TRUE(frontEnd->IsGameInProgress());
+    AppShutdown();
+}
