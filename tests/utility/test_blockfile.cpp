@@ -292,6 +292,40 @@ TEST_F(BlockFileTest, IncludeCyclesAreRefused)
     EXPECT_EQ(LoadAndDump("twice.txt"), "T[2,0]{Leaf[0,0]{}Leaf[0,0]{}}");
 }
 
+// A broken file is parsed again from each enclosing level, reading its include lines again each
+// time: one load brings in at most 256 files, says so once, and the load still ends.
+TEST_F(BlockFileTest, OneLoadIncludesAtMostTwoHundredAndFiftySixFiles)
+{
+    WriteFile("data/leaf.txt", "Leaf\r\n{\r\n}\r\n");
+    std::string many = "M\r\n{\r\n";
+    for (int i = 0; i < 300; ++i)
+        many += "\t#include data/leaf.txt\r\n";
+    WriteFile("many.txt", many + "}\r\n");
+    std::string expected = "M[256,0]{";
+    for (int i = 0; i < 256; ++i)
+        expected += "Leaf[0,0]{}";
+    EXPECT_EQ(LoadAndDump("many.txt"), expected + "}");
+    const std::string log = m_log.GetText();
+    const size_t first = log.find("at most 256 files");
+    EXPECT_NE(first, std::string::npos) << log;
+    EXPECT_EQ(log.find("at most 256 files", first + 1), std::string::npos) << "said once";
+
+    // The next load counts afresh.
+    EXPECT_EQ(LoadAndDump("data/leaf.txt"), "Leaf[0,0]{}");
+    WriteFile("two.txt", "T\r\n{\r\n\t#include data/leaf.txt\r\n\t#include data/leaf.txt\r\n}\r\n");
+    EXPECT_EQ(LoadAndDump("two.txt"), "T[2,0]{Leaf[0,0]{}Leaf[0,0]{}}");
+
+    // Unclosed blocks around an include and a missing one: every pass reads them again, up to
+    // the limit.
+    std::string broken = "B\r\n{\r\n";
+    for (int i = 0; i < 40; ++i)
+        broken += "a {\r\n";
+    WriteFile("broken.txt", broken + "}\r\n}\r\n#include data/leaf.txt\r\n#include data/none.txt\r\n}\r\n");
+    CLinkedList<CBlock*> blocks;
+    LoadBlockFileList("broken.txt", blocks, kBlockFileMaxNestLevel);
+    FreeBlockList(blocks);
+}
+
 TEST_F(BlockFileTest, IncludePathsMustStayInsideTheWorkingFolder)
 {
     WriteFile("outside.txt", "Secret\r\n{\r\n}\r\n");

@@ -62,6 +62,23 @@ CParseMemo* g_pParseMemo = nullptr;
 // is refused.
 std::vector<std::string> g_includeStack;
 
+// Includes made by one outermost load. A broken file is parsed again from each enclosing level
+// (see CParseMemo), and each pass reads its include lines again: a few dozen unclosed blocks
+// around one include line read that file thousands of times. No data file of the game comes
+// near the limit.
+constexpr int kMaxIncludesPerLoad = 256;
+int g_includesThisLoad = 0;
+bool g_includeLimitLogged = false;
+
+// An outermost load (no file is being loaded around it) starts its own count of includes.
+void StartIncludeCount()
+{
+    if (!g_includeStack.empty())
+        return;
+    g_includesThisLoad = 0;
+    g_includeLimitLogged = false;
+}
+
 void NoteParseFailure(const char16_t* position)
 {
     CLoadContext* context = g_pLoadContext;
@@ -315,6 +332,15 @@ void IncludeBlocks(const char* includePath, CBlock* block, int nestLevel, int ma
                        maxNestLevel);
         return;
     }
+    if (g_includesThisLoad >= kMaxIncludesPerLoad)
+    {
+        if (!g_includeLimitLogged)
+            LogFileMessage("blockfile: include of \"%s\" refused: one load may include at most %d files", includePath,
+                           kMaxIncludesPerLoad);
+        g_includeLimitLogged = true;
+        return;
+    }
+    ++g_includesThisLoad;
     CLinkedList<CBlock*> includedBlocks;
     if (!LoadBlockFileList(includePath, includedBlocks, remaining))
         return;
@@ -541,7 +567,10 @@ bool ParseBlock(const char16_t*& position, CBlock*& block, const char* folder, i
     CParseMemo localMemo;
     CParseMemo* const outerMemo = g_pParseMemo;
     if (outerMemo == nullptr)
+    {
         g_pParseMemo = &localMemo;
+        StartIncludeCount();
+    }
     const bool parsed = ParseBlockAt(position, block, folder != nullptr ? folder : "", nestLevel, maxNestLevel);
     g_pParseMemo = outerMemo;
     return parsed;
@@ -553,6 +582,7 @@ bool LoadBlockFileList(const char* path, CLinkedList<CBlock*>& blocks, int maxNe
         *readToEnd = false;
     if (path == nullptr || *path == '\0')
         return false;
+    StartIncludeCount();
     std::vector<uint8_t> bytes;
     bool inArchive = false;
     if (!ReadFileBytes(path, bytes, inArchive))
@@ -628,6 +658,7 @@ bool LoadBlockFileChunks(const char* path, std::unique_ptr<char16_t[]>& text, CL
 {
     if (path == nullptr || *path == '\0')
         return false;
+    StartIncludeCount();
     std::vector<uint8_t> bytes;
     bool inArchive = false;
     if (!ReadFileBytes(path, bytes, inArchive) || bytes.size() < 2)
@@ -647,6 +678,7 @@ bool LoadBlockFileChunksA(const char* path, std::unique_ptr<char[]>& text, CLink
 {
     if (path == nullptr || *path == '\0')
         return false;
+    StartIncludeCount();
     std::vector<uint8_t> bytes;
     bool inArchive = false;
     if (!ReadFileBytes(path, bytes, inArchive) || bytes.size() < 2)
