@@ -25,6 +25,8 @@
 #include "savegames.h"
 #include "screenshothook.h"
 #include "tgaloader.h"
+#include "uicontrol.h"
+#include "uimanager.h"
 #include "zonemanager.h"
 
 namespace
@@ -135,14 +137,22 @@ TEST_F(SaveGamesHeadlessTest, ACampaignIsSavedPlayedOnAndLoadedBack)
     EXPECT_STREQ(frontEnd->GetCampaignWorld().GetPilotName(), zones->GetTable().m_pilotName);
     EXPECT_EQ(game->GetPlayerShipFile(), "data/saves/save0ships.txt");
 
-    // The loaded game plays: the station warps in with the player aboard.
+    // The loaded game plays: the station warps in with the player aboard, who arrives docked,
+    // at its station menu. The zone sends no aliens meanwhile, whose warps would cover the
+    // station.
+    GetMissionState().m_permissions.m_zoneSimulation = false;
     frontEnd->SetMode(FLOW_MODE_PLAY);
     ASSERT_TRUE(RunUntil(
         [game] {
-            return game->GetGameFlowMode() == FLOW_MODE_PLAY && FindGameObject(*game->GetStationId()) != nullptr &&
+            return game->GetGameFlowMode() == FLOW_MODE_STATION_MENU && FindGameObject(*game->GetStationId()) != nullptr &&
                    game->GetObjectManager() != nullptr && game->GetObjectManager()->GetWarpCount() == 0;
         },
-        400));
+        400))
+        << game->GetGameFlowMode() << " station " << (FindGameObject(*game->GetStationId()) != nullptr) << " warps "
+        << game->GetObjectManager()->GetWarpCount();
+    // The station menu's window is put aside for the picture of the station itself.
+    if (CUIControl* menu = g_pUIManager->GetControl(frontEnd->GetScreen(ScreenIndex(SCREEN_IN_GAME))->GetRootWindow()))
+        menu->SetVisible(false);
 
     // The station stands in the middle of the screen in its blues.
     int32_t width = 0;
