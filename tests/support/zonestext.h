@@ -6,8 +6,9 @@
 #include <vector>
 
 // A map with the boss, the first alien node and, when asked, a second; extra lines go inside.
+// Nodes stand `step` units apart along a line.
 inline std::string ZoneMapText(int normal, int transfer, int danger, bool alien2 = true,
-                               const std::string& extra = "")
+                               const std::string& extra = "", int step = 10)
 {
     std::string text = "map\n{\nnumNormalNodes\t" + std::to_string(normal) + "\nnumTransferNodes\t" +
                        std::to_string(transfer) + "\nnumDangerNodes\t" + std::to_string(danger) +
@@ -16,13 +17,13 @@ inline std::string ZoneMapText(int normal, int transfer, int danger, bool alien2
         text += "alienNode2\t0, -10\n";
     int x = 10;
     text += "danger\n{\n";
-    for (int i = 0; i < danger; ++i, x += 10)
+    for (int i = 0; i < danger; ++i, x += step)
         text += "n" + std::to_string(i) + "\t" + std::to_string(x) + ", 0, " + std::to_string(i % 3) + "\n";
     text += "}\nnormal\n{\n";
-    for (int i = 0; i < normal; ++i, x += 10)
+    for (int i = 0; i < normal; ++i, x += step)
         text += "n" + std::to_string(i) + "\t" + std::to_string(x) + ", 0\n";
     text += "}\ntransfer\n{\n";
-    for (int i = 0; i < transfer; ++i, x += 10)
+    for (int i = 0; i < transfer; ++i, x += step)
         text += "n" + std::to_string(i) + "\t" + std::to_string(x) + ", 0, -1\n";
     return text + "}\n" + extra + "}\n";
 }

@@ -84,9 +84,9 @@ const std::string kGroups = "numAttckGroups\t3\n" + GroupText(0, "0", true, 300,
                             GroupText(2, "0.05", false, 350, 90, 120, {{1, 2}}, {{1, 1}});
 
 // The map of the zones text with a boss that has its definition.
-std::string MapWithBoss(int normal)
+std::string MapWithBoss(int normal, int step = 10)
 {
-    std::string map = ZoneMapText(normal, 1, 0);
+    std::string map = ZoneMapText(normal, 1, 0, true, "", step);
     const std::string boss = "node\t-10, 0\n";
     map.insert(map.find(boss) + boss.size(), "iniFile\tboss.txt\ntype\tSTAR_BOSS\n");
     return map;
@@ -94,6 +94,8 @@ std::string MapWithBoss(int normal)
 
 // Zones 0 (19 nodes), 1 (40 nodes) and 2 (20 nodes), each of the same resources and groups. Node 1
 // is each zone's boss node, 2 its alien station; node 6 of zone 0 lies 40 units from the boss.
+// Zone 2's nodes stand 20 units apart: its map's longer reach would need more link dots than the
+// map draws at 10.
 class SpawningTest : public ::testing::Test
 {
 protected:
@@ -116,7 +118,7 @@ protected:
         const std::string body = kResources + kGroups;
         std::ofstream("zones.txt") << ZonesText({ZoneText(0, body, MapWithBoss(14)),
                                                  ZoneText(1, body, MapWithBoss(35)),
-                                                 ZoneText(2, body, MapWithBoss(15))});
+                                                 ZoneText(2, body, MapWithBoss(15, 20))});
         // The first waits are drawn as the file is read: the same every run.
         SeedRandom(7);
         std::string problem;
