@@ -44,21 +44,6 @@ void CLoadScreen::Deactivate()
         missions->StopScene();
 }
 
-void CLoadScreen::OpenPopup(const char* layout, int32_t focus)
-{
-    ClosePopup();
-    LoadLayout(layout);
-    m_popup = FindControl(POPUP_WINDOW);
-    ShowControl(POPUP_WINDOW, true);
-    if (focus != 0)
-        Focus(focus);
-}
-
-void CLoadScreen::ClosePopup()
-{
-    CScreen::ClosePopup(m_popup);
-}
-
 void CLoadScreen::OnEvent(int32_t controlId, int32_t event, int32_t param)
 {
     const bool slotButton = controlId >= LOAD_SLOT_FIRST && controlId < LOAD_SLOT_FIRST + CSaveSlotList::kSlots;

@@ -36,7 +36,6 @@ public:
     void Update() override;
 
     int32_t GetChosenSlot() const { return m_chosenSlot; }
-    UIHandle GetPopup() const { return m_popup; }
     // Whether the last load took (false: the game is as it was and the popup says so).
     bool IsLastLoadDone() const { return m_lastLoadDone; }
 
@@ -44,10 +43,7 @@ protected:
     void OnEvent(int32_t controlId, int32_t event, int32_t param) override;
 
 private:
-    void OpenPopup(const char* layout, int32_t focus);
-    void ClosePopup();
 
-    UIHandle m_popup = kNoHandle;
     int32_t m_chosenSlot = -1;
     bool m_loadArmed = false;
     bool m_lastLoadDone = false;

@@ -116,7 +116,7 @@ void CMainMenuScreen::Load()
     m_rootWindow = FindControl(SCREEN_MAIN_MENU);
     if (CUIControl* root = GetControl(SCREEN_MAIN_MENU))
         root->SetVisible(false);
-    m_popupWindow = kNoHandle;
+    m_popup = kNoHandle;
     m_nameTaken = false;
     m_startRequested = false;
     m_skipTutorial = false;
@@ -169,19 +169,6 @@ void CMainMenuScreen::Deactivate()
     }
     if (CMissionController* missions = FindMissionController())
         missions->StopScene();
-}
-
-void CMainMenuScreen::OpenPopup(const char* layout, int32_t focus)
-{
-    LoadLayout(layout);
-    m_popupWindow = FindControl(POPUP_WINDOW);
-    ShowControl(POPUP_WINDOW, true);
-    Focus(focus);
-}
-
-void CMainMenuScreen::ClosePopup()
-{
-    CScreen::ClosePopup(m_popupWindow);
 }
 
 void CMainMenuScreen::GoTo(int32_t screenId)
@@ -258,7 +245,7 @@ void CMainMenuScreen::OnEvent(int32_t controlId, int32_t event, int32_t param)
         OnSurvivalPopupEvent(controlId, event);
     else if (m_exitConfirmOpen)
         OnExitPopupEvent(controlId, event);
-    else if (m_popupWindow != kNoHandle)
+    else if (m_popup != kNoHandle)
         OnNamePopupEvent(controlId, event);
     else
         OnMenuEvent(controlId, event, param);
@@ -464,7 +451,7 @@ void CMainMenuScreen::Update()
 {
     CMissionController* missions = FindMissionController();
     // The name popup is open and a start was chosen: the name is read in a frame of its own.
-    if (m_popupWindow != kNoHandle && !m_exitConfirmOpen && !m_nameTaken && m_startRequested)
+    if (m_popup != kNoHandle && !m_exitConfirmOpen && !m_nameTaken && m_startRequested)
     {
         if (g_pUIManager != nullptr)
             g_pUIManager->SetFocus(kNoHandle);

@@ -64,7 +64,7 @@ public:
     void Deactivate() override;
     // The campaign's start: the pilot's name read, the intro, then the new game.
     void Update() override;
-    bool IsBusy() const override { return m_popupWindow != kNoHandle; }
+    bool IsBusy() const override { return m_popup != kNoHandle; }
     // Escape: any popup closes, the difficulty is put back and the quit button takes the focus.
     void OnEscape();
 
@@ -73,7 +73,6 @@ public:
     // A survival game, timed or plain, from the survival popup.
     void StartSurvival();
 
-    UIHandle GetPopupWindow() const { return m_popupWindow; }
     bool IsNameTaken() const { return m_nameTaken; }
     bool IsStartRequested() const { return m_startRequested; }
     bool IsTutorialSkipped() const { return m_skipTutorial; }
@@ -89,9 +88,6 @@ private:
     void OnQuickPopupEvent(int32_t controlId, int32_t event);
     void OnSurvivalPopupEvent(int32_t controlId, int32_t event);
     void OnExitPopupEvent(int32_t controlId, int32_t event);
-    // Loads a popup, shows its window and focuses a control of it.
-    void OpenPopup(const char* layout, int32_t focus);
-    void ClosePopup();
     void OpenNamePopup();
     void OpenQuickPopup();
     void OpenSurvivalPopup();
@@ -106,7 +102,6 @@ private:
     void TakePilotName();
     void StartCampaign();
 
-    UIHandle m_popupWindow = kNoHandle;
     int32_t m_savedDifficulty = -1;
     bool m_nameTaken = false;
     bool m_startRequested = false;

@@ -65,21 +65,6 @@ void CSaveScreen::Deactivate()
         missions->StopScene();
 }
 
-void CSaveScreen::OpenPopup(const char* layout, int32_t focus)
-{
-    ClosePopup();
-    LoadLayout(layout);
-    m_popup = FindControl(POPUP_WINDOW);
-    ShowControl(POPUP_WINDOW, true);
-    if (focus != 0)
-        Focus(focus);
-}
-
-void CSaveScreen::ClosePopup()
-{
-    CScreen::ClosePopup(m_popup);
-}
-
 void CSaveScreen::OpenNotice()
 {
     m_saveState = STATE_NOTICE;

@@ -48,7 +48,6 @@ public:
 
     int32_t GetChosenSlot() const { return m_chosenSlot; }
     int32_t GetSaveState() const { return m_saveState; }
-    UIHandle GetPopup() const { return m_popup; }
     // Whether the last save was written.
     bool IsLastSaveDone() const { return m_lastSaveDone; }
     // A typed name as it is stored: its blanks taken out, at most eight letters; empty when it
@@ -63,13 +62,10 @@ private:
     void AcceptName(int32_t slot);
     // A name another slot's save already has.
     static bool IsNameTaken(int32_t slot, const std::string& name);
-    void OpenPopup(const char* layout, int32_t focus);
     void OpenNotice();
-    void ClosePopup();
     // Back to choosing: the slot buttons usable, the names not, the slot's button focused.
     void FreeSlots(int32_t focusSlot);
 
-    UIHandle m_popup = kNoHandle;
     int32_t m_chosenSlot = -1;
     int32_t m_saveState = STATE_IDLE;
     bool m_overwritePending = false;

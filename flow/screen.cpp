@@ -33,7 +33,8 @@ CScreen::~CScreen()
 {
     if (g_pUIManager != nullptr)
         g_pUIManager->SetFocus(kNoHandle);
-    ClosePopup(m_rootWindow);
+    CloseWindow(m_popup);
+    CloseWindow(m_rootWindow);
 }
 
 void CScreen::Deactivate()
@@ -103,7 +104,22 @@ void CScreen::Focus(int32_t controlId)
         g_pUIManager->SetFocus(handle);
 }
 
-void CScreen::ClosePopup(UIHandle& window)
+void CScreen::OpenPopup(const char* layout, int32_t focus)
+{
+    ClosePopup();
+    LoadLayout(layout);
+    m_popup = FindControl(kPopupWindowId);
+    ShowControl(kPopupWindowId, true);
+    if (focus != 0)
+        Focus(focus);
+}
+
+void CScreen::ClosePopup()
+{
+    CloseWindow(m_popup);
+}
+
+void CScreen::CloseWindow(UIHandle& window)
 {
     if (window == kNoHandle)
         return;

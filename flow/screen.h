@@ -53,6 +53,8 @@ class CScreen
 public:
     // Events that come sooner than this after the screen activated are dropped.
     static constexpr uint32_t kInputGuardMs = 250;
+    // Every popup's window carries this id.
+    static constexpr int32_t kPopupWindowId = 100;
 
     explicit CScreen(CFrontEnd& frontEnd) : m_frontEnd(frontEnd) {}
     // Takes the focus away and closes the root window with its controls.
@@ -80,6 +82,7 @@ public:
     static void EventCallback(void* userData, int32_t controlId, int32_t event, int32_t param);
 
     UIHandle GetRootWindow() const { return m_rootWindow; }
+    UIHandle GetPopup() const { return m_popup; }
     // Events are dropped until this real time (milliseconds).
     void SetInputGuard(uint32_t realTime) { m_inputGuardTime = realTime; }
     uint32_t GetInputGuard() const { return m_inputGuardTime; }
@@ -102,11 +105,18 @@ protected:
     static void ShowControl(int32_t controlId, bool show);
     static void EnableControl(int32_t controlId, bool enable);
     static void Focus(int32_t controlId);
-    // Closes one of the screen's popup windows (kNoHandle afterwards).
-    void ClosePopup(UIHandle& window);
+    // Opens one of the screen's popups from its layout (its window is control 100), closing the
+    // one open before; focuses the control unless it is 0. A screen has one popup at a time.
+    void OpenPopup(const char* layout, int32_t focus);
+    // Closes the open popup, if any.
+    void ClosePopup();
+    // Hides and closes one of the screen's windows (kNoHandle afterwards).
+    void CloseWindow(UIHandle& window);
 
     CFrontEnd& m_frontEnd;
     // Our UI handle of the root window; kNoHandle until loaded.
     UIHandle m_rootWindow = kNoHandle;
+    // The open popup's window, or kNoHandle.
+    UIHandle m_popup = kNoHandle;
     uint32_t m_inputGuardTime = 0;
 };

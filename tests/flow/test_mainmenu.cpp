@@ -138,7 +138,7 @@ TEST_F(MainMenuTest, TheDifficultyStepsRoundAndCancellingPutsItBack)
     EXPECT_EQ(FrontEnd().GetCampaignWorld().GetDifficulty(), 0);
     Press(CMainMenuScreen::NAME_DIFFICULTY);
     Press(CMainMenuScreen::POPUP_CANCEL);
-    EXPECT_EQ(m_pMenu->GetPopupWindow(), kNoHandle);
+    EXPECT_EQ(m_pMenu->GetPopup(), kNoHandle);
     EXPECT_EQ(FrontEnd().GetCampaignWorld().GetDifficulty(), 0);
     EXPECT_EQ(m_ui->GetFocusedControlId(), CMainMenuScreen::MENU_NEW_GAME);
 }
@@ -253,7 +253,7 @@ TEST_F(MainMenuTest, QuickActionAndSurvivalStartAtTheirNodeWithTheirStockAndCloc
         SCOPED_TRACE(c.m_what);
         m_pMenu->Activate();
         Press(c.m_button);
-        ASSERT_NE(m_pMenu->GetPopupWindow(), kNoHandle);
+        ASSERT_NE(m_pMenu->GetPopup(), kNoHandle);
         Press(c.m_start);
         const CPlayState& play = m_pGame->GetPlayState();
         EXPECT_EQ(play.m_quickAction, !c.m_survival);
@@ -296,7 +296,7 @@ TEST_F(MainMenuTest, QuitAsksFirstAndEscapeLeavesAnyPopupForTheQuitButton)
     EXPECT_TRUE(m_pMenu->IsExitConfirmOpen());
     Press(CMainMenuScreen::POPUP_CANCEL);
     EXPECT_FALSE(m_pMenu->IsExitConfirmOpen());
-    EXPECT_EQ(m_pMenu->GetPopupWindow(), kNoHandle);
+    EXPECT_EQ(m_pMenu->GetPopup(), kNoHandle);
     EXPECT_FALSE(g_quitRequested);
 
     // Escape from the name popup after a change of difficulty.
@@ -304,7 +304,7 @@ TEST_F(MainMenuTest, QuitAsksFirstAndEscapeLeavesAnyPopupForTheQuitButton)
     m_pMenu->Activate();
     Press(CMainMenuScreen::MENU_NEW_GAME);
     m_pMenu->OnEscape();
-    EXPECT_EQ(m_pMenu->GetPopupWindow(), kNoHandle);
+    EXPECT_EQ(m_pMenu->GetPopup(), kNoHandle);
     EXPECT_EQ(FrontEnd().GetCampaignWorld().GetDifficulty(), 2);
     EXPECT_EQ(m_ui->GetFocusedControlId(), CMainMenuScreen::MENU_QUIT);
 

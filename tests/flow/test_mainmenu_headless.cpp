@@ -200,7 +200,7 @@ TEST_F(MainMenuHeadlessTest, ATypedNameADifficultyAndEnterStartACampaignInZoneZe
 
     // Enter on the focused "New campaign" opens the name popup on the name.
     ASSERT_NO_FATAL_FAILURE(Press(SDL_SCANCODE_RETURN));
-    ASSERT_NE(menu->GetPopupWindow(), kNoHandle);
+    ASSERT_NE(menu->GetPopup(), kNoHandle);
     // The name typed over the default and Enter to take it; up to the difficulty and Enter.
     ASSERT_NO_FATAL_FAILURE(TypeText("NOVA    "));
     ASSERT_NO_FATAL_FAILURE(Press(SDL_SCANCODE_RETURN));
