@@ -22,8 +22,8 @@ namespace
 {
 // The services of the running game: the real renderer, input, audio engine, user interface,
 // sprite manager, conversations, effects, game flow (front end, scenes, options and music,
-// heads-up display), the ship services and the world with the station's economy; the services
-// still to be built keep their stand-ins.
+// heads-up display), the ship services and the world with the station's economy. The stand-in
+// factory it derives from is what tests start from; every service here is a real one.
 class CGameServiceFactory final : public CStandInServiceFactory
 {
 public:
