@@ -1,7 +1,8 @@
 // The real program's services headless in a level: quick action started from the main menu,
 // keys pushed into the game window, frames run as the program runs them, and the screen's picture
-// taken (by a callback in the top sprite layer, or once the frame is finished) and read back. The sound variant runs the real audio engine on
-// SDL's disk driver, whose output a test reads back, in real time.
+// taken (by the shared start-up's hook in the top sprite layer, or once the frame is finished) and
+// read back. The sound variant runs the real audio engine on SDL's disk driver, whose output a
+// test reads back, in real time.
 #pragma once
 
 #include <SDL.h>
@@ -12,8 +13,7 @@
 #include <string>
 #include <thread>
 
-#include "appfixture.h"
-#include "application.h"
+#include "headlessprogram.h"
 #include "capturedaudio.h"
 #include "game.h"
 #include "menuflow.h"
@@ -24,21 +24,9 @@
 #include "tgaloader.h"
 #include "window.h"
 
-class CPlayTest : public CShellTest
+class CPlayTest : public CHeadlessProgramTest
 {
 protected:
-    void SetUp() override
-    {
-        CShellTest::SetUp();
-        SetServiceFactory(&m_factory);
-    }
-    void TearDown() override
-    {
-        ShotPath().clear();
-        SetServiceFactory(nullptr);
-        CShellTest::TearDown();
-    }
-
     static void Frames(int32_t count)
     {
         for (int32_t i = 0; i < count; ++i)
@@ -69,16 +57,6 @@ protected:
         e.key.keysym.scancode = code;
         ASSERT_EQ(SDL_PushEvent(&e), 1);
     }
-    // The next frame's picture, read back; empty when it could not be taken.
-    std::unique_ptr<uint32_t[]> Shot(const std::string& name, int32_t& width, int32_t& height)
-    {
-        ShotPath() = m_folder + "/" + name;
-        Frames(1);
-        std::unique_ptr<uint32_t[]> pixels;
-        if (!LoadTGA((m_folder + "/" + name).c_str(), width, height, pixels))
-            return nullptr;
-        return pixels;
-    }
     // The whole picture of a finished frame, with what is drawn after the sprites (the heads-up
     // display's bars); empty when it could not be taken. The renderer reads it at once, or
     // writes it at the end of the next frame.
@@ -103,29 +81,12 @@ protected:
     // level 1 is in play, the ship warped in beside the home station.
     static void StartPlaying()
     {
-        ASSERT_TRUE(AppStartup()) << (g_startupErrorText != nullptr ? g_startupErrorText : "");
+        ASSERT_TRUE(StartProgram());
         ASSERT_TRUE(ShowMainMenu());
         ASSERT_TRUE(StartQuickActionFromMenu());
         ASSERT_EQ(GetGame()->GetGameFlowMode(), 0);
         EXPECT_TRUE(GetGame()->GetPlayState().m_quickAction);
     }
-
-    static std::string& ShotPath()
-    {
-        static std::string path;
-        return path;
-    }
-    // In the top sprite layer: the picture of the frame being drawn.
-    static void TakeScreenshot(int32_t, float)
-    {
-        if (!ShotPath().empty() && g_pRenderer != nullptr)
-        {
-            g_pRenderer->SaveScreenshot(ShotPath().c_str());
-            ShotPath().clear();
-        }
-    }
-
-    CPlayServiceFactory m_factory{TakeScreenshot, 20};
 };
 
 // The same with the real audio engine writing what it plays to a file.
