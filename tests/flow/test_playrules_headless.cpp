@@ -22,6 +22,7 @@
 #include "gameevents.h"
 #include "hulldef.h"
 #include "menuflow.h"
+#include "missioncontroller.h"
 #include "missionstate.h"
 #include "objectfactory.h"
 #include "pendingsalvage.h"
@@ -32,6 +33,7 @@
 #include "savegames.h"
 #include "shipconfig.h"
 #include "survivalmode.h"
+#include "userfiles.h"
 #include "zonemanager.h"
 
 namespace
@@ -162,7 +164,9 @@ TEST_F(PlayRulesTest, LostFleetDesignGoesWithItsShipAndItsSaveIsBroughtUpToDate)
                   "%s", "HARD");
     ASSERT_EQ(SaveGame(0).m_result, SAVE_DONE) << ReadFile(m_folder + "/console.log");
     ASSERT_GT(card.m_saves, 0);
-    // The fleet's third design comes from the survival designs' file, which fills slots 0-7.
+    // The fleet's third design comes from the survival designs' file, which fills slots 0-7
+    // (the ship of slot 1 goes first, with the design it was built from).
+    RemoveShip();
     CComponentLibrary* library = GetLevelComponentLibrary();
     ASSERT_NE(library, nullptr);
     library->LoadShipConfigs("data/survivalShips.txt");
@@ -177,8 +181,7 @@ TEST_F(PlayRulesTest, LostFleetDesignGoesWithItsShipAndItsSaveIsBroughtUpToDate)
     ASSERT_EQ(SaveGame(0).m_result, SAVE_DONE);
     const auto savedSize = std::filesystem::file_size(shipsFile);
 
-    // The ship of slot 3 flies (the ship of slot 1 goes first, between two frames).
-    RemoveShip();
+    // The ship of slot 3 flies.
     CGameObject* ship = CPlayRules::CreatePlayerShip(3);
     ASSERT_NE(ship, nullptr);
     ship->GetPosition() = CVector2(900.0f, 900.0f);
@@ -231,6 +234,8 @@ TEST_F(PlayRulesTest, StationLostInQuickActionEndsNothing)
 
 TEST_F(PlayRulesTest, QuickActionGoalRecordsTheBestTimeOnce)
 {
+    // As the program starts: the user's folders, where the records file goes, come first.
+    CreateUserFolders();
     ASSERT_NO_FATAL_FAILURE(StartPlaying());
     Play().m_noDeath = true;
     Records().SetBestQuickTime(CRecords::kNoQuickTime);
@@ -352,7 +357,7 @@ TEST_F(PlayRulesTest, SurvivalFromTheMainMenuPlaysUntilTheLastShipIsLost)
     const uint32_t elapsed = Play().m_survivalElapsed;
     EXPECT_EQ(elapsed, Now() - 40 - Play().m_survivalStartTime);
     EXPECT_EQ(Records().GetBestSurvivalScore(), 0u);
-    EXPECT_LE(FramesUntilDeadScreen(200), static_cast<int32_t>(CPlayRules::kShipLossDelay / 40));
+    EXPECT_NEAR(FramesUntilDeadScreen(200), static_cast<int32_t>(CPlayRules::kShipLossDelay / 40), 2);
     ASSERT_TRUE(OnDeadScreen());
     EXPECT_EQ(DeadScreen()->GetClosingScene(), CDeadScreen::SCENE_SURVIVAL_OVER);
     EXPECT_EQ(Play().m_survivalElapsed, elapsed);

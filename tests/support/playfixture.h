@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -59,7 +61,7 @@ protected:
     }
     // The whole picture of a finished frame, with what is drawn after the sprites (the heads-up
     // display's bars); empty when it could not be taken. The renderer reads it at once, or
-    // writes it at the end of the next frame.
+    // writes it at the end of the next frame. Kept as the shared start-up's pictures are.
     std::unique_ptr<uint32_t[]> FullShot(const std::string& name, int32_t& width, int32_t& height)
     {
         const std::string path = m_folder + "/" + name;
@@ -72,6 +74,12 @@ protected:
             Frames(1);
             if (!LoadTGA(path.c_str(), width, height, pixels))
                 return nullptr;
+        }
+        if (const char* keep = std::getenv("ORBITFALL_KEEP_SHOTS"))
+        {
+            std::error_code error;
+            std::filesystem::copy_file(path, std::filesystem::path(keep) / name,
+                                       std::filesystem::copy_options::overwrite_existing, error);
         }
         return pixels;
     }
