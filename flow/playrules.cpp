@@ -103,6 +103,13 @@ void CPlayRules::Update(int32_t mode)
     {
         // Out of play the ship the watch saw is gone with the level or docked.
         m_shipSeen = false;
+        m_runOver = false;
+        return;
+    }
+    if (m_runOver)
+    {
+        m_runOver = false;
+        EndWithShipLost();
         return;
     }
     bool stationFound = false;

@@ -72,6 +72,10 @@ public:
 
     // The run ends with the ship: survival's best score recorded, then the dead screen.
     void EndWithShipLost();
+    // The run is over by the clock, found while the frame is drawn: the dead screen follows at
+    // the start of the next frame, before anything else of it runs.
+    void RequestRunEnd() { m_runOver = true; }
+    bool IsRunEndRequested() const { return m_runOver; }
     // The dead screen took over: no loss is pending any more.
     void ClearLossTimes();
 
@@ -103,6 +107,7 @@ private:
     // A player ship has flown since play began: the station's warp in with the pilot aboard and
     // its jump out are no losses.
     bool m_shipSeen = false;
+    bool m_runOver = false;
     bool m_quickGoalReached = false;
     bool m_quickSpecialKilled = false;
     int32_t m_quickKillCount = 0;

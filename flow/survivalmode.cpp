@@ -178,7 +178,9 @@ void CSurvivalMode::Update()
     CGame* game = GetGame();
     if (game == nullptr || !game->GetPlayState().m_survival)
         return;
-    // Once the clock has ended the run the world is gone: nothing more this frame.
+    // Once the clock has ended the run nothing more of it runs: no stage, relaunch or sale.
+    if (m_frontEnd.GetPlayRules().IsRunEndRequested())
+        return;
     if (CheckTimedEnd())
         return;
     DirectStages();
@@ -205,7 +207,7 @@ bool CSurvivalMode::CheckTimedEnd()
     if (!play.m_timedSurvival || FlyingShip() == nullptr || elapsed <= kTimedLength)
         return false;
     play.m_survivalElapsed = elapsed;
-    m_frontEnd.GetPlayRules().EndWithShipLost();
+    m_frontEnd.GetPlayRules().RequestRunEnd();
     return true;
 }
 

@@ -57,7 +57,8 @@ public:
     bool Buy(int32_t item);
 
 private:
-    // The run is over by the clock; true when the dead screen took over.
+    // The run is over by the clock: its length fixed, the dead screen asked for at the start of
+    // the next frame (the frame is being drawn); true then.
     bool CheckTimedEnd();
     void DirectStages();
     void DrawTexts(CPlayerShip* ship);

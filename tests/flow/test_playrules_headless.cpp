@@ -481,14 +481,19 @@ TEST_F(PlayRulesTest, TimedSurvivalEndsAfterTenMinutes)
     ASSERT_TRUE(Play().m_timedSurvival);
     Play().m_noDeath = true;
     FrontEnd().GetCampaignWorld().AddScore(77);
-    // The run's start stays its start: the first frame past ten minutes from it ends the run.
+    // The run's start stays its start: the first frame past ten minutes from it ends the run,
+    // and the next begins on the dead screen.
     const uint32_t start = Now() - CSurvivalMode::kTimedLength;
     Play().m_survivalStartTime = start;
     Frames(1);
-    EXPECT_EQ(GetGame()->GetGameFlowMode(), FLOW_MODE_PLAY);
+    EXPECT_FALSE(Rules().IsRunEndRequested());
     EXPECT_EQ(Play().m_survivalStartTime, start);
     Frames(1);
+    EXPECT_TRUE(Rules().IsRunEndRequested());
+    EXPECT_EQ(GetGame()->GetGameFlowMode(), FLOW_MODE_PLAY);
+    Frames(1);
     ASSERT_TRUE(OnDeadScreen());
+    EXPECT_FALSE(Rules().IsRunEndRequested());
     EXPECT_EQ(Play().m_survivalStartTime, start);
     EXPECT_EQ(Play().m_survivalElapsed, CSurvivalMode::kTimedLength + 40);
     EXPECT_EQ(DeadScreen()->GetClosingScene(), CDeadScreen::SCENE_SURVIVAL_OVER);
