@@ -46,6 +46,8 @@ struct CPlayState
     // and the earliest next change of selection.
     uint32_t m_survivalStartTime = 0;
     uint32_t m_stageStartTime = 0;
+    // How long the survival run lasted, fixed when it ends (the dead screen shows it).
+    uint32_t m_survivalElapsed = 0;
     uint32_t m_shopBlinkTime = 0;
     uint32_t m_shopRepeatTime = 0;
     // The stage's time is over and its last enemies are being removed.

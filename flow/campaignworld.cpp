@@ -222,13 +222,24 @@ CRecordCard* CCampaignWorld::GetCurrentCard()
     return zones != nullptr ? &zones->GetStationEconomy().GetCard() : nullptr;
 }
 
+int32_t CCampaignWorld::GetScore() const
+{
+    const CRecordCard* card = GetCurrentCard();
+    return card != nullptr ? static_cast<int32_t>(card->m_score) : m_score;
+}
+
+void CCampaignWorld::AddScore(int32_t points)
+{
+    if (CRecordCard* card = GetCurrentCard())
+        card->m_score += static_cast<uint32_t>(points);
+    else
+        m_score += points;
+}
+
 void CCampaignWorld::InsertRecord()
 {
     if (CRecordCard* card = GetCurrentCard())
-    {
-        card->m_score = static_cast<uint32_t>(m_score);
         m_records.InsertRecord(*card);
-    }
 }
 
 CShipConfig* CCampaignWorld::GetDesign(int32_t storageSlot)

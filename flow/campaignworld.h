@@ -68,8 +68,10 @@ public:
     // The pilot's record card: the difficulty (0 to 2), the score.
     int32_t GetDifficulty() const { return m_difficulty; }
     void SetDifficulty(int32_t difficulty);
-    int32_t GetScore() const { return m_score; }
-    void AddScore(int32_t points) { m_score += points; }
+    // The score is the card's (kills pay into it as the economy hears of them); without a
+    // world the flow keeps its own.
+    int32_t GetScore() const;
+    void AddScore(int32_t points);
     // Per frame: the card takes what the world counts.
     void FillRecordCard() {}
 

@@ -120,8 +120,7 @@ void CDeadScreen::RevealSurvivalResults(int32_t frame)
     }
     if (frame > kSurvivalDuration.m_frame)
     {
-        // By now the survival clock holds the time the run lasted.
-        const uint32_t elapsed = play != nullptr ? play->m_survivalStartTime : 0;
+        const uint32_t elapsed = play != nullptr ? play->m_survivalElapsed : 0;
         SetScreenText(DEAD_SECOND, FormatHoursMinutesSeconds(elapsed / 1000).c_str());
         Reveal(DEAD_SECOND, kSurvivalDuration.m_x, kSurvivalDuration.m_y, true);
         const bool timed = play != nullptr && play->m_timedSurvival;

@@ -164,6 +164,7 @@ void CFrontEnd::Init()
     m_screenIndex = ScreenIndex(SCREEN_MAIN_MENU);
     LoadAlarmSounds();
     m_campaign.LoadRecords();
+    m_playRules.Start();
     m_flags.m_barsEnabled = true;
 }
 
@@ -296,6 +297,8 @@ void CFrontEnd::UpdateFlow()
         EnterFrontEnd();
     else if (m_requestPlay)
         EnterPlay();
+    // In play: the losses of station and ship, the relaunches and the worm waves.
+    m_playRules.Update(m_mode);
 
     // The mouse cursor shows on the station menu and never in play.
     if (m_mode == FLOW_MODE_STATION_MENU)
@@ -664,11 +667,37 @@ void CFrontEnd::ShowSavedMessage(const char* saveName)
         std::strncpy(m_savedMessageName, saveName, sizeof m_savedMessageName - 1);
 }
 
-void CFrontEnd::ResetQuickAction()
+void CFrontEnd::EnterDeadScreen(bool shipLost)
 {
-    m_quickGoalReached = false;
-    m_quickSpecialKilled = false;
-    m_quickKillCount = 0;
+    GetWorldInterface().ShowBackdrop(false);
+    if (CGame* game = GetGame())
+    {
+        if (CObjectManager* objects = game->GetObjectManager())
+            objects->Clear();
+        if (CGameEffects* effects = game->GetEffectManager())
+            effects->StopAll();
+        if (CGameHud* hud = game->GetHud())
+            hud->SetVisible(false);
+    }
+    DrawBlankFrame();
+    if (shipLost)
+        GetMissionState().m_mode = MISSION_MODE_STORY;
+    m_mode = FLOW_MODE_FRONT_END;
+    ShowLoadingScreen(false);
+    BuildScreens();
+    HideLoadingScreen();
+    m_playRules.ClearLossTimes();
+    const int32_t index = ScreenIndex(SCREEN_DEAD);
+    if (auto* dead = dynamic_cast<CDeadScreen*>(GetScreen(index)))
+        dead->SetShipLost(shipLost);
+    if (!shipLost)
+    {
+        SetScreen(index);
+        return;
+    }
+    m_screenIndex = index;
+    if (CScreen* dead = GetScreen(index))
+        dead->Activate();
 }
 
 void CFrontEnd::DrawScreenExtras()
@@ -702,6 +731,8 @@ void CFrontEnd::DrawOverlay()
     if (font != nullptr && m_screenIndex == ScreenIndex(SCREEN_MAIN_MENU) &&
         (missions == nullptr || !missions->IsBlockingScene()))
         font->DrawString(10, 460, 0.0f, kVersionText, 0xFFFFFFFFu, -1);
+    // Quick action's clock; survival's director, clocks and shop.
+    m_playRules.DrawOverlay();
 }
 
 void CFrontEnd::LoadAlarmSounds()

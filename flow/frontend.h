@@ -20,6 +20,7 @@
 #include "flowinterface.h"
 #include "hudbar.h"
 #include "options.h"
+#include "playrules.h"
 #include "screen.h"
 #include "screenwindows.h"
 #include "sfxdef.h"
@@ -132,11 +133,17 @@ public:
     void ShowSavedMessage(const char* saveName);
 
     // Quick action's goal: kills, the special mothership, and the time it was reached in.
-    void ResetQuickAction();
-    bool IsQuickGoalReached() const { return m_quickGoalReached; }
-    int32_t GetQuickKillCount() const { return m_quickKillCount; }
-    uint32_t GetQuickResultTime() const { return m_quickResultTime; }
-    void SetQuickResultTime(uint32_t time) { m_quickResultTime = time; }
+    void ResetQuickAction() { m_playRules.ResetQuickAction(); }
+    bool IsQuickGoalReached() const { return m_playRules.IsQuickGoalReached(); }
+    int32_t GetQuickKillCount() const { return m_playRules.GetQuickKillCount(); }
+    uint32_t GetQuickResultTime() const { return m_playRules.GetQuickResultTime(); }
+    void SetQuickResultTime(uint32_t time) { m_playRules.SetQuickResultTime(time); }
+    // The losses, relaunches, worm waves and the arcade modes' rules of play.
+    CPlayRules& GetPlayRules() { return m_playRules; }
+    // Play ends on the dead screen: the level's objects and effects cleared, the screens built
+    // behind the loading picture; shipLost tells the ship's loss (also quick action's and
+    // survival's ends) from the station's.
+    void EnterDeadScreen(bool shipLost);
 
     CHudBar& GetStationGemBar(int32_t kind) { return m_stationGemBars[kind]; }
     CScreenWindows& GetScreenWindows() { return m_screenWindows; }
@@ -176,10 +183,6 @@ private:
     CScreenMaker m_screenMaker;
     bool m_gameInProgress = false;
     CFlowFlags m_flags;
-    bool m_quickGoalReached = false;
-    bool m_quickSpecialKilled = false;
-    int32_t m_quickKillCount = 0;
-    uint32_t m_quickResultTime = 0;
     CHudBar m_stationGemBars[3];
     CSfxDef m_shipAlarmDef;
     CSfxDef m_stationAlarmDef;
@@ -204,6 +207,7 @@ private:
     bool m_thenMainMenu = false;
     bool m_firstFrame = true;
     CExitWarning m_exitWarning{*this};
+    CPlayRules m_playRules{*this};
 };
 
 // The game's front end when the game flow made it; null otherwise.

@@ -1,5 +1,6 @@
 #include "componentlibrary.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -267,6 +268,15 @@ CShipConfig* CComponentLibrary::GetShipConfig(int32_t slot) const
     if (slot < 0 || slot >= kNumSlots)
         return nullptr;
     return m_shipConfigs[slot].get();
+}
+
+bool CComponentLibrary::RemoveShipConfig(int32_t slot)
+{
+    if (slot < 0 || slot >= kNumSlots || !m_shipConfigs[slot])
+        return false;
+    m_shipConfigs[slot].reset();
+    m_numShipConfigs = std::max(m_numShipConfigs - 1, 0);
+    return true;
 }
 
 CShipConfig* CComponentLibrary::FindShipConfig(const char* ident) const

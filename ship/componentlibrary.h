@@ -59,6 +59,9 @@ public:
     CShipConfig* FindShipConfig(const char* ident) const;
     // The number of designs read since the library was made.
     int32_t GetNumShipConfigs() const { return m_numShipConfigs; }
+    // A design lost with its ship: the slot emptied and the count lowered. False for an empty
+    // slot or one outside 0 to 7.
+    bool RemoveShipConfig(int32_t slot);
 
     // The category of a type, or null outside 0 to 18.
     const CComponentCategory* GetCategory(int32_t type) const;

@@ -263,6 +263,11 @@ void CZoneManager::RunNodePass(int32_t first, int32_t end, bool travel)
         record->m_zoneState.UpdateNode(node, travel, context);
 }
 
+void CZoneManager::AddSurvivalScore(int32_t points)
+{
+    GetGameContext().GetPlayState().m_survivalCredits += points;
+}
+
 void CZoneManager::ResetSpawnState()
 {
     CZoneRecord* arena = m_table.GetRecord(0);

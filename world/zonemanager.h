@@ -58,8 +58,9 @@ public:
     int32_t GetZoneCount() override { return m_table.GetZoneCount(); }
     int32_t GetCurrentZone() override { return m_table.m_currentZone; }
     uint32_t GetZoneTime() override;
-    // The survival score belongs to the pilot's record card, which the station economy keeps.
-    void AddSurvivalScore(int32_t) override {}
+    // The points a survival ship brings in: the play state's credits, which the shop spends
+    // (the pilot's card keeps the score of kills and purchases).
+    void AddSurvivalScore(int32_t points) override;
 
     // The nodes of the zone in play (CGameNodes).
     int32_t GetCurrentNode() override { return m_table.m_currentNode; }

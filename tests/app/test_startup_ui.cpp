@@ -2,8 +2,7 @@
 // skin loads, the console's window is made hidden in the top layer, and once the console opens
 // the frame shows it drawn in the skin's frame, with the mouse cursor on top and its text in the
 // skin's system font. Screenshots taken from the front sprite layer are checked by pixels.
-#include "appfixture.h"
-#include "application.h"
+#include "headlessprogram.h"
 #include "console.h"
 #include "flowengine.h"
 #include "mainmenuscreen.h"
@@ -64,21 +63,15 @@ public:
     }
 };
 
-class StartupUITest : public CShellTest
+class StartupUITest : public CHeadlessProgramTest
 {
 protected:
-    void SetUp() override
-    {
-        CShellTest::SetUp();
-        SetServiceFactory(&m_factory);
-    }
     void TearDown() override
     {
-        CancelScreenshot();
         g_pilotName.clear();
-        SetServiceFactory(nullptr);
-        CShellTest::TearDown();
+        CHeadlessProgramTest::TearDown();
     }
+    CShellServiceFactory* GetServiceFactory() override { return &m_uiFactory; }
 
     // Start-up with OpenGL at 640 x 480, the start-up logo ended and the main menu stepped aside,
     // so that the frame shows the user interface under test on black at once.
@@ -87,7 +80,7 @@ protected:
         std::filesystem::create_directories(m_folder + "/Orbitfall");
         std::ofstream(m_folder + "/Orbitfall/Orbitfall.cfg", std::ios::binary)
             << "{\n\tr_renderer OGL\n\tr_backBufferWidth 640\n}\n";
-        ASSERT_TRUE(AppStartup()) << (g_startupErrorText != nullptr ? g_startupErrorText : "");
+        ASSERT_TRUE(StartProgram());
         ASSERT_NO_FATAL_FAILURE(SetMenuAside());
     }
     // The logo ended and the main menu shown, then hidden with its backdrop.
@@ -97,7 +90,7 @@ protected:
         FindMainMenu()->Deactivate();
     }
 
-    CUIFactory m_factory;
+    CUIFactory m_uiFactory;
 };
 
 uint32_t Channel(uint32_t rgb, int shift)
@@ -160,7 +153,7 @@ int32_t CountPixels(const uint32_t* pixels, int32_t left, int32_t top, int32_t w
 
 TEST_F(StartupUITest, TheOpenConsoleShowsInTheDefaultSkin)
 {
-    ASSERT_TRUE(AppStartup()) << (g_startupErrorText != nullptr ? g_startupErrorText : "");
+    ASSERT_TRUE(StartProgram());
     ASSERT_NE(g_pUIManager, nullptr);
     EXPECT_EQ(GetUIManager(), g_pUIManager);
     const int32_t console = g_pConsole->GetWindowHandle();
@@ -235,7 +228,7 @@ TEST_F(StartupUITest, TheSkinsFontsDrawTheConsoleLegibly)
     std::filesystem::create_directories(m_folder + "/Orbitfall");
     std::ofstream(m_folder + "/Orbitfall/Orbitfall.cfg", std::ios::binary)
         << "{\n\tr_renderer OGL\n\tr_backBufferWidth 640\n}\n";
-    ASSERT_TRUE(AppStartup()) << (g_startupErrorText != nullptr ? g_startupErrorText : "");
+    ASSERT_TRUE(StartProgram());
     CFont& system = g_pUIManager->GetSystemFont();
     ASSERT_TRUE(system.IsLoaded());
     EXPECT_EQ(system.GetName(), "system_font");

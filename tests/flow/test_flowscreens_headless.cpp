@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "appfixture.h"
+#include "headlessprogram.h"
 #include "application.h"
 #include "controlsscreen.h"
 #include "deadscreen.h"
@@ -35,20 +35,9 @@
 
 namespace
 {
-class FlowScreensHeadlessTest : public CShellTest
+class FlowScreensHeadlessTest : public CHeadlessProgramTest
 {
 protected:
-    void SetUp() override
-    {
-        CShellTest::SetUp();
-        SetServiceFactory(&m_factory);
-    }
-    void TearDown() override
-    {
-        CancelScreenshot();
-        SetServiceFactory(nullptr);
-        CShellTest::TearDown();
-    }
     // A key held down for a frame and let go in the next.
     static void PushKey(SDL_Scancode code, bool down)
     {
@@ -71,10 +60,6 @@ protected:
         ASSERT_NE(screen, nullptr);
         screen->SetInputGuard(0);
         CScreen::EventCallback(screen, controlId, UI_EVENT_ACTIVATE, 0);
-    }
-    std::unique_ptr<uint32_t[]> Shot(const std::string& name, int32_t& width, int32_t& height)
-    {
-        return ShootFrame(m_folder + "/" + name, width, height);
     }
     // The hall of fame's file in the user's folder: two pilots, quick action done in 75 s and the
     // tutorial finished.
@@ -102,12 +87,10 @@ protected:
     static void StartGame()
     {
         CreateUserFolders();
-        ASSERT_TRUE(AppStartup()) << (g_startupErrorText != nullptr ? g_startupErrorText : "");
+        ASSERT_TRUE(StartProgram());
         ASSERT_TRUE(ShowMainMenu());
         ASSERT_TRUE(RunFrames(8));
     }
-
-    CPlayServiceFactory m_factory{TakeRequestedScreenshot, 20};
 };
 
 bool IsLight(int r, int g, int b)
@@ -293,7 +276,7 @@ TEST_F(FlowScreensHeadlessTest, AKeySwapCapturedOnTheControlsScreenIsKeptAcrossA
     AppShutdown();
 
     // The key map went to the user's folder at the end, and the next start reads it back.
-    ASSERT_TRUE(AppStartup()) << (g_startupErrorText != nullptr ? g_startupErrorText : "");
+    ASSERT_TRUE(StartProgram());
     COptions& again = FindFrontEnd()->GetPlayerOptions();
     EXPECT_EQ(again.m_keys[3], key5);
     EXPECT_EQ(again.m_keys[5], key3);

@@ -10,8 +10,7 @@
 #include <filesystem>
 #include <string>
 
-#include "appfixture.h"
-#include "application.h"
+#include "headlessprogram.h"
 #include "campaignworld.h"
 #include "frontend.h"
 #include "game.h"
@@ -32,20 +31,9 @@
 
 namespace
 {
-class MainMenuHeadlessTest : public CShellTest
+class MainMenuHeadlessTest : public CHeadlessProgramTest
 {
   protected:
-    void SetUp() override
-    {
-        CShellTest::SetUp();
-        SetServiceFactory(&m_factory);
-    }
-    void TearDown() override
-    {
-        CancelScreenshot();
-        SetServiceFactory(nullptr);
-        CShellTest::TearDown();
-    }
     static void PushKey(SDL_Scancode code)
     {
         for (bool down : {true, false})
@@ -68,41 +56,12 @@ class MainMenuHeadlessTest : public CShellTest
         ASSERT_EQ(SDL_PushEvent(&e), 1);
         ASSERT_TRUE(RunFrames(1));
     }
-    // The next frame's picture, read back; null when it could not be taken.
-    std::unique_ptr<uint32_t[]> Shot(const std::string& name, int32_t& width, int32_t& height)
-    {
-        RequestScreenshot(m_folder + "/" + name);
-        if (!RunFrames(1))
-            return nullptr;
-        std::unique_ptr<uint32_t[]> pixels;
-        if (!LoadTGA((m_folder + "/" + name).c_str(), width, height, pixels))
-            return nullptr;
-        if (const char* keep = std::getenv("ORBITFALL_KEEP_SHOTS"))
-            std::filesystem::copy_file(m_folder + "/" + name, std::string(keep) + "/" + name,
-                                       std::filesystem::copy_options::overwrite_existing);
-        return pixels;
-    }
-
-    // Frames until the condition holds; false when it has not after the given number.
-    template <class Condition> static bool RunUntil(Condition condition, int32_t frames)
-    {
-        for (int32_t i = 0; i < frames; ++i)
-        {
-            if (condition())
-                return true;
-            if (!RunFrames(1))
-                return false;
-        }
-        return condition();
-    }
     // A key pressed for a frame and let go, then a pause as a player's next press comes after.
     static void Press(SDL_Scancode code)
     {
         ASSERT_NO_FATAL_FAILURE(PushKey(code));
         ASSERT_TRUE(RunFrames(8));
     }
-
-    CPlayServiceFactory m_factory{TakeRequestedScreenshot, 20};
 };
 
 // Pixels of a box of the picture that pass the test.
@@ -142,7 +101,7 @@ bool IsLight(int r, int g, int b)
 
 TEST_F(MainMenuHeadlessTest, TheLogoGivesWayToTheMainMenuByItself)
 {
-    ASSERT_TRUE(AppStartup()) << (g_startupErrorText != nullptr ? g_startupErrorText : "");
+    ASSERT_TRUE(StartProgram());
     CFrontEnd* frontEnd = FindFrontEnd();
     CMissionController* missions = FindMissionController();
     ASSERT_NE(frontEnd, nullptr);
@@ -189,7 +148,7 @@ TEST_F(MainMenuHeadlessTest, TheLogoGivesWayToTheMainMenuByItself)
 
 TEST_F(MainMenuHeadlessTest, ATypedNameADifficultyAndEnterStartACampaignInZoneZero)
 {
-    ASSERT_TRUE(AppStartup()) << (g_startupErrorText != nullptr ? g_startupErrorText : "");
+    ASSERT_TRUE(StartProgram());
     CFrontEnd* frontEnd = FindFrontEnd();
     CMissionController* missions = FindMissionController();
     ASSERT_NE(frontEnd, nullptr);
@@ -279,7 +238,7 @@ TEST_F(MainMenuHeadlessTest, ATypedNameADifficultyAndEnterStartACampaignInZoneZe
 
 TEST_F(MainMenuHeadlessTest, QuickActionStartsAtItsNodeWithItsClock)
 {
-    ASSERT_TRUE(AppStartup()) << (g_startupErrorText != nullptr ? g_startupErrorText : "");
+    ASSERT_TRUE(StartProgram());
     ASSERT_TRUE(ShowMainMenu());
     ASSERT_TRUE(StartQuickActionFromMenu());
     CFrontEnd* frontEnd = FindFrontEnd();

@@ -12,8 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "appfixture.h"
-#include "application.h"
+#include "headlessprogram.h"
 #include "componentlibrary.h"
 #include "file.h"
 #include "leveldef.h"
@@ -31,48 +30,7 @@
 
 namespace
 {
-class SaveGamesHeadlessTest : public CShellTest
-{
-protected:
-    void SetUp() override
-    {
-        CShellTest::SetUp();
-        SetServiceFactory(&m_factory);
-    }
-    void TearDown() override
-    {
-        CancelScreenshot();
-        SetServiceFactory(nullptr);
-        CShellTest::TearDown();
-    }
-    // The next frame's picture, read back; null when it could not be taken.
-    std::unique_ptr<uint32_t[]> Shot(const std::string& name, int32_t& width, int32_t& height)
-    {
-        RequestScreenshot(m_folder + "/" + name);
-        if (!RunFrames(1))
-            return nullptr;
-        std::unique_ptr<uint32_t[]> pixels;
-        if (!LoadTGA((m_folder + "/" + name).c_str(), width, height, pixels))
-            return nullptr;
-        if (const char* keep = std::getenv("ORBITFALL_KEEP_SHOTS"))
-            std::filesystem::copy_file(m_folder + "/" + name, std::string(keep) + "/" + name,
-                                       std::filesystem::copy_options::overwrite_existing);
-        return pixels;
-    }
-    template <class Condition> static bool RunUntil(Condition condition, int32_t frames)
-    {
-        for (int32_t i = 0; i < frames; ++i)
-        {
-            if (condition())
-                return true;
-            if (!RunFrames(1))
-                return false;
-        }
-        return condition();
-    }
-
-    CPlayServiceFactory m_factory{TakeRequestedScreenshot, 20};
-};
+using SaveGamesHeadlessTest = CHeadlessProgramTest;
 
 // Bright, clearly blue pixels (the station's blues) in a box of the picture.
 int32_t BluePixels(const uint32_t* pixels, int32_t width, int32_t left, int32_t top, int32_t right, int32_t bottom)
@@ -91,7 +49,7 @@ int32_t BluePixels(const uint32_t* pixels, int32_t width, int32_t left, int32_t 
 
 TEST_F(SaveGamesHeadlessTest, ACampaignIsSavedPlayedOnAndLoadedBack)
 {
-    ASSERT_TRUE(AppStartup()) << (g_startupErrorText != nullptr ? g_startupErrorText : "");
+    ASSERT_TRUE(StartProgram());
     ASSERT_TRUE(ShowMainMenu());
     ASSERT_TRUE(StartCampaignFromMenu());
     CGame* game = GetGame();

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "appfixture.h"
+#include "headlessprogram.h"
 #include "application.h"
 #include "frontend.h"
 #include "game.h"
@@ -27,20 +27,9 @@
 
 namespace
 {
-class SaveLoadHeadlessTest : public CShellTest
+class SaveLoadHeadlessTest : public CHeadlessProgramTest
 {
 protected:
-    void SetUp() override
-    {
-        CShellTest::SetUp();
-        SetServiceFactory(&m_factory);
-    }
-    void TearDown() override
-    {
-        CancelScreenshot();
-        SetServiceFactory(nullptr);
-        CShellTest::TearDown();
-    }
     static void Send(int32_t screenId, int32_t controlId, int32_t event = UI_EVENT_ACTIVATE)
     {
         CScreen* screen = FindFrontEnd()->GetScreen(ScreenIndex(screenId));
@@ -62,7 +51,7 @@ protected:
         CRecords records;
         records.SetTutorialPending(false);
         ASSERT_TRUE(records.SaveTo(path.c_str()));
-        ASSERT_TRUE(AppStartup()) << (g_startupErrorText != nullptr ? g_startupErrorText : "");
+        ASSERT_TRUE(StartProgram());
         ASSERT_TRUE(ShowMainMenu());
         ASSERT_TRUE(RunFrames(8));
         PressMenuControl(CMainMenuScreen::MENU_NEW_GAME);
@@ -106,8 +95,6 @@ protected:
     {
         return m_folder + "/Orbitfall/data/saves/save" + std::to_string(slot) + "zone.bin";
     }
-
-    CPlayServiceFactory m_factory{TakeRequestedScreenshot, 20};
 };
 
 bool IsPanelBlue(int r, int, int b)

@@ -12,8 +12,7 @@
 #include <vector>
 
 #include "animationmanager.h"
-#include "appfixture.h"
-#include "application.h"
+#include "headlessprogram.h"
 #include "frontend.h"
 #include "game.h"
 #include "mainmenuscreen.h"
@@ -71,28 +70,12 @@ float Difference(const CThumbnail& a, const CThumbnail& b)
     return sum / static_cast<float>(a.size());
 }
 
-class ScenesHeadlessTest : public CShellTest
-{
-  protected:
-    void SetUp() override
-    {
-        CShellTest::SetUp();
-        SetServiceFactory(&m_factory);
-    }
-    void TearDown() override
-    {
-        CancelScreenshot();
-        SetServiceFactory(nullptr);
-        CShellTest::TearDown();
-    }
-
-    CPlayServiceFactory m_factory{TakeRequestedScreenshot, 20};
-};
+using ScenesHeadlessTest = CHeadlessProgramTest;
 } // namespace
 
 TEST_F(ScenesHeadlessTest, EverySceneOfTheTablePlaysAPictureOfItsOwn)
 {
-    ASSERT_TRUE(AppStartup()) << (g_startupErrorText != nullptr ? g_startupErrorText : "");
+    ASSERT_TRUE(StartProgram());
     ASSERT_TRUE(ShowMainMenu());
     // The menu steps aside: only the scenes are drawn.
     FindMainMenu()->Deactivate();
@@ -112,16 +95,10 @@ TEST_F(ScenesHeadlessTest, EverySceneOfTheTablePlaysAPictureOfItsOwn)
         ASSERT_NE(slot, -1);
         EXPECT_GE(player.GetFrameCount(static_cast<uint32_t>(slot)), c.m_minFrames) << scene->m_file;
 
-        const std::string name = "scene" + std::to_string(c.m_index) + ".tga";
-        RequestScreenshot(m_folder + "/" + name);
-        ASSERT_TRUE(RunFrames(1));
         int32_t width = 0;
         int32_t height = 0;
-        std::unique_ptr<uint32_t[]> pixels;
-        ASSERT_TRUE(LoadTGA((m_folder + "/" + name).c_str(), width, height, pixels));
-        if (const char* keep = std::getenv("ORBITFALL_KEEP_SHOTS"))
-            std::filesystem::copy_file(m_folder + "/" + name, std::string(keep) + "/" + name,
-                                       std::filesystem::copy_options::overwrite_existing);
+        const std::unique_ptr<uint32_t[]> pixels = Shot("scene" + std::to_string(c.m_index) + ".tga", width, height);
+        ASSERT_NE(pixels, nullptr);
         thumbnails.push_back(Reduce(pixels.get(), width, height));
         // Something is drawn: no scene is a black screen.
         int32_t lit = 0;

@@ -85,6 +85,13 @@ bool StartQuickActionFromMenu()
     return RunUntilShipFlies(false);
 }
 
+bool StartSurvivalFromMenu(bool timed)
+{
+    PressMenuControl(CMainMenuScreen::MENU_SURVIVAL);
+    PressMenuControl(timed ? CMainMenuScreen::SURVIVAL_TIMED : CMainMenuScreen::SURVIVAL_PLAIN);
+    return RunUntilShipFlies(false);
+}
+
 bool StartCampaignFromMenu()
 {
     PressMenuControl(CMainMenuScreen::MENU_NEW_GAME);

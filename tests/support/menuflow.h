@@ -22,6 +22,8 @@ bool ShowMainMenu();
 // From the main menu: quick action started, and frames run until the ship is in play, active and
 // done with its warp (at most 400 frames).
 bool StartQuickActionFromMenu();
+// From the main menu: a survival run, timed or plain, started and flown as quick action is.
+bool StartSurvivalFromMenu(bool timed);
 // From the main menu: a new campaign with the tutorial under the default pilot name, its intro
 // skipped, and frames run until the first lesson's ship flies (at most 400 frames).
 bool StartCampaignFromMenu();

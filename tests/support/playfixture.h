@@ -1,19 +1,21 @@
 // The real program's services headless in a level: quick action started from the main menu,
 // keys pushed into the game window, frames run as the program runs them, and the screen's picture
-// taken (by a callback in the top sprite layer, or once the frame is finished) and read back. The sound variant runs the real audio engine on
-// SDL's disk driver, whose output a test reads back, in real time.
+// taken (by the shared start-up's hook in the top sprite layer, or once the frame is finished) and
+// read back. The sound variant runs the real audio engine on SDL's disk driver, whose output a
+// test reads back, in real time.
 #pragma once
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
 
-#include "appfixture.h"
-#include "application.h"
+#include "headlessprogram.h"
 #include "capturedaudio.h"
 #include "game.h"
 #include "menuflow.h"
@@ -24,21 +26,9 @@
 #include "tgaloader.h"
 #include "window.h"
 
-class CPlayTest : public CShellTest
+class CPlayTest : public CHeadlessProgramTest
 {
 protected:
-    void SetUp() override
-    {
-        CShellTest::SetUp();
-        SetServiceFactory(&m_factory);
-    }
-    void TearDown() override
-    {
-        ShotPath().clear();
-        SetServiceFactory(nullptr);
-        CShellTest::TearDown();
-    }
-
     static void Frames(int32_t count)
     {
         for (int32_t i = 0; i < count; ++i)
@@ -69,19 +59,9 @@ protected:
         e.key.keysym.scancode = code;
         ASSERT_EQ(SDL_PushEvent(&e), 1);
     }
-    // The next frame's picture, read back; empty when it could not be taken.
-    std::unique_ptr<uint32_t[]> Shot(const std::string& name, int32_t& width, int32_t& height)
-    {
-        ShotPath() = m_folder + "/" + name;
-        Frames(1);
-        std::unique_ptr<uint32_t[]> pixels;
-        if (!LoadTGA((m_folder + "/" + name).c_str(), width, height, pixels))
-            return nullptr;
-        return pixels;
-    }
     // The whole picture of a finished frame, with what is drawn after the sprites (the heads-up
     // display's bars); empty when it could not be taken. The renderer reads it at once, or
-    // writes it at the end of the next frame.
+    // writes it at the end of the next frame. Kept as the shared start-up's pictures are.
     std::unique_ptr<uint32_t[]> FullShot(const std::string& name, int32_t& width, int32_t& height)
     {
         const std::string path = m_folder + "/" + name;
@@ -95,6 +75,12 @@ protected:
             if (!LoadTGA(path.c_str(), width, height, pixels))
                 return nullptr;
         }
+        if (const char* keep = std::getenv("ORBITFALL_KEEP_SHOTS"))
+        {
+            std::error_code error;
+            std::filesystem::copy_file(path, std::filesystem::path(keep) / name,
+                                       std::filesystem::copy_options::overwrite_existing, error);
+        }
         return pixels;
     }
     static CPlayerShip* Ship() { return dynamic_cast<CPlayerShip*>(FindGameObject(*GetGame()->GetPlayerShipId())); }
@@ -103,29 +89,12 @@ protected:
     // level 1 is in play, the ship warped in beside the home station.
     static void StartPlaying()
     {
-        ASSERT_TRUE(AppStartup()) << (g_startupErrorText != nullptr ? g_startupErrorText : "");
+        ASSERT_TRUE(StartProgram());
         ASSERT_TRUE(ShowMainMenu());
         ASSERT_TRUE(StartQuickActionFromMenu());
         ASSERT_EQ(GetGame()->GetGameFlowMode(), 0);
         EXPECT_TRUE(GetGame()->GetPlayState().m_quickAction);
     }
-
-    static std::string& ShotPath()
-    {
-        static std::string path;
-        return path;
-    }
-    // In the top sprite layer: the picture of the frame being drawn.
-    static void TakeScreenshot(int32_t, float)
-    {
-        if (!ShotPath().empty() && g_pRenderer != nullptr)
-        {
-            g_pRenderer->SaveScreenshot(ShotPath().c_str());
-            ShotPath().clear();
-        }
-    }
-
-    CPlayServiceFactory m_factory{TakeScreenshot, 20};
 };
 
 // The same with the real audio engine writing what it plays to a file.
