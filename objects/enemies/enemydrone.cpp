@@ -8,6 +8,7 @@
 #include "blocktree.h"
 #include "objectdefinition.h"
 #include "enemyeffects.h"
+#include "enemyfile.h"
 #include "fighterbrainstate.h"
 #include "flowgrid.h"
 #include "gamecontext.h"
@@ -62,7 +63,7 @@ void CEnemyDrone::ReadDefinition(const char16_t* text, CLinkedList<const char16_
 
 void CEnemyDrone::Load(const char* fileName)
 {
-    LoadObjectFile(*this, fileName);
+    LoadEnemyFile(*this, fileName);
 }
 
 void CEnemyDrone::ReadProperties(CBlock& block)

@@ -14,6 +14,7 @@
 #include "crushergravitybehaviour.h"
 #include "datablocks.h"
 #include "enemyeffects.h"
+#include "enemyfile.h"
 #include "fittingdata.h"
 #include "flowinterface.h"
 #include "gamecontext.h"
@@ -125,10 +126,9 @@ void CEnemyMothership::ReadDefinition(const char16_t* text, CLinkedList<const ch
 
 void CEnemyMothership::Load(const char* fileName)
 {
-    LoadObjectFile(*this, fileName);
-    if (!m_pBrain && g_pConsole != nullptr)
-        g_pConsole->Print("%s: no readable \"ENEMY_MOTHERSHIP\" block; the mothership drifts",
-                          fileName != nullptr ? fileName : "(no file)");
+    LoadEnemyFile(*this, fileName);
+    if (!m_pBrain)
+        ReportUnreadEnemy(fileName, "ENEMY_MOTHERSHIP", "the mothership drifts");
 }
 
 void CEnemyMothership::ReadProperties(CBlock& block)
