@@ -15,7 +15,6 @@
 
 namespace
 {
-constexpr const char* kContactEffect = "smallSparks";
 
 uint32_t Now()
 {
@@ -113,14 +112,8 @@ void CBossDisc::Die()
 
 void CBossDisc::OnCollision(CGameObject& other)
 {
-    if (other.GetKind() == GetKind() || other.GetHeader().m_team == m_header.m_team)
-        return;
-    CVector2 point;
-    if (!RespondToContact(*this, other, point))
-        return;
-    if (m_body.m_health > 0)
-        StartEnemyEffect(kContactEffect, nullptr, point);
-    m_hit = true;
+    if (TouchAsEnemy(*this, other))
+        m_hit = true;
 }
 
 bool CBossDisc::Damage(int32_t attackerKind, CGameObject*, int32_t, int32_t amount)

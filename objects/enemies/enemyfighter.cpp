@@ -29,7 +29,6 @@
 
 namespace
 {
-constexpr const char* kContactEffect = "smallSparks";
 constexpr const char* kQueenFreezeEffect = "queenFreezeGun";
 
 uint32_t Now()
@@ -289,13 +288,7 @@ void CEnemyFighter::PostMove()
 
 void CEnemyFighter::OnCollision(CGameObject& other)
 {
-    if (other.GetKind() == GetKind() || other.GetHeader().m_team == m_header.m_team)
-        return;
-    CVector2 point;
-    if (!RespondToContact(*this, other, point))
-        return;
-    if (m_body.m_health > 0)
-        StartEnemyEffect(kContactEffect, nullptr, point);
+    TouchAsEnemy(*this, other);
 }
 
 bool CEnemyFighter::Damage(int32_t attackerKind, CGameObject*, int32_t damageKind, int32_t amount)

@@ -38,7 +38,6 @@
 
 namespace
 {
-constexpr const char* kContactEffect = "smallSparks";
 // The mining barge keeps its patrol nearer than the others.
 constexpr float kBargeKeepDistance = 200.0f;
 constexpr int32_t kWreckPodVelocityLimit = 99;
@@ -455,13 +454,7 @@ void CEnemyMothership::PostMove()
 
 void CEnemyMothership::OnCollision(CGameObject& other)
 {
-    if (other.GetKind() == GetKind() || other.GetHeader().m_team == m_header.m_team)
-        return;
-    CVector2 point;
-    if (!RespondToContact(*this, other, point))
-        return;
-    if (m_body.m_health > 0)
-        StartEnemyEffect(kContactEffect, nullptr, point);
+    TouchAsEnemy(*this, other);
 }
 
 void CEnemyMothership::StartDeathEffect()

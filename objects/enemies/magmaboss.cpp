@@ -187,7 +187,7 @@ void CMagmaBoss::StepPhase(uint32_t now)
         m_phaseStart = now;
         return;
     case MAGMA_PHASE_EXTENDING:
-        if (ExtendArms(now))
+        if (MoveArms(now, true))
             return;
         m_phaseStart = now;
         m_phase = MAGMA_PHASE_SPRAYING;
@@ -199,7 +199,7 @@ void CMagmaBoss::StepPhase(uint32_t now)
         Spray(now);
         return;
     case MAGMA_PHASE_RETRACTING:
-        if (RetractArms(now))
+        if (MoveArms(now, false))
             return;
         m_phaseStart = now;
         m_phase = MAGMA_PHASE_WAITING;
@@ -209,7 +209,7 @@ void CMagmaBoss::StepPhase(uint32_t now)
     }
 }
 
-bool CMagmaBoss::ExtendArms(uint32_t now)
+bool CMagmaBoss::MoveArms(uint32_t now, bool outwards)
 {
     bool moved = false;
     for (int32_t i = 0; i < kArms; ++i)
@@ -221,38 +221,28 @@ bool CMagmaBoss::ExtendArms(uint32_t now)
         if (part == nullptr)
             continue;
         CVector2& current = part->m_sprite.m_offset;
-        const float reach = arm.m_targetOffset.Length();
-        const float at = current.Length();
-        if (at >= reach)
-            continue;
-        // The arm stops at its target rather than a step past it.
-        const float step = std::min({kArmSpeed * dt, at, reach - at});
-        current += Unit(arm.m_targetOffset) * step;
-        moved = true;
-    }
-    return moved;
-}
-
-bool CMagmaBoss::RetractArms(uint32_t now)
-{
-    bool moved = false;
-    for (int32_t i = 0; i < kArms; ++i)
-    {
-        CMagmaArm& arm = m_arms[static_cast<size_t>(i)];
-        CCompositePart* part = m_compositeBody.GetPart(kFirstArmPart + i);
-        const float dt = static_cast<float>(now - arm.m_stepTime);
-        arm.m_stepTime = now;
-        if (part == nullptr)
-            continue;
-        CVector2& current = part->m_sprite.m_offset;
-        const float remaining = (arm.m_restOffset - current).Length();
-        if (!(remaining > 0.0f))
-            continue;
-        const float step = std::min(kArmSpeed * dt, remaining);
-        current -= Unit(arm.m_targetOffset) * step;
-        // The last step lands on the rest place exactly.
-        if (step >= remaining)
-            current = arm.m_restOffset;
+        const CVector2 way = Unit(arm.m_targetOffset);
+        if (outwards)
+        {
+            const float reach = arm.m_targetOffset.Length();
+            const float at = current.Length();
+            if (at >= reach)
+                continue;
+            // An arm moves no farther than its own length from the body in one step, and stops at
+            // its target rather than a step past it.
+            current += way * std::min({kArmSpeed * dt, at, reach - at});
+        }
+        else
+        {
+            const float remaining = (arm.m_restOffset - current).Length();
+            if (!(remaining > 0.0f))
+                continue;
+            const float step = std::min(kArmSpeed * dt, remaining);
+            current -= way * step;
+            // The last step lands on the rest place exactly.
+            if (step >= remaining)
+                current = arm.m_restOffset;
+        }
         moved = true;
     }
     return moved;

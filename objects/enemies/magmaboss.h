@@ -76,9 +76,9 @@ class CMagmaBoss final : public CBoss
   private:
     void PlaceEmitters();
     void StepPhase(uint32_t now);
-    // One update of arms moving out (or back in); true when one of them moved.
-    bool ExtendArms(uint32_t now);
-    bool RetractArms(uint32_t now);
+    // One update of the arms moving out to their reach (or back in to rest); true when one of
+    // them moved.
+    bool MoveArms(uint32_t now, bool outwards);
     void Spray(uint32_t now);
     // The blob effect's life range, whole or half, for an emitter.
     void SetLife(EmitterId emitter, bool full);
