@@ -3,7 +3,8 @@
 // managed emitters running (the ship's own, the rest started around it; the "emitters" counter
 // gives the rest) and every sprite drawn, the frame's GPU work finished before the clock stops.
 // Beside it the same quads drawn by a plain loop, and the object frame's benchmark shows what the
-// objects alone cost; the README gives the frame's share of the 40 ms a frame may take.
+// objects alone cost; the README gives the frame's share of the 40 ms a frame may take. The boss
+// fight is that frame with the star boss awake beside the ship and 20 fighters about them.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -18,6 +19,9 @@
 #include "gamecontrols.h"
 #include "glentrypoints.h"
 #include "levelbench.h"
+#include "missionstate.h"
+#include "objectfactory.h"
+#include "objectmanager.h"
 #include "renderer.h"
 #include "window.h"
 
@@ -62,11 +66,44 @@ int32_t StartEmitters(CGameEffects& effects, const CVector2& centre)
     return running;
 }
 
+constexpr int32_t kBossFightFighters = 20;
+
+// An enemy of the game's own file at a place near the ship.
+void AddEnemy(int32_t kind, const char* file, const CVector2& at)
+{
+    CObjectManager* objects = GetGame()->GetObjectManager();
+    ObjectId id = 0;
+    if (objects == nullptr || !objects->CreateObject(kind, id))
+        return;
+    CGameObject* enemy = FindGameObject(id);
+    enemy->GetPosition() = at;
+    enemy->GetBody().m_previousPosition = at;
+    enemy->Load(file);
+}
+
+// The boss fight: the home zone's star boss awake above the ship, and fighters in a ring about
+// them both.
+void AddBossFight(CHeadlessLevel& level)
+{
+    const CVector2 ship = level.GetShip().GetPosition();
+    GetMissionState().m_bossChat.m_bossIntroChatDone[0] = true;
+    AddEnemy(OBJECT_KIND_STAR_BOSS, "data\\enemies\\starBoss.txt", ship + CVector2(0.0f, -260.0f));
+    for (int32_t i = 0; i < kBossFightFighters; ++i)
+    {
+        CVector2 at(300.0f, 0.0f);
+        at.Rotate(static_cast<float>(i) * 360.0f / kBossFightFighters);
+        AddEnemy(OBJECT_KIND_ENEMY_FIGHTER, "data\\enemies\\fighter.txt", ship + at);
+    }
+}
+
 // Makes the busiest frame: the extra glow loaded, every managed emitter started around the
-// ship, which turns and thrusts for a second so that its engine, flame and loadout are busy.
-int32_t MakeBusiest(CHeadlessLevel& level)
+// ship, which turns and thrusts for a second so that its engine, flame and loadout are busy; for
+// the boss fight the boss and its fighters come first.
+int32_t MakeBusiest(CHeadlessLevel& level, bool bossFight = false)
 {
     CGame& game = *GetGame();
+    if (bossFight)
+        AddBossFight(level);
     const std::string extra = std::string(level.GetFolder()) + "/bench.txt";
     std::ofstream(extra) << kBenchEffect;
     if (auto* manager = dynamic_cast<CEffectManager*>(game.GetEffectManager()))
@@ -85,7 +122,8 @@ void BM_BusiestFrame(benchmark::State& state)
     if (!level.IsReady())
         return;
     CGame& game = *GetGame();
-    const int32_t emitters = MakeBusiest(level);
+    const bool bossFight = state.range(0) != 0;
+    const int32_t emitters = MakeBusiest(level, bossFight);
     for (auto _ : state)
     {
         game.GetControls()->MarkDown(4);
@@ -94,6 +132,7 @@ void BM_BusiestFrame(benchmark::State& state)
         level.ForgetSleeps();
     }
     state.counters["emitters"] = emitters;
+    state.counters["enemies"] = static_cast<double>(game.GetObjectManager()->CountEnemies());
 }
 
 // The plain reference: the quads of one busiest frame, taken as the game drew them, drawn again
@@ -103,7 +142,7 @@ void BM_BusiestFramePlainQuads(benchmark::State& state)
     CHeadlessLevel level(state, false, false);
     if (!level.IsReady())
         return;
-    MakeBusiest(level);
+    MakeBusiest(level, state.range(0) != 0);
     std::vector<CCapturedDraw> draws;
     size_t vertices = 0;
     {
@@ -126,5 +165,6 @@ void BM_BusiestFramePlainQuads(benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK(BM_BusiestFrame)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BusiestFramePlainQuads)->Unit(benchmark::kMillisecond);
+// Argument 0: the busiest frame of flight; 1: the boss fight.
+BENCHMARK(BM_BusiestFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BusiestFramePlainQuads)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -65,55 +65,16 @@ std::string DroneText(CEnemyByteSource& in)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static CQuietOutput quiet;
-    static bool ready = false;
-    if (!ready)
-    {
-        SetDebugOutputSink(&quiet);
-        InitListNodePool();
-        SetObjectConstructor(OBJECT_KIND_PLAYER_SHIP, &ConstructPlainFuzzObject);
-        SetObjectConstructor(OBJECT_KIND_ENEMY_FIGHTER, &ConstructEnemyFighter);
-        SetObjectConstructor(OBJECT_KIND_ENEMY_DRONE, &ConstructEnemyDrone);
-        SetObjectConstructor(OBJECT_KIND_WORM, &ConstructWorm);
-        ready = true;
-    }
+    PrepareEnemyFuzzing();
     CEnemyByteSource in(data, size);
     CEnemyFuzzContext context;
     if (!context.Init())
         return 0;
     SetGameContext(&context);
-    {
-        CGameObject* ship = nullptr;
-        if (context.m_objects.CreateObject(OBJECT_KIND_PLAYER_SHIP, context.m_ship) &&
-            context.m_objects.FindObject(context.m_ship, ship))
-            ship->GetBody().m_position = CVector2(static_cast<float>(in.Byte() * 16), static_cast<float>(in.Byte() * 16));
-
-        const uint8_t which = in.Byte() % 3;
-        const int32_t kind = which == 0 ? OBJECT_KIND_ENEMY_FIGHTER : which == 1 ? OBJECT_KIND_ENEMY_DRONE : OBJECT_KIND_WORM;
-        const std::string text = which == 0 ? FighterText(in)
-                                 : which == 1 ? DroneText(in)
-                                              : "WORM\n{\n" + Body(in) + "}\n";
-        std::u16string wide;
-        for (char c : text)
-            wide += WidenChar(c);
-        ObjectId id = 0;
-        CGameObject* enemy = nullptr;
-        if (context.m_objects.CreateObject(kind, id) && context.m_objects.FindObject(id, enemy))
-        {
-            enemy->GetBody().m_position = CVector2(static_cast<float>(in.Byte() * 16), static_cast<float>(in.Byte() * 16));
-            CLinkedList<const char16_t*> starts;
-            starts.AddTail(wide.c_str());
-            enemy->ReadDefinition(wide.c_str(), starts);
-            for (int32_t frame = 0; frame < 60; ++frame)
-            {
-                context.m_time += 40;
-                context.m_objects.UpdateObjects();
-                if (CGameObject* still = FindGameObject(id); still != nullptr && in.Flag())
-                    still->Damage(in.Byte() % 15, nullptr, in.Byte() % 4, in.Amount());
-            }
-        }
-        context.m_objects.Clear();
-    }
+    const uint8_t which = in.Byte() % 3;
+    const int32_t kind = which == 0 ? OBJECT_KIND_ENEMY_FIGHTER : which == 1 ? OBJECT_KIND_ENEMY_DRONE : OBJECT_KIND_WORM;
+    const std::string text = which == 0 ? FighterText(in) : which == 1 ? DroneText(in) : "WORM\n{\n" + Body(in) + "}\n";
+    PlayEnemyDefinition(context, in, kind, text, nullptr, nullptr);
     SetGameContext(nullptr);
     return 0;
 }

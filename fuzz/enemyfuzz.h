@@ -4,14 +4,21 @@
 // player ship id and a clock of its own.
 #pragma once
 
+#include "enemykinds.h"
 #include "flowgrid.h"
+#include "fuzzinput.h"
 #include "gamecontext.h"
 #include "gameobject.h"
+#include "linkedlist.h"
+#include "objectfactory.h"
 #include "objectmanager.h"
 #include "quadtree.h"
+#include "textparse.h"
+#include "worm.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -83,4 +90,71 @@ public:
 inline std::unique_ptr<CGameObject> ConstructPlainFuzzObject(int32_t kind)
 {
     return std::make_unique<CGameObject>(kind);
+}
+
+// Once per run: quiet output, the list pool, the enemies' kinds and the worm, and a plain object
+// for the player's ship.
+inline void PrepareEnemyFuzzing()
+{
+    static CQuietOutput quiet;
+    static bool ready = false;
+    if (ready)
+        return;
+    SetDebugOutputSink(&quiet);
+    InitListNodePool();
+    RegisterEnemyKinds();
+    SetObjectConstructor(OBJECT_KIND_WORM, &ConstructWorm);
+    SetObjectConstructor(OBJECT_KIND_PLAYER_SHIP, &ConstructPlainFuzzObject);
+    ready = true;
+}
+
+// A docking port whose animation set is always whole (a bad track is a fatal data error): the
+// bytes choose its paths' far ends, its catchment and its push.
+inline std::string EnemyFuzzPort(CEnemyByteSource& in)
+{
+    return "anims\n{\nsprites\n{\nnumSpriteDefs\t1\ndef0\n{\nspriteFile\tdummy\n}\nnumSprites\t1\nsinst0\n{\n}\n}\n"
+           "numPaths\t2\npath0\n{\nnumWP\t2\nwp0\t0, 0, 100, 1\nwp1\t" + in.Number() + ", 5, 100, 1\n}\n"
+           "path1\n{\nnumWP\t2\nwp0\t0, 0, 250, 2\nwp1\t" + in.Number() + ", " + in.Number() + ", 250, 2\n}\n"
+           "numAnims\t2\nanim0\n{\nnumSprites\t1\npathId\t0\n}\nanim1\n{\nnumGameObjs\t1\npathId\t1\n}\n}\n"
+           "openAnimIdx\t0\nnumOpenAnims\t1\nobjEntranceAnimIdx\t1\nobjCatchment\t" + in.Number() + ", " + in.Number() +
+           "\npushOnExit\t" + in.Number() + "\n";
+}
+
+// Plays an enemy of the kind read from the definition text for 60 frames near the player's
+// ship, each at a place the bytes choose. afterRead runs once the definition is read; every frame
+// the bytes may deal the enemy a hit, after which eachFrame runs on it while it is still there.
+inline void PlayEnemyDefinition(CEnemyFuzzContext& context, CEnemyByteSource& in, int32_t kind,
+                                const std::string& text, const std::function<void(CGameObject&)>& afterRead,
+                                const std::function<void(CGameObject&)>& eachFrame)
+{
+    CGameObject* ship = nullptr;
+    if (context.m_objects.CreateObject(OBJECT_KIND_PLAYER_SHIP, context.m_ship) &&
+        context.m_objects.FindObject(context.m_ship, ship))
+        ship->GetBody().m_position = CVector2(static_cast<float>(in.Byte() * 16), static_cast<float>(in.Byte() * 16));
+    std::u16string wide;
+    for (char c : text)
+        wide += WidenChar(c);
+    ObjectId id = 0;
+    CGameObject* enemy = nullptr;
+    if (context.m_objects.CreateObject(kind, id) && context.m_objects.FindObject(id, enemy))
+    {
+        enemy->GetBody().m_position = CVector2(static_cast<float>(in.Byte() * 16), static_cast<float>(in.Byte() * 16));
+        CLinkedList<const char16_t*> starts;
+        starts.AddTail(wide.c_str());
+        enemy->ReadDefinition(wide.c_str(), starts);
+        if (afterRead)
+            afterRead(*enemy);
+        for (int32_t frame = 0; frame < 60; ++frame)
+        {
+            context.m_time += 40 + (in.Flag() ? 1000 : 0);
+            context.m_objects.UpdateObjects();
+            if (CGameObject* still = FindGameObject(id); still != nullptr && in.Flag())
+            {
+                still->Damage(in.Byte() % 15, nullptr, in.Byte() % 4, in.Amount());
+                if (eachFrame)
+                    eachFrame(*still);
+            }
+        }
+    }
+    context.m_objects.Clear();
 }

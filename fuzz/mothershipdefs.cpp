@@ -25,16 +25,6 @@
 
 namespace
 {
-std::string Port(CEnemyByteSource& in)
-{
-    return "anims\n{\nsprites\n{\nnumSpriteDefs\t1\ndef0\n{\nspriteFile\tdummy\n}\nnumSprites\t1\nsinst0\n{\n}\n}\n"
-           "numPaths\t2\npath0\n{\nnumWP\t2\nwp0\t0, 0, 100, 1\nwp1\t" + in.Number() + ", 5, 100, 1\n}\n"
-           "path1\n{\nnumWP\t2\nwp0\t0, 0, 250, 2\nwp1\t" + in.Number() + ", " + in.Number() + ", 250, 2\n}\n"
-           "numAnims\t2\nanim0\n{\nnumSprites\t1\npathId\t0\n}\nanim1\n{\nnumGameObjs\t1\npathId\t1\n}\n}\n"
-           "openAnimIdx\t0\nnumOpenAnims\t1\nobjEntranceAnimIdx\t1\nobjCatchment\t" + in.Number() + ", " + in.Number() +
-           "\npushOnExit\t" + in.Number() + "\n";
-}
-
 std::string MothershipText(CEnemyByteSource& in)
 {
     static const char* kConfigs[] = {"drone", "minelayer", "mining", "starboss", "rainboss", "tronboss",
@@ -67,7 +57,7 @@ std::string MothershipText(CEnemyByteSource& in)
         const int32_t ports = in.Byte() % 3;
         text += "dockingPorts\n{\nnumPorts\t" + std::to_string(ports) + "\n";
         for (int32_t i = 0; i < ports; ++i)
-            text += "port" + std::to_string(i) + "\n{\n" + Port(in) + "}\n";
+            text += "port" + std::to_string(i) + "\n{\n" + EnemyFuzzPort(in) + "}\n";
         text += "}\n";
     }
     if (in.Flag())
@@ -97,18 +87,7 @@ std::string MothershipText(CEnemyByteSource& in)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static CQuietOutput quiet;
-    static bool ready = false;
-    if (!ready)
-    {
-        SetDebugOutputSink(&quiet);
-        InitListNodePool();
-        SetObjectConstructor(OBJECT_KIND_PLAYER_SHIP, &ConstructPlainFuzzObject);
-        SetObjectConstructor(OBJECT_KIND_ENEMY_FIGHTER, &ConstructEnemyFighter);
-        SetObjectConstructor(OBJECT_KIND_ENEMY_DRONE, &ConstructEnemyDrone);
-        SetObjectConstructor(OBJECT_KIND_ENEMY_MOTHERSHIP, &ConstructEnemyMothership);
-        ready = true;
-    }
+    PrepareEnemyFuzzing();
     CEnemyByteSource in(data, size);
 
     // The packed word alone: what unpacks packs back to itself.
@@ -122,40 +101,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!context.Init())
         return 0;
     SetGameContext(&context);
-    {
-        CGameObject* ship = nullptr;
-        if (context.m_objects.CreateObject(OBJECT_KIND_PLAYER_SHIP, context.m_ship) &&
-            context.m_objects.FindObject(context.m_ship, ship))
-            ship->GetBody().m_position = CVector2(static_cast<float>(in.Byte() * 16), static_cast<float>(in.Byte() * 16));
-
-        const std::string text = MothershipText(in);
-        std::u16string wide;
-        for (char c : text)
-            wide += WidenChar(c);
-        ObjectId id = 0;
-        CGameObject* mothership = nullptr;
-        if (context.m_objects.CreateObject(OBJECT_KIND_ENEMY_MOTHERSHIP, id) && context.m_objects.FindObject(id, mothership))
-        {
-            mothership->GetBody().m_position = CVector2(static_cast<float>(in.Byte() * 16), static_cast<float>(in.Byte() * 16));
-            CLinkedList<const char16_t*> starts;
-            starts.AddTail(wide.c_str());
-            mothership->ReadDefinition(wide.c_str(), starts);
-            // A saved game's word, damaged or not, before play.
-            mothership->RestoreState(in.Word());
-            for (int32_t frame = 0; frame < 60; ++frame)
-            {
-                context.m_time += 40 + (in.Flag() ? 1000 : 0);
-                context.m_objects.UpdateObjects();
-                if (CGameObject* still = FindGameObject(id); still != nullptr && in.Flag())
-                {
-                    still->Damage(in.Byte() % 15, nullptr, in.Byte() % 4, in.Amount());
-                    uint32_t saved = in.Word();
-                    still->SaveState(saved);
-                }
-            }
-        }
-        context.m_objects.Clear();
-    }
+    const std::string text = MothershipText(in);
+    // A saved game's word, damaged or not, before play; every hit is followed by a save.
+    PlayEnemyDefinition(
+        context, in, OBJECT_KIND_ENEMY_MOTHERSHIP, text, [&](CGameObject& mothership) { mothership.RestoreState(in.Word()); },
+        [&](CGameObject& mothership) {
+            uint32_t saved = in.Word();
+            mothership.SaveState(saved);
+        });
     SetGameContext(nullptr);
     return 0;
 }

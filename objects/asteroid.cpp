@@ -7,6 +7,7 @@
 
 #include "asteroiddef.h"
 #include "asteroidfield.h"
+#include "collisionshape.h"
 #include "gamecontext.h"
 #include "gameevents.h"
 #include "leveldef.h"
@@ -362,6 +363,19 @@ bool CAsteroid::Move()
             m_body.m_health = m_pDef->m_health;
     }
     return m_body.m_moved;
+}
+
+void CAsteroid::Shrink(float scale)
+{
+    m_renderScale *= scale;
+    if (m_pSprite && m_pSprite->GetRenderSprite() != nullptr)
+    {
+        m_pSprite->GetRenderSprite()->m_scaleX *= scale;
+        m_pSprite->GetRenderSprite()->m_scaleY *= scale;
+    }
+    if (auto* root = dynamic_cast<CCollisionCircle*>(m_body.m_pCollisionShapes.get()))
+        root->SetRadius(root->GetRadius() * scale);
+    m_body.m_radius *= scale;
 }
 
 void CAsteroid::PostMove()

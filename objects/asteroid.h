@@ -57,6 +57,10 @@ class CAsteroid final : public CGameObject
     void OnCollision(CGameObject& other) override;
     bool Damage(int32_t attackerKind, CGameObject* attacker, int32_t damageKind, int32_t amount) override;
     void SetDrawPlane(uint8_t plane) override;
+    // Draws the asteroid at that scale of its sheet and scales its root circle (and radius) with
+    // it: the star boss's small rocks.
+    void Shrink(float scale);
+    float GetRenderScale() const { return m_renderScale; }
 
     // What draws it: a plain sprite, or the tiles of a big one.
     const CSpriteInstance* GetSprite() const { return m_pSprite.get(); }
@@ -90,6 +94,7 @@ class CAsteroid final : public CGameObject
     uint32_t m_expiryTime = 0;
     int32_t m_sourceKind = -1;
     EmitterId m_effect = kNoEmitter;
+    float m_renderScale = 1.0f;
 };
 
 // The one way asteroids, fragments, gems, crew men and pods enter the running sector: a new

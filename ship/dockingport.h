@@ -92,6 +92,10 @@ public:
 
     DockingPortState GetState() const { return m_state; }
     ObjectId GetHeldObject() const { return m_heldObject; }
+    // An object travels through the port (0 and -1 both mean none).
+    bool HoldsObject() const { return m_heldObject != 0 && m_heldObject != kNoObjectId; }
+    // Objects wait to be launched or one travels: the port is not free to close or open.
+    bool IsBusy() const { return !m_launchQueue.empty() || HoldsObject(); }
     int32_t GetLaunchQueueLength() const { return static_cast<int32_t>(m_launchQueue.size()); }
     int32_t GetDockQueueLength() const { return static_cast<int32_t>(m_dockQueue.size()); }
     // The port's entrance, from the owner's position.

@@ -248,7 +248,9 @@ void CCompositeBody::DestroyPart(CGameObject& owner, int32_t partIndex)
         }
     }
 
-    if (part->m_damageOnly)
+    // A decoration (no tag) has no shapes of its own: switching off the untagged ones would take
+    // the owner's root circle and every plain shape with it, and nothing could touch it again.
+    if (part->m_damageOnly || part->m_collisionTag == 0)
         return;
     for (CCollisionShape* shape = GetObjectShapes(owner); shape != nullptr; shape = shape->GetNext())
         if (shape->GetTag() == part->m_collisionTag)

@@ -9,6 +9,7 @@
 #include "componentcategory.h"
 #include "componentlibrary.h"
 #include "componenttypes.h"
+#include "dataerror.h"
 #include "gamecontext.h"
 #include "gameobject.h"
 #include "leveldef.h"
@@ -180,7 +181,11 @@ void CZoneManager::EnterNode(int32_t zone)
         CGameObject* boss = objects->CreateObject(record->m_boss.m_kind, id) ? FindGameObject(id) : nullptr;
         if (boss != nullptr)
         {
-            boss->ReadProperties(*record->m_boss.m_definition);
+            {
+                // A boss whose file lacks what it fights with ends the run naming that file.
+                CDataFileScope scope(record->m_boss.m_iniFile);
+                boss->ReadProperties(*record->m_boss.m_definition);
+            }
             Place(*boss, kSpecialObjectPosition);
             RunUpdatePass();
             if (warpState != nullptr)

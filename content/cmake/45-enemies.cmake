@@ -20,6 +20,23 @@ orbitfall_sheet(enemies/alienTurret.spr 2 raw AlienTurret)
 orbitfall_sheet(enemies/alienHatch.spr 2 raw AlienHatch)
 orbitfall_sheet(enemies/bargePod.spr 2 raw BargePod)
 orbitfall_sheet(enemies/alienFlame.spr 1 raw AlienFlame)
+# The bosses: each hull large and of its own shape, with its parts: the star's armour, the magma
+# boss's arms and crust, the rain boss's pods and segments, the tron boss's plates and cannons, the
+# disc boss's four discs (one frame each) and their spinners.
+orbitfall_sheet(enemies/starBoss.spr 2 raw StarBoss)
+orbitfall_sheet(enemies/starArmour.spr 2 raw StarArmour)
+orbitfall_sheet(enemies/magmaBoss.spr 2 raw MagmaBoss)
+orbitfall_sheet(enemies/magmaArm.spr 2 raw MagmaArm)
+orbitfall_sheet(enemies/magmaPlate.spr 2 raw MagmaPlate)
+orbitfall_sheet(enemies/rainBoss.spr 2 raw RainBoss)
+orbitfall_sheet(enemies/rainPod.spr 2 raw RainPod)
+orbitfall_sheet(enemies/rainSegment.spr 2 raw RainSegment)
+orbitfall_sheet(enemies/tronBoss.spr 2 raw TronBoss)
+orbitfall_sheet(enemies/tronPlate.spr 2 raw TronPlate)
+orbitfall_sheet(enemies/tronCannon.spr 2 raw TronCannon)
+orbitfall_sheet(enemies/discBoss.spr 2 raw DiscBoss)
+orbitfall_sheet(enemies/bossDisc.spr 2 raw BossDisc0 BossDisc1 BossDisc2 BossDisc3)
+orbitfall_sheet(enemies/discSpinner.spr 2 raw DiscSpinner)
 add_custom_target(data_enemies DEPENDS ${sheet_outputs})
 add_dependencies(data data_enemies)
 
@@ -28,4 +45,6 @@ orbitfall_generated_content(enemy_sounds soundtool
   droneBlast sfx/effects/droneBlast.wav
   megabombBlast sfx/effects/megabombBlast.wav
   alienHatch sfx/enemies/alienHatch.wav
-  crusherPull sfx/enemies/crusherPull.wav)
+  crusherPull sfx/enemies/crusherPull.wav
+  tronWarning sfx/enemies/tronWarning.wav
+  discGun sfx/enemies/discGun.wav)

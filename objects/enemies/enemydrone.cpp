@@ -8,6 +8,7 @@
 #include "blocktree.h"
 #include "objectdefinition.h"
 #include "enemyeffects.h"
+#include "enemyfile.h"
 #include "fighterbrainstate.h"
 #include "flowgrid.h"
 #include "gamecontext.h"
@@ -24,7 +25,6 @@
 
 namespace
 {
-constexpr const char* kContactEffect = "smallSparks";
 // What one kill pays to the pilot's record.
 constexpr int32_t kDronePoints = 1;
 
@@ -62,7 +62,7 @@ void CEnemyDrone::ReadDefinition(const char16_t* text, CLinkedList<const char16_
 
 void CEnemyDrone::Load(const char* fileName)
 {
-    LoadObjectFile(*this, fileName);
+    LoadEnemyFile(*this, fileName);
 }
 
 void CEnemyDrone::ReadProperties(CBlock& block)
@@ -336,13 +336,8 @@ void CEnemyDrone::Die()
 
 void CEnemyDrone::OnCollision(CGameObject& other)
 {
-    if (m_header.m_frozen || other.GetKind() == GetKind() || other.GetHeader().m_team == m_header.m_team)
-        return;
-    CVector2 point;
-    if (!RespondToContact(*this, other, point))
-        return;
-    if (m_body.m_health > 0)
-        StartEnemyEffect(kContactEffect, nullptr, point);
+    if (!m_header.m_frozen)
+        TouchAsEnemy(*this, other);
 }
 
 bool CEnemyDrone::Damage(int32_t attackerKind, CGameObject* attacker, int32_t damageKind, int32_t amount)

@@ -2,10 +2,13 @@
 
 #include "blocktree.h"
 #include "gamecontext.h"
+#include "gameobject.h"
+#include "objectbody.h"
 
 namespace
 {
 constexpr size_t kMaxEffectName = 47;
+constexpr const char* kContactEffect = "smallSparks";
 } // namespace
 
 std::string ReadEffectName(const CBlock& block, const char* key)
@@ -28,4 +31,16 @@ EmitterId StartEnemyEffect(const char* name, CGameObject* owner, const CVector2&
     effects->SetEmitterPosition(emitter, at);
     effects->StartEmitter(emitter);
     return emitter;
+}
+
+bool TouchAsEnemy(CGameObject& enemy, CGameObject& other)
+{
+    if (other.GetKind() == enemy.GetKind() || other.GetHeader().m_team == enemy.GetHeader().m_team)
+        return false;
+    CVector2 point;
+    if (!RespondToContact(enemy, other, point))
+        return false;
+    if (enemy.GetBody().m_health > 0)
+        StartEnemyEffect(kContactEffect, nullptr, point);
+    return true;
 }

@@ -17,3 +17,8 @@ std::string ReadEffectName(const CBlock& block, const char* key);
 // A recyclable effect the manager keeps, started at the place and turned to the angle; the id,
 // or kNoEmitter when nothing was started.
 EmitterId StartEnemyEffect(const char* name, CGameObject* owner, const CVector2& at, float angle = 0.0f);
+
+// An enemy touching another object: nothing with its own kind or side; otherwise the bodies
+// collide, the other hears of it and, while the enemy lives, sparks fly where they touched.
+// True when they touched.
+bool TouchAsEnemy(CGameObject& enemy, CGameObject& other);

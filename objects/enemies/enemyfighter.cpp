@@ -11,6 +11,7 @@
 #include "console.h"
 #include "objectdefinition.h"
 #include "enemyeffects.h"
+#include "enemyfile.h"
 #include "fighterattackbehaviour.h"
 #include "fighterbrainstate.h"
 #include "fighterevadebehaviour.h"
@@ -28,7 +29,6 @@
 
 namespace
 {
-constexpr const char* kContactEffect = "smallSparks";
 constexpr const char* kQueenFreezeEffect = "queenFreezeGun";
 
 uint32_t Now()
@@ -68,10 +68,9 @@ void CEnemyFighter::ReadDefinition(const char16_t* text, CLinkedList<const char1
 
 void CEnemyFighter::Load(const char* fileName)
 {
-    LoadObjectFile(*this, fileName);
-    if (!m_pBrain && g_pConsole != nullptr)
-        g_pConsole->Print("%s: no readable \"ENEMY_FIGHTER\" block; the fighter idles",
-                          fileName != nullptr ? fileName : "(no file)");
+    LoadEnemyFile(*this, fileName);
+    if (!m_pBrain)
+        ReportUnreadEnemy(fileName, "ENEMY_FIGHTER", "the fighter idles");
 }
 
 void CEnemyFighter::ReadProperties(CBlock& block)
@@ -289,13 +288,7 @@ void CEnemyFighter::PostMove()
 
 void CEnemyFighter::OnCollision(CGameObject& other)
 {
-    if (other.GetKind() == GetKind() || other.GetHeader().m_team == m_header.m_team)
-        return;
-    CVector2 point;
-    if (!RespondToContact(*this, other, point))
-        return;
-    if (m_body.m_health > 0)
-        StartEnemyEffect(kContactEffect, nullptr, point);
+    TouchAsEnemy(*this, other);
 }
 
 bool CEnemyFighter::Damage(int32_t attackerKind, CGameObject*, int32_t damageKind, int32_t amount)
@@ -373,6 +366,7 @@ void CEnemyFighter::QueenDeath()
     if (CGameWorld* world = GetGameContext().GetZoneManager())
         if (CZoneProgress* zone = GetCurrentZoneProgress(*world))
             zone->m_cleared = true;
+    GetGameContext().GetPlayState().m_bossDefeated = true;
     if (CAsteroid* pod = CreateAsteroid(true, ASTEROID_DRIVE_POD, nullptr, &m_body.m_position))
     {
         pod->SetDrawPlane(14);

@@ -14,6 +14,7 @@
 #include "crushergravitybehaviour.h"
 #include "datablocks.h"
 #include "enemyeffects.h"
+#include "enemyfile.h"
 #include "fittingdata.h"
 #include "flowinterface.h"
 #include "gamecontext.h"
@@ -37,7 +38,6 @@
 
 namespace
 {
-constexpr const char* kContactEffect = "smallSparks";
 // The mining barge keeps its patrol nearer than the others.
 constexpr float kBargeKeepDistance = 200.0f;
 constexpr int32_t kWreckPodVelocityLimit = 99;
@@ -125,10 +125,9 @@ void CEnemyMothership::ReadDefinition(const char16_t* text, CLinkedList<const ch
 
 void CEnemyMothership::Load(const char* fileName)
 {
-    LoadObjectFile(*this, fileName);
-    if (!m_pBrain && g_pConsole != nullptr)
-        g_pConsole->Print("%s: no readable \"ENEMY_MOTHERSHIP\" block; the mothership drifts",
-                          fileName != nullptr ? fileName : "(no file)");
+    LoadEnemyFile(*this, fileName);
+    if (!m_pBrain)
+        ReportUnreadEnemy(fileName, "ENEMY_MOTHERSHIP", "the mothership drifts");
 }
 
 void CEnemyMothership::ReadProperties(CBlock& block)
@@ -455,13 +454,7 @@ void CEnemyMothership::PostMove()
 
 void CEnemyMothership::OnCollision(CGameObject& other)
 {
-    if (other.GetKind() == GetKind() || other.GetHeader().m_team == m_header.m_team)
-        return;
-    CVector2 point;
-    if (!RespondToContact(*this, other, point))
-        return;
-    if (m_body.m_health > 0)
-        StartEnemyEffect(kContactEffect, nullptr, point);
+    TouchAsEnemy(*this, other);
 }
 
 void CEnemyMothership::StartDeathEffect()

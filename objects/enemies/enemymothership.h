@@ -111,6 +111,9 @@ class CEnemyMothership : public CGameObject
   protected:
     // The brain of the config, with its behaviours in their order (ties go to the first).
     void BuildBrain();
+    // The death effect at the mothership, sent off with its velocity.
+    void StartDeathEffect();
+    void SetCoreInvulnerable(bool on) { m_coreInvulnerable = on; }
     CCompositeBody m_compositeBody;
     uint32_t m_deathTime = 0;
     MothershipConfig m_config = MOTHERSHIP_CONFIG_DRONE;
@@ -129,7 +132,6 @@ class CEnemyMothership : public CGameObject
     void MaybeWarpOut();
     // Tells whoever listens that a mothership of this config came (or went).
     void AnnouncePresence(bool present);
-    void StartDeathEffect();
     // No health left: the death delay starts, with its effect, and the kill is told.
     void Kill();
 

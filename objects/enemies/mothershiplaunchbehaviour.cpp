@@ -14,11 +14,6 @@ uint32_t Now()
     return GetGameContext().GetGameTime();
 }
 
-bool IsPortBusy(const CDockingPort& port)
-{
-    const ObjectId held = port.GetHeldObject();
-    return port.GetLaunchQueueLength() > 0 || (held != 0 && held != kNoObjectId);
-}
 } // namespace
 
 void CMothershipLaunchBehaviour::CloseOpenPorts(CEnemyMothership& owner)
@@ -124,7 +119,7 @@ BrainMode CMothershipLaunchBehaviour::Run(CBrainState& base)
                 craft->SetFrozen(true);
             }
         }
-        if (port.GetState() == PORT_OPEN && m_runCount >= amount && !IsPortBusy(port))
+        if (port.GetState() == PORT_OPEN && m_runCount >= amount && !port.IsBusy())
             port.Close();
     }
 
@@ -132,7 +127,7 @@ BrainMode CMothershipLaunchBehaviour::Run(CBrainState& base)
     for (int32_t i = 0; i < owner.GetPortCount() && done; ++i)
     {
         const CDockingPort& port = *owner.GetPort(i);
-        done = (port.GetState() == PORT_CLOSED || port.GetState() == PORT_DESTROYED) && !IsPortBusy(port);
+        done = (port.GetState() == PORT_CLOSED || port.GetState() == PORT_DESTROYED) && !port.IsBusy();
     }
     if (!done)
         return BRAIN_RUN;

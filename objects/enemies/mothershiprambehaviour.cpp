@@ -12,7 +12,7 @@ bool IsAnyPortBusy(const CEnemyMothership& owner)
     for (int32_t i = 0; i < owner.GetPortCount(); ++i)
     {
         const CDockingPort* port = owner.GetPort(i);
-        if (port->GetLaunchQueueLength() > 0 || (port->GetHeldObject() != 0 && port->GetHeldObject() != kNoObjectId))
+        if (port->IsBusy())
             return true;
     }
     return false;

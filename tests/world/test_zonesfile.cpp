@@ -131,7 +131,7 @@ zone1 level 1 nodes 15 boss 1 alien 2 -1 crew 7 start 13 types 1 4 7 5 6 0 0 0 0
   fixed1 ENEMY_MOTHERSHIP data\enemies\carrier.txt num 1 world 1 game 1 mass 70 config 0
   inf0 ENEMY_FIGHTER data\enemies\fighter.txt num 0 world 10 game 5 mass 4 config -1
   inf1 ENEMY_DRONE data\enemies\drone.txt num 0 world 12 game 8 mass 2 config -1
-  boss MAGMA_BOSS data\enemies\magmaBoss.txt num 0 world 0 game 0 mass 350 config -1
+  boss DISC_BOSS data\enemies\discBoss.txt num 0 world 0 game 0 mass 500 config -1
   group0 start 0 radius 300 wait 35+60 members 4 barge inf 0x3 fixed 0x1 first 64000
   group1 start 0.03 radius 250 wait 50+100 members 6 inf 0x2 1x4 fixed first 143000
   group2 start 0.05 radius 350 wait 90+120 members 3 inf 0x2 fixed 1x1 first 209000
@@ -140,7 +140,7 @@ zone2 level 1 nodes 16 boss 1 alien 2 -1 crew 11 start 13 types 1 4 7 2 5 6 0 0 
   fixed1 ENEMY_MOTHERSHIP data\enemies\minelayer.txt num 2 world 1 game 1 mass 70 config 1
   inf0 ENEMY_FIGHTER data\enemies\fighter.txt num 0 world 12 game 6 mass 4 config -1
   inf1 ENEMY_DRONE data\enemies\drone.txt num 0 world 14 game 8 mass 2 config -1
-  boss RAIN_BOSS data\enemies\rainBoss.txt num 0 world 0 game 0 mass 400 config -1
+  boss TRON_BOSS data\enemies\tronBoss.txt num 0 world 0 game 0 mass 450 config -1
   group0 start 0 radius 300 wait 30+60 members 6 barge inf 0x3 1x2 fixed 0x1 first 71000
   group1 start 0.04 radius 250 wait 45+90 members 7 inf 0x3 1x4 fixed first 73000
   group2 start 0.05 radius 350 wait 80+120 members 3 inf 0x2 fixed 1x1 first 89000
@@ -150,7 +150,7 @@ zone3 level 1 nodes 17 boss 1 alien 2 -1 crew 12 start 13 types 1 4 7 2 5 0 0 0 
   fixed2 ENEMY_MOTHERSHIP data\enemies\interdictor.txt num 1 world 1 game 1 mass 80 config 8
   inf0 ENEMY_FIGHTER data\enemies\fighter.txt num 0 world 14 game 7 mass 4 config -1
   inf1 ENEMY_DRONE data\enemies\drone.txt num 0 world 16 game 10 mass 2 config -1
-  boss TRON_BOSS data\enemies\tronBoss.txt num 0 world 0 game 0 mass 450 config -1
+  boss RAIN_BOSS data\enemies\rainBoss.txt num 0 world 0 game 0 mass 500 config -1
   group0 start 0 radius 300 wait 30+50 members 5 barge inf 0x4 fixed 0x1 first 30000
   group1 start 0.04 radius 250 wait 40+80 members 8 inf 0x3 1x5 fixed first 69000
   group2 start 0.05 radius 350 wait 70+110 members 3 inf 0x2 fixed 1x1 first 107000
@@ -161,7 +161,7 @@ zone4 level 1 nodes 15 boss 1 alien 2 -1 crew 12 start 13 types 1 4 7 6 5 2 0 0 
   fixed2 ENEMY_MOTHERSHIP data\enemies\crusher.txt num 1 world 1 game 1 mass 110 config 7
   inf0 ENEMY_FIGHTER data\enemies\fighter.txt num 0 world 16 game 8 mass 4 config -1
   inf1 ENEMY_DRONE data\enemies\drone.txt num 0 world 18 game 10 mass 2 config -1
-  boss DISC_BOSS data\enemies\discBoss.txt num 0 world 0 game 0 mass 500 config -1
+  boss MAGMA_BOSS data\enemies\magmaBoss.txt num 0 world 0 game 0 mass 600 config -1
   group0 start 0 radius 300 wait 25+50 members 7 barge inf 0x4 1x2 fixed 0x1 first 40000
   group1 start 0.05 radius 250 wait 35+70 members 9 inf 0x4 1x5 fixed first 75000
   group2 start 0.05 radius 350 wait 60+100 members 3 inf 0x2 fixed 1x1 first 86000
@@ -201,8 +201,8 @@ TEST(ShippedZones, NameOnlyFilesThatAreThereAndPlayable)
     ASSERT_TRUE(manager.ReadZones(CZoneManager::kZonesFile, problem)) << problem;
     const CZoneTable& table = manager.GetTable();
     ASSERT_EQ(table.GetZoneCount(), 5);
-    const int32_t bosses[] = {OBJECT_KIND_STAR_BOSS, OBJECT_KIND_MAGMA_BOSS, OBJECT_KIND_RAIN_BOSS,
-                              OBJECT_KIND_TRON_BOSS, OBJECT_KIND_DISC_BOSS};
+    const int32_t bosses[] = {OBJECT_KIND_STAR_BOSS, OBJECT_KIND_DISC_BOSS, OBJECT_KIND_TRON_BOSS,
+                              OBJECT_KIND_RAIN_BOSS, OBJECT_KIND_MAGMA_BOSS};
     for (int32_t zone = 0; zone < 5; ++zone)
     {
         SCOPED_TRACE(zone);

@@ -1,6 +1,7 @@
 #include "drawings.h"
 
 #include "asteroiddrawings.h"
+#include "bossdrawings.h"
 #include "constructdrawings.h"
 #include "enemydrawings.h"
 #include "famedrawings.h"
@@ -532,6 +533,7 @@ const std::vector<CDrawing>& GetDrawings()
         AppendEnemyDrawings(list);
         AppendMapDrawings(list);
         AppendFameDrawings(list);
+        AppendBossDrawings(list);
         return list;
     }();
     return drawings;

@@ -1,21 +1,13 @@
 #include "enemydrawings.h"
 
+#include "aliendrawing.h"
+
 #include "coveragemask.h"
 #include "paints.h"
 
 #include <cmath>
 
-namespace
-{
-// The aliens' side: living greens and deep purples, a magenta glow for what is hot.
-constexpr CColour kAlienDark = FromRGB(0x1A0A26);
-constexpr CColour kAlienPurple = FromRGB(0x6A2A9A);
-constexpr CColour kAlienViolet = FromRGB(0xB070F0);
-constexpr CColour kAlienGreen = FromRGB(0x2F9A3C);
-constexpr CColour kAlienLime = FromRGB(0xA6F07A);
-constexpr CColour kAlienGlow = FromRGB(0xFF60E0);
-constexpr float kPi = 3.14159265f;
-
+// The shapes every alien drawing is built from.
 // Points given for a shape of size 1 (x from -0.5 to 0.5, front at y = -0.5), scaled onto the canvas.
 CContour Scaled(const CCanvas& canvas, std::initializer_list<CPoint> points)
 {
@@ -40,6 +32,35 @@ CContour Star(float x, float y, float inner, float outer, int points, float turn
     return star;
 }
 
+CContour Polygon(const CCanvas& canvas, std::initializer_list<CPoint> points)
+{
+    return Scaled(canvas, points);
+}
+
+// A shape shrunk about the canvas centre, for an inner layer.
+CContour Shrunk(const CCanvas& canvas, const CContour& contour, float share)
+{
+    const float cx = static_cast<float>(canvas.GetWidth()) * 0.5f;
+    const float cy = static_cast<float>(canvas.GetHeight()) * 0.5f;
+    CContour inner;
+    for (const CPoint& p : contour)
+        inner.push_back({cx + (p.m_x - cx) * share, cy + (p.m_y - cy) * share});
+    return inner;
+}
+
+// A hull: a dark rim, a noisy gradient body and a glowing core.
+void DrawHull(CCanvas& canvas, const CContour& outline, const CColour& light, const CColour& dark, uint32_t seed)
+{
+    const float w = static_cast<float>(canvas.GetWidth());
+    const float h = static_cast<float>(canvas.GetHeight());
+    FillShape(canvas, {outline}, SolidPaint(kAlienDark));
+    FillShape(canvas, {Shrunk(canvas, outline, 0.88f)}, WithNoise(VerticalGradient(0.0f, light, h, dark), 0.1f, 6.0f, seed));
+    const float r = w * 0.09f;
+    FillCircle(canvas, w * 0.5f, h * 0.5f, r, LitSphere(w * 0.5f, h * 0.5f, r, kAlienPurple, kAlienGlow));
+}
+
+namespace
+{
 // The fighter: a swept green arrowhead, nose up, a purple spine and a glowing magenta eye.
 bool DrawAlienFighter(CCanvas& canvas)
 {
@@ -136,33 +157,6 @@ bool DrawDroneBeacon(CCanvas& canvas)
 
 // The motherships, each its own silhouette so that one is told from another at a glance; all in
 // the aliens' greens and purples, seen from above, front up.
-CContour Polygon(const CCanvas& canvas, std::initializer_list<CPoint> points)
-{
-    return Scaled(canvas, points);
-}
-
-// A shape shrunk about the canvas centre, for an inner layer.
-CContour Shrunk(const CCanvas& canvas, const CContour& contour, float share)
-{
-    const float cx = static_cast<float>(canvas.GetWidth()) * 0.5f;
-    const float cy = static_cast<float>(canvas.GetHeight()) * 0.5f;
-    CContour inner;
-    for (const CPoint& p : contour)
-        inner.push_back({cx + (p.m_x - cx) * share, cy + (p.m_y - cy) * share});
-    return inner;
-}
-
-// A hull: a dark rim, a noisy gradient body and a glowing core.
-void DrawHull(CCanvas& canvas, const CContour& outline, const CColour& light, const CColour& dark, uint32_t seed)
-{
-    const float w = static_cast<float>(canvas.GetWidth());
-    const float h = static_cast<float>(canvas.GetHeight());
-    FillShape(canvas, {outline}, SolidPaint(kAlienDark));
-    FillShape(canvas, {Shrunk(canvas, outline, 0.88f)}, WithNoise(VerticalGradient(0.0f, light, h, dark), 0.1f, 6.0f, seed));
-    const float r = w * 0.09f;
-    FillCircle(canvas, w * 0.5f, h * 0.5f, r, LitSphere(w * 0.5f, h * 0.5f, r, kAlienPurple, kAlienGlow));
-}
-
 // The drone carrier: a broad green oval with purple deck ribs and a bay each side.
 bool DrawAlienCarrier(CCanvas& canvas)
 {

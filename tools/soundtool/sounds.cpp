@@ -515,6 +515,27 @@ bool MakeCrusherPull(std::vector<uint8_t>& file)
     track.AddNoise(0.0f, 2.0f, 0.15f, 0.5f, CEnvelope{0.5f, 0.5f}, 79);
     return Wave(track, file);
 }
+
+// The tron boss's warning before its cannons fire: three rising square-wave whoops.
+bool MakeTronWarning(std::vector<uint8_t>& file)
+{
+    CTrack track(kEffectRate, 1.5f);
+    for (int i = 0; i < 3; ++i)
+        track.AddTone(static_cast<float>(i) * 0.45f, 0.4f, 300.0f, 900.0f, Waveform::Square, 0.16f,
+                      CEnvelope{0.02f, 0.08f});
+    return Wave(track, file);
+}
+
+// The disc boss's guns, looped as it fights: a low chattering buzz that starts and ends quiet,
+// so the loop joins without a click.
+bool MakeDiscGun(std::vector<uint8_t>& file)
+{
+    CTrack track(kEffectRate, 1.0f);
+    for (int i = 0; i < 8; ++i)
+        track.AddTone(static_cast<float>(i) * 0.125f, 0.08f, 180.0f, 120.0f, Waveform::Triangle, 0.2f,
+                      CEnvelope{0.005f, 0.05f});
+    return Wave(track, file);
+}
 } // namespace
 
 const std::vector<CSoundDesign>& GetSoundDesigns()
@@ -557,6 +578,8 @@ const std::vector<CSoundDesign>& GetSoundDesigns()
         {"megabombBlast", MakeMegabombBlast},
         {"alienHatch", MakeAlienHatch},
         {"crusherPull", MakeCrusherPull},
+        {"tronWarning", MakeTronWarning},
+        {"discGun", MakeDiscGun},
     };
     return kDesigns;
 }

@@ -1,28 +1,37 @@
 // The enemies as the player sees them: the game's own enemy files and sheets drawn by the real
 // OpenGL renderer headless. A screenshot shows the fighter, the three drones and a worm, each in
 // the aliens' greens and purples, each where it is, with the mine's red beacon lit while it is
-// armed.
+// armed; others the motherships and each of the five bosses.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "asteroid.h"
+#include "bossdisc.h"
+#include "discboss.h"
 #include "enemydrone.h"
 #include "enemyfighter.h"
 #include "enemymothership.h"
 #include "headlesssprites.h"
+#include "magmaboss.h"
+#include "missionstate.h"
 #include "objectfactory.h"
 #include "objectmanager.h"
 #include "platformdoubles.h"
+#include "rainboss.h"
 #include "random.h"
 #include "recordingeffects.h"
 #include "recordingobject.h"
 #include "renderer.h"
 #include "spritemanager.h"
+#include "starboss.h"
 #include "tempfolder.h"
 #include "testgamecontext.h"
 #include "tgaloader.h"
+#include "tronboss.h"
 #include "worm.h"
 
 namespace
@@ -242,4 +251,80 @@ TEST_F(EnemiesHeadless, EachMothershipShowsInTheAliensColoursAndItsOwnShape)
     // Between them the background stays dark.
     const CLook gap = Look(270, 290, 10);
     EXPECT_EQ(gap.m_green + gap.m_purple, 0);
+}
+
+// The five bosses, each alone in the middle of the screen from its own file with its parts,
+// turrets and (the disc boss's) discs: every one large and in the aliens' colours with none of the
+// player's blues, and each of its own look: the star's green points round a purple disc, the magma
+// boss's dark purple body, the rain boss's green ring round a dark well, the tron boss's purple
+// octagon, the disc boss's purple hub among its four green discs.
+TEST_F(EnemiesHeadless, EachBossShowsLargeInTheAliensColoursAndItsOwnShape)
+{
+    const std::pair<int32_t, ObjectConstructor> kinds[] = {
+        {OBJECT_KIND_STAR_BOSS, &ConstructStarBoss},   {OBJECT_KIND_MAGMA_BOSS, &ConstructMagmaBoss},
+        {OBJECT_KIND_RAIN_BOSS, &ConstructRainBoss},   {OBJECT_KIND_TRON_BOSS, &ConstructTronBoss},
+        {OBJECT_KIND_DISC_BOSS, &ConstructDiscBoss},   {OBJECT_KIND_BOSS_DISC, &ConstructBossDisc}};
+    for (const auto& [kind, constructor] : kinds)
+        SetObjectConstructor(kind, constructor);
+    CMissionState mission;
+    for (bool& encountered : mission.m_bossChat.m_bossIntroChatDone)
+        encountered = true;
+    SetMissionState(&mission);
+
+    struct CCase
+    {
+        int32_t m_kind;
+        const char* m_file;
+        // A point (from the boss's centre) that shows green, and one that shows purple.
+        CVector2 m_green;
+        CVector2 m_purple;
+    };
+    const CCase bosses[] = {
+        // The star's northern point above its plate; the plate.
+        {OBJECT_KIND_STAR_BOSS, "data\\enemies\\starBoss.txt", CVector2(0.0f, -134.0f), CVector2(0.0f, -84.0f)},
+        // A stone arm; the body between core and arm.
+        {OBJECT_KIND_MAGMA_BOSS, "data\\enemies\\magmaBoss.txt", CVector2(-22.0f, -100.0f), CVector2(0.0f, -60.0f)},
+        // The ring; the well inside it.
+        {OBJECT_KIND_RAIN_BOSS, "data\\enemies\\rainBoss.txt", CVector2(-30.0f, -100.0f), CVector2(0.0f, -60.0f)},
+        // A grid line; a tile of the octagon.
+        {OBJECT_KIND_TRON_BOSS, "data\\enemies\\tronBoss.txt", CVector2(0.0f, -60.0f), CVector2(0.0f, -134.0f)},
+        // A disc's cradle; the hub.
+        {OBJECT_KIND_DISC_BOSS, "data\\enemies\\discBoss.txt", CVector2(-75.0f, -75.0f), CVector2(40.0f, 40.0f)},
+    };
+    const CVector2 centre(400.0f, 300.0f);
+    std::vector<CLook> looks;
+    for (const CCase& c : bosses)
+    {
+        SCOPED_TRACE(c.m_file);
+        CEnemyMothership& boss = Make<CEnemyMothership>(c.m_kind, c.m_file, centre);
+        ASSERT_NE(boss.GetBrain(), nullptr);
+        boss.Move();
+        boss.PostMove();
+        bool wrapped = false;
+        for (CGameObject* object = m_objects.GetFirstObject(nullptr); object != nullptr && !wrapped;
+             object = m_objects.GetNextObject(wrapped))
+            if (object->GetKind() == OBJECT_KIND_BOSS_DISC)
+            {
+                object->Move();
+                object->PostMove();
+            }
+        ASSERT_TRUE(Draw());
+        const CLook whole = Look(400, 300, 130);
+        EXPECT_GT(whole.m_green + whole.m_purple, 261 * 261 / 3) << "large and alien";
+        EXPECT_EQ(whole.m_blue, 0);
+        const CLook green = Look(static_cast<int32_t>(centre.x + c.m_green.x), static_cast<int32_t>(centre.y + c.m_green.y), 6);
+        EXPECT_GT(green.m_green, green.m_purple) << "green there";
+        const CLook purple =
+            Look(static_cast<int32_t>(centre.x + c.m_purple.x), static_cast<int32_t>(centre.y + c.m_purple.y), 6);
+        EXPECT_GT(purple.m_purple, purple.m_green) << "purple there";
+        looks.push_back(whole);
+        m_objects.Clear();
+    }
+    // Told apart at a glance: no two show the same share of green.
+    for (size_t a = 0; a < looks.size(); ++a)
+        for (size_t b = a + 1; b < looks.size(); ++b)
+            EXPECT_GT(std::abs(looks[a].m_green - looks[b].m_green), 500) << a << " and " << b;
+    SetMissionState(nullptr);
+    for (const auto& entry : kinds)
+        SetObjectConstructor(entry.first, nullptr);
 }
