@@ -7,7 +7,8 @@ foreach(frontend_file ${frontend_files})
   add_custom_command(OUTPUT ${ORBITFALL_DATA_DIR}/frontend/${frontend_name}
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${frontend_file} ${ORBITFALL_DATA_DIR}/frontend/${frontend_name}
     DEPENDS ${frontend_file}
-    COMMENT "Copying frontend/${frontend_name}")
+    COMMENT "Copying frontend/${frontend_name}"
+    VERBATIM)
   list(APPEND frontend_outputs ${ORBITFALL_DATA_DIR}/frontend/${frontend_name})
 endforeach()
 add_custom_target(data_frontend DEPENDS ${frontend_outputs})
@@ -22,7 +23,8 @@ foreach(frontend_file ${frontend_station_files})
     COMMAND ${CMAKE_COMMAND} -E make_directory ${ORBITFALL_DATA_DIR}/frontend/station
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${frontend_file} ${ORBITFALL_DATA_DIR}/frontend/station/${frontend_name}
     DEPENDS ${frontend_file}
-    COMMENT "Copying frontend/station/${frontend_name}")
+    COMMENT "Copying frontend/station/${frontend_name}"
+    VERBATIM)
   list(APPEND frontend_station_outputs ${ORBITFALL_DATA_DIR}/frontend/station/${frontend_name})
 endforeach()
 add_custom_target(data_frontend_station DEPENDS ${frontend_station_outputs})

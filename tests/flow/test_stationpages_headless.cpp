@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "componentcategory.h"
+#include "componentlibrary.h"
 #include "componenttypes.h"
 #include "frontend.h"
 #include "hubscreen.h"
@@ -56,9 +58,17 @@ protected:
     static CFrontEnd* FrontEnd() { return FindFrontEnd(); }
     CStationEconomy& Economy() { return m_zones->GetStationEconomy(); }
     static CScreen* Page(int32_t id) { return FindFrontEnd()->GetScreen(ScreenIndex(id)); }
+    // A page opened from the hub, as the player reaches it.
     static void Open(int32_t id)
     {
-        FindFrontEnd()->SetScreen(ScreenIndex(id));
+        if (FindFrontEnd()->GetCurrentScreenIndex() == ScreenIndex(SCREEN_ZONE_MAP))
+            ASSERT_NO_FATAL_FAILURE(Send(SCREEN_ZONE_MAP, CZoneMapScreen::MAP_BACK));
+        ASSERT_EQ(FindFrontEnd()->GetCurrentScreenIndex(), ScreenIndex(SCREEN_HUB));
+        const int32_t button = id == SCREEN_RESEARCH ? CHubScreen::HUB_RESEARCH
+                               : id == SCREEN_STORES ? CHubScreen::HUB_STORES
+                                                     : CHubScreen::HUB_STATION;
+        ASSERT_NO_FATAL_FAILURE(Send(SCREEN_HUB, button));
+        ASSERT_EQ(FindFrontEnd()->GetCurrentScreenIndex(), ScreenIndex(id));
         ASSERT_NO_FATAL_FAILURE(Frames(2));
     }
     // A control's event, past its page's guard, as the control raises it.
@@ -130,6 +140,25 @@ TEST_F(StationPagesHeadlessTest, TheHubLeadsToThePagesAndTheFleetAsksForShipSele
     EXPECT_EQ(FrontEnd()->GetCurrentScreenIndex(), ScreenIndex(SCREEN_SHIP_SELECT));
     FrontEnd()->SetScreen(ScreenIndex(SCREEN_HUB));
 
+    // The tutorial's waiting lesson: only the wait button, and no help in the tutorial; backing
+    // out leaves the rest held.
+    GetMissionState().m_mode = MISSION_MODE_TUTORIAL;
+    GetMissionState().m_tutorialStep = CZoneMapScreen::kStepWaitOnly;
+    ASSERT_NO_FATAL_FAILURE(Send(SCREEN_HUB, CHubScreen::HUB_ZONE_MAP));
+    ASSERT_EQ(FrontEnd()->GetCurrentScreenIndex(), ScreenIndex(SCREEN_ZONE_MAP));
+    const bool expected[] = {false, false, true, false};
+    for (int32_t i = 0; i < 4; ++i)
+        EXPECT_EQ(IsEnabled(CZoneMapScreen::MAP_BACK + i), expected[i]) << i;
+    ASSERT_NO_FATAL_FAILURE(Send(SCREEN_ZONE_MAP, CZoneMapScreen::MAP_WAIT, UI_EVENT_INPUT, UI_ACTION_BACK));
+    for (int32_t i = 0; i < 4; ++i)
+        EXPECT_EQ(IsEnabled(CZoneMapScreen::MAP_BACK + i), expected[i]) << i;
+    GetMissionState().m_mode = MISSION_MODE_NONE;
+    GetMissionState().m_tutorialStep = kNoTutorialStep;
+    ASSERT_NO_FATAL_FAILURE(Send(SCREEN_ZONE_MAP, CZoneMapScreen::MAP_WAIT, UI_EVENT_INPUT, UI_ACTION_BACK));
+    EXPECT_TRUE(IsEnabled(CZoneMapScreen::MAP_BACK));
+    ASSERT_NO_FATAL_FAILURE(Send(SCREEN_ZONE_MAP, CZoneMapScreen::MAP_BACK));
+    ASSERT_EQ(FrontEnd()->GetCurrentScreenIndex(), ScreenIndex(SCREEN_HUB));
+
     // The main menu continues the game on the hub.
     ASSERT_NO_FATAL_FAILURE(Send(SCREEN_HUB, CHubScreen::HUB_MAIN_MENU));
     ASSERT_EQ(FrontEnd()->GetCurrentScreenIndex(), ScreenIndex(SCREEN_MAIN_MENU));
@@ -153,7 +182,7 @@ TEST_F(StationPagesHeadlessTest, AJumpOnTheZoneMapReachesAnotherNodeAndPlayResum
     ASSERT_NE(page, nullptr);
     // The strip of buttons below the map, the view's title and the zone's above it.
     EXPECT_GT(Count(page.get(), width, 5, 440, 635, 475, IsPanelBlue), 10000);
-    EXPECT_GT(Count(page.get(), width, 10, 420, 410, 446, IsLight), 150) << "the buttons' captions";
+    EXPECT_GT(Count(page.get(), width, 104, 420, 462, 446, IsLight), 150) << "the buttons' captions";
     EXPECT_GT(Count(page.get(), width, 8, 6, 160, 24, IsLight), 20) << "the view's title";
     EXPECT_GT(Count(page.get(), width, 240, 38, 400, 56, IsLight), 20) << "the zone's title";
 
@@ -203,6 +232,16 @@ TEST_F(StationPagesHeadlessTest, AManufactureIsStartedAndCancelledOnTheResearchD
     ASSERT_FALSE(desk->GetListedCategories().empty());
     const int32_t type = desk->GetListedCategories().front();
     EXPECT_FALSE(IsEnabled(CResearchScreen::RND_START)) << "no crew yet";
+    // A count moved to 0 snaps back to 1.
+    ASSERT_NO_FATAL_FAILURE(Choose(SCREEN_RESEARCH, CResearchScreen::RND_COUNT, 0));
+    EXPECT_EQ(Economy().GetManufactureProject().m_count, 1);
+    // With 5 crew, 3 on research and 2 here, the crew list cannot move right.
+    ASSERT_EQ(Economy().GetStationCrew(), 5);
+    Economy().GetUpgradeProject().m_rate = 3;
+    ASSERT_NO_FATAL_FAILURE(Choose(SCREEN_RESEARCH, CResearchScreen::RND_RATE, 2));
+    ASSERT_NO_FATAL_FAILURE(Choose(SCREEN_RESEARCH, CResearchScreen::RND_RATE, 3));
+    EXPECT_EQ(Economy().GetManufactureProject().m_rate, 2);
+    Economy().GetUpgradeProject().m_rate = 0;
     ASSERT_NO_FATAL_FAILURE(Choose(SCREEN_RESEARCH, CResearchScreen::RND_COUNT, 2));
     ASSERT_NO_FATAL_FAILURE(Choose(SCREEN_RESEARCH, CResearchScreen::RND_RATE, 3));
     CManufactureProject& project = Economy().GetManufactureProject();
@@ -257,9 +296,18 @@ TEST_F(StationPagesHeadlessTest, AManufactureIsStartedAndCancelledOnTheResearchD
 TEST_F(StationPagesHeadlessTest, AStoredPartIsScrappedAndTheListScrolls)
 {
     ASSERT_NO_FATAL_FAILURE(StartInFrontEnd());
-    // Nine kinds of part in the stores, two of the engine.
-    for (int32_t definition = 0; definition < 8; ++definition)
-        ASSERT_TRUE(Economy().AddToStores(COMPONENT_GENERATOR, definition));
+    // Nine kinds of the game's parts in the stores, two of the first engine.
+    const CComponentLibrary* library = Economy().GetComponentLibrary();
+    ASSERT_NE(library, nullptr);
+    int32_t added = 0;
+    for (int32_t type = COMPONENT_GENERATOR; type < kNumComponentTypes && added < 8; ++type)
+    {
+        const CComponentCategory* category = library->GetCategory(type);
+        for (int32_t definition = 0; category != nullptr && definition < category->GetCount() && added < 8;
+             ++definition)
+            added += Economy().AddToStores(type, definition) ? 1 : 0;
+    }
+    ASSERT_EQ(added, 8);
     ASSERT_TRUE(Economy().AddToStores(COMPONENT_ENGINE, 0));
     ASSERT_TRUE(Economy().AddToStores(COMPONENT_ENGINE, 0));
     ASSERT_EQ(Economy().CountUsedStoreSlots(), 9);
@@ -276,8 +324,8 @@ TEST_F(StationPagesHeadlessTest, AStoredPartIsScrappedAndTheListScrolls)
     int32_t height = 0;
     const std::unique_ptr<uint32_t[]> shot = FullShot("stores.tga", width, height);
     ASSERT_NE(shot, nullptr);
-    EXPECT_GT(Count(shot.get(), width, 65, 65, 575, 435, IsPanelBlue), 60000);
-    EXPECT_GT(Count(shot.get(), width, 170, 95, 560, 360, IsLight), 500) << "seven rows of names and counts";
+    EXPECT_GT(Count(shot.get(), width, 65, 115, 575, 465, IsPanelBlue), 60000);
+    EXPECT_GT(Count(shot.get(), width, 170, 150, 560, 430, IsLight), 500) << "seven rows of names and counts";
 
     // The engine came in last, so it has the lowest slot and is listed first: scrapping one leaves one.
     const int32_t engineRow = [stores, this] {
