@@ -194,17 +194,7 @@ void CResearchScreen::FillUpgradeCategories()
                 m_listed.push_back(type);
         }
     }
-    const CComponentLibrary* library = FindStationLibrary();
-    for (int32_t type : m_listed)
-    {
-        const CComponentCategory* category = library != nullptr ? library->GetCategory(type) : nullptr;
-        if (category != nullptr && category->GetDisplayText() != 0)
-            list->AddOptionId(category->GetDisplayText());
-        else
-            list->AddOption(ComponentTypeName(type));
-    }
-    list->SetSelection(0);
-    UpdateProjectStatus(true);
+    ListCategories(*list);
 }
 
 void CResearchScreen::FillManufactureCategories()
@@ -236,16 +226,21 @@ void CResearchScreen::FillManufactureCategories()
         EnableControl(RND_CATEGORY, false);
         m_shownCategory = project.m_type;
     }
+    ListCategories(*list);
+}
+
+void CResearchScreen::ListCategories(CUIListButton& list)
+{
     const CComponentLibrary* library = FindStationLibrary();
     for (int32_t type : m_listed)
     {
         const CComponentCategory* category = library != nullptr ? library->GetCategory(type) : nullptr;
         if (category != nullptr && category->GetDisplayText() != 0)
-            list->AddOptionId(category->GetDisplayText());
+            list.AddOptionId(category->GetDisplayText());
         else
-            list->AddOption(ComponentTypeName(type));
+            list.AddOption(ComponentTypeName(type));
     }
-    list->SetSelection(0);
+    list.SetSelection(0);
     UpdateProjectStatus(true);
 }
 

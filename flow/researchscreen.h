@@ -11,6 +11,8 @@
 #include "screen.h"
 #include "vector3.h"
 
+class CUIListButton;
+
 class CResearchScreen final : public CScreen
 {
 public:
@@ -74,6 +76,8 @@ private:
 
     void FillUpgradeCategories();
     void FillManufactureCategories();
+    // List 10004 from the categories listed, its first selected, and the status shown.
+    void ListCategories(CUIListButton& list);
     void ShowUpgradeDetails();
     void ShowManufactureDetails();
     // The category at the selected place of list 10004; -1 when it lists none.
