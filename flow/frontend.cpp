@@ -40,6 +40,10 @@
 #include "zonemanager.h"
 #include "zonemap.h"
 #include "zonemapscreen.h"
+#include "hubscreen.h"
+#include "researchscreen.h"
+#include "stationscreen.h"
+#include "storesscreen.h"
 
 namespace
 {
@@ -117,6 +121,10 @@ std::unique_ptr<CScreen> CFrontEnd::MakeGameScreen(CFrontEnd& frontEnd, int32_t 
     case SCREEN_OPTIONS: return std::make_unique<COptionsScreen>(frontEnd);
     case SCREEN_CONTROLS: return std::make_unique<CControlsScreen>(frontEnd);
     case SCREEN_HALL_OF_FAME: return std::make_unique<CHallOfFameScreen>(frontEnd);
+    case SCREEN_HUB: return std::make_unique<CHubScreen>(frontEnd);
+    case SCREEN_RESEARCH: return std::make_unique<CResearchScreen>(frontEnd);
+    case SCREEN_STORES: return std::make_unique<CStoresScreen>(frontEnd);
+    case SCREEN_STATION: return std::make_unique<CStationScreen>(frontEnd);
     default: return nullptr;
     }
 }

@@ -37,6 +37,9 @@ public:
     // display back, the station's bars and icons stay hidden.
     void SetVisible(bool visible) override;
     bool IsVisible() override { return m_visible; }
+    // The flag alone, with nothing shown or hidden: the zone map's node bars draw only while the
+    // display counts as visible, and its radar and bars must stay off the map.
+    void SetVisibleFlag(bool visible) { m_visible = visible; }
     // Per frame in play and in the station menu, also while hidden.
     void Update() override;
     // Per frame after the sprites: the bars, unless the world is frozen (docked), the display

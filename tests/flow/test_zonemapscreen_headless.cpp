@@ -10,6 +10,7 @@
 #include "playfixture.h"
 #include "zonemanager.h"
 #include "zonemap.h"
+#include "zonemapscreen.h"
 
 namespace
 {
@@ -48,6 +49,11 @@ TEST_F(ZoneMapScreenHeadlessTest, APlayerTravelsOnTheMapAndLaunchesIntoTheNode)
     ASSERT_EQ(frontEnd->GetCurrentScreenIndex(), ScreenIndex(SCREEN_ZONE_MAP));
     CZoneMap* map = zones->FindZoneMap();
     ASSERT_NE(map, nullptr);
+    // The page's buttons have the input until the player enters the map.
+    EXPECT_FALSE(map->m_active);
+    CScreen* page = frontEnd->GetScreen(ScreenIndex(SCREEN_ZONE_MAP));
+    page->SetInputGuard(0);
+    CScreen::EventCallback(page, CZoneMapScreen::MAP_ENTER, UI_EVENT_ACTIVATE, 0);
     EXPECT_TRUE(map->m_active);
     EXPECT_EQ(map->m_view, CZoneMap::kNormalView);
 
