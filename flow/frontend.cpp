@@ -29,7 +29,11 @@
 #include "runningservices.h"
 #include "savescreen.h"
 #include "scenetable.h"
+#include "shipconstruct.h"
+#include "shipconstructscreen.h"
 #include "shipinterface.h"
+#include "shipselectscreen.h"
+#include "spritemanager.h"
 #include "stringtable.h"
 #include "textformat.h"
 #include "textparse.h"
@@ -117,6 +121,8 @@ std::unique_ptr<CScreen> CFrontEnd::MakeGameScreen(CFrontEnd& frontEnd, int32_t 
     case SCREEN_OPTIONS: return std::make_unique<COptionsScreen>(frontEnd);
     case SCREEN_CONTROLS: return std::make_unique<CControlsScreen>(frontEnd);
     case SCREEN_HALL_OF_FAME: return std::make_unique<CHallOfFameScreen>(frontEnd);
+    case SCREEN_SHIP_SELECT: return std::make_unique<CShipSelectScreen>(frontEnd);
+    case SCREEN_SHIP_CONSTRUCT: return std::make_unique<CShipConstructScreen>(frontEnd);
     default: return nullptr;
     }
 }
@@ -157,6 +163,11 @@ void CFrontEnd::LoadGemBars()
 
 void CFrontEnd::Init()
 {
+    // Before the screens: the construct screen drives the model from its first activation. Its
+    // sheets need the sprites, which a front end made without them (a unit test's) goes without.
+    m_shipConstruct = std::make_unique<CShipConstruct>();
+    if (g_pSpriteManager != nullptr)
+        m_shipConstruct->Init();
     CreateScreen(SCREEN_IN_GAME);
     BuildScreens();
     // The main menu shows once the start-up logo has gone (UpdateFlow's first frame).
@@ -173,7 +184,14 @@ void CFrontEnd::Shutdown()
         DeleteScreen(id);
     DeleteScreen(SCREEN_IN_GAME);
     m_screenWindows.CloseAll();
+    m_shipConstruct.reset();
     UnloadAlarmSounds();
+}
+
+int32_t CFrontEnd::GetConstructEditedSlot() const
+{
+    const auto* screen = dynamic_cast<const CShipConstructScreen*>(GetScreen(ScreenIndex(SCREEN_SHIP_CONSTRUCT)));
+    return screen != nullptr ? screen->GetEditedSlot() : 0;
 }
 
 void CFrontEnd::CreateScreen(int32_t id)
