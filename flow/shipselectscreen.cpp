@@ -330,9 +330,11 @@ void CShipSelectScreen::RemoveDesign(bool dismantle)
 
 void CShipSelectScreen::EndPopup()
 {
+    // Closed before the focus goes: a name box that still has the focus gives the game its keys
+    // back as it goes, which taking the focus away to no control would not.
+    ClosePopup();
     if (g_pUIManager != nullptr)
         g_pUIManager->SetFocus(kNoHandle);
-    ClosePopup();
     m_scrapPending = false;
     m_dismantlePending = false;
 }

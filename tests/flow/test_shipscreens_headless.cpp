@@ -5,6 +5,8 @@
 // committed, which takes its hull out of the stores; then launched from the station menu. Scrap
 // and dismantle, names already taken, and the stores that are full. Checked by pixels too.
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -98,6 +100,18 @@ protected:
                     economy.FindStoreSlot(type, definition) < 0)
                     economy.AddToStores(type, definition);
         ASSERT_EQ(economy.CountUsedStoreSlots(), CStationEconomy::kStoreSlots);
+    }
+    // The next frame's picture, kept in ORBITFALL_KEEP_SHOTS's folder when it names one.
+    std::unique_ptr<uint32_t[]> Picture(const std::string& name, int32_t& width, int32_t& height)
+    {
+        std::unique_ptr<uint32_t[]> pixels = Shot(name, width, height);
+        if (const char* keep = std::getenv("ORBITFALL_KEEP_SHOTS"))
+        {
+            std::error_code error;
+            std::filesystem::copy_file(m_folder + "/" + name, std::filesystem::path(keep) / name,
+                                       std::filesystem::copy_options::overwrite_existing, error);
+        }
+        return pixels;
     }
     static void Send(int32_t screenId, int32_t controlId, int32_t event = UI_EVENT_ACTIVATE, int32_t param = 0)
     {
@@ -279,7 +293,7 @@ TEST_F(ShipScreensHeadlessTest, ANewDesignIsNamedFittedCommittedAndLaunched)
         EXPECT_FALSE(IsEnabled(id)) << id;
     int32_t width = 0;
     int32_t height = 0;
-    const std::unique_ptr<uint32_t[]> select = Shot("shipselect.tga", width, height);
+    const std::unique_ptr<uint32_t[]> select = Picture("shipselect.tga", width, height);
     ASSERT_NE(select, nullptr);
     const float scale = static_cast<float>(width) / 640.0f;
     const auto box = [scale](float v) { return static_cast<int32_t>(v * scale); };
@@ -356,7 +370,7 @@ TEST_F(ShipScreensHeadlessTest, ANewDesignIsNamedFittedCommittedAndLaunched)
     ASSERT_NO_FATAL_FAILURE(Send(SCREEN_SHIP_CONSTRUCT, CShipConstructScreen::CONSTRUCT_EDIT));
     EXPECT_TRUE(construct->IsEditing());
     Frames(8);
-    const std::unique_ptr<uint32_t[]> grid = Shot("shipconstruct.tga", width, height);
+    const std::unique_ptr<uint32_t[]> grid = Picture("shipconstruct.tga", width, height);
     ASSERT_NE(grid, nullptr);
     const CVector2 cursor = model->GetCursor();
     CShipConfigPod* pod = model->GetPodAtCell(static_cast<int32_t>(cursor.x), static_cast<int32_t>(cursor.y));
@@ -377,7 +391,7 @@ TEST_F(ShipScreensHeadlessTest, ANewDesignIsNamedFittedCommittedAndLaunched)
     ASSERT_NE(construct->GetPopup(), kNoHandle);
     EXPECT_TRUE(construct->IsBusy());
     const int32_t held = StoreCount(podType, pod->m_definition);
-    const std::unique_ptr<uint32_t[]> popup = Shot("modifypod.tga", width, height);
+    const std::unique_ptr<uint32_t[]> popup = Picture("modifypod.tga", width, height);
     ASSERT_NE(popup, nullptr);
     EXPECT_GT(CountPixels(popup.get(), width, box(62), box(318), box(298), box(468), IsPanelBlue),
               box(200) * box(120) / 2);
