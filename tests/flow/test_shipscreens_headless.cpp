@@ -58,14 +58,7 @@ protected:
         ASSERT_TRUE(AppStartup()) << (g_startupErrorText != nullptr ? g_startupErrorText : "");
         ASSERT_TRUE(ShowMainMenu());
         ASSERT_TRUE(RunFrames(8));
-        PressMenuControl(CMainMenuScreen::MENU_NEW_GAME);
-        PressMenuControl(CMainMenuScreen::NAME_START);
-        CMissionController* missions = FindMissionController();
-        ASSERT_TRUE(RunFramesUntil([missions] { return missions->IsBlockingScene(); }, 20));
-        missions->StopScene();
-        CFrontEnd* frontEnd = FindFrontEnd();
-        ASSERT_TRUE(RunFramesUntil(
-            [frontEnd] { return frontEnd->GetCurrentScreenIndex() == ScreenIndex(SCREEN_HUB); }, 20));
+        ASSERT_TRUE(StartCampaignWithoutTutorialFromMenu());
     }
     // A design stored in a slot: the sparrow hull with an engine and a gun.
     static CShipConfig* StoreDesign(int32_t slot, const char* name)
