@@ -29,7 +29,11 @@
 #include "runningservices.h"
 #include "savescreen.h"
 #include "scenetable.h"
+#include "shipconstruct.h"
+#include "shipconstructscreen.h"
 #include "shipinterface.h"
+#include "shipselectscreen.h"
+#include "spritemanager.h"
 #include "stringtable.h"
 #include "textformat.h"
 #include "textparse.h"
@@ -125,6 +129,8 @@ std::unique_ptr<CScreen> CFrontEnd::MakeGameScreen(CFrontEnd& frontEnd, int32_t 
     case SCREEN_RESEARCH: return std::make_unique<CResearchScreen>(frontEnd);
     case SCREEN_STORES: return std::make_unique<CStoresScreen>(frontEnd);
     case SCREEN_STATION: return std::make_unique<CStationScreen>(frontEnd);
+    case SCREEN_SHIP_SELECT: return std::make_unique<CShipSelectScreen>(frontEnd);
+    case SCREEN_SHIP_CONSTRUCT: return std::make_unique<CShipConstructScreen>(frontEnd);
     default: return nullptr;
     }
 }
@@ -165,6 +171,11 @@ void CFrontEnd::LoadGemBars()
 
 void CFrontEnd::Init()
 {
+    // Before the screens: the construct screen drives the model from its first activation. Its
+    // sheets need the sprites, which a front end made without them (a unit test's) goes without.
+    m_shipConstruct = std::make_unique<CShipConstruct>();
+    if (g_pSpriteManager != nullptr)
+        m_shipConstruct->Init();
     CreateScreen(SCREEN_IN_GAME);
     BuildScreens();
     // The main menu shows once the start-up logo has gone (UpdateFlow's first frame).
@@ -182,7 +193,14 @@ void CFrontEnd::Shutdown()
         DeleteScreen(id);
     DeleteScreen(SCREEN_IN_GAME);
     m_screenWindows.CloseAll();
+    m_shipConstruct.reset();
     UnloadAlarmSounds();
+}
+
+int32_t CFrontEnd::GetConstructEditedSlot() const
+{
+    const auto* screen = dynamic_cast<const CShipConstructScreen*>(GetScreen(ScreenIndex(SCREEN_SHIP_CONSTRUCT)));
+    return screen != nullptr ? screen->GetEditedSlot() : 0;
 }
 
 void CFrontEnd::CreateScreen(int32_t id)

@@ -29,6 +29,7 @@
 class CGameObject;
 class CVector2;
 class CMissionController;
+class CShipConstruct;
 
 enum GameFlowMode : int32_t
 {
@@ -148,6 +149,10 @@ public:
     CHudBar& GetStationGemBar(int32_t kind) { return m_stationGemBars[kind]; }
     CScreenWindows& GetScreenWindows() { return m_screenWindows; }
     CCampaignWorld& GetCampaignWorld() { return m_campaign; }
+    // The ship construction model the ship screens share; made by Init, gone after Shutdown.
+    CShipConstruct* GetShipConstruct() const { return m_shipConstruct.get(); }
+    // The fleet slot the ship construct screen edits; 0 without that screen.
+    int32_t GetConstructEditedSlot() const;
 
     // The game's own screens; null for those still to come.
     static std::unique_ptr<CScreen> MakeGameScreen(CFrontEnd& frontEnd, int32_t id);
@@ -208,6 +213,7 @@ private:
     bool m_firstFrame = true;
     CExitWarning m_exitWarning{*this};
     CPlayRules m_playRules{*this};
+    std::unique_ptr<CShipConstruct> m_shipConstruct;
 };
 
 // The game's front end when the game flow made it; null otherwise.

@@ -267,7 +267,7 @@ void CPlayRules::LoseDesign(int32_t slot)
     if (CShipConfig* design = library != nullptr ? library->GetShipConfig(slot) : nullptr)
     {
         QueueSalvageRewards(*design);
-        library->RemoveShipConfig(slot);
+        library->DeleteShipConfig(slot);
     }
     const CRecordCard* card = CCampaignWorld::GetCurrentCard();
     if (card != nullptr && card->m_saves > 0 && card->m_difficulty == kHardDifficulty)

@@ -263,20 +263,32 @@ bool CComponentLibrary::WriteShipConfigs(const std::function<bool(CLinkedList<CB
     return saved;
 }
 
+CShipConfig* CComponentLibrary::StoreNewShipConfig(int32_t slot)
+{
+    if (slot < 0 || slot >= kNumSlots || m_shipConfigs[slot])
+        return nullptr;
+    auto config = std::make_unique<CShipConfig>(this);
+    config->m_storageSlot = slot;
+    m_shipConfigs[slot] = std::move(config);
+    ++m_numShipConfigs;
+    return m_shipConfigs[slot].get();
+}
+
+bool CComponentLibrary::DeleteShipConfig(int32_t slot)
+{
+    if (slot < 0 || slot >= kNumSlots || !m_shipConfigs[slot])
+        return false;
+    m_shipConfigs[slot].reset();
+    if (m_numShipConfigs > 0)
+        --m_numShipConfigs;
+    return true;
+}
+
 CShipConfig* CComponentLibrary::GetShipConfig(int32_t slot) const
 {
     if (slot < 0 || slot >= kNumSlots)
         return nullptr;
     return m_shipConfigs[slot].get();
-}
-
-bool CComponentLibrary::RemoveShipConfig(int32_t slot)
-{
-    if (slot < 0 || slot >= kNumSlots || !m_shipConfigs[slot])
-        return false;
-    m_shipConfigs[slot].reset();
-    m_numShipConfigs = std::max(m_numShipConfigs - 1, 0);
-    return true;
 }
 
 CShipConfig* CComponentLibrary::FindShipConfig(const char* ident) const

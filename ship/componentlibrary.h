@@ -57,11 +57,14 @@ public:
     CShipConfig* GetShipConfig(int32_t slot) const;
     // The first design in slot order with this ident (case-sensitive), or null.
     CShipConfig* FindShipConfig(const char* ident) const;
-    // The number of designs read since the library was made.
+    // The number of designs read since the library was made, with those the player stored
+    // since and less those deleted.
     int32_t GetNumShipConfigs() const { return m_numShipConfigs; }
-    // A design lost with its ship: the slot emptied and the count lowered. False for an empty
-    // slot or one outside 0 to 7.
-    bool RemoveShipConfig(int32_t slot);
+    // A new design stored in an empty slot: 35 empty pods, no name, hull 0, its storage slot set.
+    // Null, and nothing changed, for a slot that holds a design or lies outside 0 to 7.
+    CShipConfig* StoreNewShipConfig(int32_t slot);
+    // The design in the slot is destroyed and the slot emptied; false when it held none.
+    bool DeleteShipConfig(int32_t slot);
 
     // The category of a type, or null outside 0 to 18.
     const CComponentCategory* GetCategory(int32_t type) const;

@@ -20,3 +20,10 @@ foreach(size 16x16:1x1 16x32:1x2 32x16:2x1 32x32:2x2)
 endforeach()
 add_custom_target(data_construct_sheets DEPENDS ${sheet_outputs})
 add_dependencies(data data_construct_sheets)
+
+# The ship construct screen's hull pictures (frame n - 1 for hull definition n), standing behind
+# the grid.
+set(sheet_outputs)
+orbitfall_sheet(frontend/shipconstruct/hulls.spr 2 raw ConstructHull1 ConstructHull2 ConstructHull3 ConstructHull4)
+add_custom_target(data_construct_hulls DEPENDS ${sheet_outputs})
+add_dependencies(data data_construct_hulls)

@@ -54,14 +54,7 @@ protected:
         ASSERT_TRUE(StartProgram());
         ASSERT_TRUE(ShowMainMenu());
         ASSERT_TRUE(RunFrames(8));
-        PressMenuControl(CMainMenuScreen::MENU_NEW_GAME);
-        PressMenuControl(CMainMenuScreen::NAME_START);
-        CMissionController* missions = FindMissionController();
-        ASSERT_TRUE(RunFramesUntil([missions] { return missions->IsBlockingScene(); }, 20));
-        missions->StopScene();
-        CFrontEnd* frontEnd = FindFrontEnd();
-        ASSERT_TRUE(RunFramesUntil(
-            [frontEnd] { return frontEnd->GetCurrentScreenIndex() == ScreenIndex(SCREEN_HUB); }, 20));
+        ASSERT_TRUE(StartCampaignWithoutTutorialFromMenu());
     }
     // From the main menu into the save screen, a slot chosen and a name typed and accepted.
     void SaveInto(int32_t slot, const char* typed)

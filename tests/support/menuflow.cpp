@@ -99,6 +99,19 @@ bool StartCampaignFromMenu()
     return RunUntilShipFlies(true);
 }
 
+bool StartCampaignWithoutTutorialFromMenu()
+{
+    PressMenuControl(CMainMenuScreen::MENU_NEW_GAME);
+    PressMenuControl(CMainMenuScreen::NAME_START);
+    CMissionController* missions = FindMissionController();
+    if (missions == nullptr || !RunFramesUntil([missions] { return missions->IsBlockingScene(); }, 20))
+        return false;
+    missions->StopScene();
+    CFrontEnd* frontEnd = FindFrontEnd();
+    return frontEnd != nullptr &&
+           RunFramesUntil([frontEnd] { return frontEnd->GetCurrentScreenIndex() == ScreenIndex(SCREEN_HUB); }, 20);
+}
+
 std::unique_ptr<uint32_t[]> ShootFrame(const std::string& path, int32_t& width, int32_t& height)
 {
     RequestScreenshot(path);

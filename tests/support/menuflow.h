@@ -27,6 +27,10 @@ bool StartSurvivalFromMenu(bool timed);
 // From the main menu: a new campaign with the tutorial under the default pilot name, its intro
 // skipped, and frames run until the first lesson's ship flies (at most 400 frames).
 bool StartCampaignFromMenu();
+// From the main menu: a new campaign without the tutorial (when the records say the tutorial was
+// taken), its intro skipped, and frames run until the front end stands at the hub's place (at
+// most 20 frames for each).
+bool StartCampaignWithoutTutorialFromMenu();
 
 // The next frame's picture written to the path (and, when ORBITFALL_KEEP_SHOTS names a folder,
 // copied there) and read back; null when it could not be taken.

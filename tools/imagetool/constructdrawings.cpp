@@ -300,6 +300,42 @@ template <int... Kinds> void AppendIcons(std::vector<CDrawing>& list, const std:
             list.push_back({names[next++].c_str(), size.m_width, size.m_height, draw[kind]});
     }
 }
+
+// The ship construct screen's hull pictures, one per hull that the stores can hold (the escape
+// pod has none): the hull seen from above, nose to the right, standing behind the grid's slots.
+// The picture's top-left corner is the grid's origin, so a hull of `columns` x `rows` slots
+// covers the cells from (18, 3), 25 pixels each; a dark plate, so the pods' light icons and the
+// slot frames stand out on it.
+bool DrawConstructHull(CCanvas& canvas, int32_t columns, int32_t rows, uint32_t seed)
+{
+    const float left = 18.0f;
+    const float top = 3.0f;
+    const float right = left + 25.0f * static_cast<float>(columns);
+    const float bottom = top + 25.0f * static_cast<float>(rows);
+    const float middle = (top + bottom) * 0.5f;
+    const float margin = 10.0f;
+    const CContour outline = {{left - margin, top - margin + 6.0f}, {right - 10.0f, top - margin},
+                              {right + margin + 22.0f, middle},     {right - 10.0f, bottom + margin},
+                              {left - margin, bottom + margin - 6.0f}, {left - margin - 8.0f, middle + 10.0f},
+                              {left - margin - 8.0f, middle - 10.0f}};
+    FillShape(canvas, {outline}, SolidPaint(Mix(kNavy, kSkyBlue, 0.35f)));
+    CContour inner;
+    const float cx = (left + right) * 0.5f;
+    for (const CPoint& p : outline)
+        inner.push_back({cx + (p.m_x - cx) * 0.94f, middle + (p.m_y - middle) * 0.9f});
+    FillShape(canvas, {inner}, WithNoise(VerticalGradient(top, Mix(kNavy, kDeepBlue, 0.3f), bottom, kDeepBlue), 0.06f,
+                                         4.0f, seed));
+    // The canopy in the nose, ahead of the slots.
+    const float canopyX = right + 10.0f;
+    const float canopyRadius = 5.0f;
+    FillCircle(canvas, canopyX, middle, canopyRadius, LitSphere(canopyX, middle, canopyRadius, kNavy, kWhite));
+    return true;
+}
+
+bool DrawConstructHull1(CCanvas& canvas) { return DrawConstructHull(canvas, 3, 2, 11); }
+bool DrawConstructHull2(CCanvas& canvas) { return DrawConstructHull(canvas, 4, 2, 12); }
+bool DrawConstructHull3(CCanvas& canvas) { return DrawConstructHull(canvas, 4, 3, 13); }
+bool DrawConstructHull4(CCanvas& canvas) { return DrawConstructHull(canvas, 4, 4, 14); }
 } // namespace
 
 void AppendConstructDrawings(std::vector<CDrawing>& list)
@@ -321,4 +357,8 @@ void AppendConstructDrawings(std::vector<CDrawing>& list)
     for (size_t i = 0; i < frameNames.size(); ++i)
         list.push_back({frameNames[i].c_str(), kSizes[i].m_width, kSizes[i].m_height, DrawFrame});
     AppendIcons(list, iconNames, std::make_integer_sequence<int, POD_ICON_COUNT>());
+    list.push_back({"ConstructHull1", 256, 256, DrawConstructHull1});
+    list.push_back({"ConstructHull2", 256, 256, DrawConstructHull2});
+    list.push_back({"ConstructHull3", 256, 256, DrawConstructHull3});
+    list.push_back({"ConstructHull4", 256, 256, DrawConstructHull4});
 }
