@@ -10,6 +10,7 @@
 #include "fontinterface.h"
 #include "frontend.h"
 #include "game.h"
+#include "missiongameplay.h"
 #include "missionrecord.h"
 #include "runningservices.h"
 #include "stringtable.h"
@@ -25,14 +26,6 @@ constexpr int32_t kObjectiveY = 455;
 // The objective of the docked ship's equipment pod.
 constexpr StringHandle kPodHintText = 0xA1000005;
 
-// Tutorial step 0 holds the world back this long before its first conversation.
-constexpr uint32_t kFirstLessonDelayMs = 5000;
-// The tutorial's first conversation, in its slot.
-constexpr int32_t kFirstLessonChat = 0;
-// The heads-up display's station bars and icons, which the first lessons hide.
-constexpr int32_t kFirstStationBar = 4;
-constexpr int32_t kLastStationBar = 7;
-constexpr int32_t kStationIcons = 4;
 
 // The objective of a tutorial step as the player sees it: in play, in the front end, and in the
 // sub-states that show another text. 0 for none.
@@ -103,7 +96,8 @@ CMissionController* FindMissionController()
     return game != nullptr ? dynamic_cast<CMissionController*>(game->GetMissionController()) : nullptr;
 }
 
-CMissionController::CMissionController() : m_pScenePlayer(std::make_unique<CAnimationManager>())
+CMissionController::CMissionController()
+    : m_pPlay(std::make_unique<CGameMissionPlay>()), m_pScenePlayer(std::make_unique<CAnimationManager>())
 {
     m_events.Subscribe(*this);
 }
@@ -122,6 +116,10 @@ void CMissionController::Reset()
     m_skipGuardTime = 0;
     m_objectiveShown = false;
     m_chatEndPending = false;
+    m_waitedConversation = -1;
+    m_waitedChatWindow.clear();
+    m_nextChatTime = 0;
+    m_chatObject = kNoObjectId;
 }
 
 bool CMissionController::IsControlEnabled(ShipControl control)
@@ -151,74 +149,6 @@ void CMissionController::Update()
         UpdateTutorial();
     else if (m_state.m_mode == MISSION_MODE_STORY)
         UpdateChatEvents();
-}
-
-void CMissionController::UpdateTutorial()
-{
-    // The first lesson; the lessons after it are the tutorial's own to come.
-    if (m_state.m_tutorialStep != 0)
-        return;
-    if (m_state.m_script.m_subState == 0)
-        StartFirstLesson();
-    else
-        UpdateFirstLesson();
-}
-
-void CMissionController::UpdateFirstLesson()
-{
-    CGame* game = GetGame();
-    if (game == nullptr)
-        return;
-    CMissionScript& script = m_state.m_script;
-    if (script.m_subState == 1)
-    {
-        if (static_cast<int32_t>(game->GetGameTime() - script.m_timer) < 0)
-            return;
-        // The commander's welcome; the world holds still until it has been read.
-        m_state.m_permissions.m_worldRunning = false;
-        if (g_pConversationManager != nullptr)
-            g_pConversationManager->Start(kFirstLessonChat, nullptr, nullptr);
-        script.m_subState = 2;
-        return;
-    }
-    if (script.m_subState == 2)
-    {
-        if (g_pConversationManager != nullptr && g_pConversationManager->IsPlaying(kFirstLessonChat))
-            return;
-        // A key still held from the last page must not fly the ship.
-        game->GetControls()->Resync();
-        m_state.m_permissions.m_worldRunning = true;
-        m_state.m_tutorialStep = 1;
-        script.m_subState = 0;
-        m_objectiveShown = true;
-    }
-}
-
-void CMissionController::StartFirstLesson()
-{
-    CGame* game = GetGame();
-    if (CGameHud* hud = game != nullptr ? game->GetHud() : nullptr)
-    {
-        for (int32_t bar = kFirstStationBar; bar <= kLastStationBar; ++bar)
-            hud->ShowBar(static_cast<HudBar>(bar), false);
-        for (int32_t icon = 0; icon < kStationIcons; ++icon)
-            hud->ShowStationIcon(icon, false);
-    }
-    // Flying comes first: no weapons, no beam, no station to call, no spawning.
-    CMissionPermissions& permissions = m_state.m_permissions;
-    permissions = CMissionPermissions();
-    permissions.m_stationHudAllowed = false;
-    permissions.m_fireGroup1 = false;
-    permissions.m_fireGroup2 = false;
-    permissions.m_tractorBeam = false;
-    permissions.m_summonStation = false;
-    permissions.m_zoneSimulation = false;
-    permissions.m_stationIconHints = false;
-    permissions.m_noStation = true;
-    if (CGameFlow* frontEnd = game != nullptr ? game->GetFrontEnd() : nullptr)
-        frontEnd->SetMode(0);
-    m_state.m_script.m_timer = (game != nullptr ? game->GetGameTime() : 0) + kFirstLessonDelayMs;
-    m_state.m_script.m_subState = 1;
 }
 
 void CMissionController::PreloadChats()
@@ -259,7 +189,12 @@ bool CMissionController::ReadSection(CFileBase& file)
         return false;
     if (!ReadMissionRecord(record, m_state))
         return false;
+    // A chat that was under way starts again from its beginning.
     m_objectiveShown = false;
+    m_waitedConversation = -1;
+    m_waitedChatWindow.clear();
+    m_nextChatTime = 0;
+    m_chatObject = kNoObjectId;
     return true;
 }
 

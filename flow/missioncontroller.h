@@ -17,9 +17,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "flowinterface.h"
 #include "gameevents.h"
+#include "missionplay.h"
 #include "savesection.h"
 #include "uitypes.h"
 #include "vector2.h"
@@ -80,6 +82,12 @@ public:
     bool WriteSection(CFileBase& file) override;
     bool ReadSection(CFileBase& file) override;
 
+    // What the scripts ask of play: the running game's unless a test gives its own.
+    void SetPlay(std::unique_ptr<CMissionPlay> play) { m_pPlay = std::move(play); }
+    CMissionPlay& GetPlay() { return *m_pPlay; }
+    // The game time before which no story chat starts (3 s after the last one ended).
+    uint32_t GetNextChatTime() const { return m_nextChatTime; }
+
     // The front end's chat window: opened on a layout, ended by dismissing its alert box (the
     // script polls the mission state's chatWindowDone), closed by the script.
     void OpenChatWindow(const char* layoutPath);
@@ -106,13 +114,72 @@ public:
     float GetIntroMusicLevel() const { return m_introMusicLevel; }
 
 private:
+    // The tutorial (missiontutorial.cpp): the handler of the current step, once a frame.
     void UpdateTutorial();
-    void UpdateChatEvents() {}
     // Tutorial step 0: a ship of its own in the start node, learning to fly.
     void StartFirstLesson();
     // Tutorial step 0 after its start: once the ship has flown in, the world waits while the
     // first conversation plays, then the flying lesson (step 1) shows its objective.
     void UpdateFirstLesson();
+    void UpdateFlyingLesson();
+    void UpdateDockingLesson();
+    void UpdateGemLesson();
+    void UpdateMoreGemsLesson();
+    void UpdateFirstAttackLesson();
+    void UpdateDefendLesson();
+    void UpdateStationMenuLesson();
+    void UpdateHullGemsLesson();
+    void UpdateBackToStationLesson();
+    void UpdateHubLesson();
+    void UpdateResearchLesson();
+    void UpdateStationScreenLesson();
+    void UpdateZoneMapLesson();
+    void UpdateResearchAgainLesson();
+    void UpdateHullLesson();
+    void UpdateFleetLesson();
+    void UpdateDesignLesson();
+    // The step after this one, its sub-state at 0 and its objective shown as asked.
+    void GoToStep(int32_t step, bool showObjective);
+    // The tutorial is over: the story begins, and the main menu's start without it is offered.
+    void FinishTutorial();
+
+    // The story (missionstory.cpp): at most one chat at a time, each group starting its own.
+    void UpdateChatEvents();
+    void UpdateFrontEndChats(int32_t screenId);
+    void UpdateDrivePodChat(int32_t zone);
+    void UpdateAlienStationChats(int32_t zone, int32_t node);
+    void UpdateBossChats(int32_t zone, int32_t node);
+    void UpdateEncounterChats(int32_t zone);
+    void UpdateMothershipChats(int32_t zone);
+    // The finale in the last zone (missionfinale.cpp).
+    void UpdateFinaleChats();
+    void UpdateQueenChat();
+    void UpdateArrivalChat();
+    void UpdateFinalChat();
+    // Chooses a chat: its id in progress from its first sub-state.
+    void ChooseChat(int32_t chat);
+    // The play patterns of a chosen chat, run each frame until the chat ends.
+    void RunPlainChat(uint32_t realDelay = 0);
+    void RunShowChat();
+    void RunWindowChat();
+    // The show pattern's start: the camera goes to the object; none, and the chat is over.
+    void ChooseShowChat(int32_t chat, ObjectId object);
+    // The end of a plain or show chat: the world runs and the next chat waits 3 s.
+    void FinishChat();
+
+    // Waits: conversation slot n played to its end (started on the first call); the chat
+    // window of a layout read and closed. True once it is over.
+    bool RunConversation(int32_t slot);
+    bool RunChatWindow(const char* layoutPath);
+    // Starts a conversation without waiting for it.
+    void StartConversation(int32_t slot);
+    bool IsConversationPlaying(int32_t slot) const;
+    void ResyncControls();
+    // The station menu's guard, so a key that ended a chat does not press its buttons.
+    void GuardStationMenu();
+    uint32_t GameTime() const;
+    uint32_t RealTime() const;
+    int32_t FlowMode() const;
     void FinishScene();
     bool IsSkipRequested() const;
     // Puts the camera back where the scene found it, and gives the current screen its guard.
@@ -128,6 +195,13 @@ private:
 
     CMissionState m_state;
     CGameEventSubscription m_events;
+    std::unique_ptr<CMissionPlay> m_pPlay;
+    // The conversation slot a wait started, and the chat layout a wait opened (-1 / none).
+    int32_t m_waitedConversation = -1;
+    std::string m_waitedChatWindow;
+    // The story: the game time before which no chat starts, the object a show chat is about.
+    uint32_t m_nextChatTime = 0;
+    ObjectId m_chatObject = kNoObjectId;
     float m_introMusicLevel = 0.0f;
     std::unique_ptr<CAnimationManager> m_pScenePlayer;
     int32_t m_sceneSlot = -1;

@@ -230,7 +230,9 @@ TEST_F(MainMenuTest, TheFirstLessonHoldsTheWorldWhileItsConversationPlaysThenTea
     ASSERT_FALSE(chats.IsPlaying(0));
     FlowFrame();
     EXPECT_EQ(Mission().m_tutorialStep, 1);
-    EXPECT_EQ(Mission().m_script.m_subState, 0);
+    // The flying lesson's clock has started: ten seconds at least.
+    EXPECT_EQ(Mission().m_script.m_subState, 1);
+    EXPECT_GE(Mission().m_script.m_timer, m_pGame->GetGameTime() + 10000 - 80);
     EXPECT_TRUE(Mission().m_permissions.m_worldRunning);
     EXPECT_TRUE(Missions().IsObjectiveShown());
 }
