@@ -39,6 +39,8 @@ orbitfall_sheet(effects/particles/glow.spr 1 raw ParticleGlow)
 orbitfall_sheet(effects/particles/spark.spr 1 raw ParticleSpark)
 orbitfall_sheet(effects/particles/ring.spr 1 raw ParticleRing)
 orbitfall_sheet(effects/particles/twinkle.spr 1 raw ParticleTwinkle)
+# The zone map's node marker bars fill from a plain white square.
+orbitfall_sheet(sprites/particles/particles2x.spr 2 raw SmallWhite)
 
 # The asteroid field: each rock turns through eight frames; gems, crew, pods and the aliens'
 # stations are one frame each.

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "builtdata.h"
+#include "cinematicbuilder.h"
+#include "codereferences.h"
 #include "contentcheck.h"
+#include "stringtable.h"
 #include "tempfolder.h"
 
 #include <algorithm>
@@ -21,6 +24,66 @@ TEST(ContentCheck, EveryNameTheBuiltDataRefersToResolves)
         ADD_FAILURE() << problem;
 }
 
+TEST(ContentCheck, EveryDataFileTheGameCodeNamesIsBuilt)
+{
+    const std::vector<std::string> problems =
+        CheckCodeReferences(ORBITFALL_SOURCE_DIR, fs::path(ORBITFALL_DATA_DIR).parent_path().string());
+    for (const std::string& problem : problems)
+        ADD_FAILURE() << problem;
+}
+
+// What the code scan takes for a literal: comments are no code, escapes are undone, and a quote
+// between digits or in a character literal starts no string.
+TEST(ContentCheck, TheCodeScanReadsLiteralsAsTheCompilerDoes)
+{
+    const struct
+    {
+        const char* source;
+        std::vector<std::string> literals;
+    } kCases[] = {
+        {"Load(\"data\\\\hud.txt\"); // \"data/none.txt\"\n", {"data\\hud.txt"}},
+        {"/* \"data/none.txt\" */ f(u\"a\\\"b\", 'x', '\\'', 1'000, \"c\");", {"a\"b", "c"}},
+        {"char c = u'\"'; s = \"d\";", {"d"}},
+        {"s = R\"x(raw \" text)x\"; t = \"e\\n\";", {"raw \" text", "e\\n"}},
+        {"s = \"unterminated\n", {"unterminated"}},
+    };
+    for (const auto& c : kCases)
+        EXPECT_EQ(ReadStringLiterals(c.source), c.literals) << c.source;
+}
+
+// A data file the code names but the data folder lacks is reported with the source that names
+// it; what is there, in any letter case, a numbered name with a file of its numbers, the player's
+// saves and names in comments are not.
+TEST(ContentCheck, ADataFileTheCodeNamesButTheDataLacksIsReported)
+{
+    CTempFolder folder;
+    const fs::path sources = fs::path(folder.Path()) / "src";
+    const fs::path base = fs::path(folder.Path()) / "base";
+    fs::create_directories(sources / "flow");
+    fs::create_directories(sources / "tests");
+    fs::create_directories(base / "data" / "chat");
+    std::ofstream(base / "data" / "hud.txt") << "x";
+    std::ofstream(base / "data" / "chat" / "tutorial12.txt") << "x";
+    std::ofstream(sources / "flow" / "screen.cpp")
+        << "// Reads \"data/commented.txt\".\n"
+           "const char* a = \"DATA\\\\HUD.TXT\";\n"
+           "const char* b = \"data\\\\chat\\\\tutorial%i.txt\";\n"
+           "const char* c = \"data/saves/save%iships.txt\";\n"
+           "const char* d = \"data/frontend/missing.txt\";\n"
+           "const char* e = \"data\\\\chat\\\\feIngame%i.txt\";\n"
+           "const char* f = \"data/gui/\";\n";
+    // Tests name files of their own making.
+    std::ofstream(sources / "tests" / "test_x.cpp") << "const char* t = \"data/made_by_the_test.txt\";\n";
+
+    const std::vector<std::string> expected = {
+        "flow/screen.cpp: \"data/frontend/missing.txt\": no such file in the data folder",
+        "flow/screen.cpp: \"data\\chat\\feIngame%i.txt\": no such file in the data folder",
+    };
+    EXPECT_EQ(CheckCodeReferences(sources.string(), base.string()), expected);
+    EXPECT_EQ(CheckCodeReferences((sources / "none").string(), base.string()).size(), 1u)
+        << "a folder without the game's sources is itself a finding";
+}
+
 TEST(ContentCheck, ABrokenReferenceOfEachKindIsReported)
 {
     CTempFolder folder;
@@ -29,7 +92,29 @@ TEST(ContentCheck, ABrokenReferenceOfEachKindIsReported)
     fs::create_directories(data / "effects");
     fs::create_directories(data / "gui");
     fs::create_directories(data / "animations");
-    fs::copy_file(built / "Orbitfall_Strings.tbl", data / "Orbitfall_Strings.tbl");
+    // A table of its own: one text whose speech is there, one whose speech is not (in the second
+    // language only), and a cinematic's line (its id starts with the underscores) with none.
+    {
+        CStringTableSet table;
+        StringHandle handle = 0;
+        ASSERT_TRUE(table.AddLanguage(CWideString("English")));
+        for (const char* id : {"PART_BATTERY_NAME", "CHAT_LINE", "__SCENE_LINE"})
+            ASSERT_TRUE(table.AddStringId(CWideString(id), handle));
+        ASSERT_TRUE(table.AddLanguage(CWideString("Second")));
+        ASSERT_TRUE(table.SetStringAndSpeechInLanguage(0, CWideString("PART_BATTERY_NAME"), CWideString("Battery"),
+                                                       CWideString("DATA\\HEAL.WAV")));
+        ASSERT_TRUE(table.SetStringAndSpeechInLanguage(0, CWideString("CHAT_LINE"), CWideString("Hello"),
+                                                       CWideString("data/heal.wav")));
+        ASSERT_TRUE(table.SetStringAndSpeechInLanguage(1, CWideString("CHAT_LINE"), CWideString("Hallo"),
+                                                       CWideString("data/speech/none.ogg")));
+        ASSERT_TRUE(table.Save((data / "Orbitfall_Strings.tbl").string().c_str()));
+    }
+    // A cinematic whose lines are a text the table has, one it lacks and a plain line.
+    {
+        CAnimation scene;
+        scene.AddText(MakeTextItem({"__SCENE_LINE", "__NO_SUCH_LINE", "plain words"}, 5));
+        ASSERT_TRUE(scene.WriteCas((data / "animations" / "texts.cas").string().c_str(), 0));
+    }
     fs::copy_file(built / "effects" / "particles" / "glow.spr", data / "glow.spr");
     fs::copy_file(built / "sfx" / "effects" / "heal.wav", data / "heal.wav");
     fs::copy_file(built / "animations" / "logo" / "logo.cas", data / "animations" / "logo.cas");
@@ -58,6 +143,8 @@ TEST(ContentCheck, ABrokenReferenceOfEachKindIsReported)
         "data/parts.txt: other \"data/none.spr\": no such file",
         "data/parts.txt: icon \"data\\bad.spr\": cannot be read as a sprite sheet",
         "data/parts.txt: sound \"data/bad.wav\": cannot be read as a wave file",
+        "data/Orbitfall_Strings.tbl: CHAT_LINE \"data/speech/none.ogg\": no such file",
+        "data/animations/texts.cas: text \"__NO_SUCH_LINE\": the string table has no text of that id",
     };
     for (const std::string& line : expected)
     {
@@ -71,5 +158,6 @@ TEST(ContentCheck, ABrokenReferenceOfEachKindIsReported)
         return line.rfind("data/animations/logo.cas: ", 0) == 0 && line.find(": no such file") != std::string::npos;
     });
     EXPECT_GT(cinematic, 2);
-    EXPECT_EQ(static_cast<size_t>(cinematic), problems.size()) << "nothing else is reported";
+    EXPECT_EQ(static_cast<size_t>(cinematic), problems.size())
+        << "nothing else is reported: " << ::testing::PrintToString(problems);
 }

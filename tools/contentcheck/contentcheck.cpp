@@ -1,6 +1,7 @@
 #include "contentcheck.h"
 
 #include "animation.h"
+#include "animtext.h"
 #include "blockfile.h"
 #include "blocktree.h"
 #include "file.h"
@@ -73,7 +74,10 @@ public:
         if (!m_strings.Load("data/Orbitfall_Strings.tbl"))
             Report("data/Orbitfall_Strings.tbl", "", "", "cannot be read as a string table");
         else
+        {
             m_haveStrings = true;
+            CheckSpeech();
+        }
         ReadEffectNames();
         std::vector<std::string> files;
         std::error_code error;
@@ -99,6 +103,30 @@ private:
         if (!key.empty())
             line += key + " \"" + value + "\": ";
         m_problems.push_back(line + what);
+    }
+
+    // Every spoken sample the string table names, in every language, is a file of the data
+    // folder: a chat page or a cinematic line whose speech is missing plays in silence.
+    void CheckSpeech()
+    {
+        std::vector<std::pair<StringHandle, std::string>> entries;
+        m_strings.ForEachString(
+            [](const CStringTableEntry& entry, StringHandle handle, void* userData) {
+                static_cast<std::vector<std::pair<StringHandle, std::string>>*>(userData)->emplace_back(
+                    handle, Narrow(entry.stringId.GetBuffer()));
+            },
+            &entries);
+        for (int32_t language = 0; language < m_strings.GetNumLanguages(); ++language)
+            for (const auto& [handle, id] : entries)
+            {
+                const CWideString* text = nullptr;
+                const CWideString* speech = nullptr;
+                if (!m_strings.GetStringAndSpeechInLanguage(language, handle, text, speech) || speech == nullptr)
+                    continue;
+                const std::string name = Narrow(speech->GetBuffer());
+                if (!name.empty() && !ResolvedPathExists(name.c_str()))
+                    Report("data/Orbitfall_Strings.tbl", id, name, "no such file");
+            }
     }
 
     // The names the effect files of the game's effect list define, as the effect manager
@@ -254,6 +282,16 @@ private:
             CheckFile(file, "sprite", Narrow(sprite->GetName().GetBuffer()));
         for (const auto& sound : animation.GetSounds())
             CheckFile(file, "sound", Narrow(sound->GetName().GetBuffer()));
+        // A line stored as "__" and an id shows the id itself when the table lacks it.
+        for (const auto& text : animation.GetTexts())
+            for (const CAnimTextLine& line : text->GetLines())
+            {
+                const char16_t* stored = line.m_stored.GetBuffer();
+                StringHandle handle = 0;
+                if (m_haveStrings && stored != nullptr && stored[0] == u'_' && stored[1] == u'_' &&
+                    !m_strings.FindString(line.m_stored, handle))
+                    Report(file, "text", Narrow(stored), "the string table has no text of that id");
+            }
     }
 
     CStringTableSet m_strings;
