@@ -226,6 +226,8 @@ TEST_F(FlowScreensHeadlessTest, TheStationMenuAndTheDeadScreenShow)
     auto* dead = dynamic_cast<CDeadScreen*>(frontEnd->GetScreen(ScreenIndex(SCREEN_DEAD)));
     ASSERT_NE(dead, nullptr);
     dead->SetShipLost(true);
+    // The front end opened on the zone map: its page goes before the dead screen shows.
+    frontEnd->GetScreen(frontEnd->GetCurrentScreenIndex())->Deactivate();
     frontEnd->SetScreen(ScreenIndex(SCREEN_DEAD));
     EXPECT_EQ(FindMissionController()->GetSceneIndex(), CDeadScreen::SCENE_SHIP_LOST);
     ASSERT_TRUE(RunFrames(30));
