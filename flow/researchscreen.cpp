@@ -1,5 +1,7 @@
 #include "researchscreen.h"
 
+#include "podinfopanel.h"
+
 #include <algorithm>
 #include <string>
 
@@ -30,7 +32,6 @@ constexpr StringHandle kNotStarted = 0x25000003;
 constexpr StringHandle kPaused = 0x83000001;
 constexpr StringHandle kStalled = 0xD6000004;
 constexpr StringHandle kRunning = 0x8C000003;
-constexpr StringHandle kMassLabel = 0x89000001;
 
 // The gem bars' places, by kind, and their width.
 constexpr float kGemBarX[3] = {420.0f, 360.0f, 300.0f};
@@ -50,8 +51,6 @@ constexpr int32_t kResearchEventCategories[] = {COMPONENT_SHIELD, COMPONENT_DRON
 // The tutorial's lessons: the crew they need, and the hull model of the second.
 constexpr int32_t kTutorialRate = 5;
 constexpr int32_t kTutorialHullDefinition = 2;
-// The pod panel's controls.
-constexpr int32_t kPanelControls = 13;
 
 CStationEconomy* Economy()
 {
@@ -353,22 +352,9 @@ void CResearchScreen::ShowDefinition()
 
 void CResearchScreen::ShowPanel(int32_t type, int32_t definition)
 {
-    // The description and the mass; the model's other figures have their own panel.
-    const CComponentDef* def = FindComponentDef(type, definition);
-    for (int32_t i = 1; i < kPanelControls; ++i)
-        SetScreenText(RND_PANEL + i, i % 2 == 1 ? "..." : ".");
-    if (def == nullptr)
-    {
-        SetScreenText(RND_PANEL, "...");
-        return;
-    }
-    const char16_t* description = ScreenString(def->m_descriptionText);
-    if (description[0] != 0)
-        SetScreenTextW(RND_PANEL, description);
-    else
-        SetScreenText(RND_PANEL, def->m_description.c_str());
-    SetScreenTextId(RND_PANEL + 1, kMassLabel);
-    SetScreenText(RND_PANEL + 2, std::to_string(def->m_mass).c_str());
+    // The same panel ship construct shows, for the model the project builds; blank without one.
+    const bool blank = FindComponentDef(type, definition) == nullptr;
+    FillPodInfoPanel(RND_PANEL, type, definition, blank, 0);
 }
 
 void CResearchScreen::ShowStock()
