@@ -34,6 +34,7 @@ protected:
         m_play = play.get();
         Missions().SetPlay(std::move(play));
         FrontEnd().NewGame();
+        PlaceHomeStation();
         Mission().m_mode = MISSION_MODE_STORY;
         // In flight beside the station, in zone 0's first node.
         FrontEnd().SetMode(FLOW_MODE_PLAY);

@@ -59,6 +59,7 @@ protected:
     void StartTutorial()
     {
         FrontEnd().NewGame();
+        PlaceHomeStation();
         Mission().m_mode = MISSION_MODE_TUTORIAL;
         Mission().m_tutorialStep = 0;
     }

@@ -17,6 +17,7 @@
 #include "missionstate.h"
 #include "playfixture.h"
 #include "researchscreen.h"
+#include "shipselectscreen.h"
 #include "stationeconomy.h"
 #include "stationscreen.h"
 #include "storesscreen.h"
@@ -107,7 +108,7 @@ protected:
 };
 } // namespace
 
-TEST_F(StationPagesHeadlessTest, TheHubLeadsToThePagesAndTheFleetAsksForShipSelect)
+TEST_F(StationPagesHeadlessTest, TheHubLeadsToEachPageAndEachPageBackToTheHub)
 {
     ASSERT_NO_FATAL_FAILURE(StartInFrontEnd());
     ASSERT_NO_FATAL_FAILURE(Send(SCREEN_ZONE_MAP, CZoneMapScreen::MAP_BACK));
@@ -120,13 +121,15 @@ TEST_F(StationPagesHeadlessTest, TheHubLeadsToThePagesAndTheFleetAsksForShipSele
     // The bridge's panel with its six captions.
     EXPECT_GT(Count(hub.get(), width, 225, 135, 415, 365, IsPanelBlue), 15000);
     EXPECT_GT(Count(hub.get(), width, 240, 125, 400, 360, IsLight), 300);
-    EXPECT_FALSE(IsEnabled(CHubScreen::HUB_FLEET)) << "ship select is not here yet";
+    EXPECT_TRUE(IsEnabled(CHubScreen::HUB_FLEET));
 
     // Each button opens its page, and each page's back button returns to the hub.
     const std::pair<int32_t, int32_t> pages[] = {{CHubScreen::HUB_RESEARCH, SCREEN_RESEARCH},
                                                  {CHubScreen::HUB_STORES, SCREEN_STORES},
-                                                 {CHubScreen::HUB_STATION, SCREEN_STATION}};
-    const int32_t backs[] = {CResearchScreen::RND_BACK, CStoresScreen::STORES_BACK, CStationScreen::STATION_BACK};
+                                                 {CHubScreen::HUB_STATION, SCREEN_STATION},
+                                                 {CHubScreen::HUB_FLEET, SCREEN_SHIP_SELECT}};
+    const int32_t backs[] = {CResearchScreen::RND_BACK, CStoresScreen::STORES_BACK, CStationScreen::STATION_BACK,
+                             CShipSelectScreen::SELECT_BACK};
     for (size_t i = 0; i < std::size(pages); ++i)
     {
         ASSERT_NO_FATAL_FAILURE(Send(SCREEN_HUB, pages[i].first));
@@ -135,10 +138,6 @@ TEST_F(StationPagesHeadlessTest, TheHubLeadsToThePagesAndTheFleetAsksForShipSele
         ASSERT_NO_FATAL_FAILURE(Send(pages[i].second, backs[i]));
         EXPECT_EQ(FrontEnd()->GetCurrentScreenIndex(), ScreenIndex(SCREEN_HUB));
     }
-    // The fleet's button asks the front end for ship select, whichever screen answers it.
-    ASSERT_NO_FATAL_FAILURE(Send(SCREEN_HUB, CHubScreen::HUB_FLEET));
-    EXPECT_EQ(FrontEnd()->GetCurrentScreenIndex(), ScreenIndex(SCREEN_SHIP_SELECT));
-    FrontEnd()->SetScreen(ScreenIndex(SCREEN_HUB));
 
     // The tutorial's waiting lesson: only the wait button, and no help in the tutorial; backing
     // out leaves the rest held.

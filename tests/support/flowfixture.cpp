@@ -2,7 +2,10 @@
 
 #include "builtdata.h"
 #include "game.h"
+#include "factobject.h"
 #include "mainmenuscreen.h"
+#include "objectfactory.h"
+#include "objectmanager.h"
 #include "shipinterface.h"
 
 void CFlowTest::SetUp()
@@ -45,6 +48,17 @@ std::vector<std::string> CFlowTest::TakeScreenLog()
     std::vector<std::string> log = m_screenLog;
     m_screenLog.clear();
     return log;
+}
+
+void CFlowTest::PlaceHomeStation()
+{
+    // The station's own class needs its data and sprites; the watch only asks whether it is there.
+    const ObjectConstructor previous = SetObjectConstructor(
+        OBJECT_KIND_STATION, [](int32_t kind) -> std::unique_ptr<CGameObject> { return std::make_unique<CFactObject>(kind); });
+    ObjectId id = 0;
+    ASSERT_TRUE(m_pGame->GetObjectManager()->CreateObject(OBJECT_KIND_STATION, id));
+    SetObjectConstructor(OBJECT_KIND_STATION, previous);
+    *m_pGame->GetStationId() = id;
 }
 
 std::unique_ptr<CGameWorld> CFlowTest::CreateZoneManager()

@@ -144,6 +144,10 @@ protected:
     void FlowFrame();
     // The screen log since the last call.
     std::vector<std::string> TakeScreenLog();
+    // Puts a home station where the game flow looks for it (the game's station id), as a plain
+    // object: the mission scripts' tests fly beside it, and without one the flow's station
+    // watch would end their game after six seconds.
+    void PlaceHomeStation();
     CFrontEnd& FrontEnd() { return *FindFrontEnd(); }
     CMissionController& Missions() { return *FindMissionController(); }
     CMissionState& Mission() { return FindMissionController()->GetMissionState(); }
