@@ -16,6 +16,7 @@
 #include "quadtree.h"
 #include "random.h"
 #include "shipconfig.h"
+#include "shipconstruct.h"
 #include "shipinterface.h"
 #include "shiploadout.h"
 #include "station.h"
@@ -561,8 +562,15 @@ void CGameMissionPlay::AdvanceZoneTime(uint32_t milliseconds)
 
 bool CGameMissionPlay::IsDesignReady()
 {
+    // The design on the ship construct screen's grid, as the player builds it; else the fleet's
+    // current ship.
+    const CFrontEnd* frontEnd = FindFrontEnd();
+    const CShipConfig* design = frontEnd != nullptr && frontEnd->GetShipConstruct() != nullptr
+                                    ? frontEnd->GetShipConstruct()->GetConfig()
+                                    : nullptr;
     CGameEconomy* economy = WorldEconomy();
-    const CShipConfig* design = economy != nullptr ? CCampaignWorld::GetDesign(economy->GetCurrentShipSlot()) : nullptr;
+    if (design == nullptr && economy != nullptr)
+        design = CCampaignWorld::GetDesign(economy->GetCurrentShipSlot());
     if (design == nullptr)
         return false;
     bool armed = false;
