@@ -60,12 +60,14 @@ void FitStationCommand(int32_t, const char* args)
     RefitStationInPlay();
 }
 
-// "/showboss": the current zone counts as cleared, which brings its boss.
+// "/showboss": the current zone's boss node shows on the zone map, as when its mining barges are
+// spent, so the player can fly to the boss. (The zone's cleared flag would be the opposite: a
+// cleared zone's boss node starts no boss.)
 void ShowBossCommand(int32_t, const char*)
 {
     if (CGameWorld* world = GetWorld())
         if (CZoneProgress* progress = GetCurrentZoneProgress(*world))
-            progress->m_cleared = true;
+            progress->m_bossNodeRevealed = true;
 }
 
 struct CWorldCommand

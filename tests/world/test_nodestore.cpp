@@ -733,8 +733,9 @@ TEST_F(ZoneManagerTest, PlayedThroughZonesAndTheWorldsCommands)
         console.RunLine("/skipzone none");
         EXPECT_FALSE(m_manager.GetZoneProgress(0)->m_cleared);
         console.RunLine("/showboss");
-        EXPECT_TRUE(m_manager.GetZoneProgress(0)->m_cleared);
-        EXPECT_FALSE(m_manager.GetZoneProgress(1)->m_cleared);
+        EXPECT_TRUE(m_manager.GetZoneProgress(0)->m_bossNodeRevealed);
+        EXPECT_FALSE(m_manager.GetZoneProgress(0)->m_cleared);
+        EXPECT_FALSE(m_manager.GetZoneProgress(1)->m_bossNodeRevealed);
         // The interim economy has no turret definitions: no pair can be fitted.
         console.RunLine("/fitstation 0");
         EXPECT_FALSE(m_manager.GetEconomy().GetTurretSlot(0)->m_built);

@@ -123,16 +123,19 @@ TEST_F(WorldCommandTest, FitStationFitsTheFiveSlots)
     }
 }
 
-TEST_F(WorldCommandTest, ShowBossClearsTheCurrentZoneAndNothingElse)
+TEST_F(WorldCommandTest, ShowBossRevealsTheCurrentZonesBossNodeAndLeavesItsBossThere)
 {
     m_world.m_current = 3;
     m_console.RunLine("/showboss");
     for (int32_t zone = 0; zone < 5; ++zone)
-        EXPECT_EQ(m_world.m_progress[zone].m_cleared, zone == 3) << zone;
+    {
+        EXPECT_EQ(m_world.m_progress[zone].m_bossNodeRevealed, zone == 3) << zone;
+        EXPECT_FALSE(m_world.m_progress[zone].m_cleared) << zone;
+    }
 }
 
-// The stand-in world is no command target: "/skipzone" leaves it alone, while "/showboss" clears
-// the one zone whose progress it keeps. The commands stand in their order.
+// The stand-in world is no command target: "/skipzone" leaves it alone, while "/showboss" reveals
+// the boss node of the one zone whose progress it keeps. The commands stand in their order.
 TEST_F(WorldCommandTest, TheStandInWorldTakesOnlyWhatItKeeps)
 {
     CStandInGameWorld standIn;
@@ -140,7 +143,7 @@ TEST_F(WorldCommandTest, TheStandInWorldTakesOnlyWhatItKeeps)
     m_console.RunLine("/skipzone 0");
     EXPECT_FALSE(standIn.GetZoneProgress(0)->m_cleared);
     m_console.RunLine("/showboss");
-    EXPECT_TRUE(standIn.GetZoneProgress(0)->m_cleared);
+    EXPECT_TRUE(standIn.GetZoneProgress(0)->m_bossNodeRevealed);
 
     m_console.RunLine("/listfuncs");
     ASSERT_GE(m_console.GetNumLines(), 3);
