@@ -93,19 +93,9 @@ protected:
     }
 };
 
-bool IsLight(int r, int g, int b)
-{
-    return r > 0x90 && g > 0x90 && b > 0x90;
-}
-
 bool IsGold(int r, int g, int b)
 {
     return r > 0xC0 && g > 0x80 && b < 0x80 && r > b + 0x60;
-}
-
-bool IsPanelBlue(int r, int, int b)
-{
-    return b > 0x40 && b > r + 0x20;
 }
 } // namespace
 

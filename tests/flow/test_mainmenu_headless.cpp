@@ -91,12 +91,6 @@ bool IsWhite(int r, int g, int b)
 {
     return r > 0xD0 && g > 0xD0 && b > 0xD0;
 }
-
-// The captions' letters, white or in the focus's pulsing highlight.
-bool IsLight(int r, int g, int b)
-{
-    return r > 0x90 && g > 0x90 && b > 0x90;
-}
 } // namespace
 
 TEST_F(MainMenuHeadlessTest, TheLogoGivesWayToTheMainMenuByItself)

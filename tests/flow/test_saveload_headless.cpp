@@ -90,15 +90,6 @@ protected:
     }
 };
 
-bool IsPanelBlue(int r, int, int b)
-{
-    return b > 0x40 && b > r + 0x20;
-}
-
-bool IsLight(int r, int g, int b)
-{
-    return r > 0x90 && g > 0x90 && b > 0x90;
-}
 } // namespace
 
 TEST(SaveName, BlanksGoAndEightLettersAreKept)

@@ -15,6 +15,7 @@
 #include "hulldef.h"
 #include "ingamescreen.h"
 #include "mainmenuscreen.h"
+#include "menuflow.h"
 #include "missioncontroller.h"
 #include "playfixture.h"
 #include "records.h"
@@ -205,15 +206,6 @@ protected:
     }
 };
 
-bool IsPanelBlue(int r, int, int b)
-{
-    return b > 0x40 && b > r + 0x20;
-}
-
-bool IsLight(int r, int g, int b)
-{
-    return r > 0x90 && g > 0x90 && b > 0x90;
-}
 } // namespace
 
 TEST(ShipConstructLimits, PartsOfAKindStopAtTheirLimit)

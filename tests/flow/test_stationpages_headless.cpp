@@ -14,6 +14,7 @@
 #include "frontend.h"
 #include "hubscreen.h"
 #include "mainmenuscreen.h"
+#include "menuflow.h"
 #include "missionstate.h"
 #include "playfixture.h"
 #include "researchscreen.h"
@@ -29,16 +30,6 @@
 
 namespace
 {
-bool IsPanelBlue(int r, int, int b)
-{
-    return b > 0x40 && b > r + 0x20;
-}
-
-bool IsLight(int r, int g, int b)
-{
-    return r > 0x90 && g > 0x90 && b > 0x90;
-}
-
 class StationPagesHeadlessTest : public CPlayTest
 {
 protected:

@@ -38,5 +38,14 @@ std::unique_ptr<uint32_t[]> ShootFrame(const std::string& path, int32_t& width, 
 // Pixels of a box of a picture that pass a test of their red, green and blue.
 int32_t CountPixels(const uint32_t* pixels, int32_t width, int32_t left, int32_t top, int32_t right, int32_t bottom,
                     const std::function<bool(int r, int g, int b)>& test);
+// The front end's colour tests: a panel's blue, and light text or frames.
+inline bool IsPanelBlue(int r, int, int b)
+{
+    return b > 0x40 && b > r + 0x20;
+}
+inline bool IsLight(int r, int g, int b)
+{
+    return r > 0x90 && g > 0x90 && b > 0x90;
+}
 // Frames until the condition holds; false when it has not after the given number.
 bool RunFramesUntil(const std::function<bool()>& condition, int32_t frames);
