@@ -79,11 +79,7 @@ UIHandle CUIControl::FindNavMove(int32_t action) const
     return control != nullptr ? control->GetNavTarget(direction) : kNoHandle;
 }
 
-CUIControl::~CUIControl()
-{
-    if (m_focused && g_pUIManager != nullptr)
-        g_pUIManager->SetFocus(kNoHandle);
-}
+CUIControl::~CUIControl() = default;
 
 bool CUIControl::OnMouseUp(const CUIPoint&)
 {

@@ -14,7 +14,8 @@ class CUIControl
 {
 public:
     explicit CUIControl(UIHandle handle);
-    // A focused control hands the focus on as it goes.
+    // The manager deletes controls (DeleteControl) and moves the focus off one before it goes,
+    // so a destructor never calls back into the manager with a half-destroyed control.
     virtual ~CUIControl();
     CUIControl(const CUIControl&) = delete;
     CUIControl& operator=(const CUIControl&) = delete;

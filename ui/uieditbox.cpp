@@ -42,11 +42,8 @@ void RaiseEvent(void* userData, int32_t controlId, int32_t event)
 
 CUIEditBox::CUIEditBox(UIHandle handle) : CUIControl(handle) {}
 
-CUIEditBox::~CUIEditBox()
-{
-    if (m_focused)
-        EnableGameKeys();
-}
+// The manager has moved the focus off the box, and given the keys back, before it deletes it.
+CUIEditBox::~CUIEditBox() = default;
 
 bool CUIEditBox::Create(const CUIRect& rect, uint32_t maxLength, int32_t completedFocusControl,
                         int32_t cancelledFocusControl, int32_t fontId, bool bordered, bool alphaTest,

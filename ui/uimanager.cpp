@@ -499,12 +499,17 @@ void CUIManager::DeleteControl(CUIControl* control)
     // Only a control of the table is deleted here; its slot is emptied before it goes.
     if (GetControl(handle) != control)
         return;
+    // The focus moves on while the control is still whole: from its destructor the manager could
+    // only reach a half-destroyed control (whose virtual calls are gone by then). Unlinked above,
+    // it is not offered the focus again.
+    if (control->m_focused)
+        SetFocus(kNoHandle);
+    // A control that held the focus without its flag (one that refused to give it up) has already
+    // let the keys go; it must not stay the focused control once deleted.
+    else if (m_focusedControl == control)
+        m_focusedControl = nullptr;
     std::unique_ptr<CUIControl> owned = std::move(m_controls[handle]);
     owned.reset();
-    // A control that held the focus without its flag (one that refused to give it up) must not
-    // stay the focused control once deleted.
-    if (m_focusedControl == control)
-        m_focusedControl = nullptr;
 }
 
 void CUIManager::DestroyAllControls()
@@ -600,6 +605,13 @@ void CUIManager::SendToBack(int32_t handle)
     m_layers[window->m_layer].push_back(window);
 }
 
+void CUIManager::GiveKeysBackFromEditBox()
+{
+    if (m_focusedControl != nullptr && m_focusedControl->GetType() == UI_CONTROL_EDIT_BOX)
+        if (CGameControls* controls = GetGameControls())
+            controls->EnableKeys();
+}
+
 bool CUIManager::SetFocus(int32_t handle)
 {
     for (std::unique_ptr<CUIControl>& control : m_controls)
@@ -607,6 +619,10 @@ bool CUIManager::SetFocus(int32_t handle)
             control->m_focused = false;
     if (handle == kNoHandle)
     {
+        // An edit box losing the focus to no control in particular (closed, hidden, disabled, or
+        // a screen clearing the focus) gives the keys back as it does to another control: else
+        // play's keys stay dead until something else takes the focus.
+        GiveKeysBackFromEditBox();
         if (!FocusFirstInLayer(2) && !FocusFirstInLayer(1) && !FocusFirstInLayer(0))
             m_focusedControl = nullptr;
         return true;
@@ -616,9 +632,7 @@ bool CUIManager::SetFocus(int32_t handle)
         return false;
     if (m_focusedControl != nullptr)
     {
-        if (m_focusedControl->GetType() == UI_CONTROL_EDIT_BOX)
-            if (CGameControls* controls = GetGameControls())
-                controls->EnableKeys();
+        GiveKeysBackFromEditBox();
         m_focusedControl->TransferTooltip(handle);
     }
     else

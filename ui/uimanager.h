@@ -298,6 +298,8 @@ private:
     // Takes a window out of whichever layer lists it; false when none did.
     bool UnlinkFromLayers(CUIWindow* window);
     CGameControls* GetGameControls() const;
+    // The focused control is about to lose the focus: an edit box switches the game's keys back on.
+    void GiveKeysBackFromEditBox();
     void ConfineCursor();
     void ReleaseCursor();
 

@@ -112,8 +112,13 @@ TEST_F(MainMenuTest, ThePilotsNameIsReadWithoutSpacesAndNeverEmpty)
         SCOPED_TRACE(c.m_typed);
         ASSERT_NO_FATAL_FAILURE(EnterName(c.m_typed));
         EXPECT_TRUE(m_pMenu->IsStartRequested());
-        // The name is read in the next update, which also locks the popup.
+        // The name box has the focus, so play's keys are off while the name is typed.
+        EXPECT_EQ(m_ui->GetFocusedControlId(), CMainMenuScreen::NAME_EDIT);
+        EXPECT_FALSE(GetGame()->GetControls()->AreKeysEnabled());
+        // The name is read in the next update, which also locks the popup and gives play its
+        // keys back.
         m_pMenu->Update();
+        EXPECT_TRUE(GetGame()->GetControls()->AreKeysEnabled());
         EXPECT_TRUE(m_pMenu->IsNameTaken());
         EXPECT_STREQ(FrontEnd().GetCampaignWorld().GetPilotName(), c.m_name);
         EXPECT_FALSE(IsEnabled(CMainMenuScreen::NAME_EDIT));

@@ -4,6 +4,8 @@
 // 256-character clamp, the box's size, frame and caret, and the layout reader's keys.
 #include "uicontrolfixture.h"
 
+#include <functional>
+
 #include "gamecontrols.h"
 #include "uibutton.h"
 #include "uieditbox.h"
@@ -220,6 +222,51 @@ TEST_F(UIEditBoxTest, ArrowKeysLeaveForTheNeighbours)
     m_ui->CloseControl(m_window);
     EXPECT_TRUE(Controls().AreKeysEnabled());
     EXPECT_EQ(m_ui->GetFocusedHandle(), kNoHandle);
+}
+
+// However the box loses the focus, play's keys come back on: accepted or cancelled towards a
+// button, its window closed, the box deleted, hidden or disabled, or the focus cleared by a
+// screen. The box that goes is never reached while it is being destroyed (the manager moves the
+// focus off it first; a call into a half-destroyed box would abort on its pure virtuals).
+TEST_F(UIEditBoxTest, EveryWayOffTheBoxGivesTheKeysBack)
+{
+    const struct
+    {
+        const char* m_name;
+        std::function<void(CUIEditBox*)> m_leave;
+        // The box is still there afterwards.
+        bool m_boxStays;
+    } kCases[] = {
+        {"completed", [this](CUIEditBox*) { Type({13}); }, true},
+        {"cancelled", [this](CUIEditBox*) { Type({27}); }, true},
+        {"window closed", [this](CUIEditBox*) { m_ui->CloseControl(m_window); }, false},
+        {"control deleted", [this](CUIEditBox* box) { m_ui->DeleteControl(box); }, false},
+        {"focus cleared", [this](CUIEditBox*) { m_ui->SetFocus(kNoHandle); }, true},
+        {"hidden", [](CUIEditBox* box) { box->SetVisible(false); }, true},
+        {"disabled", [](CUIEditBox* box) { box->SetEnabled(false); }, true},
+        {"window hidden", [this](CUIEditBox*) { m_ui->GetControl(m_window)->SetVisible(false); }, true},
+    };
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.m_name);
+        CUIEditBox* box = AddBox(8, false, 80, 81);
+        const UIHandle handle = box->GetHandle();
+        ASSERT_TRUE(m_ui->SetFocus(handle));
+        ASSERT_FALSE(Controls().AreKeysEnabled());
+        c.m_leave(box);
+        EXPECT_TRUE(Controls().AreKeysEnabled());
+        EXPECT_NE(m_ui->GetFocusedHandle(), handle);
+        EXPECT_EQ(m_ui->GetControl(handle) == box, c.m_boxStays);
+        if (c.m_boxStays)
+            EXPECT_FALSE(box->IsFocused());
+        // The keys stay on through the frames that follow.
+        Frame();
+        EXPECT_TRUE(Controls().AreKeysEnabled());
+        if (m_ui->GetControl(m_window) != nullptr)
+            m_ui->CloseControl(m_window);
+        TakeEvents();
+        TakePlays();
+    }
 }
 
 TEST_F(UIEditBoxTest, LengthIsClampedToTheField)
