@@ -222,6 +222,9 @@ void CGame::EndLevel()
     }
     m_pFlowGrid.reset();
     m_pHud.reset();
+    // What the level posted and nobody has heard yet (a kill of its last frame, what tearing it
+    // down posted) belongs to no game that follows: neither the next level nor a loaded game.
+    m_events.Clear();
     m_state = kGameStateInitialised;
 }
 

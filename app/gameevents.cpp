@@ -104,11 +104,13 @@ void CGameEventQueue::Deliver()
     m_bDelivering = true;
     // What the listeners post from here on waits in m_pending for the next delivery.
     m_delivering.swap(m_pending);
-    for (const CGameEvent& event : m_delivering)
+    // Both walks go by index: a listener may subscribe another while it is told (the new one
+    // hears from the next event on), and one that ends the level clears the rest of this
+    // delivery, so each event is a copy that outlives its slot.
+    for (size_t e = 0; e < m_delivering.size(); ++e)
     {
-        // A listener may subscribe another while it is told: the new one hears from the next
-        // event on, so the walk goes by index.
-        for (size_t i = 0; i < m_listeners.size(); ++i)
+        const CGameEvent event = m_delivering[e];
+        for (size_t i = 0; i < m_listeners.size() && e < m_delivering.size(); ++i)
             if (CGameEventListener* listener = m_listeners[i].m_pListener)
                 listener->OnGameEvent(event);
     }

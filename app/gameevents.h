@@ -88,8 +88,13 @@ public:
     void Post(const CGameEvent& event);
     // Hands each waiting event, in posting order, to each listener, in subscription order.
     void Deliver();
-    // Forgets the waiting events (a level's end, a new game).
-    void Clear() { m_pending.clear(); }
+    // Forgets the waiting events, and the rest of a delivery under way (a level's end, which
+    // also comes before a new or loaded game).
+    void Clear()
+    {
+        m_pending.clear();
+        m_delivering.clear();
+    }
     size_t GetPendingCount() const { return m_pending.size(); }
     size_t GetListenerCount() const;
 

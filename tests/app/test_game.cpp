@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "eventlog.h"
 #include "flowgrid.h"
 #include "gamecontext.h"
 #include "gameobject.h"
@@ -103,6 +104,27 @@ TEST_F(GameTest, StartAndEndLevelOnTheFirstLevelFile)
 
     // A second level can follow; destroying the game with it running ends it cleanly.
     ASSERT_TRUE(m_pGame->StartLevel());
+}
+
+// Events of a level that ended reach no one: a kill posted in its last frame does not count in
+// the next level, nor in a game loaded or started after it.
+TEST_F(GameTest, EndingALevelForgetsItsEvents)
+{
+    m_pGame->InitGame(&m_sprites);
+    CEventLog log(*m_pGame->GetGameEvents());
+    ASSERT_TRUE(m_pGame->StartLevel());
+    CGameEvent kill;
+    kill.m_value = 25;
+    m_pGame->GetGameEvents()->Post(kill);
+    EXPECT_EQ(m_pGame->GetGameEvents()->GetPendingCount(), 1u);
+    m_pGame->EndLevel();
+    EXPECT_EQ(m_pGame->GetGameEvents()->GetPendingCount(), 0u);
+    ASSERT_TRUE(m_pGame->StartLevel());
+    m_pGame->DeliverGameEvents();
+    EXPECT_TRUE(log.Take().empty());
+    // The next level's own events come through.
+    m_pGame->GetGameEvents()->Post(kill);
+    EXPECT_EQ(log.Take().size(), 1u);
 }
 
 TEST_F(GameTest, StartLevelReturnsToTheStartFolder)

@@ -175,6 +175,44 @@ TEST(GameEventSeam, PostingOrLeavingDuringADelivery)
     EXPECT_EQ(log.back(), "poster:6/3");
 }
 
+// A level that ends forgets what waits: what was posted, and, when a listener ends it while it
+// is told, the rest of that delivery and what the listener posted; the queue then works on.
+TEST(GameEventSeam, ClearingForgetsWhatWaitsEvenDuringADelivery)
+{
+    std::vector<std::string> log;
+    CGameEventQueue queue;
+    CLoggingListener ender("ender", log);
+    CLoggingListener other("other", log);
+    CGameEventSubscription enderPlace;
+    CGameEventSubscription otherPlace;
+    enderPlace.Subscribe(ender, queue);
+    otherPlace.Subscribe(other, queue);
+
+    queue.Post(Numbered(GAME_EVENT_ENEMY_DESTROYED, 1));
+    queue.Clear();
+    EXPECT_EQ(queue.GetPendingCount(), 0u);
+    queue.Deliver();
+    EXPECT_TRUE(log.empty());
+
+    ender.m_onEvent = [&](const CGameEvent& event) {
+        if (event.m_value == 2)
+        {
+            queue.Post(Numbered(GAME_EVENT_BARGE_DESTROYED, 9));
+            queue.Clear();
+        }
+    };
+    queue.Post(Numbered(GAME_EVENT_ENEMY_DESTROYED, 2));
+    queue.Post(Numbered(GAME_EVENT_ENEMY_DESTROYED, 3));
+    queue.Deliver();
+    EXPECT_EQ(log, std::vector<std::string>{"ender:0/2"});
+    EXPECT_EQ(queue.GetPendingCount(), 0u);
+
+    log.clear();
+    queue.Post(Numbered(GAME_EVENT_WORM_SPAWNED, 4));
+    queue.Deliver();
+    EXPECT_EQ(log, (std::vector<std::string>{"ender:2/4", "other:2/4"}));
+}
+
 // A subscription outliving its queue (the game went first) lets go quietly; one cancelled
 // twice does nothing the second time.
 TEST(GameEventSeam, SubscriptionsOutliveTheirQueue)

@@ -10,6 +10,7 @@
 #include "console.h"
 #include "flowfixture.h"
 #include "game.h"
+#include "gameevents.h"
 #include "objectfactory.h"
 #include "objectmanager.h"
 #include "uimanager.h"
@@ -238,6 +239,37 @@ TEST_F(FrontEndTest, ANewGameSetsTheWorldUpForZoneZero)
     ASSERT_TRUE(m_pGame->GetObjectManager()->CreateObject(OBJECT_KIND_DUMB, id));
     StartNewGame();
     EXPECT_EQ(FindGameObject(id), nullptr);
+}
+
+// A kill posted in the last frame of a game that gives way to a new or a loaded one counts in
+// neither: the next game's quick-action tally never hears of it.
+TEST_F(FrontEndTest, ANewOrLoadedGameHearsNothingOfTheGameBefore)
+{
+    StartAtMainMenu();
+    CGameEvent kill;
+    kill.m_kind = GAME_EVENT_ENEMY_DESTROYED;
+    kill.m_objectKind = OBJECT_KIND_ENEMY_FIGHTER;
+    const auto playQuickAction = [this] {
+        m_pGame->GetPlayState().m_quickAction = true;
+        FrontEnd().ResetQuickAction();
+    };
+    for (const bool loaded : {false, true})
+    {
+        SCOPED_TRACE(loaded ? "loaded" : "new");
+        StartNewGame();
+        playQuickAction();
+        m_pGame->GetGameEvents()->Post(kill);
+        m_pGame->DeliverGameEvents();
+        ASSERT_EQ(FrontEnd().GetQuickKillCount(), 1);
+        m_pGame->GetGameEvents()->Post(kill);
+        if (loaded)
+            FrontEnd().StartLoadedGame(nullptr);
+        else
+            FrontEnd().NewGame();
+        playQuickAction();
+        m_pGame->DeliverGameEvents();
+        EXPECT_EQ(FrontEnd().GetQuickKillCount(), 0);
+    }
 }
 
 TEST_F(FrontEndTest, DockingPatchesTheMainShipsHullUpToAQuarter)
