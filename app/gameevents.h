@@ -21,7 +21,7 @@ class CGameObject;
 enum GameEventKind : int32_t
 {
     // An enemy was destroyed: its kind, its configuration and the points it paid to the pilot's
-    // record (a worm's segments pay none, yet count for the zones' tallies).
+    // record (a worm's segment is no kill of the pilot's: only the zones' tallies count it).
     GAME_EVENT_ENEMY_DESTROYED = 0,
     // An asteroid came into play: its asteroid kind as configuration, its variant as value; the
     // flag tells whether it was newly made rather than brought back from its node's store.

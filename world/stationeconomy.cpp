@@ -7,6 +7,7 @@
 #include "componentlibrary.h"
 #include "file.h"
 #include "hulldef.h"
+#include "objectfactory.h"
 #include "pendingsalvage.h"
 #include "random.h"
 #include "savetags.h"
@@ -757,6 +758,9 @@ void CStationEconomy::OnGameEvent(const CGameEvent& event)
 {
     if (event.m_kind == GAME_EVENT_ENEMY_DESTROYED)
     {
+        // A worm's segment is no kill of the pilot's: the zones' tallies count it.
+        if (event.m_objectKind == OBJECT_KIND_WORM)
+            return;
         ++m_card.m_kills;
         if (event.m_value > 0)
             m_card.m_score += static_cast<uint32_t>(event.m_value);

@@ -184,6 +184,7 @@ void CZoneManager::Reset(bool keepDifficulty)
         record.ResetRemaining();
     }
     m_economy.Reset(keepDifficulty);
+    m_tallies.Reset();
     m_moves.Clear();
     m_attackPauseUntil = 0;
     PublishNodeInPlay();

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "enemytallies.h"
 #include "groupmoves.h"
 #include "stationeconomy.h"
 #include "worldcommands.h"
@@ -151,6 +152,7 @@ public:
     // The map when it has been made; null before.
     CZoneMap* FindZoneMap() { return m_pZoneMap.get(); }
     CStationEconomy& GetStationEconomy() { return m_economy; }
+    const CEnemyTallies& GetEnemyTallies() const { return m_tallies; }
     uint32_t GetAttackPauseUntil() const { return m_attackPauseUntil; }
 
 private:
@@ -181,6 +183,8 @@ private:
 
     CZoneTable m_table;
     CStationEconomy m_economy;
+    // Counted in the table's current zone.
+    CEnemyTallies m_tallies{m_table};
     // The group moves of the last node pass, for the zone map.
     CGroupMoves m_moves;
     // Game time (ms) before which attack groups are not considered; 0 for no pause.

@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "economyfixture.h"
+#include "enemytallies.h"
+#include "objectfactory.h"
 #include "pendingsalvage.h"
 #include "random.h"
+#include "zonemanager.h"
 
 namespace
 {
@@ -321,6 +324,57 @@ TEST_F(StationEconomyTest, KillsPointsAndDeliveredGemsReachTheCardAndTheShipsRec
     const size_t listeners = m_events.GetListenerCount();
     m_pEconomy.reset();
     EXPECT_EQ(m_events.GetListenerCount(), listeners - 1);
+}
+
+// A worm's segments pay the pilot's card nothing and are no kills of the ship's; the zone
+// manager's tallies count them, overall and in the zone they died in, until a new game.
+TEST_F(StationEconomyTest, WormSegmentsCountInTheZonesTalliesNotOnTheCard)
+{
+    CZoneManager zones;
+    zones.GetTable().m_records.resize(3);
+    CStationEconomy& economy = zones.GetStationEconomy();
+    ASSERT_TRUE(economy.SetCurrentShipSlot(1));
+    const auto kill = [this](int32_t kind, int32_t points) {
+        CGameEvent event;
+        event.m_kind = GAME_EVENT_ENEMY_DESTROYED;
+        event.m_objectKind = kind;
+        event.m_value = points;
+        m_events.Post(event);
+    };
+    const struct
+    {
+        int32_t m_zone;
+        int32_t m_kind;
+        int32_t m_points;
+    } kKills[] = {
+        {1, OBJECT_KIND_ENEMY_FIGHTER, 50}, {1, OBJECT_KIND_WORM, 0}, {1, OBJECT_KIND_WORM, 0},
+        {2, OBJECT_KIND_WORM, 0},           {2, OBJECT_KIND_ENEMY_DRONE, 1},
+        // A zone outside the table counts overall only.
+        {7, OBJECT_KIND_WORM, 0},
+    };
+    for (const auto& k : kKills)
+    {
+        zones.GetTable().m_currentZone = k.m_zone;
+        kill(k.m_kind, k.m_points);
+        m_events.Deliver();
+    }
+    // Other events are not kills.
+    m_events.Post(CGameEvent::WormSpawned(CVector2(), false));
+    m_events.Deliver();
+    EXPECT_EQ(economy.GetCard().m_kills, 2);
+    EXPECT_EQ(economy.GetCard().m_score, 51u);
+    EXPECT_EQ(economy.GetShipSlotRecord(1)->m_kills, 2);
+    const CEnemyTallies& tallies = zones.GetEnemyTallies();
+    EXPECT_EQ(tallies.GetOverall(), 4);
+    EXPECT_EQ(tallies.GetZone(0), 0);
+    EXPECT_EQ(tallies.GetZone(1), 2);
+    EXPECT_EQ(tallies.GetZone(2), 1);
+    EXPECT_EQ(tallies.GetZone(7), 0);
+    EXPECT_EQ(tallies.GetZone(-1), 0);
+
+    zones.Reset(false);
+    EXPECT_EQ(tallies.GetOverall(), 0);
+    EXPECT_EQ(tallies.GetZone(1), 0);
 }
 
 TEST_F(StationEconomyTest, ResetEmptiesTheBooksAndKeepsTheDifficultyOnlyWhenAsked)
