@@ -187,6 +187,8 @@ void CZoneManager::Reset(bool keepDifficulty)
     m_tallies.Reset();
     m_moves.Clear();
     m_attackPauseUntil = 0;
+    // The node pass and the attack groups start their rhythm afresh too.
+    SetSpawnRhythm(CSpawnRhythm());
     PublishNodeInPlay();
 }
 

@@ -22,6 +22,15 @@
 
 class CZoneMap;
 
+// The rhythm of the world's frame, as a saved game keeps it: how long until the next slice of the
+// node pass (game time, ms), the slice's first node, and the visiting order of the attack groups.
+struct CSpawnRhythm
+{
+    uint32_t m_sliceWait = 0;
+    int32_t m_slicePos = 0;
+    std::vector<int32_t> m_groupOrder;
+};
+
 class CZoneManager final : public CGameWorld,
                            public CGameNodes,
                            public CWorldCommandTarget,
@@ -31,6 +40,8 @@ class CZoneManager final : public CGameWorld,
 public:
     // The zones file every game reads.
     static constexpr const char* kZonesFile = "data\\game1.txt";
+    // The node pass runs every quarter second, over a twentieth of the nodes and one more.
+    static constexpr uint32_t kSliceInterval = 250;
 
     // Defined where the zone map is known.
     CZoneManager();
@@ -95,6 +106,10 @@ public:
     void RunNodePass(int32_t first, int32_t end, bool travel);
     // Survival moves to its next stage.
     void ResetSpawnState();
+    // The rhythm as it stands now (the wait counted from the game time), and taken back from a
+    // saved game (the wait from now).
+    CSpawnRhythm GetSpawnRhythm() const;
+    void SetSpawnRhythm(const CSpawnRhythm& rhythm);
 
     // The player arrives at the table's current node of the zone: nothing of the zone is alive,
     // the play state starts afresh, the node's stored groups come back (all at once), the boss or

@@ -127,6 +127,40 @@ bool WriteZone(CFileBase& file, const CZoneRecord& zone)
     return true;
 }
 
+// The spawning rhythm: "V_S", the wait until the next slice, its first node, the number of
+// attack groups in the order and the order itself.
+bool WriteRhythm(CFileBase& file, const CSpawnRhythm& rhythm)
+{
+    if (!WriteTag(file, "V_S") || !file.WriteUInt(rhythm.m_sliceWait) || !file.WriteInt(rhythm.m_slicePos) ||
+        !file.WriteInt(static_cast<int32_t>(rhythm.m_groupOrder.size())))
+        return false;
+    for (const int32_t index : rhythm.m_groupOrder)
+        if (!file.WriteInt(index))
+            return false;
+    return true;
+}
+
+// Within what the game writes: a wait of at most one interval, a slice starting on the current
+// zone's map (or just past its end), and an order that names each of at most ten groups once.
+bool ReadRhythm(CFileBase& file, int32_t nodeCount, CSpawnRhythm& rhythm)
+{
+    int32_t count = 0;
+    if (!file.ReadUInt(rhythm.m_sliceWait) || !file.ReadInt(rhythm.m_slicePos) || !file.ReadInt(count))
+        return false;
+    if (rhythm.m_sliceWait > CZoneManager::kSliceInterval || rhythm.m_slicePos < 0 || rhythm.m_slicePos > nodeCount ||
+        count < 0 || count > CZoneRecord::kMaxAttackGroups)
+        return false;
+    rhythm.m_groupOrder.assign(static_cast<size_t>(count), 0);
+    std::vector<bool> named(static_cast<size_t>(count), false);
+    for (int32_t& index : rhythm.m_groupOrder)
+    {
+        if (!file.ReadInt(index) || index < 0 || index >= count || named[static_cast<size_t>(index)])
+            return false;
+        named[static_cast<size_t>(index)] = true;
+    }
+    return true;
+}
+
 bool ReadZone(CFileBase& file, const CZoneTable& table, const CZoneRecord& zone, CZoneSaveRecord& out)
 {
     CZoneState& state = out.m_state;
@@ -173,7 +207,7 @@ bool CZoneSave::Write(CZoneManager& zones, CFileBase& file)
     const CZoneTable& table = zones.GetTable();
     if (!file.WriteString(table.m_pilotName) || !file.WriteUInt(zones.GetStationEconomy().GetCard().m_score) ||
         !file.WriteString(table.m_saveName) || !file.WriteInt(table.m_currentNode) ||
-        !file.WriteInt(table.m_currentZone))
+        !file.WriteInt(table.m_currentZone) || !WriteRhythm(file, zones.GetSpawnRhythm()))
         return false;
     for (const CZoneRecord& zone : table.m_records)
         if (!WriteZone(file, zone))
@@ -195,6 +229,9 @@ bool CZoneSave::Read(CFileBase& file, const CZoneTable& table, CWorldSaveData& d
         return false;
     const CZoneRecord* current = table.GetRecord(data.m_currentZone);
     if (current == nullptr || current->m_mapDef.GetNode(data.m_currentNode) == nullptr)
+        return false;
+    data.m_hasRhythm = ReadOptionalTag(file, "V_S");
+    if (data.m_hasRhythm && !ReadRhythm(file, current->m_mapDef.GetNodeCount(), data.m_rhythm))
         return false;
     data.m_zones.clear();
     data.m_zones.resize(static_cast<size_t>(table.GetZoneCount()));
@@ -237,6 +274,9 @@ void CZoneSave::Apply(CZoneManager& zones, CWorldSaveData&& data)
     table.m_currentNode = data.m_currentNode;
     // Publishes the node in play's records to the asteroids.
     zones.SetCurrentZone(data.m_currentZone);
+    // A file without it keeps the fresh rhythm of the reset.
+    if (data.m_hasRhythm)
+        zones.SetSpawnRhythm(data.m_rhythm);
 }
 
 bool CWorldSaveSection::ReadSection(CFileBase& file)

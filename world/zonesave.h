@@ -8,16 +8,16 @@
 // game has read (a zone's node count is 0 or its map's, at most five groups a node, a member's
 // resource in its zone's list) and reads into a scratch copy, which a load takes whole only once
 // every section of the file has been read. Older files are taken as they were written: without
-// "V_M" a zone has no trade flag, without "V_E" its nodes have no visited flag.
+// "V_M" a zone has no trade flag, without "V_E" its nodes have no visited flag, without "V_S"
+// (after the current zone) the world's spawning rhythm starts afresh as in a new game.
 #include <cstdint>
 #include <vector>
 
 #include "savesection.h"
+#include "zonemanager.h"
 #include "zonestate.h"
 
 class CFileBase;
-class CZoneManager;
-class CZoneTable;
 
 // One zone as a saved game holds it.
 struct CZoneSaveRecord
@@ -40,6 +40,9 @@ struct CWorldSaveData
     char m_saveName[kNameCapacity] = {};
     int32_t m_currentNode = 0;
     int32_t m_currentZone = 0;
+    // The node pass's slice and the attack groups' order; none in a file from before them.
+    bool m_hasRhythm = false;
+    CSpawnRhythm m_rhythm;
     std::vector<CZoneSaveRecord> m_zones;
 };
 

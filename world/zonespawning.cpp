@@ -22,8 +22,6 @@
 
 namespace
 {
-// The node pass runs every quarter second, over a twentieth of the nodes and one more.
-constexpr uint32_t kSliceInterval = 250;
 constexpr int32_t kNodesPerSliceStep = 20;
 // A travel step on the zone map is a minute of zone time.
 constexpr uint32_t kTravelStepTime = 60000;
@@ -116,6 +114,24 @@ void CZoneManager::Update(bool travel)
         UpdateAttackGroups(travel);
         m_attackPauseUntil = 0;
     }
+}
+
+CSpawnRhythm CZoneManager::GetSpawnRhythm() const
+{
+    CSpawnRhythm rhythm;
+    const uint32_t now = GetGameContext().GetGameTime();
+    rhythm.m_sliceWait = m_nextSliceTime > now ? std::min(m_nextSliceTime - now, kSliceInterval) : 0;
+    rhythm.m_slicePos = m_slicePos;
+    rhythm.m_groupOrder = m_groupOrder;
+    return rhythm;
+}
+
+void CZoneManager::SetSpawnRhythm(const CSpawnRhythm& rhythm)
+{
+    // The game clock of the session that saved is not this one's: only the wait carries over.
+    m_nextSliceTime = GetGameContext().GetGameTime() + std::min(rhythm.m_sliceWait, kSliceInterval);
+    m_slicePos = std::max(rhythm.m_slicePos, 0);
+    m_groupOrder = rhythm.m_groupOrder;
 }
 
 void CZoneManager::TakeSlice(int32_t nodeCount, int32_t& first, int32_t& end)

@@ -62,6 +62,12 @@ protected:
     CZoneManager m_zones;
 };
 
+// The size of the spawning rhythm's block with so many attack groups in its order.
+size_t RhythmSize(size_t order)
+{
+    return 8 + 4 + 4 + 4 + 4 * order;
+}
+
 // The size of one zone's record with so many node records, groups in all and resources.
 size_t ZoneRecordSize(size_t nodes, size_t groups, size_t fixed, size_t attackGroups)
 {
@@ -75,21 +81,32 @@ size_t ZoneRecordSize(size_t nodes, size_t groups, size_t fixed, size_t attackGr
 TEST_F(ZoneSaveTest, SaveResetLoadGivesTheSameWorldWithGroupsPackedToTheFront)
 {
     PlayWorld(m_zones);
+    // Half-way between two slices of the node pass, the slice at node 3, the groups' order drawn.
+    m_context.m_gameTime = 5000;
+    m_zones.SetSpawnRhythm(CSpawnRhythm{120, 3, {1, 0}});
     const std::string before = DumpWorld(m_zones);
     const std::vector<uint8_t> bytes = Section();
 
-    // The record's layout: names, score, zone and node, then each zone's record (the group
-    // record is 452 bytes).
+    // The record's layout: names, score, zone and node, the spawning rhythm, then each zone's
+    // record (the group record is 452 bytes).
     const CZoneTable& table = m_zones.GetTable();
-    const size_t names = (4 + std::strlen("VEGA") + 1) + 4 + (4 + std::strlen("Before") + 1) + 8;
+    const size_t names = (4 + std::strlen("VEGA") + 1) + 4 + (4 + std::strlen("Before") + 1) + 8 + RhythmSize(2);
     const size_t homeNodes = static_cast<size_t>(table.GetRecord(0)->m_mapDef.GetNodeCount());
     const size_t secondNodes = static_cast<size_t>(table.GetRecord(1)->m_mapDef.GetNodeCount());
     EXPECT_EQ(bytes.size(), names + ZoneRecordSize(homeNodes, 3, 1, 2) + ZoneRecordSize(secondNodes, 0, 0, 0));
 
     m_zones.Reset(false);
     ASSERT_NE(DumpWorld(m_zones), before);
+    EXPECT_EQ(m_zones.GetSpawnRhythm().m_slicePos, 0);
+    EXPECT_TRUE(m_zones.GetSpawnRhythm().m_groupOrder.empty());
+    // Loaded in a later session, whose clock stands elsewhere: the wait carries over from now.
+    m_context.m_gameTime = 90000;
     ASSERT_TRUE(Load(bytes));
     EXPECT_EQ(DumpWorld(m_zones), before);
+    const CSpawnRhythm rhythm = m_zones.GetSpawnRhythm();
+    EXPECT_EQ(rhythm.m_sliceWait, 120u);
+    EXPECT_EQ(rhythm.m_slicePos, 3);
+    EXPECT_EQ(rhythm.m_groupOrder, (std::vector<int32_t>{1, 0}));
 
     const CNodeState& node = *m_zones.GetTable().GetRecord(0)->m_zoneState.GetNodeState(kPlayedGroupNode);
     for (int32_t slot = 0; slot < CNodeState::kMaxGroups; ++slot)
@@ -114,7 +131,7 @@ TEST_F(ZoneSaveTest, AZoneNotYetVisitedKeepsItsStateBlockWithoutNodes)
     m_zones.BuildZone(0);
     const std::vector<uint8_t> bytes = Section();
     const size_t homeNodes = static_cast<size_t>(m_zones.GetTable().GetRecord(0)->m_mapDef.GetNodeCount());
-    const size_t names = 5 + 4 + 5 + 8;
+    const size_t names = 5 + 4 + 5 + 8 + RhythmSize(0);
     // Zone 1's record: the clock (1 after a reset), "V_M", the state of zone index 1 with 0 nodes,
     // "V_E".
     const size_t secondAt = names + ZoneRecordSize(homeNodes, 0, 1, 0);
@@ -125,10 +142,11 @@ TEST_F(ZoneSaveTest, AZoneNotYetVisitedKeepsItsStateBlockWithoutNodes)
     EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + static_cast<std::ptrdiff_t>(secondAt), bytes.end()), expected.Get());
 }
 
-// A file from before the "V_M" and "V_E" tags: no trade flag (it keeps its reset value) and no
-// visited byte after each node.
+// A file from before the "V_M", "V_E" and "V_S" tags: no trade flag (it keeps its reset value),
+// no visited byte after each node, and the spawning rhythm starts afresh.
 TEST_F(ZoneSaveTest, OlderFilesWithoutTheStateTagsAreRead)
 {
+    m_zones.SetSpawnRhythm(CSpawnRhythm{200, 4, {0}});
     CSaveBytes file;
     file.Str("OLD").UInt(77).Str("Old").Int(0).Int(1);
     const int32_t homeNodes = m_zones.GetTable().GetRecord(0)->m_mapDef.GetNodeCount();
@@ -159,6 +177,10 @@ TEST_F(ZoneSaveTest, OlderFilesWithoutTheStateTagsAreRead)
     EXPECT_TRUE(last.m_hasResources);
     EXPECT_FALSE(last.m_visited);
     EXPECT_EQ(home.m_fixedResources[0].m_remaining, 3);
+    const CSpawnRhythm rhythm = m_zones.GetSpawnRhythm();
+    EXPECT_EQ(rhythm.m_sliceWait, 0u);
+    EXPECT_EQ(rhythm.m_slicePos, 0);
+    EXPECT_TRUE(rhythm.m_groupOrder.empty());
 }
 
 // What a player can edit or a broken write can leave: each is refused and the world stays as it
@@ -166,10 +188,13 @@ TEST_F(ZoneSaveTest, OlderFilesWithoutTheStateTagsAreRead)
 TEST_F(ZoneSaveTest, DamagedOrEditedFilesAreRefusedAndChangeNothing)
 {
     PlayWorld(m_zones);
+    m_zones.SetSpawnRhythm(CSpawnRhythm{100, 2, {0, 1}});
     const std::vector<uint8_t> good = Section();
     const CZoneTable& table = m_zones.GetTable();
     const size_t names = (4 + 5) + 4 + (4 + 7);
-    const size_t homeAt = names + 8;
+    // After the tag: the wait, the slice, the order's count and its two groups.
+    const size_t rhythmAt = names + 8 + 8;
+    const size_t homeAt = names + 8 + RhythmSize(2);
     // The clock, "V_M", the flags and counts up to the zone index; the node count follows.
     const size_t nodeCountAt = homeAt + 4 + 8 + 1 + 4 + 5 + 4 + 3 + 4 + 4;
     constexpr size_t kNode = 4 + 4 + 800 + 4 + 1;
@@ -207,6 +232,13 @@ TEST_F(ZoneSaveTest, DamagedOrEditedFilesAreRefusedAndChangeNothing)
         {"a member of a resource the zone lacks", edited(firstMemberAt, 5)},
         {"a member's place that is not a number", edited(firstMemberAt + 8, nan)},
         {"a group coming from a node the map lacks", edited(groupCountAt + 4 + 4, 500)},
+        {"a wait longer than the node pass's interval", edited(rhythmAt, 251)},
+        {"a slice starting before the map", edited(rhythmAt + 4, 0xFFFFFFFFu)},
+        {"a slice starting past the map's end", edited(rhythmAt + 4, 500)},
+        {"an order of more groups than a zone has", edited(rhythmAt + 8, 11)},
+        {"a negative order count", edited(rhythmAt + 8, 0x80000000u)},
+        {"an order naming a group twice", edited(rhythmAt + 16, 0)},
+        {"an order naming a group past its count", edited(rhythmAt + 16, 2)},
     };
     const std::string before = DumpWorld(m_zones);
     for (const auto& c : cases)
