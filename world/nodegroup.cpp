@@ -1,7 +1,7 @@
 #include "nodegroup.h"
 
 #include "objectfactory.h"
-#include "random.h"
+#include "packedmothershipstate.h"
 
 void CNodeGroupMember::InitState(int32_t kind, int32_t config, int32_t zone)
 {
@@ -9,8 +9,8 @@ void CNodeGroupMember::InitState(int32_t kind, int32_t config, int32_t zone)
     if (kind != OBJECT_KIND_ENEMY_MOTHERSHIP || config != MOTHERSHIP_CONFIG_MINING)
         return;
     // The barge comes whole, at a level that grows with the zone.
-    const int32_t level = 1 + Random() % (zone >= 0 ? zone + 1 : 1);
-    m_state = kBargeStateBit | kBargePartBits | ((static_cast<uint32_t>(level) << kBargeLevelShift) & kBargeLevelBits);
+    m_state = kPackedLiveBit;
+    InitPackedMothershipState(m_state, config, zone);
 }
 
 int32_t CNodeGroup::CountUsed() const
@@ -33,9 +33,9 @@ bool CNodeGroup::FindMiningBarge(bool& damaged) const
 {
     for (const CNodeGroupMember& member : m_members)
     {
-        if (!member.m_used || (member.m_state & kBargeStateBit) == 0)
+        if (!member.m_used || (member.m_state & kPackedLiveBit) == 0)
             continue;
-        damaged = (member.m_state & kBargePartBits) != kBargePartBits;
+        damaged = (member.m_state & kPackedPartBits) != kPackedPartBits;
         return true;
     }
     return false;

@@ -10,18 +10,11 @@
 
 class CGameObject;
 
-// What the store reads of a mining barge's packed state (the mothership packs and unpacks the
-// rest): bit 0 marks a barge, bits 8 to 19 hold one bit per body part that still has health,
-// bits 20 to 23 its level.
-constexpr uint32_t kBargeStateBit = 1u;
-constexpr uint32_t kBargePartBits = 0x000FFF00u;
-constexpr int32_t kBargeLevelShift = 20;
-constexpr uint32_t kBargeLevelBits = 0x00F00000u;
-
 struct CNodeGroupMember
 {
-    // For a mining mothership (kind ENEMY_MOTHERSHIP, config mining): a barge's state word with
-    // every part whole and a level of 1 + rand % (zone + 1); other members keep 0.
+    // For a mining mothership (kind ENEMY_MOTHERSHIP, config mining): a stored barge's packed word
+    // (packedmothershipstate.h; the store reads only its live and part bits) with every part
+    // whole and a level of 1 + rand % (zone + 1); other members keep 0.
     void InitState(int32_t kind, int32_t config, int32_t zone);
 
     // Index into the zone's infinite (fromInfinite) or fixed resources.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "groupmoves.h"
+#include "packedmothershipstate.h"
 #include "platformdoubles.h"
 #include "random.h"
 #include "zonemapdef.h"
@@ -35,7 +36,7 @@ CZoneMapDef MakeMap()
 }
 
 constexpr uint32_t kNow = 100000;
-constexpr uint32_t kWholeBarge = kBargeStateBit | kBargePartBits;
+constexpr uint32_t kWholeBarge = kPackedLiveBit | kPackedPartBits;
 
 // One row of the table: a group at node 4 (and what else the nodes hold), one pass over node 4,
 // and where the group is afterwards.

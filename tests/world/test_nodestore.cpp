@@ -517,6 +517,9 @@ TEST(NodeGroups, MembersKnowBargesByTheirStateWords)
         {"a mining mothership: whole, level 1 + 5 % 3", OBJECT_KIND_ENEMY_MOTHERSHIP, MOTHERSHIP_CONFIG_MINING, 2,
          {5}, 0x003FFF01u},
         {"level 1 in zone 0", OBJECT_KIND_ENEMY_MOTHERSHIP, MOTHERSHIP_CONFIG_MINING, 0, {5}, 0x001FFF01u},
+        // A zone file with more zones: the level stops at the most the mothership reads back.
+        {"level 10 in zone 9 is kept at 5", OBJECT_KIND_ENEMY_MOTHERSHIP, MOTHERSHIP_CONFIG_MINING, 9, {9},
+         0x005FFF01u},
         {"another mothership", OBJECT_KIND_ENEMY_MOTHERSHIP, MOTHERSHIP_CONFIG_DRONE, 2, {5}, 0u},
         {"a fighter", OBJECT_KIND_ENEMY_FIGHTER, MOTHERSHIP_CONFIG_MINING, 2, {5}, 0u},
     };
