@@ -4,19 +4,15 @@
 // manager, so without sprites) and run for a few frames: every count is bounded before a table
 // is made, and no division or modulo sees a zero.
 #include "backdrop.h"
-#include "blockbytes.h"
 #include "blockfile.h"
-#include "fuzzinput.h"
+#include "blockfuzz.h"
 #include "linkedlist.h"
 #include "procbackground.h"
-
-#include <sys/stat.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
-#include <vector>
 
 namespace
 {
@@ -26,18 +22,8 @@ constexpr int kNesting = 8;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static CQuietOutput quiet;
-    static bool ready = false;
-    if (!ready)
-    {
-        mkdir("fuzz_backdropblocks_work", 0777);
-        SetDebugOutputSink(&quiet);
-        ready = true;
-    }
-    if (size == 0)
-        return 0;
-    const std::vector<uint8_t> bytes = MakeBlockFileBytes(data, size);
-    if (!WriteFuzzInput(kInput, bytes.data(), bytes.size()))
+    static const bool ready = PrepareBlockFuzzFolder("fuzz_backdropblocks_work");
+    if (!ready || !WriteBlockFuzzInput(kInput, data, size))
         return 0;
     CLinkedList<CBlock*> blocks;
     if (LoadBlockFileList(kInput, blocks, kNesting))

@@ -1,18 +1,13 @@
 // Runs the block-file readers over arbitrary bytes in each encoding: the whole-file loader
 // (with includes, which may name the input itself), the chunked loader with every start
 // parsed, its 8-bit twin, and the writer over whatever was loaded.
-#include "blockbytes.h"
 #include "blockfile.h"
+#include "blockfuzz.h"
 #include "blocktree.h"
-#include "fuzzinput.h"
-
-#include <sys/stat.h>
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <memory>
-#include <vector>
 
 namespace
 {
@@ -25,19 +20,8 @@ const char* const kOutput = "fuzz_blockfile_work/output.txt";
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static CQuietOutput quiet;
-    static bool ready = false;
-    if (!ready)
-    {
-        mkdir("fuzz_blockfile_work", 0777);
-        SetDebugOutputSink(&quiet);
-        ready = true;
-    }
-    if (size == 0)
-        return 0;
-
-    const std::vector<uint8_t> bytes = MakeBlockFileBytes(data, size);
-    if (!WriteFuzzInput(kInput, bytes.data(), bytes.size()))
+    static const bool ready = PrepareBlockFuzzFolder("fuzz_blockfile_work");
+    if (!ready || !WriteBlockFuzzInput(kInput, data, size))
         return 0;
 
     CLinkedList<CBlock*> blocks;

@@ -2,14 +2,11 @@
 // them, in each encoding: designs are read against a small fixed component library, and
 // whatever was accepted is used the way the game uses it (checked, weighed, regrouped, shown on
 // the construction grid, written back and read again).
-#include "blockbytes.h"
 #include "blockfile.h"
+#include "blockfuzz.h"
 #include "componentlibrary.h"
-#include "fuzzinput.h"
 #include "shipconstruct.h"
 #include "stringtable.h"
-
-#include <sys/stat.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -104,13 +101,11 @@ void ExerciseConstruct(CComponentLibrary& library, int32_t slot)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static CQuietOutput quiet;
     static CStringTableSet strings;
     static bool ready = false;
     if (!ready)
     {
-        mkdir("fuzz_shipsfile_work", 0777);
-        SetDebugOutputSink(&quiet);
+        PrepareBlockFuzzFolder("fuzz_shipsfile_work");
         CWideString name;
         name.Assign("Fuzz");
         strings.AddLanguage(name);
@@ -123,11 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::abort();
         ready = true;
     }
-    if (size == 0)
-        return 0;
-
-    const std::vector<uint8_t> bytes = MakeBlockFileBytes(data, size);
-    if (!WriteFuzzInput(kInput, bytes.data(), bytes.size()))
+    if (!WriteBlockFuzzInput(kInput, data, size))
         return 0;
 
     CComponentLibrary library;

@@ -4,12 +4,9 @@
 // of their resources, the node pass runs over every node in travel steps and in frames, threats and
 // explored shares are summed, the zone map lays out both views of every zone, and the whole
 // world is reset. Every index the file gave must be safe to follow.
-#include "blockbytes.h"
-#include "fuzzinput.h"
+#include "blockfuzz.h"
 #include "zonemanager.h"
 #include "zonemap.h"
-
-#include <sys/stat.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -124,22 +121,17 @@ void Exercise(CZoneManager& world)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static CQuietOutput quiet;
     static bool ready = false;
     if (!ready)
     {
-        mkdir("fuzz_zonesfile_work", 0777);
-        SetDebugOutputSink(&quiet);
+        PrepareBlockFuzzFolder("fuzz_zonesfile_work");
         for (const auto& definition : kDefinitions)
             if (!WriteFuzzInput(definition.path, reinterpret_cast<const uint8_t*>(definition.text),
                                 std::strlen(definition.text)))
                 std::abort();
         ready = true;
     }
-    if (size == 0)
-        return 0;
-    const std::vector<uint8_t> bytes = MakeBlockFileBytes(data, size);
-    if (!WriteFuzzInput(kInput, bytes.data(), bytes.size()))
+    if (!WriteBlockFuzzInput(kInput, data, size))
         return 0;
     CZoneManager world;
     std::string problem;
