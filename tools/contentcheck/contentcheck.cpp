@@ -25,6 +25,10 @@ namespace
 {
 // The extensions of the files data names.
 const char* const kFileExtensions[] = {".txt", ".spr", ".tga", ".wav", ".ogg", ".cas", ".skin", ".tbl"};
+// The skin whose metrics place the layouts' controls, and the virtual screen they are laid on.
+const char* const kSkinFile = "data/gui/defaultSkin.skin";
+constexpr int32_t kScreenWidth = 640;
+constexpr int32_t kScreenHeight = 480;
 // What the game cuts an effect's name to.
 constexpr size_t kEffectNameLength = 47;
 
@@ -79,6 +83,7 @@ public:
             CheckSpeech();
         }
         ReadEffectNames();
+        ReadWindowMetrics();
         std::vector<std::string> files;
         std::error_code error;
         for (fs::recursive_directory_iterator it("data", error), end; it != end; it.increment(error))
@@ -182,9 +187,135 @@ private:
         }
         blocks.ForEach([&](const CBlock* block) {
             CheckBlock(file, *block, skin);
+            if (!skin && WideStrICmp(block->GetName(), u"window") == 0)
+                CheckWindow(file, *block);
             return true;
         });
         FreeBlockList(blocks);
+    }
+
+    // The skin's window metrics, which place a layout's controls inside their window.
+    void ReadWindowMetrics()
+    {
+        CLinkedList<CBlock*> blocks;
+        if (!LoadBlockFileList(kSkinFile, blocks, kBlockFileMaxNestLevel))
+        {
+            FreeBlockList(blocks);
+            return;
+        }
+        blocks.ForEach([this](const CBlock* block) {
+            FindMetric(*block, "windowborderwidth", m_windowBorderWidth);
+            FindMetric(*block, "windowborderheight", m_windowBorderHeight);
+            FindMetric(*block, "windowcaptionheight", m_windowCaptionHeight);
+            return true;
+        });
+        FreeBlockList(blocks);
+    }
+
+    static void FindMetric(const CBlock& block, const char* name, int32_t& value)
+    {
+        block.GetInt(name, value);
+        block.ForEachChild([&](const CBlockNode& node) {
+            if (node.GetType() == BLOCK_NODE_BLOCK)
+                FindMetric(static_cast<const CBlock&>(node), name, value);
+            return true;
+        });
+    }
+
+    // A layout's window as the player sees it: on the 640 x 480 screen, every control inside the
+    // window's client area (a control drawn past its window's edge is cut off or overlaps what
+    // lies beside it), and alert boxes, tooltips and windows within a window, which stand on the
+    // screen itself, on it; an alert box or an inner window inside its window. The chat windows' pages are the string table's texts, which
+    // carry their spoken lines, never lines written into the layout.
+    void CheckWindow(const std::string& file, const CBlock& window)
+    {
+        const CScreenBox box = ReadBox(window);
+        const std::string name = "window " + ControlName(window);
+        if (box.x < 0 || box.y < 0 || box.x + box.w > kScreenWidth || box.y + box.h > kScreenHeight)
+            Report(file, "", "", name + " lies outside the 640 x 480 screen");
+        CScreenBox client = box;
+        int32_t bordered = 1;
+        char flag[8] = {};
+        if (window.GetString("bordered", flag, sizeof flag))
+            bordered = Lower(Trimmed(flag)) == "true" ? 1 : 0;
+        client.x += bordered * m_windowBorderWidth;
+        client.y += bordered * m_windowBorderHeight;
+        client.w -= 2 * bordered * m_windowBorderWidth;
+        client.h -= 2 * bordered * m_windowBorderHeight;
+        char caption[256] = {};
+        if (window.GetString("caption", caption, sizeof caption) && !Trimmed(caption).empty())
+        {
+            client.y += m_windowCaptionHeight;
+            client.h -= m_windowCaptionHeight;
+        }
+        const bool chat = Lower(file).rfind("data/chat/", 0) == 0;
+        window.ForEachChild([&](const CBlockNode& node) {
+            if (node.GetType() != BLOCK_NODE_BLOCK)
+                return true;
+            const CBlock& control = static_cast<const CBlock&>(node);
+            const std::string kind = Lower(Narrow(control.GetName()));
+            const std::string what = kind + " " + ControlName(control);
+            CScreenBox at = ReadBox(control);
+            if (kind == "alertbox" || kind == "tooltip" || kind == "window")
+            {
+                if (at.x < 0 || at.y < 0 || at.x + at.w > kScreenWidth || at.y + at.h > kScreenHeight)
+                    Report(file, "", "", what + " lies outside the 640 x 480 screen");
+                else if (kind != "tooltip" && !box.Holds(at))
+                    Report(file, "", "", what + " is drawn outside its " + name);
+                if (kind == "alertbox" && chat)
+                    CheckChatPages(file, control, what);
+                return true;
+            }
+            // A static text has a corner and no size; a static image without one takes its
+            // picture's.
+            at.x += client.x;
+            at.y += client.y;
+            if (!client.Holds(at))
+                Report(file, "", "", what + " lies outside the client area of its " + name);
+            return true;
+        });
+    }
+
+    void CheckChatPages(const std::string& file, const CBlock& box, const std::string& what)
+    {
+        box.ForEachChild([&](const CBlockNode& node) {
+            if (node.GetType() != BLOCK_NODE_BLOCK)
+                return true;
+            const CBlock& page = static_cast<const CBlock&>(node);
+            const CBlockNode* text = nullptr;
+            if (!page.FindNode("textidstring", text))
+                Report(file, "", "", what + " " + Narrow(page.GetName()) +
+                                         " writes its lines into the layout: a chat's page is a text of the string table");
+            return true;
+        });
+    }
+
+    struct CScreenBox
+    {
+        int32_t x = 0;
+        int32_t y = 0;
+        int32_t w = 0;
+        int32_t h = 0;
+        bool Holds(const CScreenBox& inner) const
+        {
+            return inner.x >= x && inner.y >= y && inner.x + inner.w <= x + w && inner.y + inner.h <= y + h;
+        }
+    };
+
+    static CScreenBox ReadBox(const CBlock& block)
+    {
+        CScreenBox box;
+        block.GetInt("x", box.x);
+        block.GetInt("y", box.y);
+        block.GetInt("w", box.w);
+        block.GetInt("h", box.h);
+        return box;
+    }
+
+    static std::string ControlName(const CBlock& block)
+    {
+        int32_t id = 0;
+        return block.GetInt("controlid", id) ? std::to_string(id) : std::string("without an id");
     }
 
     void CheckBlock(const std::string& file, const CBlock& block, bool skin)
@@ -296,6 +427,9 @@ private:
 
     CStringTableSet m_strings;
     bool m_haveStrings = false;
+    int32_t m_windowBorderWidth = 0;
+    int32_t m_windowBorderHeight = 0;
+    int32_t m_windowCaptionHeight = 0;
     std::set<std::string> m_effects;
     std::vector<std::string> m_problems;
 };
