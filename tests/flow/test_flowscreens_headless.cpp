@@ -330,3 +330,25 @@ TEST_F(FlowScreensHeadlessTest, AFrontEndChatTypesItsTextInsideItsWindow)
     missions->CloseChatWindow();
     AppShutdown();
 }
+
+// Docked in the campaign's station, the station menu covers the station beneath it: none of its
+// lit windows or port lights shows through the panel.
+TEST_F(FlowScreensHeadlessTest, TheStationMenuCoversTheStationItDocksIn)
+{
+    ASSERT_NO_FATAL_FAILURE(WriteRecords());
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ASSERT_TRUE(StartCampaignWithoutTutorialFromMenu());
+    FindFrontEnd()->SetMode(FLOW_MODE_PLAY);
+    ASSERT_TRUE(RunFramesUntil([] { return GetGame()->GetGameFlowMode() == FLOW_MODE_STATION_MENU; }, 400));
+    ASSERT_TRUE(RunFrames(5));
+    int32_t width = 0;
+    int32_t height = 0;
+    const std::unique_ptr<uint32_t[]> menu = Shot("stationmenu_docked.tga", width, height);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(width, 800);
+    // Where the station's port lights stand below the menu, inside two fleet rows' buttons.
+    EXPECT_LT(CountPixels(menu.get(), width, 340, 262, 360, 335, IsLight), 20);
+    EXPECT_LT(CountPixels(menu.get(), width, 440, 262, 460, 335, IsLight), 20);
+    EXPECT_GT(CountPixels(menu.get(), width, 137, 112, 662, 512, IsPanelBlue), 60000) << "the menu";
+    AppShutdown();
+}
