@@ -17,7 +17,10 @@
 #include <cctype>
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <set>
+#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -29,6 +32,9 @@ const char* const kFileExtensions[] = {".txt", ".spr", ".tga", ".wav", ".ogg", "
 const char* const kSkinFile = "data/gui/defaultSkin.skin";
 constexpr int32_t kScreenWidth = 640;
 constexpr int32_t kScreenHeight = 480;
+// The skin's UI fonts, and how much of a caption is measured.
+constexpr int32_t kUIFonts = 4;
+constexpr size_t kMaxMeasuredUnits = 512;
 // What the game cuts an effect's name to.
 constexpr size_t kEffectNameLength = 47;
 
@@ -207,9 +213,72 @@ private:
             FindMetric(*block, "windowborderwidth", m_windowBorderWidth);
             FindMetric(*block, "windowborderheight", m_windowBorderHeight);
             FindMetric(*block, "windowcaptionheight", m_windowCaptionHeight);
+            FindMetric(*block, "buttonborderwidth", m_buttonBorderWidth);
             return true;
         });
         FreeBlockList(blocks);
+        for (int32_t font = 0; font < kUIFonts; ++font)
+            ReadAdvances(font);
+    }
+
+    // A UI font's glyph advances from its glyph file ("code page left top width height advance"
+    // after the glyph count); none when the file is missing.
+    void ReadAdvances(int32_t font)
+    {
+        std::unique_ptr<uint8_t[]> bytes;
+        uint32_t size = 0;
+        const std::string path = "data/gui/uifont" + std::to_string(font) + ".txt";
+        if (!ReadWholeFileLimited(path.c_str(), 1u << 20, bytes, size))
+            return;
+        std::istringstream text(std::string(reinterpret_cast<const char*>(bytes.get()), size));
+        std::string line;
+        while (std::getline(text, line))
+        {
+            std::istringstream fields(line);
+            int32_t code = 0;
+            int32_t value = 0;
+            int32_t advance = 0;
+            if (!(fields >> code) || !(fields >> value >> value >> value >> value >> value >> advance))
+                continue;
+            if (code >= 0 && code < 0x10000)
+                m_advances[font][static_cast<char16_t>(code)] = advance;
+        }
+    }
+
+    // The width of a text in a UI font, as the font advances over it; -1 when the font is unknown.
+    int32_t TextWidth(int32_t font, const char16_t* text) const
+    {
+        if (font < 0 || font >= kUIFonts || m_advances[font].empty() || text == nullptr)
+            return -1;
+        int32_t width = 0;
+        for (size_t i = 0; text[i] != 0 && i < kMaxMeasuredUnits; ++i)
+        {
+            const auto found = m_advances[font].find(text[i]);
+            if (found != m_advances[font].end())
+                width += found->second;
+        }
+        return width;
+    }
+
+    // A button's caption from the string table must fit inside the button's frame.
+    void CheckCaptionFits(const std::string& file, const CBlock& button, const std::string& what, int32_t width)
+    {
+        char id[256] = {};
+        if (!m_haveStrings || !button.GetString("captionidstring", id, sizeof id))
+            return;
+        CWideString wide;
+        wide.Assign(Trimmed(id).c_str());
+        StringHandle handle = 0;
+        const CWideString* text = nullptr;
+        if (!m_strings.FindString(wide, handle) || !m_strings.GetStringInLanguage(0, handle, text) || text == nullptr)
+            return;
+        int32_t font = 0;
+        button.GetInt("fontId", font);
+        if (font == -1)
+            font = 0;
+        const int32_t needed = TextWidth(font, text->GetBuffer());
+        if (needed > width - 2 * m_buttonBorderWidth)
+            Report(file, "", "", what + " is too narrow for its caption \"" + Narrow(text->GetBuffer()) + "\"");
     }
 
     static void FindMetric(const CBlock& block, const char* name, int32_t& value)
@@ -272,6 +341,8 @@ private:
             at.y += client.y;
             if (!client.Holds(at))
                 Report(file, "", "", what + " lies outside the client area of its " + name);
+            if (kind == "button")
+                CheckCaptionFits(file, control, what, at.w);
             return true;
         });
     }
@@ -430,6 +501,8 @@ private:
     int32_t m_windowBorderWidth = 0;
     int32_t m_windowBorderHeight = 0;
     int32_t m_windowCaptionHeight = 0;
+    int32_t m_buttonBorderWidth = 0;
+    std::map<char16_t, int32_t> m_advances[4];
     std::set<std::string> m_effects;
     std::vector<std::string> m_problems;
 };
