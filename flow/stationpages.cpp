@@ -13,8 +13,9 @@
 
 namespace
 {
-// The gem bars' fill colours, by kind, out of 255.
-constexpr float kGemColours[3][3] = {{215, 166, 229}, {254, 218, 140}, {109, 195, 132}};
+// The gem bars' fill colours, by kind, out of 255: the gems' own light colours as they are drawn
+// in flight and on the heads-up display (gold, ruby, diamond), so that each bar reads as its gem.
+constexpr float kGemColours[3][3] = {{255, 216, 74}, {255, 90, 120}, {154, 246, 255}};
 } // namespace
 
 CStationEconomy* FindStationEconomy()

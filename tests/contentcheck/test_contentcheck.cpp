@@ -161,3 +161,79 @@ TEST(ContentCheck, ABrokenReferenceOfEachKindIsReported)
     EXPECT_EQ(static_cast<size_t>(cinematic), problems.size())
         << "nothing else is reported: " << ::testing::PrintToString(problems);
 }
+
+// A layout as the player sees it: a control past its window's client area (border and caption
+// bar taken off), a window off the screen, an alert box drawn outside its window (it stands on
+// the screen, not in the window), a button too narrow for its caption in its font and a chat
+// window whose page is written into the layout rather than taken from the string table are each
+// reported; what fits, and a static text placed inside, are not.
+TEST(ContentCheck, ALayoutThatDoesNotFitItsWindowOrWritesAChatsLinesIsReported)
+{
+    CTempFolder folder;
+    const fs::path data = fs::path(folder.Path()) / "data";
+    fs::create_directories(data / "gui");
+    fs::create_directories(data / "frontend");
+    fs::create_directories(data / "chat");
+    std::ofstream(data / "gui" / "defaultSkin.skin")
+        << "skin\n{\n\twindowborderwidth\t4\n\twindowborderheight\t4\n\twindowcaptionheight\t16\n"
+           "\tbuttonborderwidth\t4\n}\n";
+    // Every glyph of the first UI font advances 10; a caption of ten letters needs 100 inside the
+    // button's borders.
+    {
+        std::ofstream font(data / "gui" / "uifont0.txt");
+        font << "// code page left top width height advance\n95\n";
+        for (int code = 32; code < 127; ++code)
+            font << code << " 0 0 0 8 12 10\n";
+    }
+    {
+        CStringTableSet table;
+        StringHandle handle = 0;
+        ASSERT_TRUE(table.AddLanguage(CWideString("English")));
+        ASSERT_TRUE(table.AddStringId(CWideString("TEN_LETTERS"), handle));
+        ASSERT_TRUE(table.SetStringAndSpeechInLanguage(0, CWideString("TEN_LETTERS"), CWideString("Ten letter"),
+                                                       CWideString("")));
+        ASSERT_TRUE(table.AddStringId(CWideString("SOME_TEXT"), handle));
+        ASSERT_TRUE(table.Save((data / "Orbitfall_Strings.tbl").string().c_str()));
+    }
+    // Client area: (14, 30) to (206, 206), 192 x 176.
+    std::ofstream(data / "frontend" / "page.txt")
+        << "window\n{\n\tx 10\n\ty 10\n\tw 200\n\th 200\n\tcaption Page\n\tcontrolid 1\n"
+           "\tbutton\n\t{\n\t\tx 0\n\t\ty 148\n\t\tw 192\n\t\th 28\n\t\tcontrolid 2\n\t}\n"
+           "\tbutton\n\t{\n\t\tx 0\n\t\ty 149\n\t\tw 192\n\t\th 28\n\t\tcontrolid 3\n\t}\n"
+           "\tstatictext\n\t{\n\t\tx 190\n\t\ty 170\n\t\tcontrolid 4\n\t}\n"
+           "\twindow\n\t{\n\t\tx 14\n\t\ty 34\n\t\tw 192\n\t\th 180\n\t\tcontrolid 5\n\t}\n"
+           "\tbutton\n\t{\n\t\tx 0\n\t\ty 0\n\t\tw 108\n\t\th 20\n\t\tcaptionidstring TEN_LETTERS\n"
+           "\t\tcontrolid 8\n\t}\n"
+           "\tbutton\n\t{\n\t\tx 0\n\t\ty 0\n\t\tw 107\n\t\th 20\n\t\tcaptionidstring TEN_LETTERS\n"
+           "\t\tcontrolid 9\n\t}\n"
+           "}\n"
+           "window\n{\n\tx 600\n\ty 0\n\tw 60\n\th 40\n\tbordered false\n\tcontrolid 6\n"
+           "\tbutton\n\t{\n\t\tx 0\n\t\ty 0\n\t\tw 40\n\t\th 40\n\t\tcontrolid 7\n\t}\n}\n";
+    std::ofstream(data / "chat" / "chat.txt")
+        << "window\n{\n\tx 100\n\ty 300\n\tw 400\n\th 150\n\tcaption Engineer\n\tcontrolid 50000\n"
+           "\talertbox\n\t{\n\t\tx 112\n\t\ty 8\n\t\tw 280\n\t\th 100\n\t\tcontrolid 50001\n"
+           "\t\tpage0\n\t\t{\n\t\t\tline0 Written here.\n\t\t}\n\t}\n}\n";
+    std::ofstream(data / "chat" / "good.txt")
+        << "window\n{\n\tx 100\n\ty 300\n\tw 400\n\th 150\n\tcaption Engineer\n\tcontrolid 50000\n"
+           "\talertbox\n\t{\n\t\tx 216\n\t\ty 328\n\t\tw 280\n\t\th 100\n\t\tcontrolid 50001\n"
+           "\t\tpage0\n\t\t{\n\t\t\ttextidstring SOME_TEXT\n\t\t}\n\t}\n}\n";
+
+    std::vector<std::string> problems = CheckContent(folder.Path());
+    const std::vector<std::string> expected = {
+        "data/chat/chat.txt: alertbox 50001 is drawn outside its window 50000",
+        "data/chat/chat.txt: alertbox 50001 page0 writes its lines into the layout: a chat's page is a text of the "
+        "string table",
+        "data/frontend/page.txt: button 3 lies outside the client area of its window 1",
+        "data/frontend/page.txt: button 9 is too narrow for its caption \"Ten letter\"",
+        "data/frontend/page.txt: window 5 is drawn outside its window 1",
+        "data/frontend/page.txt: window 6 lies outside the 640 x 480 screen",
+    };
+    // The effect list is missing from this folder: only the layouts' findings are looked at here.
+    problems.erase(std::remove_if(problems.begin(), problems.end(),
+                                  [](const std::string& line) {
+                                      return line.find("effect.txt") != std::string::npos;
+                                  }),
+                   problems.end());
+    std::sort(problems.begin(), problems.end());
+    EXPECT_EQ(problems, expected);
+}

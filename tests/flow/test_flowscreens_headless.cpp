@@ -6,7 +6,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "headlessprogram.h"
@@ -93,6 +95,12 @@ protected:
     }
 };
 
+// The station's hull: a strong, light blue.
+bool IsStationBlue(int r, int, int b)
+{
+    return b > 0x80 && b > r + 0x30;
+}
+
 bool IsGold(int r, int g, int b)
 {
     return r > 0xC0 && g > 0x80 && b < 0x80 && r > b + 0x60;
@@ -126,6 +134,11 @@ TEST_F(FlowScreensHeadlessTest, TheHallOfFameFillsFromTheRecordsFileAndOpensAPil
     ASSERT_NE(card, nullptr);
     EXPECT_GT(CountPixels(card.get(), width, 400, 0, 560, 330, IsGold), 800) << "the lit medals";
     EXPECT_GT(CountPixels(card.get(), width, 40, 0, 400, 60, IsLight), 60) << "the pilot's line";
+    // The drive's picture keeps its station clear of the counters on the left, and the back
+    // button stands whole inside the card, its frame's lower edge above the screen's.
+    EXPECT_LT(CountPixels(card.get(), width, 60, 30, 330, 350, IsStationBlue), 200) << "the counters' column";
+    EXPECT_GT(CountPixels(card.get(), width, 460, 440, 580, 560, IsStationBlue), 1000) << "the station";
+    EXPECT_GT(CountPixels(card.get(), width, 590, 582, 720, 586, IsPanelBlue), 200) << "the back button's lower edge";
     // Back to the hall, then to the main menu.
     ASSERT_NO_FATAL_FAILURE(Activate(SCREEN_GRAV_DRIVE, CGravDriveScreen::CARD_BACK));
     EXPECT_EQ(frontEnd->GetCurrentScreenIndex(), ScreenIndex(SCREEN_HALL_OF_FAME));
@@ -272,5 +285,70 @@ TEST_F(FlowScreensHeadlessTest, AKeySwapCapturedOnTheControlsScreenIsKeptAcrossA
     COptions& again = FindFrontEnd()->GetPlayerOptions();
     EXPECT_EQ(again.m_keys[3], key5);
     EXPECT_EQ(again.m_keys[5], key3);
+    AppShutdown();
+}
+
+// A chat window of the front end shows its text inside its own frame, beside the speaker's
+// picture, typed out from the string table with the pilot's name: nothing of it is drawn at the
+// top of the screen, where the alert box's own corner would put it were it read as a place in
+// its window.
+TEST_F(FlowScreensHeadlessTest, AFrontEndChatTypesItsTextInsideItsWindow)
+{
+    ASSERT_NO_FATAL_FAILURE(WriteRecords());
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ASSERT_TRUE(StartCampaignWithoutTutorialFromMenu());
+    CMissionController* missions = FindMissionController();
+    ASSERT_NE(missions, nullptr);
+    ASSERT_TRUE(RunFrames(2));
+    int32_t width = 0;
+    int32_t height = 0;
+    const std::unique_ptr<uint32_t[]> hub = Shot("hub.tga", width, height);
+    ASSERT_NE(hub, nullptr);
+    ASSERT_EQ(width, 800);
+    missions->OpenChatWindow("data\\chat\\feTut0.txt");
+    ASSERT_TRUE(RunFrames(240));
+    const std::unique_ptr<uint32_t[]> chat = Shot("frontendchat.tga", width, height);
+    ASSERT_NE(chat, nullptr);
+    // The window spans (137, 375) to (662, 587); its alert box (282, 410) to (652, 565), all of
+    // whose five lines of text stay in view once typed out.
+    EXPECT_GT(CountPixels(chat.get(), width, 290, 415, 645, 560, IsLight), 800) << "the typed lines";
+    EXPECT_GT(CountPixels(chat.get(), width, 290, 415, 645, 440, IsLight), 150) << "the first line";
+    int32_t changed = 0;
+    for (int32_t y = 10; y < 130; ++y)
+        for (int32_t x = 140; x < 510; ++x)
+        {
+            const size_t at = static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x);
+            for (int32_t shift : {0, 8, 16})
+                if (std::abs(static_cast<int32_t>((hub[at] >> shift) & 0xFF) -
+                             static_cast<int32_t>((chat[at] >> shift) & 0xFF)) > 0x40)
+                {
+                    ++changed;
+                    break;
+                }
+        }
+    EXPECT_LT(changed, 40) << "nothing new at the top of the screen";
+    missions->CloseChatWindow();
+    AppShutdown();
+}
+
+// Docked in the campaign's station, the station menu covers the station beneath it: none of its
+// lit windows or port lights shows through the panel.
+TEST_F(FlowScreensHeadlessTest, TheStationMenuCoversTheStationItDocksIn)
+{
+    ASSERT_NO_FATAL_FAILURE(WriteRecords());
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ASSERT_TRUE(StartCampaignWithoutTutorialFromMenu());
+    FindFrontEnd()->SetMode(FLOW_MODE_PLAY);
+    ASSERT_TRUE(RunFramesUntil([] { return GetGame()->GetGameFlowMode() == FLOW_MODE_STATION_MENU; }, 400));
+    ASSERT_TRUE(RunFrames(5));
+    int32_t width = 0;
+    int32_t height = 0;
+    const std::unique_ptr<uint32_t[]> menu = Shot("stationmenu_docked.tga", width, height);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(width, 800);
+    // Where the station's port lights stand below the menu, inside two fleet rows' buttons.
+    EXPECT_LT(CountPixels(menu.get(), width, 340, 262, 360, 335, IsLight), 20);
+    EXPECT_LT(CountPixels(menu.get(), width, 440, 262, 460, 335, IsLight), 20);
+    EXPECT_GT(CountPixels(menu.get(), width, 137, 112, 662, 512, IsPanelBlue), 60000) << "the menu";
     AppShutdown();
 }

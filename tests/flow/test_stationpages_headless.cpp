@@ -259,11 +259,20 @@ TEST_F(StationPagesHeadlessTest, AManufactureIsStartedAndCancelledOnTheResearchD
     ASSERT_NE(shot, nullptr);
     EXPECT_GT(Count(shot.get(), width, 25, 45, 615, 455, IsPanelBlue), 60000);
     EXPECT_GT(Count(shot.get(), width, 460, 40, 615, 300, IsLight), 300) << "the lists and buttons";
-    // The gem stock's three bars in their colours.
-    EXPECT_GT(Count(shot.get(), width, 290, 100, 440, 185,
-                    [](int r, int g, int b) { return r > 0xB0 && b > 0xC0 && g < r - 0x20; }),
+    // The gem stock's three bars in the gems' own colours, the normal gems' on the right: gold,
+    // ruby, diamond.
+    EXPECT_GT(Count(shot.get(), width, 410, 140, 430, 180,
+                    [](int r, int g, int b) { return r > 0xE0 && g > 0xB0 && b < 0x80; }),
               20)
         << "the normal gems' bar";
+    EXPECT_GT(Count(shot.get(), width, 350, 140, 370, 180,
+                    [](int r, int g, int b) { return r > 0xE0 && g < 0x80 && b > 0x50 && b < 0xA0; }),
+              20)
+        << "the rare gems' bar";
+    EXPECT_GT(Count(shot.get(), width, 290, 140, 310, 180,
+                    [](int r, int g, int b) { return b > 0xE0 && g > 0xD0 && r < 0xB0; }),
+              20)
+        << "the very rare gems' bar";
 
     // Into the lists again: the running project can be cancelled; what it paid stays paid.
     const int32_t gems[3] = {Economy().GetGemStock(0), Economy().GetGemStock(1), Economy().GetGemStock(2)};

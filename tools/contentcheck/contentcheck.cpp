@@ -17,7 +17,10 @@
 #include <cctype>
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <set>
+#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -25,6 +28,13 @@ namespace
 {
 // The extensions of the files data names.
 const char* const kFileExtensions[] = {".txt", ".spr", ".tga", ".wav", ".ogg", ".cas", ".skin", ".tbl"};
+// The skin whose metrics place the layouts' controls, and the virtual screen they are laid on.
+const char* const kSkinFile = "data/gui/defaultSkin.skin";
+constexpr int32_t kScreenWidth = 640;
+constexpr int32_t kScreenHeight = 480;
+// The skin's UI fonts, and how much of a caption is measured.
+constexpr int32_t kUIFonts = 4;
+constexpr size_t kMaxMeasuredUnits = 512;
 // What the game cuts an effect's name to.
 constexpr size_t kEffectNameLength = 47;
 
@@ -79,6 +89,7 @@ public:
             CheckSpeech();
         }
         ReadEffectNames();
+        ReadWindowMetrics();
         std::vector<std::string> files;
         std::error_code error;
         for (fs::recursive_directory_iterator it("data", error), end; it != end; it.increment(error))
@@ -182,9 +193,200 @@ private:
         }
         blocks.ForEach([&](const CBlock* block) {
             CheckBlock(file, *block, skin);
+            if (!skin && WideStrICmp(block->GetName(), u"window") == 0)
+                CheckWindow(file, *block);
             return true;
         });
         FreeBlockList(blocks);
+    }
+
+    // The skin's window metrics, which place a layout's controls inside their window.
+    void ReadWindowMetrics()
+    {
+        CLinkedList<CBlock*> blocks;
+        if (!LoadBlockFileList(kSkinFile, blocks, kBlockFileMaxNestLevel))
+        {
+            FreeBlockList(blocks);
+            return;
+        }
+        blocks.ForEach([this](const CBlock* block) {
+            FindMetric(*block, "windowborderwidth", m_windowBorderWidth);
+            FindMetric(*block, "windowborderheight", m_windowBorderHeight);
+            FindMetric(*block, "windowcaptionheight", m_windowCaptionHeight);
+            FindMetric(*block, "buttonborderwidth", m_buttonBorderWidth);
+            return true;
+        });
+        FreeBlockList(blocks);
+        for (int32_t font = 0; font < kUIFonts; ++font)
+            ReadAdvances(font);
+    }
+
+    // A UI font's glyph advances from its glyph file ("code page left top width height advance"
+    // after the glyph count); none when the file is missing.
+    void ReadAdvances(int32_t font)
+    {
+        std::unique_ptr<uint8_t[]> bytes;
+        uint32_t size = 0;
+        const std::string path = "data/gui/uifont" + std::to_string(font) + ".txt";
+        if (!ReadWholeFileLimited(path.c_str(), 1u << 20, bytes, size))
+            return;
+        std::istringstream text(std::string(reinterpret_cast<const char*>(bytes.get()), size));
+        std::string line;
+        while (std::getline(text, line))
+        {
+            std::istringstream fields(line);
+            int32_t code = 0;
+            int32_t value = 0;
+            int32_t advance = 0;
+            if (!(fields >> code) || !(fields >> value >> value >> value >> value >> value >> advance))
+                continue;
+            if (code >= 0 && code < 0x10000)
+                m_advances[font][static_cast<char16_t>(code)] = advance;
+        }
+    }
+
+    // The width of a text in a UI font, as the font advances over it; -1 when the font is unknown.
+    int32_t TextWidth(int32_t font, const char16_t* text) const
+    {
+        if (font < 0 || font >= kUIFonts || m_advances[font].empty() || text == nullptr)
+            return -1;
+        int32_t width = 0;
+        for (size_t i = 0; text[i] != 0 && i < kMaxMeasuredUnits; ++i)
+        {
+            const auto found = m_advances[font].find(text[i]);
+            if (found != m_advances[font].end())
+                width += found->second;
+        }
+        return width;
+    }
+
+    // A button's caption from the string table must fit inside the button's frame.
+    void CheckCaptionFits(const std::string& file, const CBlock& button, const std::string& what, int32_t width)
+    {
+        char id[256] = {};
+        if (!m_haveStrings || !button.GetString("captionidstring", id, sizeof id))
+            return;
+        CWideString wide;
+        wide.Assign(Trimmed(id).c_str());
+        StringHandle handle = 0;
+        const CWideString* text = nullptr;
+        if (!m_strings.FindString(wide, handle) || !m_strings.GetStringInLanguage(0, handle, text) || text == nullptr)
+            return;
+        int32_t font = 0;
+        button.GetInt("fontId", font);
+        if (font == -1)
+            font = 0;
+        const int32_t needed = TextWidth(font, text->GetBuffer());
+        if (needed > width - 2 * m_buttonBorderWidth)
+            Report(file, "", "", what + " is too narrow for its caption \"" + Narrow(text->GetBuffer()) + "\"");
+    }
+
+    static void FindMetric(const CBlock& block, const char* name, int32_t& value)
+    {
+        block.GetInt(name, value);
+        block.ForEachChild([&](const CBlockNode& node) {
+            if (node.GetType() == BLOCK_NODE_BLOCK)
+                FindMetric(static_cast<const CBlock&>(node), name, value);
+            return true;
+        });
+    }
+
+    // A layout's window as the player sees it: on the 640 x 480 screen, every control inside the
+    // window's client area (a control drawn past its window's edge is cut off or overlaps what
+    // lies beside it), and alert boxes, tooltips and windows within a window, which stand on the
+    // screen itself, on it; an alert box or an inner window inside its window. The chat windows' pages are the string table's texts, which
+    // carry their spoken lines, never lines written into the layout.
+    void CheckWindow(const std::string& file, const CBlock& window)
+    {
+        const CScreenBox box = ReadBox(window);
+        const std::string name = "window " + ControlName(window);
+        if (box.x < 0 || box.y < 0 || box.x + box.w > kScreenWidth || box.y + box.h > kScreenHeight)
+            Report(file, "", "", name + " lies outside the 640 x 480 screen");
+        CScreenBox client = box;
+        int32_t bordered = 1;
+        char flag[8] = {};
+        if (window.GetString("bordered", flag, sizeof flag))
+            bordered = Lower(Trimmed(flag)) == "true" ? 1 : 0;
+        client.x += bordered * m_windowBorderWidth;
+        client.y += bordered * m_windowBorderHeight;
+        client.w -= 2 * bordered * m_windowBorderWidth;
+        client.h -= 2 * bordered * m_windowBorderHeight;
+        char caption[256] = {};
+        if (window.GetString("caption", caption, sizeof caption) && !Trimmed(caption).empty())
+        {
+            client.y += m_windowCaptionHeight;
+            client.h -= m_windowCaptionHeight;
+        }
+        const bool chat = Lower(file).rfind("data/chat/", 0) == 0;
+        window.ForEachChild([&](const CBlockNode& node) {
+            if (node.GetType() != BLOCK_NODE_BLOCK)
+                return true;
+            const CBlock& control = static_cast<const CBlock&>(node);
+            const std::string kind = Lower(Narrow(control.GetName()));
+            const std::string what = kind + " " + ControlName(control);
+            CScreenBox at = ReadBox(control);
+            if (kind == "alertbox" || kind == "tooltip" || kind == "window")
+            {
+                if (at.x < 0 || at.y < 0 || at.x + at.w > kScreenWidth || at.y + at.h > kScreenHeight)
+                    Report(file, "", "", what + " lies outside the 640 x 480 screen");
+                else if (kind != "tooltip" && !box.Holds(at))
+                    Report(file, "", "", what + " is drawn outside its " + name);
+                if (kind == "alertbox" && chat)
+                    CheckChatPages(file, control, what);
+                return true;
+            }
+            // A static text has a corner and no size; a static image without one takes its
+            // picture's.
+            at.x += client.x;
+            at.y += client.y;
+            if (!client.Holds(at))
+                Report(file, "", "", what + " lies outside the client area of its " + name);
+            if (kind == "button")
+                CheckCaptionFits(file, control, what, at.w);
+            return true;
+        });
+    }
+
+    void CheckChatPages(const std::string& file, const CBlock& box, const std::string& what)
+    {
+        box.ForEachChild([&](const CBlockNode& node) {
+            if (node.GetType() != BLOCK_NODE_BLOCK)
+                return true;
+            const CBlock& page = static_cast<const CBlock&>(node);
+            const CBlockNode* text = nullptr;
+            if (!page.FindNode("textidstring", text))
+                Report(file, "", "", what + " " + Narrow(page.GetName()) +
+                                         " writes its lines into the layout: a chat's page is a text of the string table");
+            return true;
+        });
+    }
+
+    struct CScreenBox
+    {
+        int32_t x = 0;
+        int32_t y = 0;
+        int32_t w = 0;
+        int32_t h = 0;
+        bool Holds(const CScreenBox& inner) const
+        {
+            return inner.x >= x && inner.y >= y && inner.x + inner.w <= x + w && inner.y + inner.h <= y + h;
+        }
+    };
+
+    static CScreenBox ReadBox(const CBlock& block)
+    {
+        CScreenBox box;
+        block.GetInt("x", box.x);
+        block.GetInt("y", box.y);
+        block.GetInt("w", box.w);
+        block.GetInt("h", box.h);
+        return box;
+    }
+
+    static std::string ControlName(const CBlock& block)
+    {
+        int32_t id = 0;
+        return block.GetInt("controlid", id) ? std::to_string(id) : std::string("without an id");
     }
 
     void CheckBlock(const std::string& file, const CBlock& block, bool skin)
@@ -296,6 +498,11 @@ private:
 
     CStringTableSet m_strings;
     bool m_haveStrings = false;
+    int32_t m_windowBorderWidth = 0;
+    int32_t m_windowBorderHeight = 0;
+    int32_t m_windowCaptionHeight = 0;
+    int32_t m_buttonBorderWidth = 0;
+    std::map<char16_t, int32_t> m_advances[4];
     std::set<std::string> m_effects;
     std::vector<std::string> m_problems;
 };

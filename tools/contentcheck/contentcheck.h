@@ -10,6 +10,10 @@
 //  - a key ending in "idstring" or "stringid" (digits after it allowed) names a text of the
 //    string table;
 //  - "systemfont" and "font" with digits in a skin name a bitmap font's glyph file and pages.
+// A layout's windows must also fit what the player sees: each on the 640 x 480 screen, every
+// control inside its window's client area by the skin's metrics, an alert box or an inner window
+// (placed on the screen itself) inside its window, and a chat window's pages texts of the string
+// table, which carry their spoken lines.
 // The cinematics' sprites and sounds are checked the same way.
 #pragma once
 
