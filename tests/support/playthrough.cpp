@@ -7,6 +7,8 @@
 #include <unordered_map>
 
 #include "application.h"
+#include "clock.h"
+#include "game.h"
 #include "userfiles.h"
 
 namespace
@@ -100,7 +102,13 @@ void CPlaythroughTest::FinishPlaythrough()
 ::testing::AssertionResult CPlaythroughTest::PlayUntil(const std::function<bool()>& condition, int32_t maxFrames,
                                                        const std::string& what)
 {
-    for (int32_t frame = 0; frame < maxFrames; ++frame)
+    // The condition may run frames of its own (a click takes several): the program's clock
+    // bounds the wait as well as the frames counted here.
+    CGame* game = GetGame();
+    const uint32_t frameMs = game != nullptr && game->GetFrameRate() > 0 ? 1000 / game->GetFrameRate() : 40;
+    const uint32_t start = GetClock().GetMilliseconds();
+    const uint32_t limitMs = static_cast<uint32_t>(maxFrames) * frameMs;
+    for (int32_t frame = 0; frame < maxFrames && GetClock().GetMilliseconds() - start <= limitMs; ++frame)
     {
         if (condition())
             return ::testing::AssertionSuccess();

@@ -33,8 +33,8 @@ protected:
     // taken or is blank (one colour nearly everywhere).
     ::testing::AssertionResult KeepScreen(const std::string& name);
     // Frames until the condition holds (it is asked before each frame, and may give input);
-    // fails after the given number of frames, naming what did not happen, with a picture of
-    // where the game stood and the log's tail.
+    // fails after the given number of frames (or as long on the program's clock), naming what
+    // did not happen, with a picture of where the game stood and the log's tail.
     ::testing::AssertionResult PlayUntil(const std::function<bool()>& condition, int32_t maxFrames,
                                          const std::string& what);
 
