@@ -63,6 +63,10 @@ bool CExitWarning::IsEscapePressed() const
 
 bool CExitWarning::Update(bool blockingScene)
 {
+    if (!IsEscapePressed())
+        m_escapeHeldOverScene = false;
+    else if (blockingScene)
+        m_escapeHeldOverScene = true;
     if (IsOpen())
     {
         UpdateBlink();
@@ -92,7 +96,7 @@ bool CExitWarning::CanEscapeInPlay(bool blockingScene) const
     CGame* game = GetGame();
     if (game == nullptr || *game->GetFrozenFlag() || *game->GetDockedFlag())
         return false;
-    if (!IsEscapePressed())
+    if (!IsEscapePressed() || m_escapeHeldOverScene)
         return false;
     if (ConversationPlaying() || !GetMissionState().m_chatWindowDone)
         return false;
@@ -108,7 +112,7 @@ bool CExitWarning::CanEscapeInPlay(bool blockingScene) const
 bool CExitWarning::CanEscapeFrontEnd(bool blockingScene) const
 {
     const CMissionState& mission = GetMissionState();
-    if (!IsEscapePressed() || !mission.m_chatWindowDone || !mission.m_permissions.m_uiInput)
+    if (!IsEscapePressed() || m_escapeHeldOverScene || !mission.m_chatWindowDone || !mission.m_permissions.m_uiInput)
         return false;
     // The zone map's travel reports itself busy through its screen; a key capture takes Escape
     // for itself.

@@ -61,4 +61,8 @@ private:
     UIEventCallback m_savedEventCallback = nullptr;
     uint32_t m_blinkTime = 0;
     uint32_t m_escapeGuardTime = 0;
+    // Escape went down while a scene held the game (it skipped the scene): it counts again only
+    // once it has been let go, or the press that ended the intro would pause the first frame of
+    // play.
+    bool m_escapeHeldOverScene = false;
 };

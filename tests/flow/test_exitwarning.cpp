@@ -186,6 +186,28 @@ TEST_F(ExitWarningTest, EscapeDoesNothingWhileTheGameIsHeldOrAlreadyLost)
     EXPECT_TRUE(Warning().IsOpen());
 }
 
+TEST_F(ExitWarningTest, TheEscapeThatSkipsAScenePausesNothingUntilItIsLetGo)
+{
+    StartPlay();
+    m_clock.Advance(CExitWarning::kGuardMs);
+    // Escape goes down while a scene holds the game (and skips it), and stays down into play.
+    m_input.m_keys[CExitWarning::kEscapeKey] = true;
+    EXPECT_FALSE(Warning().Update(true));
+    for (int32_t i = 0; i < 4; ++i)
+    {
+        m_clock.Advance(CExitWarning::kGuardMs);
+        EXPECT_FALSE(Warning().Update(false));
+    }
+    EXPECT_FALSE(Warning().IsOpen());
+    // Let go and pressed again, it pauses the game.
+    m_input.m_keys[CExitWarning::kEscapeKey] = false;
+    EXPECT_FALSE(Warning().Update(false));
+    m_input.m_keys[CExitWarning::kEscapeKey] = true;
+    EXPECT_TRUE(Warning().Update(false));
+    m_input.m_keys[CExitWarning::kEscapeKey] = false;
+    EXPECT_TRUE(Warning().IsOpen());
+}
+
 TEST_F(ExitWarningTest, TheMainMenuButtonEndsTheLevelAtTheNextFrameAndQuitEndsTheProgram)
 {
     StartPlay();
