@@ -8,7 +8,6 @@
 
 #include <cmath>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,35 +23,10 @@
 #include "uicontrol.h"
 #include "userfiles.h"
 #include "playfixture.h"
+#include "playthrough.h"
 
 namespace
 {
-// Words that mark a line of the log as a report of something wrong.
-const char* const kTroubleWords[] = {"error",   "fail",      "cannot", "can't",     "missing",  "not found",
-                                     "no such", "unknown",   "invalid", "could not", "damaged", "bad ",
-                                     "refused", "not defined", "undefined", "warning", "leaves out", "skipped"};
-
-// The lines of the log that report trouble.
-std::vector<std::string> TroubleLines(const std::string& log)
-{
-    std::vector<std::string> found;
-    std::istringstream lines(log);
-    std::string line;
-    while (std::getline(lines, line))
-    {
-        std::string lower = line;
-        for (char& c : lower)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        for (const char* word : kTroubleWords)
-            if (lower.find(word) != std::string::npos)
-            {
-                found.push_back(line);
-                break;
-            }
-    }
-    return found;
-}
-
 class FullRunTest : public CPlaySoundTest
 {
 protected:

@@ -1,0 +1,135 @@
+#include "playthrough.h"
+
+#include <cctype>
+#include <cstdio>
+#include <deque>
+#include <sstream>
+#include <unordered_map>
+
+#include "application.h"
+#include "userfiles.h"
+
+namespace
+{
+// Words that mark a line of the log as a report of something wrong.
+const char* const kTroubleWords[] = {"error",   "fail",      "cannot", "can't",     "missing",  "not found",
+                                     "no such", "unknown",   "invalid", "could not", "damaged", "bad ",
+                                     "refused", "not defined", "undefined", "warning", "leaves out", "skipped"};
+
+// A picture is blank when one colour covers nearly all of it.
+bool IsBlank(const uint32_t* pixels, int32_t width, int32_t height)
+{
+    const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+    if (count == 0)
+        return true;
+    std::unordered_map<uint32_t, size_t> colours;
+    size_t most = 0;
+    for (size_t i = 0; i < count; ++i)
+    {
+        const size_t seen = ++colours[pixels[i] & 0xFFFFFFu];
+        if (seen > most)
+            most = seen;
+    }
+    return colours.size() < 4 || most * 100 > count * 99;
+}
+} // namespace
+
+std::vector<std::string> TroubleLines(const std::string& log)
+{
+    std::vector<std::string> found;
+    std::istringstream lines(log);
+    std::string line;
+    while (std::getline(lines, line))
+    {
+        std::string lower = line;
+        for (char& c : lower)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        for (const char* word : kTroubleWords)
+            if (lower.find(word) != std::string::npos)
+            {
+                found.push_back(line);
+                break;
+            }
+    }
+    return found;
+}
+
+void CPlaythroughTest::TearDown()
+{
+    m_input.ReleaseAll();
+    if (m_running)
+        FinishPlaythrough();
+    CPlayTest::TearDown();
+}
+
+::testing::AssertionResult CPlaythroughTest::StartPlaythrough()
+{
+    // As the program's entry makes them before it starts.
+    CreateUserFolders();
+    const ::testing::AssertionResult started = StartProgram();
+    m_running = started;
+    return started;
+}
+
+void CPlaythroughTest::FinishPlaythrough()
+{
+    if (!m_running)
+        return;
+    m_running = false;
+    AppShutdown();
+    for (const std::string& line : TroubleLines(Log()))
+        ADD_FAILURE() << "console.log: " << line;
+}
+
+::testing::AssertionResult CPlaythroughTest::KeepScreen(const std::string& name)
+{
+    char number[16];
+    std::snprintf(number, sizeof number, "%02d-", static_cast<int>(++m_shotCount));
+    const std::string file = number + name + ".tga";
+    int32_t width = 0;
+    int32_t height = 0;
+    const std::unique_ptr<uint32_t[]> pixels = FullShot(file, width, height);
+    if (pixels == nullptr)
+        return ::testing::AssertionFailure() << "no picture of " << name;
+    m_lastShot = m_folder + "/" + file;
+    if (IsBlank(pixels.get(), width, height))
+        return ::testing::AssertionFailure() << "the picture of " << name << " is blank (" << m_lastShot << ")";
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult CPlaythroughTest::PlayUntil(const std::function<bool()>& condition, int32_t maxFrames,
+                                                       const std::string& what)
+{
+    for (int32_t frame = 0; frame < maxFrames; ++frame)
+    {
+        if (condition())
+            return ::testing::AssertionSuccess();
+        if (!CInputScript::Frames(1))
+            return ::testing::AssertionFailure() << "the program ended while waiting for " << what;
+    }
+    if (condition())
+        return ::testing::AssertionSuccess();
+    // The picture of where it stood; a failure to take it says nothing more.
+    const ::testing::AssertionResult shot = KeepScreen("stall");
+    return ::testing::AssertionFailure() << "stalled: " << what << " did not happen in " << maxFrames
+                                         << " frames; last picture " << m_lastShot
+                                         << (shot ? "" : " (could not be taken)") << "\nconsole.log ends:\n"
+                                         << LogTail();
+}
+
+std::string CPlaythroughTest::LogTail(int32_t lines) const
+{
+    std::istringstream log(Log());
+    std::deque<std::string> tail;
+    std::string line;
+    while (std::getline(log, line))
+    {
+        tail.push_back(line);
+        if (static_cast<int32_t>(tail.size()) > lines)
+            tail.pop_front();
+    }
+    std::string text;
+    for (const std::string& kept : tail)
+        text += kept + "\n";
+    return text;
+}
