@@ -34,6 +34,8 @@
 #include "shipinterface.h"
 #include "shipselectscreen.h"
 #include "spritemanager.h"
+#include "station.h"
+#include "stationai.h"
 #include "stringtable.h"
 #include "textformat.h"
 #include "textparse.h"
@@ -610,6 +612,17 @@ void CFrontEnd::LaunchFromStation()
     // Held still inside until the station's launch sequence sends it out through a port.
     ship->SetFrozen(true);
     ship->GetBody().m_health = m_campaign.GetShipSlotHull(slot);
+    // The hull bar shows this ship from now on, not what it showed before the dock.
+    if (CGameHud* hud = game->GetHud())
+        hud->SetBarValue(HUD_BAR_HULL, static_cast<float>(CCampaignWorld::GetDesignHullHealth(slot)),
+                         static_cast<float>(ship->GetBody().m_health));
+    // The menu has been left: the station's next update sends the ship out.
+    if (auto* home = dynamic_cast<CStation*>(station))
+    {
+        if (CStationAI* ai = home->GetAI())
+            ai->m_unloadingDone = true;
+        home->SetLaunchPhase(STATION_LAUNCH_LEAVE);
+    }
 }
 
 void CFrontEnd::SummonStation()

@@ -136,12 +136,10 @@ void CInGameScreen::Activate()
     if (Station() != nullptr)
     {
         const CMissionState& mission = GetMissionState();
-        CGame* game = GetGame();
-        const bool ready = game != nullptr && game->GetPlayState().m_bossArmed;
         const int32_t step = mission.m_tutorialStep;
         const bool tutorialJump = std::find(std::begin(kTutorialJumpSteps), std::end(kTutorialJumpSteps), step) !=
                                   std::end(kTutorialJumpSteps);
-        EnableControl(MENU_JUMP, (ready || tutorialJump) && step != kTutorialHeldStep);
+        EnableControl(MENU_JUMP, (IsStationReadyToJump() || tutorialJump) && step != kTutorialHeldStep);
     }
     else
     {
@@ -187,8 +185,10 @@ void CInGameScreen::Jump()
     CMissionState& mission = GetMissionState();
     CGameWorld* world = game->GetZoneManager();
     const CZoneProgress* progress = world != nullptr ? world->GetZoneProgress(world->GetCurrentZone()) : nullptr;
+    // The play state's record of the delivery, which lasts while the player stays at the node; the
+    // mission's flag of the same name is spent by the drive section's chat.
     if (world != nullptr && IsAtBossNode(world->GetNodes()) && progress != nullptr && progress->m_cleared &&
-        !mission.m_bossChat.m_drivePodDelivered)
+        !game->GetPlayState().m_bossArmed)
     {
         // The zone's drive section is still out there: a story chat says so and the station stays.
         if (mission.m_chatId == kNoChat)
@@ -204,6 +204,18 @@ void CInGameScreen::Jump()
     if (CObjectManager* objects = game->GetObjectManager())
         objects->AddWarp(station->GetId());
     m_frontEnd.GetStationChatter().FadeOut();
+}
+
+bool CInGameScreen::IsStationReadyToJump()
+{
+    // The story's station jumps whenever the player is docked: the zone map is the way on to
+    // the next node. The tutorial arms the jump only in the steps that teach it, and quick
+    // action and survival have no map to jump to.
+    CGame* game = GetGame();
+    if (game == nullptr || GetMissionState().m_mode != MISSION_MODE_STORY)
+        return false;
+    const CPlayState& play = game->GetPlayState();
+    return !play.m_quickAction && !play.m_survival;
 }
 
 void CInGameScreen::Launch(int32_t slot, bool otherPort)

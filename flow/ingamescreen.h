@@ -43,6 +43,8 @@ public:
     // a gem for each 10 points, paid from the station's stock. The new value; the same when
     // nothing is missing or nothing could be paid.
     static int32_t Repair(int32_t maximum, int32_t value);
+    // The station can jump out of the node with the player on board.
+    static bool IsStationReadyToJump();
 
 protected:
     void OnEvent(int32_t controlId, int32_t event, int32_t param) override;

@@ -498,8 +498,11 @@ bool CGameMissionPlay::IsShipInDanger()
     CGameHud* hud = game != nullptr ? game->GetHud() : nullptr;
     CPlayerShip* ship = Ship();
     CStation* station = Station();
+    // A ship held inside the station (frozen until a port sends it out) is not in danger, whatever
+    // its bar last showed.
     return hud != nullptr && !*game->GetFrozenFlag() && hud->IsBarFlashing(HUD_BAR_HULL) && ship != nullptr &&
-           ship->GetBody().m_health > 0 && station != nullptr && !*game->GetDockedFlag();
+           !ship->GetHeader().m_frozen && ship->GetBody().m_health > 0 && station != nullptr &&
+           !*game->GetDockedFlag();
 }
 
 bool CGameMissionPlay::IsStationInDanger()

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -137,4 +138,46 @@ TEST(FlowContent, EveryTrackOfThePlayListsIsThere)
     for (const CPlayList& list : player.m_playLists)
         for (int32_t i = 0; i < list.m_count; ++i)
             EXPECT_TRUE(fs::exists(fs::path(ORBITFALL_DATA_DIR) / list.m_tracks[i])) << list.m_tracks[i];
+}
+
+// An alert box is placed on the screen itself, not inside the window that holds it, and a click
+// reaches it only through that window: every chat window's box must lie inside its window, where
+// the player reads it beside the speaker's portrait and can click it away.
+TEST(FlowContent, EveryChatWindowsAlertBoxLiesInsideItsWindow)
+{
+    int32_t layouts = 0;
+    for (const auto& entry : fs::directory_iterator(fs::path(ORBITFALL_DATA_DIR) / "chat"))
+    {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("fe", 0) != 0 || entry.path().extension() != ".txt")
+            continue;
+        SCOPED_TRACE(name);
+        ++layouts;
+        std::ifstream file(entry.path());
+        std::string word;
+        // The first x, y, w and h after "window" and after "alertbox".
+        int32_t window[4] = {-1, -1, -1, -1};
+        int32_t box[4] = {-1, -1, -1, -1};
+        int32_t* filling = nullptr;
+        while (file >> word)
+        {
+            if (word == "window")
+                filling = window;
+            else if (word == "alertbox")
+                filling = box;
+            else if (word == "staticimage")
+                filling = nullptr;
+            const char* const keys[4] = {"x", "y", "w", "h"};
+            for (int32_t k = 0; k < 4 && filling != nullptr; ++k)
+                if (word == keys[k] && filling[k] < 0)
+                    file >> filling[k];
+        }
+        ASSERT_GE(window[3], 0);
+        ASSERT_GE(box[3], 0);
+        EXPECT_GE(box[0], window[0]);
+        EXPECT_GE(box[1], window[1]);
+        EXPECT_LE(box[0] + box[2], window[0] + window[2]);
+        EXPECT_LE(box[1] + box[3], window[1] + window[3]);
+    }
+    EXPECT_GE(layouts, 20);
 }

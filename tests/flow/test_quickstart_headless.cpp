@@ -218,12 +218,17 @@ TEST_F(QuickStartTest, TheZonesAttackGroupsComeToQuickActionsNode)
     EXPECT_LT(FramesUntil(arrived, 25 * 60), 25 * 60);
     const float world = static_cast<float>(game.GetWorldWidth());
     CEnemyFighter* shown = nullptr;
+    // The barge's minelayer lays mines as it goes: those drones belong to no group.
+    bool minelayer = false;
+    for (CGameObject* enemy : enemies())
+        minelayer = minelayer || enemy->GetConfiguration() == MOTHERSHIP_CONFIG_MINELAYER;
     for (CGameObject* enemy : enemies())
     {
         SCOPED_TRACE(enemy->GetKind());
         const CVector2& at = enemy->GetPosition();
         EXPECT_TRUE(at.x > 0.0f && at.x < world && at.y > 0.0f && at.y < world);
-        EXPECT_NE(zones->FindGroupMemberState(*enemy), nullptr);
+        if (!(minelayer && enemy->GetKind() == OBJECT_KIND_ENEMY_DRONE))
+            EXPECT_NE(zones->FindGroupMemberState(*enemy), nullptr);
         if (auto* fighter = dynamic_cast<CEnemyFighter*>(enemy))
         {
             EXPECT_NE(fighter->GetBrain(), nullptr);

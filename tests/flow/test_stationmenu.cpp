@@ -1,6 +1,7 @@
 // The station menu over play and the dead screen that ends a game: the fleet's rows (launch
 // captions, hulls in percent, an empty slot held back), repairs a tenth at a time for gems, the
-// launch of a wrecked ship with a hull of 1, the jump held back in the tutorial, and the dead
+// launch of a wrecked ship with a hull of 1, the jump offered in the story and held back in the
+// tutorial, quick action and survival, the boss node's jump waiting for the drive pod, and the dead
 // screen's closing scene and its way back to the main menu.
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include "flowfixture.h"
 #include "game.h"
 #include "ingamescreen.h"
+#include "objectmanager.h"
 #include "uibutton.h"
 #include "uimanager.h"
 #include "uistatictext.h"
@@ -156,6 +158,63 @@ TEST_F(StationMenuTest, TheMenuIgnoresPressesWhileAConversationPlaysOrTheTutoria
     Mission().m_tutorialStep = kNoTutorialStep;
     Send(Menu(), CInGameScreen::MENU_REPAIR_STATION);
     EXPECT_EQ(Economy().m_stationHealth, 600);
+}
+
+TEST_F(StationMenuTest, TheStorysStationJumpsFromAnyNodeAndFromTheBossNodeOnceTheDrivePodIsHome)
+{
+    PlaceHomeStation();
+    CPlayState& play = m_pGame->GetPlayState();
+    // Where the jump is offered: always in the story (the map is the only way on to another
+    // node), in the tutorial only in the steps that teach it, never in quick action or survival.
+    struct CCase
+    {
+        int32_t m_mode;
+        int32_t m_step;
+        bool m_quick;
+        bool m_survival;
+        bool m_offered;
+    };
+    const CCase cases[] = {
+        {MISSION_MODE_STORY, kNoTutorialStep, false, false, true},
+        {MISSION_MODE_TUTORIAL, 3, false, false, false},
+        {MISSION_MODE_TUTORIAL, 7, false, false, true},
+        {MISSION_MODE_TUTORIAL, CInGameScreen::kTutorialHeldStep, false, false, false},
+        {MISSION_MODE_STORY, kNoTutorialStep, true, false, false},
+        {MISSION_MODE_STORY, kNoTutorialStep, false, true, false},
+    };
+    for (const CCase& c : cases)
+    {
+        SCOPED_TRACE(c.m_step);
+        Mission().m_mode = c.m_mode;
+        Mission().m_tutorialStep = c.m_step;
+        play.m_quickAction = c.m_quick;
+        play.m_survival = c.m_survival;
+        Menu()->Activate();
+        EXPECT_EQ(IsEnabled(CInGameScreen::MENU_JUMP), c.m_offered);
+    }
+    play.m_quickAction = false;
+    play.m_survival = false;
+    Mission().m_mode = MISSION_MODE_STORY;
+    Mission().m_tutorialStep = kNoTutorialStep;
+
+    // At the cleared boss node without the drive pod the station stays and a chat says why.
+    m_pWorld->m_nodes.m_boss = 1;
+    m_pWorld->m_nodes.m_current = 1;
+    m_pWorld->m_progress[0].m_cleared = true;
+    CObjectManager& objects = *m_pGame->GetObjectManager();
+    ASSERT_EQ(objects.GetWarpCount(), 0);
+    Menu()->Activate();
+    Send(Menu(), CInGameScreen::MENU_JUMP);
+    EXPECT_EQ(Mission().m_chatId, CInGameScreen::kMissingDriveChat);
+    EXPECT_EQ(objects.GetWarpCount(), 0);
+    // Delivered, and the drive section's chat has spent the mission's own flag: the delivery
+    // still counts for the jump, which takes the station out with the player.
+    Mission().m_chatId = kNoChat;
+    play.m_bossArmed = true;
+    Mission().m_bossChat.m_drivePodDelivered = false;
+    Send(Menu(), CInGameScreen::MENU_JUMP);
+    EXPECT_EQ(Mission().m_chatId, kNoChat);
+    EXPECT_EQ(objects.GetWarpCount(), 1);
 }
 
 TEST_F(StationMenuTest, TheDeadScreenPlaysTheEndingsSceneAndLeavesForTheMainMenuOnce)

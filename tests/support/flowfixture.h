@@ -61,6 +61,17 @@ public:
     int32_t m_stationMaxHealth = -1;
 };
 
+// The stand-in's nodes with a current and a boss node the test sets.
+class CTestNodes final : public CStandInNodes
+{
+public:
+    int32_t GetCurrentNode() override { return m_current; }
+    int32_t GetBossNode() override { return m_boss; }
+
+    int32_t m_current = 0;
+    int32_t m_boss = -1;
+};
+
 // A world of the first level with the test economy; its zone can be changed by the test.
 class CTestWorld final : public CGameWorld
 {
@@ -78,7 +89,7 @@ public:
     void AddSurvivalScore(int32_t) override {}
 
     CTestEconomy m_economy;
-    CStandInNodes m_nodes;
+    CTestNodes m_nodes;
     CZoneProgress m_progress[5];
     int32_t m_zone = 0;
 };

@@ -121,10 +121,11 @@ TEST(ShippedZones, LoadToTheExpectedDump)
     ASSERT_TRUE(manager.ReadZones(CZoneManager::kZonesFile, problem)) << problem;
     const char* const kExpected = R"(zone0 level 1 nodes 18 boss 1 alien 2 3 crew 15 start 13 types 1 4 7 8 2 5 0 0 0 0 0 0 0 0 0 0 1 1 links 16>1 17>2
   fixed0 ENEMY_MOTHERSHIP data\enemies\miningBarge.txt num 1 world 1 game 1 mass 90 config 2 mining
+  fixed1 ENEMY_MOTHERSHIP data\enemies\minelayer.txt num 1 world 1 game 1 mass 70 config 1
   inf0 ENEMY_FIGHTER data\enemies\fighter.txt num 0 world 8 game 4 mass 4 config -1
   inf1 ENEMY_DRONE data\enemies\drone.txt num 0 world 10 game 6 mass 2 config -1
   boss STAR_BOSS data\enemies\starBoss.txt num 0 world 0 game 0 mass 300 config -1
-  group0 start 0 radius 300 wait 40+60 members 3 barge inf 0x2 fixed 0x1 first 71000
+  group0 start 0 radius 300 wait 40+60 members 4 barge inf 0x2 fixed 0x1 1x1 first 71000
   group1 start 0.02 radius 250 wait 60+120 members 5 inf 0x2 1x3 fixed first 151000
 zone1 level 1 nodes 15 boss 1 alien 2 -1 crew 7 start 13 types 1 4 7 5 6 0 0 0 0 0 0 0 0 1 1 links 13>0 14>3
   fixed0 ENEMY_MOTHERSHIP data\enemies\miningBarge.txt num 2 world 1 game 1 mass 90 config 2 mining
@@ -137,7 +138,7 @@ zone1 level 1 nodes 15 boss 1 alien 2 -1 crew 7 start 13 types 1 4 7 5 6 0 0 0 0
   group2 start 0.05 radius 350 wait 90+120 members 3 inf 0x2 fixed 1x1 first 209000
 zone2 level 1 nodes 16 boss 1 alien 2 -1 crew 11 start 13 types 1 4 7 2 5 6 0 0 0 0 0 0 0 0 1 1 links 14>0 15>3
   fixed0 ENEMY_MOTHERSHIP data\enemies\miningBarge.txt num 3 world 1 game 1 mass 90 config 2 mining
-  fixed1 ENEMY_MOTHERSHIP data\enemies\minelayer.txt num 2 world 1 game 1 mass 70 config 1
+  fixed1 ENEMY_MOTHERSHIP data\enemies\crusher.txt num 2 world 1 game 1 mass 110 config 7
   inf0 ENEMY_FIGHTER data\enemies\fighter.txt num 0 world 12 game 6 mass 4 config -1
   inf1 ENEMY_DRONE data\enemies\drone.txt num 0 world 14 game 8 mass 2 config -1
   boss TRON_BOSS data\enemies\tronBoss.txt num 0 world 0 game 0 mass 450 config -1
@@ -238,6 +239,42 @@ TEST(ShippedZones, NameOnlyFilesThatAreThereAndPlayable)
     EXPECT_EQ(home.GetNodeType(CZoneMapDef::kStartNode), MAP_NODE_NORMAL);
     EXPECT_GE(home.GetNodeCount(), 14);
     EXPECT_GE(home.m_alienNode2, 0);
+}
+
+// A zone's alien station is found through the wreck of the zone's own mothership kind (the
+// minelayer at home, then the drone carrier, the crusher, the interdictor and the spiral): each
+// zone must have it and send it, or its alien nodes, and the home zone's ambush with them, can
+// never be reached.
+TEST(ShippedZones, EveryZoneSendsItsOwnMothershipWhoseWreckShowsTheAlienStation)
+{
+    CZoneManager manager;
+    std::string problem;
+    ASSERT_TRUE(manager.ReadZones(CZoneManager::kZonesFile, problem)) << problem;
+    const int32_t own[] = {MOTHERSHIP_CONFIG_MINELAYER, MOTHERSHIP_CONFIG_DRONE, MOTHERSHIP_CONFIG_CRUSHER,
+                           MOTHERSHIP_CONFIG_INTERDICTOR, MOTHERSHIP_CONFIG_SPIRAL};
+    const CZoneTable& table = manager.GetTable();
+    ASSERT_EQ(table.GetZoneCount(), 5);
+    for (int32_t zone = 0; zone < 5; ++zone)
+    {
+        SCOPED_TRACE(zone);
+        const CZoneRecord& record = *table.GetRecord(zone);
+        int32_t resource = -1;
+        for (size_t i = 0; i < record.m_fixedResources.size(); ++i)
+            if (record.m_fixedResources[i].m_config == own[zone] && record.m_fixedResources[i].m_num > 0)
+                resource = static_cast<int32_t>(i);
+        ASSERT_GE(resource, 0) << "the zone has none of its own motherships";
+        bool sent = false;
+        for (int32_t g = 0; g < record.m_numAttckGroups; ++g)
+        {
+            const CAttackGroup& group = record.m_attackGroups[static_cast<size_t>(g)];
+            for (int32_t e = 0; e < group.m_numFixedGroups; ++e)
+            {
+                const CAttackGroupEntry& entry = group.m_fixed[static_cast<size_t>(e)];
+                sent = sent || (static_cast<int32_t>(entry.m_idx) == resource && entry.m_num > 0);
+            }
+        }
+        EXPECT_TRUE(sent) << "no attack group brings the zone's own mothership";
+    }
 }
 
 TEST_F(ZonesFileTest, MapsLayTheirNodesOutInTheirOrder)

@@ -1,0 +1,589 @@
+// The campaign played in the real program, headless, as a player plays it: the main menu's new
+// campaign without the tutorial (the records say it was taken), the hub, the zone map worked with
+// the mouse to fly to the home zone's node beside its boss, the station's menu launching the ship,
+// three minutes of play in which the pilot fights what comes, mines the rocks and brings the gems
+// home, the station's jump back to the zone map, and the game saved and loaded through their
+// screens. Keys and clicks go into the real window; the pilot reads where things are and presses
+// the flight keys. The console log must end without a line that reports trouble.
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cmath>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "asteroiddef.h"
+#include "cargohold.h"
+#include "dockingport.h"
+#include "shiploadout.h"
+#include "station.h"
+#include "stationai.h"
+#include "frontend.h"
+#include "game.h"
+#include "hubscreen.h"
+#include "uialertbox.h"
+#include "uimanager.h"
+#include "loadscreen.h"
+#include "savescreen.h"
+#include "saveslotlist.h"
+#include "ingamescreen.h"
+#include "mainmenuscreen.h"
+#include "missioncontroller.h"
+#include "objectfactory.h"
+#include "objectmanager.h"
+#include "playerpilot.h"
+#include "playership.h"
+#include "playthrough.h"
+#include "records.h"
+#include "runningservices.h"
+#include "appservices.h"
+#include "scenetable.h"
+#include "spritemanager.h"
+#include "renderer.h"
+#include "window.h"
+#include "userfiles.h"
+#include "zonemanager.h"
+#include "zonemap.h"
+#include "zonemapscreen.h"
+
+namespace
+{
+class CampaignPlaythroughTest : public CPlaythroughTest
+{
+protected:
+    // The records a player has once the tutorial is done: the main menu then offers the campaign
+    // without it. Written by the game's own records code, as the tutorial's end writes them.
+    static void TakeTutorial()
+    {
+        CRecords records;
+        records.Load();
+        records.SetTutorialPending(false);
+        ASSERT_TRUE(records.Save());
+    }
+
+    // Enter held or let go; a key left down would repeat into the next screen's buttons.
+    void SetEnter(bool down)
+    {
+        if (down != m_enterHeld)
+            m_input.HoldKey(SDL_SCANCODE_RETURN, down);
+        m_enterHeld = down;
+    }
+
+    // One frame as a player plays it: a scene is skipped, a chat's page turned and a chat
+    // window dismissed with Enter; otherwise the pilot flies.
+    bool PlayFrame(const std::function<void(CPlayerPilot&)>& fly)
+    {
+        CMissionController* missions = FindMissionController();
+        CShellConversations* conversations = GetConversations();
+        const bool talking = conversations != nullptr && conversations->IsAnyPlaying();
+        const bool scene = missions != nullptr && missions->IsBlockingScene();
+        const bool window = !GetMissionState().m_chatWindowDone;
+        if (window || scene)
+        {
+            // A chat window is read and clicked away; a scene is skipped with a click beside
+            // everything (Enter would go on to the screen that follows).
+            m_pilot.ReleaseAll();
+            SetEnter(false);
+            if (++m_clickPhase % 30 == 0)
+            {
+                // The alert box is clicked where it is drawn.
+                UIHandle handle = kNoHandle;
+                const auto* box = window && g_pUIManager != nullptr && g_pUIManager->FindHandle(kChatAlertBox, handle)
+                                      ? dynamic_cast<const CUIAlertBox*>(g_pUIManager->GetControl(handle))
+                                      : nullptr;
+                if (box != nullptr)
+                {
+                    const CUIRect& rect = box->GetRect();
+                    return m_input.ClickAt(rect.x + rect.w / 2, rect.y + rect.h / 2);
+                }
+                if (scene)
+                    return m_input.ClickAt(2, 2);
+            }
+        }
+        else if (talking)
+        {
+            m_pilot.ReleaseAll();
+            // Enter down one frame, up the next few.
+            m_enterPhase = (m_enterPhase + 1) % 6;
+            SetEnter(m_enterPhase == 0);
+        }
+        else if (SetEnter(false), GetGame()->GetGameFlowMode() == FLOW_MODE_PLAY && CPlayerPilot::Ship() != nullptr)
+        {
+            fly(m_pilot);
+            m_pilot.Press();
+        }
+        else
+        {
+            m_pilot.ReleaseAll();
+        }
+        return CInputScript::Frames(1);
+    }
+    // Plays frames (scenes skipped, chats read, the pilot flying) until the condition holds;
+    // fails naming what did not happen, with a picture of where the game stood.
+    ::testing::AssertionResult Play(const std::function<bool()>& done, const std::function<void(CPlayerPilot&)>& fly,
+                                    int32_t limit, const std::string& what = "the next step")
+    {
+        for (int32_t frame = 0; frame < limit; ++frame)
+        {
+            if (done())
+            {
+                SetEnter(false);
+                return ::testing::AssertionSuccess();
+            }
+            if (!PlayFrame(fly))
+                return ::testing::AssertionFailure() << "the program ended while waiting for " << what;
+        }
+        return PlayUntil(done, 1, what);
+    }
+
+    // A button pressed as a player presses it: a click on it.
+    // A screen takes no input in its first quarter second, so the click comes after that.
+    void Click(int32_t id)
+    {
+        CInputScript::WaitMs(300);
+        EXPECT_TRUE(m_input.ClickControl(id)) << "control " << id << " does not show";
+    }
+    void MouseTo(const CVector2& at) { m_input.MoveMouseTo(static_cast<int32_t>(at.x), static_cast<int32_t>(at.y)); }
+    void ClickAt(const CVector2& at) { m_input.ClickAt(static_cast<int32_t>(at.x), static_cast<int32_t>(at.y)); }
+
+    // --- What the player sees. ---
+    static int32_t CurrentScreen()
+    {
+        CFrontEnd* frontEnd = FindFrontEnd();
+        return frontEnd != nullptr && GetGame()->GetGameFlowMode() == FLOW_MODE_FRONT_END
+                   ? frontEnd->GetCurrentScreenIndex()
+                   : -1;
+    }
+    static bool OnScreen(int32_t id) { return CurrentScreen() == ScreenIndex(id); }
+    static CZoneMap* Map()
+    {
+        CZoneManager* zones = GetRunningZoneManager();
+        return zones != nullptr ? zones->FindZoneMap() : nullptr;
+    }
+    static void Idle(CPlayerPilot&) {}
+
+    // The nodes of the current zone on the way to a node: each within the map's reach of the
+    // one before, none hidden; empty when there is no way.
+    static std::vector<int32_t> RouteTo(int32_t target)
+    {
+        CZoneManager* zones = GetRunningZoneManager();
+        CZoneMap* map = Map();
+        const CZoneRecord* record = zones != nullptr ? zones->GetCurrentRecord() : nullptr;
+        if (record == nullptr || map == nullptr)
+            return {};
+        const CZoneMapDef& def = record->m_mapDef;
+        const CZoneProgress& progress = record->m_zoneState.m_progress;
+        const auto hidden = [&](int32_t node) {
+            return (node == def.m_bossNode && !progress.m_bossNodeRevealed) ||
+                   (node == def.m_alienNode1 && !progress.m_alienNode1Revealed) ||
+                   (node == def.m_alienNode2 && !progress.m_alienNode2Revealed);
+        };
+        const int32_t count = def.GetNodeCount();
+        std::vector<int32_t> before(static_cast<size_t>(count), -2);
+        std::deque<int32_t> open{zones->GetCurrentNode()};
+        before[static_cast<size_t>(zones->GetCurrentNode())] = -1;
+        while (!open.empty())
+        {
+            const int32_t node = open.front();
+            open.pop_front();
+            if (node == target)
+                break;
+            for (int32_t next = 0; next < count; ++next)
+                if (before[static_cast<size_t>(next)] == -2 && !hidden(next) &&
+                    def.IsWithin(node, next, map->GetNormalReach()))
+                {
+                    before[static_cast<size_t>(next)] = node;
+                    open.push_back(next);
+                }
+        }
+        std::vector<int32_t> route;
+        if (target < 0 || target >= count || before[static_cast<size_t>(target)] == -2)
+            return route;
+        for (int32_t node = target; node != zones->GetCurrentNode(); node = before[static_cast<size_t>(node)])
+            route.insert(route.begin(), node);
+        return route;
+    }
+
+    // On the zone map: the map entered with its button, then each node of the way picked with
+    // the mouse and clicked, the travel waited for; at the target a click on it launches into
+    // play. False when the way is blocked or the map never gets there.
+    ::testing::AssertionResult FlyMapTo(int32_t target)
+    {
+        CZoneManager* zones = GetRunningZoneManager();
+        CZoneMap* map = Map();
+        if (!OnScreen(SCREEN_ZONE_MAP) || zones == nullptr || map == nullptr)
+            return ::testing::AssertionFailure() << "not on the zone map: screen " << CurrentScreen() << " map "
+                                                 << (map != nullptr);
+        // The story's chat windows over the map are read first.
+        const auto settled = [map] {
+            return GetMissionState().m_chatWindowDone && GetMissionState().m_chatId == kNoChat &&
+                   map->m_state == CZoneMap::kIdle;
+        };
+        if (!Play(settled, Idle, 600, "the zone map's chats"))
+            return ::testing::AssertionFailure() << "a chat over the zone map never ended: window done "
+                                                 << GetMissionState().m_chatWindowDone << " chat "
+                                                 << GetMissionState().m_chatId << " map state " << map->m_state;
+        if (!map->m_active)
+            Click(CZoneMapScreen::MAP_ENTER);
+        const std::vector<int32_t> route = RouteTo(target);
+        if (route.empty() && zones->GetCurrentNode() != target)
+            return ::testing::AssertionFailure() << "no way to node " << target;
+        for (const int32_t hop : route)
+        {
+            const CVector2 at = map->GetNodePosition(zones->GetCurrentZone(), hop, CZoneMap::kNormalView);
+            if (!Play(settled, Idle, 600, "the zone map's chats"))
+                return ::testing::AssertionFailure() << "a chat over the zone map never ended on the way: window done "
+                                                     << GetMissionState().m_chatWindowDone << " chat "
+                                                     << GetMissionState().m_chatId << " map state " << map->m_state;
+            // The pointer comes over the node from beside it, and rests there until it is picked.
+            MouseTo(at + CVector2(30.0f, 30.0f));
+            MouseTo(at);
+            Play([&] { return map->m_selectedNode == hop; }, Idle, 40, "the node picked");
+            if (map->m_selectedNode != hop)
+                return ::testing::AssertionFailure() << "node " << hop << " not picked under the mouse (picked "
+                                                     << map->m_selectedNode << ", active " << map->m_active << ")";
+            ClickAt(at);
+            if (!Play([&] { return !OnScreen(SCREEN_ZONE_MAP) ||
+                                         (zones->GetCurrentNode() == hop && map->m_state == CZoneMap::kIdle); },
+                           Idle, 400))
+                return ::testing::AssertionFailure() << "the travel to " << hop << " never ended";
+            if (!OnScreen(SCREEN_ZONE_MAP))
+                return ::testing::AssertionSuccess(); // pulled into play on the way
+            CInputScript::Frames(8);
+        }
+        const CVector2 here = map->GetNodePosition(zones->GetCurrentZone(), target, CZoneMap::kNormalView);
+        ClickAt(here);
+        if (!Play([] { return GetGame()->GetGameFlowMode() != FLOW_MODE_FRONT_END; }, Idle, 100))
+            return ::testing::AssertionFailure() << "no launch at node " << target;
+        return ::testing::AssertionSuccess();
+    }
+
+    // Into play at the node: the station warps in with the player, its menu launches the main
+    // ship, and the ship flies.
+    ::testing::AssertionResult LaunchFromStation()
+    {
+        if (!Play([] { return GetGame()->GetGameFlowMode() == FLOW_MODE_STATION_MENU; }, Idle, 600))
+            return ::testing::AssertionFailure() << "the station menu never came";
+        EXPECT_TRUE(KeepScreen("stationmenu"));
+        Click(CInGameScreen::MENU_LAUNCH_FIRST);
+        if (!Play([] {
+                CPlayerShip* ship = CPlayerPilot::Ship();
+                return GetGame()->GetGameFlowMode() == FLOW_MODE_PLAY && ship != nullptr && !ship->GetHeader().m_frozen &&
+                       ship->GetHeader().m_dockMode == 0;
+            },
+                       Idle, 600))
+        {
+            CPlayerShip* ship = CPlayerPilot::Ship();
+            return ::testing::AssertionFailure()
+                   << "the ship never left the station: mode " << GetGame()->GetGameFlowMode() << " ship "
+                   << (ship != nullptr) << " frozen " << (ship != nullptr && ship->GetHeader().m_frozen) << " dock "
+                   << (ship != nullptr ? ship->GetHeader().m_dockMode : -9) << " active "
+                   << (ship != nullptr && ship->GetHeader().m_active);
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    // The nearest enemy to the ship, or null; motherships only when asked.
+    static CGameObject* NearestEnemy(bool anyKind = true)
+    {
+        CPlayerShip* ship = CPlayerPilot::Ship();
+        CObjectManager* objects = GetGame()->GetObjectManager();
+        if (ship == nullptr || objects == nullptr)
+            return nullptr;
+        CGameObject* best = nullptr;
+        float bestDistance = 0.0f;
+        bool wrapped = false;
+        for (CGameObject* object = objects->GetFirstObject(nullptr); object != nullptr && !wrapped;
+             object = objects->GetNextObject(wrapped))
+        {
+            if (object->GetHeader().m_team != TEAM_ENEMY || object->GetHeader().m_dockMode != 0 ||
+                object->GetBody().m_health <= 0)
+                continue;
+            if (!anyKind && object->GetKind() == OBJECT_KIND_ENEMY_DRONE)
+                continue;
+            const float d = (object->GetBody().m_position - ship->GetBody().m_position).Length();
+            if (best == nullptr || d < bestDistance)
+            {
+                best = object;
+                bestDistance = d;
+            }
+        }
+        return best;
+    }
+    // The first asteroid of a kind, or null.
+    static CGameObject* FindAsteroid(int32_t kind)
+    {
+        CObjectManager* objects = GetGame()->GetObjectManager();
+        return objects != nullptr ? objects->FindAsteroidOfType(kind) : nullptr;
+    }
+
+    // The nearest asteroid that passes the test, within the distance of the ship; null for none.
+    static CGameObject* NearestAsteroid(const std::function<bool(int32_t kind)>& wanted, float within)
+    {
+        CPlayerShip* ship = CPlayerPilot::Ship();
+        CObjectManager* objects = GetGame()->GetObjectManager();
+        if (ship == nullptr || objects == nullptr)
+            return nullptr;
+        CGameObject* best = nullptr;
+        float bestDistance = within;
+        bool wrapped = false;
+        for (CGameObject* object = objects->GetFirstObject(nullptr); object != nullptr && !wrapped;
+             object = objects->GetNextObject(wrapped))
+        {
+            if (object->GetKind() != OBJECT_KIND_ASTEROID || !wanted(object->GetConfiguration()) ||
+                object->GetHeader().m_dockMode != 0)
+                continue;
+            const float d = (object->GetBody().m_position - ship->GetBody().m_position).Length();
+            if (d < bestDistance)
+            {
+                best = object;
+                bestDistance = d;
+            }
+        }
+        return best;
+    }
+    static CStation* Station()
+    {
+        return dynamic_cast<CStation*>(FindGameObject(*GetGame()->GetStationId()));
+    }
+    static const CCargoHold* Hold()
+    {
+        CPlayerShip* ship = CPlayerPilot::Ship();
+        return ship != nullptr && ship->GetLoadout() != nullptr ? &ship->GetLoadout()->m_cargoHold : nullptr;
+    }
+
+    // Home to the station: it is called (again when a call lapsed) and the ship flies into the
+    // mouth of its nearest open port.
+    void FlyHome(CPlayerPilot& pilot)
+    {
+        CStation* station = Station();
+        CPlayerShip* ship = CPlayerPilot::Ship();
+        if (station == nullptr || ship == nullptr || station->GetAI() == nullptr)
+            return;
+        const CVector2 at = ship->GetBody().m_position;
+        const StationAIMode mode = station->GetAI()->m_mode;
+        if (mode != STATION_AI_DOCK_ASKED && mode != STATION_AI_COME && mode != STATION_AI_DOCKED &&
+            ++m_callFrames % 50 == 1)
+            pilot.CallStation();
+        CVector2 target = station->GetPosition();
+        float best = -1.0f;
+        for (int32_t i = 0; i < station->GetPortCount(); ++i)
+            if (const CDockingPort* port = station->GetPort(i); port != nullptr && port->GetState() == PORT_OPEN)
+            {
+                const CVector2 entrance = station->GetPosition() + port->GetCatchment();
+                const float d = (entrance - at).Length();
+                if (best < 0.0f || d < best)
+                {
+                    best = d;
+                    target = entrance;
+                }
+            }
+        if (best < 0.0f)
+        {
+            // Ports still shut: wait near the station.
+            pilot.FlyTo(station->GetPosition() + (at - station->GetPosition()) * (250.0f / std::max(1.0f, (at - station->GetPosition()).Length())), 60.0f);
+            return;
+        }
+        pilot.FlyTo(target, 20.0f);
+    }
+
+    // A player's turn in a node of the home zone: fight what comes near, pull in the pods and
+    // gems the fights leave, bring wrecks and pods home, and mine rocks meanwhile.
+    void PlayNode(CPlayerPilot& pilot)
+    {
+        CPlayerShip* ship = CPlayerPilot::Ship();
+        if (ship == nullptr)
+            return;
+        const CVector2 at = ship->GetBody().m_position;
+        const CCargoHold* hold = Hold();
+        const bool carrying = hold != nullptr && (hold->m_miningBargeWreck || hold->m_mothershipWreck || hold->m_drivePod);
+        CGameObject* enemy = NearestEnemy();
+        if (enemy != nullptr && (enemy->GetBody().m_position - at).Length() < 700.0f)
+        {
+            pilot.Fight(*enemy, 200.0f);
+            return;
+        }
+        if (carrying || (hold != nullptr && hold->IsFull()))
+        {
+            FlyHome(pilot);
+            return;
+        }
+        const auto pod = [](int32_t kind) { return kind == ASTEROID_WRECK_POD || kind == ASTEROID_DRIVE_POD; };
+        const auto pickings = [](int32_t kind) {
+            return IsGemKind(kind) || kind == ASTEROID_CREW_MAN || kind == ASTEROID_EQUIPMENT_POD ||
+                   kind == ASTEROID_FRIENDLY_ALIEN;
+        };
+        if (CGameObject* found = NearestAsteroid(pod, 3000.0f))
+        {
+            pilot.Collect(found->GetBody().m_position);
+            return;
+        }
+        if (CGameObject* found = NearestAsteroid(pickings, 600.0f))
+        {
+            pilot.Collect(found->GetBody().m_position);
+            return;
+        }
+        if (enemy != nullptr)
+        {
+            pilot.Fight(*enemy, 200.0f);
+            return;
+        }
+        const auto rock = [](int32_t kind) { return kind >= ASTEROID_SMALL && kind <= ASTEROID_LARGE; };
+        if (CGameObject* found = NearestAsteroid(rock, 1500.0f))
+            pilot.Fight(*found, 180.0f);
+    }
+
+    // The game saved from the main menu's save screen into a slot under a typed name, and loaded
+    // back through the load screen: the loaded game opens at the hub.
+    ::testing::AssertionResult SaveAndLoad(int32_t slot, const std::string& name)
+    {
+        if (OnScreen(SCREEN_ZONE_MAP))
+            Click(CZoneMapScreen::MAP_BACK);
+        if (!Play([] { return OnScreen(SCREEN_HUB); }, Idle, 100, "the hub"))
+            return ::testing::AssertionFailure() << "no hub";
+        Click(CHubScreen::HUB_MAIN_MENU);
+        if (!Play([] { return OnScreen(SCREEN_MAIN_MENU); }, Idle, 100, "the main menu"))
+            return ::testing::AssertionFailure() << "no main menu";
+        Click(CMainMenuScreen::MENU_SAVE);
+        if (!Play([] { return OnScreen(SCREEN_SAVE); }, Idle, 100, "the save screen"))
+            return ::testing::AssertionFailure() << "no save screen";
+        EXPECT_TRUE(KeepScreen("save"));
+        Click(CSaveScreen::SAVE_SLOT_FIRST + slot);
+        for (int32_t i = 0; i < 12; ++i)
+            m_input.TapKey(SDL_SCANCODE_BACKSPACE, 1);
+        m_input.TypeText(name);
+        m_input.TapKey(SDL_SCANCODE_RETURN);
+        int32_t x = 0;
+        int32_t y = 0;
+        if (!Play([&] { return CInputScript::FindControlPoint(CSaveScreen::POPUP_YES, x, y); }, Idle, 200,
+                  "the save's result"))
+            return ::testing::AssertionFailure() << "the save never ended";
+        EXPECT_TRUE(KeepScreen("saved"));
+        Click(CSaveScreen::POPUP_YES);
+        std::string saved;
+        if (!CSaveSlotList::ReadSaveName(slot, saved) || saved != name)
+            return ::testing::AssertionFailure() << "slot " << slot << " holds \"" << saved << "\"";
+        Click(CSaveScreen::SAVE_BACK);
+        if (!Play([] { return OnScreen(SCREEN_MAIN_MENU); }, Idle, 100, "the main menu"))
+            return ::testing::AssertionFailure() << "no main menu after the save";
+        Click(CMainMenuScreen::MENU_LOAD);
+        if (!Play([] { return OnScreen(SCREEN_LOAD); }, Idle, 100, "the load screen"))
+            return ::testing::AssertionFailure() << "no load screen";
+        EXPECT_TRUE(KeepScreen("load"));
+        Click(CLoadScreen::LOAD_SLOT_FIRST + slot);
+        if (!Play([&] { return CInputScript::FindControlPoint(CLoadScreen::POPUP_OK, x, y); }, Idle, 200,
+                  "the load's result"))
+            return ::testing::AssertionFailure() << "the load never ended";
+        EXPECT_TRUE(KeepScreen("loaded"));
+        Click(CLoadScreen::POPUP_OK);
+        if (!Play([] { return OnScreen(SCREEN_HUB); }, Idle, 100, "the hub after the load"))
+            return ::testing::AssertionFailure() << "the loaded game did not open at the hub";
+        return ::testing::AssertionSuccess();
+    }
+
+    int32_t m_callFrames = 0;
+    CPlayerPilot m_pilot{m_input};
+    int32_t m_enterPhase = 0;
+    int32_t m_clickPhase = 0;
+    // The alert box of the story's chat windows.
+    static constexpr int32_t kChatAlertBox = 50001;
+    bool m_enterHeld = false;
+};
+} // namespace
+
+TEST_F(CampaignPlaythroughTest, TheHomeZoneIsPlayedAndTheGameSavedAndLoaded)
+{
+    CreateUserFolders();
+    ASSERT_NO_FATAL_FAILURE(TakeTutorial());
+    ASSERT_TRUE(StartPlaythrough());
+    // The logo, skipped as a player skips it.
+    ASSERT_TRUE(Play([] { return OnScreen(SCREEN_MAIN_MENU) && FindMissionController() != nullptr &&
+                                      !FindMissionController()->IsBlockingScene(); },
+                          Idle, 1000));
+    CInputScript::Frames(20);
+    EXPECT_TRUE(KeepScreen("mainmenu"));
+
+    // A new campaign without the tutorial, which the records say was taken; the intro skipped.
+    Click(CMainMenuScreen::MENU_NEW_GAME);
+    Click(CMainMenuScreen::NAME_START);
+    ASSERT_TRUE(Play([] { return OnScreen(SCREEN_HUB); }, Idle, 2000));
+    EXPECT_EQ(GetMissionState().m_mode, MISSION_MODE_STORY);
+    CInputScript::Frames(10);
+    EXPECT_TRUE(KeepScreen("hub"));
+
+    Click(CHubScreen::HUB_ZONE_MAP);
+    ASSERT_TRUE(Play([] { return OnScreen(SCREEN_ZONE_MAP); }, Idle, 200));
+    CInputScript::Frames(10);
+    EXPECT_TRUE(KeepScreen("zonemap"));
+    CZoneManager* zones = GetRunningZoneManager();
+    ASSERT_NE(zones, nullptr);
+    const CZoneMapDef& home = zones->GetCurrentRecord()->m_mapDef;
+    // The normal node beside the boss's: the barge's group reaches it first.
+    int32_t nearBoss = -1;
+    for (int32_t node = 0; node < home.GetNodeCount(); ++node)
+        if (home.GetNodeType(node) == MAP_NODE_NORMAL && home.IsWithin(node, home.m_bossNode, 45) &&
+            !RouteTo(node).empty())
+            nearBoss = node;
+    ASSERT_GE(nearBoss, 0);
+    ASSERT_TRUE(FlyMapTo(nearBoss));
+    ASSERT_TRUE(LaunchFromStation());
+    EXPECT_TRUE(KeepScreen("flying"));
+    const auto flown = std::chrono::steady_clock::now();
+    // The zone played for three minutes of game time: the pilot fights what comes near, mines
+    // the rocks, pulls the gems in and brings them home to the station, whose menu launches the
+    // ship again. Then the station is called once more and its jump leaves for the zone map.
+    CGameEconomy& economy = zones->GetEconomy();
+    const int32_t gemsBefore = economy.GetGemStock(0) + economy.GetGemStock(1) + economy.GetGemStock(2);
+    int32_t frames = 0;
+    int32_t docks = 0;
+    bool leaving = false;
+    bool wasMenu = false;
+    while (!OnScreen(SCREEN_ZONE_MAP))
+    {
+        ASSERT_LT(frames, 9000) << "the station never took the player back to the zone map";
+        const int32_t mode = GetGame()->GetGameFlowMode();
+        leaving = leaving || frames >= 4500;
+        if (mode == FLOW_MODE_STATION_MENU && !wasMenu)
+            ++docks;
+        wasMenu = mode == FLOW_MODE_STATION_MENU;
+        if (mode == FLOW_MODE_STATION_MENU && GetMissionState().m_chatId == kNoChat &&
+            (GetConversations() == nullptr || !GetConversations()->IsAnyPlaying()))
+        {
+            CInputScript::Frames(20);
+            if (leaving)
+                EXPECT_TRUE(KeepScreen("stationmenu-jump"));
+            Click(leaving ? CInGameScreen::MENU_JUMP : CInGameScreen::MENU_LAUNCH_FIRST);
+        }
+        ASSERT_TRUE(PlayFrame([this, leaving](CPlayerPilot& pilot) {
+            if (leaving)
+                FlyHome(pilot);
+            else
+                PlayNode(pilot);
+        }));
+        if (++frames == 1500)
+            EXPECT_TRUE(KeepScreen("playing"));
+    }
+    const int32_t gemsAfter = economy.GetGemStock(0) + economy.GetGemStock(1) + economy.GetGemStock(2);
+    EXPECT_GT(gemsAfter, gemsBefore) << "no gem was brought home";
+    EXPECT_GE(docks, 2);
+    const auto played = std::chrono::steady_clock::now();
+    std::printf("the zone: %d frames, %lld ms\n", frames,
+                static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(played - flown).count()));
+    ASSERT_TRUE(Play([] { return GetMissionState().m_chatWindowDone && GetMissionState().m_chatId == kNoChat; }, Idle,
+                     600, "the zone map's chats"));
+    EXPECT_TRUE(KeepScreen("zonemap-again"));
+
+    // Saved and loaded on the way, through the screens: the loaded game has the stock brought
+    // home, and its zone map opens from the hub.
+    ASSERT_TRUE(SaveAndLoad(0, "HOMEZONE"));
+    EXPECT_EQ(GetMissionState().m_mode, MISSION_MODE_STORY);
+    EXPECT_EQ(economy.GetGemStock(0) + economy.GetGemStock(1) + economy.GetGemStock(2), gemsAfter);
+    Click(CHubScreen::HUB_ZONE_MAP);
+    ASSERT_TRUE(Play([] { return OnScreen(SCREEN_ZONE_MAP); }, Idle, 200, "the zone map"));
+    EXPECT_TRUE(KeepScreen("zonemap-loaded"));
+    FinishPlaythrough();
+}

@@ -1,0 +1,90 @@
+// A pilot for the playthrough tests: it flies the player's ship with the flight keys only, as the
+// running key map binds them (the defaults, in a fresh user folder), held and let go through the
+// input script into the real window. It reads where things are (the
+// ship, its target) to decide the next keys, and never sets anything in the game. Each frame the
+// test asks for what it wants (turn to a point, fly there, fight a target, pull with the beam),
+// then Press() sends the keys whose state changed, and the frame runs.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "objectid.h"
+#include "vector2.h"
+
+class CGameObject;
+class CInputScript;
+class CPlayerShip;
+
+class CPlayerPilot
+{
+public:
+    // The flight's keys, in the order of the game's actions 0 to 7 (fire 1, fire 2, beam, call
+    // the station, thrust, reverse, turn left, turn right).
+    static constexpr int32_t kKeys = 8;
+
+    explicit CPlayerPilot(CInputScript& input) : m_input(input) {}
+
+    // The ship the player flies, or null.
+    static CPlayerShip* Ship();
+    // Where a pulse shot flies: its speed in units a second and the range it keeps its punch.
+    static constexpr float kShotSpeed = 430.0f;
+    static constexpr float kShotRange = 340.0f;
+
+    // Forgets this frame's wishes: no key is wanted.
+    void Clear();
+    // Turns towards a point; true when the ship faces it within the tolerance (degrees).
+    bool TurnToward(const CVector2& point, float tolerance = 6.0f);
+    void Thrust() { Want(kThrust); }
+    void Reverse() { Want(kReverse); }
+    // The first weapon group, tapped (a held trigger would charge a heavy shot instead).
+    void Fire();
+    void Tractor() { Want(kTractor); }
+    // A press of the call key (one frame down, then up).
+    void CallStation() { Want(kCall); }
+    // Flies towards a point and slows down there; true once within the radius and slow.
+    bool FlyTo(const CVector2& point, float radius);
+    // Faces the target with a little lead, fires when it lines up within range and keeps about
+    // the distance from it (thrusting in, backing off).
+    void Fight(const CGameObject& target, float distance);
+    // Flies over a point with the beam on (a gem or a crewman).
+    void Collect(const CVector2& point);
+
+    // Sends the key changes of this frame's wishes into the game's window.
+    void Press();
+    // Lets go of every key it holds.
+    void ReleaseAll();
+
+private:
+    enum Key : int32_t
+    {
+        kFire1 = 0,
+        kFire2 = 1,
+        kTractor = 2,
+        kCall = 3,
+        kThrust = 4,
+        kReverse = 5,
+        kLeft = 6,
+        kRight = 7,
+    };
+    void Want(Key key) { m_wanted[static_cast<size_t>(key)] = true; }
+    // The ship's turn in the last frame (degrees), read from its angle.
+    float TurnRate(const CPlayerShip& ship);
+
+    CInputScript& m_input;
+    std::array<bool, kKeys> m_wanted{};
+    std::array<bool, kKeys> m_held{};
+    // The frames thrust has been held (a short press and a second one boost, which the pilot
+    // does not want).
+    int32_t m_thrustFrames = 0;
+    // Fire alternates down and up.
+    bool m_fireTap = false;
+    float m_lastAngle = -1.0f;
+    ObjectId m_lastShip = kNoObjectId;
+};
+
+// The smallest turn from one angle to another, in degrees (-180 to 180).
+float AngleBetween(float from, float to);
+// The angle (degrees, the ship's sense) of a direction.
+float AngleOf(const CVector2& direction);
