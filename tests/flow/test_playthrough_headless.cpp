@@ -2,8 +2,9 @@
 // logo is skipped with a key, a new campaign is started from the main menu with a typed pilot name,
 // the intro is skipped with Escape, and the tutorial's first stretch is played through the
 // window's keys and mouse alone: the chats read and turned, the ship flown every way, docked, rocks
-// shot and gems pulled in, docked again for the station's jump home, and the hub's chats, until
-// the research lesson begins; then the tutorial is left through the exit warning for the main menu.
+// shot and gems pulled in, docked again for the station's jump home, the hub's chats, a station
+// turret set to manufacture at the research desk with the list arrows, and back in flight until the
+// first aliens arrive; then the tutorial is left through the exit warning for the main menu.
 // The test reads the game only to choose its next input; it never sets anything. A picture is
 // kept of each screen on the way.
 #include <SDL.h>
@@ -17,20 +18,30 @@
 #include "frontend.h"
 #include "game.h"
 #include "gamecontrols.h"
+#include "ingamescreen.h"
 #include "mainmenuscreen.h"
 #include "missioncontroller.h"
 #include "missionstate.h"
 #include "objectfactory.h"
 #include "playership.h"
 #include "playthrough.h"
+#include "researchscreen.h"
+#include "screentexts.h"
 #include "scenetable.h"
 #include "shippilot.h"
+#include "stationeconomy.h"
+#include "componenttypes.h"
+#include "stationpages.h"
+#include "uilistbutton.h"
 #include "zonemanager.h"
 
 namespace
 {
 // The lesson at the research desk, where this stretch of the tutorial ends.
 constexpr int32_t kResearchLesson = 21;
+// The first attack, from the desk, and the first defence, where this stretch ends.
+constexpr int32_t kFirstAttackLesson = 5;
+constexpr int32_t kDefendLesson = 7;
 
 bool IsAsteroid(CGameObject& object)
 {
@@ -40,6 +51,11 @@ bool IsGem(CGameObject& object)
 {
     const int32_t kind = object.GetConfiguration();
     return IsAsteroid(object) && kind >= 3 && kind <= 8;
+}
+bool IsAlien(CGameObject& object)
+{
+    // The lesson's aliens are not the node's to keep: any of the enemy's side counts.
+    return object.GetHeader().m_team == TEAM_ENEMY;
 }
 bool IsRock(CGameObject& object)
 {
@@ -77,6 +93,14 @@ protected:
     void Mine();
     // The station called (twice: it comes to the ship) and its open port flown into.
     void Dock(bool call);
+    // At the research desk: a manufacture project of one copy of the category (and the model at
+    // a place of its list, when one is named) set up with the list arrows, a crew of five given,
+    // and started.
+    void Manufacture(int32_t category, int32_t choice);
+
+    // Plays lesson after lesson, a picture at each lesson's end, until the lesson begins or the
+    // tutorial ends.
+    void PlayLessonsUntil(int32_t lesson);
 
     CShipPilot m_pilot{m_input};
     // The lessons in the order they were seen.
@@ -108,11 +132,44 @@ void PlaythroughTest::Act()
             m_input.TapAction(GAME_ACTION_SELECT, 1);
         return;
     }
-    // The hub's lesson speaks through chat windows only.
     if (FlowMode() == FLOW_MODE_PLAY)
+    {
         Fly(GetMissionState());
-    else
-        m_pilot.LetGo();
+        return;
+    }
+    m_pilot.LetGo();
+    // Docked in the middle of the fight (the station stands among the aliens): launched again.
+    if (FlowMode() == FLOW_MODE_STATION_MENU && GetMissionState().m_tutorialStep == 7 &&
+        GetMissionState().m_script.m_subState <= 1)
+    {
+        if (m_frame % 10 == 0)
+            m_input.ClickControl(CInGameScreen::MENU_LAUNCH_FIRST);
+        return;
+    }
+    switch (GetMissionState().m_tutorialStep)
+    {
+    case 21: Manufacture(COMPONENT_STATION_WEAPON, -1); return;
+    default: return;
+    }
+}
+
+void PlaythroughTest::PlayLessonsUntil(int32_t lesson)
+{
+    while (GetMissionState().m_mode == MISSION_MODE_TUTORIAL && GetMissionState().m_tutorialStep != lesson)
+    {
+        const int32_t step = GetMissionState().m_tutorialStep;
+        ASSERT_TRUE(PlayUntil(
+            [this, step] {
+                if (GetMissionState().m_mode != MISSION_MODE_TUTORIAL || GetMissionState().m_tutorialStep != step)
+                    return true;
+                Act();
+                return false;
+            },
+            3000, "the end of lesson " + std::to_string(step)))
+            << "stalled at sub-state " << GetMissionState().m_script.m_subState << ", flow mode " << FlowMode();
+        ASSERT_TRUE(KeepScreen("lesson-" + std::to_string(GetMissionState().m_tutorialStep), 100));
+    }
+    m_pilot.LetGo();
 }
 
 void PlaythroughTest::Fly(const CMissionState& mission)
@@ -143,8 +200,72 @@ void PlaythroughTest::Fly(const CMissionState& mission)
         else
             Dock(true);
         return;
+    case 5: m_pilot.LetGo(); return;
+    case 7:
+        if (sub <= 1)
+        {
+            float distance = 0.0f;
+            if (CGameObject* alien = CShipPilot::FindNearest(IsAlien, distance))
+                m_pilot.Attack(*alien, 260.0f, false);
+            else
+                m_pilot.LetGo();
+        }
+        else
+            Dock(true);
+        return;
     default: m_pilot.LetGo(); return;
     }
+}
+
+void PlaythroughTest::Manufacture(int32_t category, int32_t choice)
+{
+    CFrontEnd* frontEnd = FindFrontEnd();
+    auto* desk = frontEnd != nullptr ? dynamic_cast<CResearchScreen*>(frontEnd->GetScreen(ScreenIndex(SCREEN_RESEARCH)))
+                                     : nullptr;
+    CStationEconomy* economy = FindStationEconomy();
+    if (desk == nullptr || economy == nullptr || !IsScreen(SCREEN_RESEARCH))
+        return;
+    if (m_frame % 6 != 0)
+        return;
+    // The page's own chat, shown when a start is refused, is read away.
+    if (desk->IsBusy())
+    {
+        m_input.TapAction(GAME_ACTION_SELECT, 1);
+        return;
+    }
+    if (!Shows(CResearchScreen::RND_CATEGORY))
+    {
+        m_input.ClickControl(CResearchScreen::RND_MANUFACTURE);
+        return;
+    }
+    const auto* categories = FindScreenControl<CUIListButton>(CResearchScreen::RND_CATEGORY);
+    const auto* models = FindScreenControl<CUIListButton>(CResearchScreen::RND_DEFINITION);
+    const auto* counts = FindScreenControl<CUIListButton>(CResearchScreen::RND_COUNT);
+    const std::vector<int32_t>& listed = desk->GetListedCategories();
+    if (categories == nullptr || models == nullptr || counts == nullptr)
+        return;
+    const uint32_t shown = categories->GetSelection();
+    if (shown >= listed.size() || listed[shown] != category)
+    {
+        m_input.ClickControlSide(CResearchScreen::RND_CATEGORY, true);
+        return;
+    }
+    if (choice >= 0 && models->GetSelection() != static_cast<uint32_t>(choice))
+    {
+        m_input.ClickControlSide(CResearchScreen::RND_DEFINITION, true);
+        return;
+    }
+    if (counts->GetSelection() > 1)
+    {
+        m_input.ClickControlSide(CResearchScreen::RND_COUNT, false);
+        return;
+    }
+    if (economy->GetManufactureProject().m_rate < 5)
+    {
+        m_input.ClickControlSide(CResearchScreen::RND_RATE, true);
+        return;
+    }
+    m_input.ClickControl(CResearchScreen::RND_START);
 }
 
 void PlaythroughTest::Mine()
@@ -194,7 +315,7 @@ void PlaythroughTest::Dock(bool call)
 }
 } // namespace
 
-TEST_F(PlaythroughTest, FromTheLogoThroughTheFlightLessonsToTheResearchDesk)
+TEST_F(PlaythroughTest, FromTheLogoThroughTheFlightLessonsAndTheResearchDeskToTheFirstAttack)
 {
     ASSERT_TRUE(StartPlaythrough());
     ASSERT_TRUE(PlayUntil(
@@ -237,20 +358,8 @@ TEST_F(PlaythroughTest, FromTheLogoThroughTheFlightLessonsToTheResearchDesk)
 
     // Lesson after lesson, each with a picture: flying, docking, gems, more gems and the station's
     // jump home, and the hub's chats, until the research lesson begins.
-    while (GetMissionState().m_mode == MISSION_MODE_TUTORIAL && GetMissionState().m_tutorialStep != kResearchLesson)
-    {
-        const int32_t step = GetMissionState().m_tutorialStep;
-        ASSERT_TRUE(PlayUntil(
-            [this, step] {
-                if (GetMissionState().m_mode != MISSION_MODE_TUTORIAL || GetMissionState().m_tutorialStep != step)
-                    return true;
-                Act();
-                return false;
-            },
-            3000, "the end of lesson " + std::to_string(step)))
-            << "stalled at sub-state " << GetMissionState().m_script.m_subState << ", flow mode " << FlowMode();
-        ASSERT_TRUE(KeepScreen("lesson-" + std::to_string(GetMissionState().m_tutorialStep)));
-    }
+    PlayLessonsUntil(kResearchLesson);
+    ASSERT_FALSE(HasFatalFailure());
     m_pilot.LetGo();
     // On the research screen with the gems the lesson gives, the flight lessons taken in order.
     ASSERT_EQ(GetMissionState().m_mode, MISSION_MODE_TUTORIAL);
@@ -262,11 +371,61 @@ TEST_F(PlaythroughTest, FromTheLogoThroughTheFlightLessonsToTheResearchDesk)
         EXPECT_GE(zones->GetEconomy().GetGemStock(kind), 20) << "gem kind " << kind;
     EXPECT_TRUE(FindFrontEnd()->GetCampaignWorld().IsTutorialPending());
 
-    // Escape, and the warning's main menu: the tutorial is left as a player leaves it.
-    ASSERT_TRUE(PlayUntil([] { return GetMissionState().m_chatWindowDone; }, 50, "the research lesson's chat"));
+    // The desk: a station turret to manufacture, set up with the list arrows and started.
+    PlayLessonsUntil(kFirstAttackLesson);
+    ASSERT_FALSE(HasFatalFailure());
+    const CManufactureProject& project = FindStationEconomy()->GetManufactureProject();
+    EXPECT_EQ(project.m_type, COMPONENT_STATION_WEAPON);
+    EXPECT_EQ(project.m_count, 1);
+    EXPECT_GE(project.m_rate, 5);
+    // Back in flight with the station, the aliens come while the station looks on.
+    PlayLessonsUntil(kDefendLesson);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(m_lessons, (std::vector<int32_t>{0, 1, 2, 3, 4, 20, 21, 5}));
+    EXPECT_EQ(FlowMode(), FLOW_MODE_PLAY);
+    ASSERT_TRUE(PlayUntil(
+        [this] {
+            if (GetMissionState().m_script.m_subState >= 1)
+                return true;
+            Act();
+            return false;
+        },
+        400, "the aliens' arrival chat"));
+    m_pilot.LetGo();
+    ASSERT_TRUE(PlayUntil(
+        [] {
+            float distance = 0.0f;
+            return CShipPilot::FindNearest(IsAlien, distance) != nullptr;
+        },
+        100, "the aliens"));
+    ASSERT_TRUE(KeepScreen("aliens"));
+
+    // Escape, and the warning's main menu: the tutorial is left as a player leaves it. A chat
+    // that speaks up first is turned to its end, and Escape pressed again.
     ASSERT_TRUE(CInputScript::WaitMs(400));
-    ASSERT_TRUE(m_input.TapKey(SDL_SCANCODE_ESCAPE));
-    ASSERT_TRUE(PlayUntil([] { return Shows(CExitWarning::WARNING_MAIN_MENU); }, 50, "the exit warning"));
+    int32_t tries = 0;
+    ASSERT_TRUE(PlayUntil(
+        [this, &tries] {
+            if (Shows(CExitWarning::WARNING_MAIN_MENU))
+                return true;
+            const bool talking = !GetMissionState().m_chatWindowDone ||
+                                 (g_pConversationManager != nullptr && g_pConversationManager->IsAnyPlaying());
+            // Docked (the station stands among the aliens), the ship is launched first; in flight
+            // it keeps fighting between the presses.
+            if (++tries % 30 != 0)
+            {
+                if (!talking && FlowMode() == FLOW_MODE_PLAY)
+                    Fly(GetMissionState());
+                return false;
+            }
+            m_pilot.LetGo();
+            if (FlowMode() == FLOW_MODE_STATION_MENU)
+                m_input.ClickControl(CInGameScreen::MENU_LAUNCH_FIRST);
+            else
+                m_input.TapKey(talking ? CInputScript::ActionKey(GAME_ACTION_SELECT) : SDL_SCANCODE_ESCAPE);
+            return false;
+        },
+        600, "the exit warning"));
     ASSERT_TRUE(KeepScreen("exit-warning"));
     ASSERT_TRUE(CInputScript::WaitMs(300));
     ASSERT_TRUE(m_input.ClickControl(CExitWarning::WARNING_MAIN_MENU));

@@ -272,7 +272,10 @@ bool CInputScript::ClickControlSide(int32_t controlId, bool right)
             edge = point.x;
             row = point.y;
         }
-    return ClickAt(right ? edge - 3 : edge + 3, row);
+    // The middle of the arrow, past the border a bordered button keeps round it.
+    const CUISkinMetrics& metrics = g_pUIManager->GetMetrics();
+    const int32_t inward = metrics.buttonBorderWidth + std::max(1, metrics.listButtonArrowWidth / 2);
+    return ClickAt(right ? edge - inward : edge + inward, row);
 }
 
 bool CInputScript::ClickControl(int32_t controlId)

@@ -43,8 +43,8 @@ public:
     static bool FindControlPoint(int32_t controlId, int32_t& uiX, int32_t& uiY);
     // ClickAt the control's point; false when it does not show or the program ended.
     bool ClickControl(int32_t controlId);
-    // A click just inside the control's left or right end, on its middle row (where a list
-    // button's arrows are); false when it does not show or the program ended.
+    // A click on the middle of a list button's left or right arrow (inside its border, on the
+    // control's middle row); false when it does not show or the program ended.
     bool ClickControlSide(int32_t controlId, bool right);
 
     // Whole frames; false when the program ended.

@@ -83,20 +83,25 @@ void CPlaythroughTest::FinishPlaythrough()
         ADD_FAILURE() << "console.log: " << line;
 }
 
-::testing::AssertionResult CPlaythroughTest::KeepScreen(const std::string& name)
+::testing::AssertionResult CPlaythroughTest::KeepScreen(const std::string& name, int32_t patienceFrames)
 {
     char number[16];
     std::snprintf(number, sizeof number, "%02d-", static_cast<int>(++m_shotCount));
     const std::string file = number + name + ".tga";
-    int32_t width = 0;
-    int32_t height = 0;
-    const std::unique_ptr<uint32_t[]> pixels = FullShot(file, width, height);
-    if (pixels == nullptr)
-        return ::testing::AssertionFailure() << "no picture of " << name;
-    m_lastShot = m_folder + "/" + file;
-    if (IsBlank(pixels.get(), width, height))
-        return ::testing::AssertionFailure() << "the picture of " << name << " is blank (" << m_lastShot << ")";
-    return ::testing::AssertionSuccess();
+    for (int32_t frame = 0;; ++frame)
+    {
+        int32_t width = 0;
+        int32_t height = 0;
+        const std::unique_ptr<uint32_t[]> pixels = FullShot(file, width, height);
+        if (pixels == nullptr)
+            return ::testing::AssertionFailure() << "no picture of " << name;
+        m_lastShot = m_folder + "/" + file;
+        if (!IsBlank(pixels.get(), width, height))
+            return ::testing::AssertionSuccess();
+        // A screen still fading in or loading is given the frames allowed, then judged.
+        if (frame >= patienceFrames || !CInputScript::Frames(1))
+            return ::testing::AssertionFailure() << "the picture of " << name << " is blank (" << m_lastShot << ")";
+    }
 }
 
 ::testing::AssertionResult CPlaythroughTest::PlayUntil(const std::function<bool()>& condition, int32_t maxFrames,

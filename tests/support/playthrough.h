@@ -30,8 +30,9 @@ protected:
     void FinishPlaythrough();
 
     // A picture of the screen as it is, kept as "<number>-<name>.tga"; fails when it could not be
-    // taken or is blank (one colour nearly everywhere).
-    ::testing::AssertionResult KeepScreen(const std::string& name);
+    // taken or is blank (one colour nearly everywhere). A blank screen (a fade, a loading node)
+    // may be given up to the number of frames more, one at a time, to show something.
+    ::testing::AssertionResult KeepScreen(const std::string& name, int32_t patienceFrames = 0);
     // Frames until the condition holds (it is asked before each frame, and may give input);
     // fails after the given number of frames (or as long on the program's clock), naming what
     // did not happen, with a picture of where the game stood and the log's tail.
