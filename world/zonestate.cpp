@@ -226,19 +226,26 @@ void CZoneState::UpdateNode(int32_t node, bool travel, const CNodePassContext& c
         if (now < group->m_nextMoveTime && !(barge && damaged))
             continue;
 
-        // Where to: a node within reach that a group may stand at; a barge neither turns back
-        // nor goes to the crew's node.
+        // Where to: a node within reach that a group may stand at; a barge never goes to the
+        // crew's node, and turns back only from a dead end, where the way it came is the only
+        // way on (else it would sit there for good, out of the player's reach when it came
+        // through a node the map still hides).
+        const auto isCandidate = [&](int32_t j) {
+            return j != node && j != map.m_bossNode && j != map.m_alienNode1 &&
+                   !IsDangerMapNode(map.GetNodeType(j)) && map.IsWithin(node, j, kGroupReach) &&
+                   !(barge && j == map.m_crewNode);
+        };
+        bool deadEnd = barge && group->m_prevNode >= 0;
+        for (int32_t j = 0; j < map.GetNodeCount() && j < GetNodeCount() && deadEnd; ++j)
+            if (j != group->m_prevNode && isCandidate(j))
+                deadEnd = false;
         int32_t best = -1;
         int32_t bestGroups = CNodeState::kMaxGroups;
         int32_t alternative = -1;
         bool towardsPlayer = false;
         for (int32_t j = 0; j < map.GetNodeCount() && j < GetNodeCount(); ++j)
         {
-            const int32_t type = map.GetNodeType(j);
-            if (j == node || j == map.m_bossNode || j == map.m_alienNode1 || IsDangerMapNode(type) ||
-                !map.IsWithin(node, j, kGroupReach))
-                continue;
-            if (barge && (j == group->m_prevNode || j == map.m_crewNode))
+            if (!isCandidate(j) || (barge && j == group->m_prevNode && !deadEnd))
                 continue;
             const int32_t groups = m_nodeStates[static_cast<size_t>(j)].CountGroups();
             if (j == context.m_playerNode)

@@ -230,6 +230,35 @@ TEST(NodePass, GroupsRoamAndBargesMineByTheTable)
     }
 }
 
+TEST(NodePass, ABargeInADeadEndGoesBackTheWayItCame)
+{
+    // Node 4 is reached only from node 3: a barge that mined it out must not sit there for good.
+    CZoneMapDef map;
+    const struct
+    {
+        int32_t x, y, type;
+    } kNodes[] = {{0, 0, 1}, {-200, 0, 4}, {-200, 40, 7}, {40, 0, 0}, {80, 0, 0}};
+    for (const auto& at : kNodes)
+        map.m_nodes.push_back(CMapNode{at.x, at.y, at.type, -1});
+    map.m_bossNode = 1;
+    map.m_alienNode1 = 2;
+    map.m_startNode = CZoneMapDef::kStartNode;
+    CZoneState zone = MakeZone(map);
+    zone.m_hasMinableNodes = true;
+    std::unique_ptr<CNodeGroup> group = MakeGroup(1, kWholeBarge);
+    group->m_prevNode = 3;
+    ASSERT_TRUE(zone.AddGroup(4, std::move(group)));
+
+    CScriptedRandom random({1, 5});
+    SetRandomSource(&random);
+    CNodePassContext context;
+    context.m_pMap = &map;
+    context.m_zoneTime = kNow;
+    zone.UpdateNode(4, false, context);
+    SetRandomSource(nullptr);
+    EXPECT_EQ(FindGroup(zone, 1), 3);
+}
+
 TEST(NodePass, ABargeTakesOneRockEveryThreeMinutesOfZoneTime)
 {
     const CZoneMapDef map = MakeMap();
