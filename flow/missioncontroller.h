@@ -37,6 +37,8 @@ public:
     static constexpr uint32_t kSkipGuardMs = 500;
     // The end of a chat window is taken no sooner than this after the previous one's.
     static constexpr uint32_t kChatAcceptMs = 250;
+    // A screen ignores presses this long after a chat that stood over it has ended.
+    static constexpr uint32_t kScreenGuardMs = 250;
     // The conversation slots: tutorial chat n in slot n, story chat n in slot n - 9.
     static constexpr int32_t kTutorialChats = 12;
     static constexpr int32_t kFirstStoryChat = 21;

@@ -21,7 +21,6 @@ constexpr uint32_t kChatSpacingMs = 3000;
 // Waits of real time before two of the chats speak.
 constexpr uint32_t kWormChatDelayMs = 2500;
 constexpr uint32_t kDrivePodChatDelayMs = 4000;
-constexpr uint32_t kScreenGuardMs = 250;
 // The zones of the drive sections (the last zone's is the finale's).
 constexpr int32_t kDriveSectionZones = 4;
 constexpr int32_t kFinaleZone = 4;

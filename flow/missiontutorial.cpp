@@ -48,8 +48,6 @@ constexpr int32_t kHiddenStationIcon = 2;
 constexpr int32_t kFirstStationBar = 4;
 constexpr int32_t kLastStationBar = 7;
 constexpr int32_t kStationIcons = 4;
-// A screen's guard after a chat.
-constexpr uint32_t kScreenGuardMs = 250;
 
 // The tutorial's conversations, each in its own slot.
 enum TutorialChat : int32_t
