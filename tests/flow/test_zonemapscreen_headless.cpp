@@ -8,6 +8,7 @@
 #include "frontend.h"
 #include "gamecontrols.h"
 #include "hubscreen.h"
+#include "ingamescreen.h"
 #include "inputscript.h"
 #include "mainmenuscreen.h"
 #include "missioncontroller.h"
@@ -33,6 +34,16 @@ protected:
         Frames(3);
         PushKey(key, false);
         Frames(3);
+    }
+    // The records say the tutorial was taken: a new campaign starts the story at the hub.
+    static void TakeTutorial()
+    {
+        CreateUserFolders();
+        std::string path;
+        ASSERT_TRUE(CRecords::GetPath(path));
+        CRecords records;
+        records.SetTutorialPending(false);
+        ASSERT_TRUE(records.SaveTo(path.c_str()));
     }
 };
 } // namespace
@@ -119,13 +130,7 @@ TEST_F(ZoneMapScreenHeadlessTest, APlayerTravelsOnTheMapAndLaunchesIntoTheNode)
 // Enter jumps there.
 TEST_F(ZoneMapScreenHeadlessTest, TheMapTakesItsKeysAfterThePilotsNameAndTheMapsChat)
 {
-    // The records say the tutorial was taken: a new campaign starts the story at the hub.
-    CreateUserFolders();
-    std::string records;
-    ASSERT_TRUE(CRecords::GetPath(records));
-    CRecords taken;
-    taken.SetTutorialPending(false);
-    ASSERT_TRUE(taken.SaveTo(records.c_str()));
+    ASSERT_NO_FATAL_FAILURE(TakeTutorial());
     ASSERT_TRUE(AppStartup()) << (g_startupErrorText != nullptr ? g_startupErrorText : "");
     ASSERT_TRUE(ShowMainMenu());
     CInputScript input;
@@ -193,5 +198,68 @@ TEST_F(ZoneMapScreenHeadlessTest, TheMapTakesItsKeysAfterThePilotsNameAndTheMaps
         ASSERT_TRUE(input.ClickControl(CZoneMapScreen::MAP_ENTER));
     EXPECT_TRUE(GetGame()->GetControls()->AreKeysEnabled());
     EXPECT_TRUE(jump());
+    AppShutdown();
+}
+
+// Back from the station's jump: the front end opens on the zone map with its page's buttons, Back
+// among them, offered at once and still after the map's chats, until the player enters the map.
+TEST_F(ZoneMapScreenHeadlessTest, AfterTheStationsJumpTheMapsBackButtonIsOffered)
+{
+    ASSERT_NO_FATAL_FAILURE(TakeTutorial());
+    ASSERT_TRUE(AppStartup()) << (g_startupErrorText != nullptr ? g_startupErrorText : "");
+    ASSERT_TRUE(ShowMainMenu());
+    ASSERT_TRUE(StartCampaignWithoutTutorialFromMenu());
+    CInputScript input;
+    ASSERT_TRUE(CInputScript::Frames(10));
+    ASSERT_TRUE(input.ClickControl(CHubScreen::HUB_ZONE_MAP));
+    ASSERT_TRUE(CInputScript::WaitMs(300));
+    // Launched from the map where the ship is; docked in the station, whose menu starts its jump.
+    ASSERT_TRUE(input.ClickControl(CZoneMapScreen::MAP_ENTER));
+    ASSERT_TRUE(CInputScript::WaitMs(300));
+    ASSERT_TRUE(input.TapKey(SDL_SCANCODE_RETURN, 3));
+    int32_t frames = 0;
+    while (GetGame()->GetGameFlowMode() != FLOW_MODE_STATION_MENU && frames++ < 600)
+        ASSERT_TRUE(CInputScript::Frames(1));
+    ASSERT_EQ(GetGame()->GetGameFlowMode(), FLOW_MODE_STATION_MENU);
+    ASSERT_TRUE(CInputScript::WaitMs(400));
+    ASSERT_TRUE(input.ClickControl(CInGameScreen::MENU_JUMP));
+    CFrontEnd* frontEnd = FindFrontEnd();
+    const auto onMap = [frontEnd] {
+        return GetGame()->GetGameFlowMode() == FLOW_MODE_FRONT_END &&
+               frontEnd->GetCurrentScreenIndex() == ScreenIndex(SCREEN_ZONE_MAP);
+    };
+    while (!onMap() && frames++ < 1200)
+        ASSERT_TRUE(CInputScript::Frames(1));
+    ASSERT_TRUE(onMap()) << "the jump never reached the zone map";
+
+    // Every frame while no chat holds the page, Back is offered; the chats are clicked away.
+    CZoneMap* map = GetRunningZoneManager()->FindZoneMap();
+    ASSERT_NE(map, nullptr);
+    UIHandle back = kNoHandle;
+    ASSERT_TRUE(g_pUIManager->FindHandle(CZoneMapScreen::MAP_BACK, back));
+    int32_t offered = 0;
+    for (int32_t frame = 0; frame < 300; ++frame)
+    {
+        if (!GetMissionState().m_chatWindowDone)
+        {
+            UIHandle handle = kNoHandle;
+            if (frame % 10 == 0 && g_pUIManager->FindHandle(CMissionController::kChatAlertId, handle))
+            {
+                const CUIRect rect = dynamic_cast<const CUIAlertBox*>(g_pUIManager->GetControl(handle))->GetRect();
+                ASSERT_TRUE(input.ClickAt(rect.x + rect.w / 2, rect.y + rect.h / 2));
+            }
+        }
+        else if (!map->m_active && map->m_state == CZoneMap::kIdle)
+        {
+            EXPECT_TRUE(g_pUIManager->GetControl(back)->IsEnabled()) << "frame " << frame;
+            ++offered;
+        }
+        ASSERT_TRUE(CInputScript::Frames(1));
+    }
+    EXPECT_GT(offered, 100);
+    ASSERT_TRUE(CInputScript::WaitMs(300));
+    ASSERT_TRUE(input.ClickControl(CZoneMapScreen::MAP_BACK));
+    ASSERT_TRUE(CInputScript::Frames(5));
+    EXPECT_EQ(frontEnd->GetCurrentScreenIndex(), ScreenIndex(SCREEN_HUB));
     AppShutdown();
 }
