@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "application.h"
 #include "appservices.h"
 #include "audiointerface.h"
 #include "blockfile.h"
@@ -769,7 +770,7 @@ void CFrontEnd::DrawOverlay()
         missions->DrawObjectiveText();
     if (font != nullptr && m_screenIndex == ScreenIndex(SCREEN_MAIN_MENU) &&
         (missions == nullptr || !missions->IsBlockingScene()))
-        font->DrawString(10, 460, 0.0f, kVersionText, 0xFFFFFFFFu, -1);
+        font->DrawString(10, 460, 0.0f, kOrbitfallVersion, 0xFFFFFFFFu, -1);
     // Quick action's clock; survival's director, clocks and shop.
     m_playRules.DrawOverlay();
 }

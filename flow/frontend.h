@@ -46,8 +46,6 @@ public:
 
     static constexpr const char* kStationFile = "data/station.txt";
     static constexpr const char* kGemBarFile = "data/hud.txt";
-    // The version shown on the main menu.
-    static constexpr const char* kVersionText = "V1.5c";
     // How long the saved-game notice shows (game milliseconds).
     static constexpr uint32_t kSavedMessageMs = 2000;
     // Spawn clearances of the ship and the station when play begins.

@@ -18,7 +18,7 @@ void CHubScreen::Activate()
     ShowControl(SCREEN_HUB, true);
     InstallEvents();
     Focus(HUB_ZONE_MAP);
-    // A page the game does not have is not offered (the fleet's comes with ship select).
+    // A page the front end did not build is not offered.
     for (int32_t id = HUB_ZONE_MAP; id <= HUB_STORES; ++id)
         EnableControl(id, m_frontEnd.GetScreen(ScreenIndex(GetTarget(id))) != nullptr);
     if (CMissionController* missions = FindMissionController())

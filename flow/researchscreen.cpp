@@ -35,11 +35,11 @@ constexpr StringHandle kRunning = 0x8C000003;
 
 // The gem bars' places, by kind, and their width.
 constexpr float kGemBarX[3] = {420.0f, 360.0f, 300.0f};
-constexpr float kGemBarY = 180.0f;
+constexpr float kGemBarY = 168.0f;
 constexpr int32_t kGemBarWidth = 20;
 // Where the project's cost graph is drawn.
 constexpr float kGraphX = 64.0f;
-constexpr float kGraphY = 176.0f;
+constexpr float kGraphY = 164.0f;
 constexpr float kGraphWidth = 142.0f;
 constexpr float kGraphHeight = 70.0f;
 constexpr uint32_t kBlinkMs = 250;

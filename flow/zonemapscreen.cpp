@@ -7,7 +7,6 @@
 #include "frontend.h"
 #include "game.h"
 #include "gamecontext.h"
-#include "gamecontrols.h"
 #include "hud.h"
 #include "ingamescreen.h"
 #include "missioncontroller.h"
@@ -162,9 +161,6 @@ void CZoneMapScreen::Activate()
     EnableControl(MAP_HELP, mission.m_mode != MISSION_MODE_TUTORIAL);
     if (g_pUIManager != nullptr)
         g_pUIManager->ShowMouseCursor(true);
-    // The map reads the action keys; an edit box of an earlier page may have left them off.
-    if (CGame* game = GetGame())
-        game->GetControls()->EnableKeys();
     StartInputGuard();
 }
 

@@ -276,7 +276,16 @@ void CUIWindow::KillFocus()
 
 bool CUIWindow::HitTest(const CUIPoint& point)
 {
-    return m_visible && m_rect.Contains(point);
+    if (!m_visible)
+        return false;
+    if (m_rect.Contains(point))
+        return true;
+    // An alert box stands on the screen, not inside its window, and a click reaches a control only
+    // through the window that holds it: the window answers for its box wherever the box stands.
+    for (CUIControl* child : m_children)
+        if (child->GetType() == UI_CONTROL_ALERT_BOX && child->HitTest(point))
+            return true;
+    return false;
 }
 
 void CUIWindow::OnFocusGained() {}

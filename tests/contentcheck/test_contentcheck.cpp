@@ -165,8 +165,9 @@ TEST(ContentCheck, ABrokenReferenceOfEachKindIsReported)
 // A layout as the player sees it: a control past its window's client area (border and caption
 // bar taken off), a window off the screen, an alert box drawn outside its window (it stands on
 // the screen, not in the window), a button too narrow for its caption in its font and a chat
-// window whose page is written into the layout rather than taken from the string table are each
-// reported; what fits, and a static text placed inside, are not.
+// window whose page is written into the layout rather than taken from the string table, and a
+// front-end page's frame edge or control across the screen's bottom line are each reported; what
+// fits, and a static text placed inside, are not.
 TEST(ContentCheck, ALayoutThatDoesNotFitItsWindowOrWritesAChatsLinesIsReported)
 {
     CTempFolder folder;
@@ -209,6 +210,18 @@ TEST(ContentCheck, ALayoutThatDoesNotFitItsWindowOrWritesAChatsLinesIsReported)
            "}\n"
            "window\n{\n\tx 600\n\ty 0\n\tw 60\n\th 40\n\tbordered false\n\tcontrolid 6\n"
            "\tbutton\n\t{\n\t\tx 0\n\t\ty 0\n\t\tw 40\n\t\th 40\n\t\tcontrolid 7\n\t}\n}\n";
+    // The screen's bottom line (455 to 467, left of 320) holds the tutorial's objective: a page's
+    // frame edge or a control across it is refused; a bar standing on the screen's edge, a page
+    // ending above the line, one right of it and a static text are not.
+    std::ofstream(data / "frontend" / "bottom.txt")
+        << "window\n{\n\tx 10\n\ty 300\n\tw 200\n\th 160\n\tcontrolid 20\n}\n"
+           "window\n{\n\tx 0\n\ty 420\n\tw 640\n\th 60\n\tbordered false\n\tcontrolid 21\n"
+           "\tbutton\n\t{\n\t\tx 10\n\t\ty 30\n\t\tw 80\n\t\th 20\n\t\tcontrolid 22\n\t}\n"
+           "\tbutton\n\t{\n\t\tx 400\n\t\ty 30\n\t\tw 80\n\t\th 20\n\t\tcontrolid 23\n\t}\n"
+           "\tstatictext\n\t{\n\t\tx 10\n\t\ty 36\n\t\tcontrolid 24\n\t}\n"
+           "\tbutton\n\t{\n\t\tx 10\n\t\ty 0\n\t\tw 80\n\t\th 20\n\t\tcontrolid 25\n\t}\n}\n"
+           "window\n{\n\tx 400\n\ty 300\n\tw 200\n\th 160\n\tcontrolid 26\n}\n"
+           "window\n{\n\tx 10\n\ty 100\n\tw 200\n\th 354\n\tcontrolid 27\n}\n";
     std::ofstream(data / "chat" / "chat.txt")
         << "window\n{\n\tx 100\n\ty 300\n\tw 400\n\th 150\n\tcaption Engineer\n\tcontrolid 50000\n"
            "\talertbox\n\t{\n\t\tx 112\n\t\ty 8\n\t\tw 280\n\t\th 100\n\t\tcontrolid 50001\n"
@@ -223,6 +236,8 @@ TEST(ContentCheck, ALayoutThatDoesNotFitItsWindowOrWritesAChatsLinesIsReported)
         "data/chat/chat.txt: alertbox 50001 is drawn outside its window 50000",
         "data/chat/chat.txt: alertbox 50001 page0 writes its lines into the layout: a chat's page is a text of the "
         "string table",
+        "data/frontend/bottom.txt: button 22 lies across the screen's bottom line",
+        "data/frontend/bottom.txt: window 20 runs its frame through the screen's bottom line",
         "data/frontend/page.txt: button 3 lies outside the client area of its window 1",
         "data/frontend/page.txt: button 9 is too narrow for its caption \"Ten letter\"",
         "data/frontend/page.txt: window 5 is drawn outside its window 1",

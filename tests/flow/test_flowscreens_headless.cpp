@@ -12,6 +12,8 @@
 #include <string>
 
 #include "headlessprogram.h"
+#include "hubscreen.h"
+#include "inputscript.h"
 #include "application.h"
 #include "controlsscreen.h"
 #include "deadscreen.h"
@@ -28,12 +30,18 @@
 #include "playservices.h"
 #include "records.h"
 #include "renderer.h"
+#include "researchscreen.h"
 #include "scenetable.h"
 #include "screenshothook.h"
+#include "shipselectscreen.h"
+#include "stationscreen.h"
+#include "storesscreen.h"
+#include "uialertbox.h"
 #include "uimanager.h"
 #include "userfiles.h"
 #include "window.h"
 #include "zonemanager.h"
+#include "zonemapscreen.h"
 
 namespace
 {
@@ -350,5 +358,58 @@ TEST_F(FlowScreensHeadlessTest, TheStationMenuCoversTheStationItDocksIn)
     EXPECT_LT(CountPixels(menu.get(), width, 340, 262, 360, 335, IsLight), 20);
     EXPECT_LT(CountPixels(menu.get(), width, 440, 262, 460, 335, IsLight), 20);
     EXPECT_GT(CountPixels(menu.get(), width, 137, 112, 662, 512, IsPanelBlue), 60000) << "the menu";
+    AppShutdown();
+}
+
+// A front-end chat's box is clicked away as the select key sends it away: the first click shows
+// the rest of the page, the second ends the chat. On every page of the station a chat can open
+// over, the box lies inside the window that holds it, where the click reaches it (a box drawn
+// outside its window is never offered the click).
+TEST_F(FlowScreensHeadlessTest, AFrontEndChatIsClickedAwayOnEveryPageOfTheHub)
+{
+    ASSERT_NO_FATAL_FAILURE(WriteRecords());
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ASSERT_TRUE(StartCampaignWithoutTutorialFromMenu());
+    CMissionController* missions = FindMissionController();
+    ASSERT_NE(missions, nullptr);
+    ASSERT_TRUE(RunFrames(20));
+    CInputScript input;
+    const struct
+    {
+        int32_t hubButton;
+        int32_t screen;
+        int32_t back;
+    } kPages[] = {
+        {CHubScreen::HUB_ZONE_MAP, SCREEN_ZONE_MAP, CZoneMapScreen::MAP_BACK},
+        {CHubScreen::HUB_STATION, SCREEN_STATION, CStationScreen::STATION_BACK},
+        {CHubScreen::HUB_FLEET, SCREEN_SHIP_SELECT, CShipSelectScreen::SELECT_BACK},
+        {CHubScreen::HUB_RESEARCH, SCREEN_RESEARCH, CResearchScreen::RND_BACK},
+        {CHubScreen::HUB_STORES, SCREEN_STORES, CStoresScreen::STORES_BACK},
+    };
+    for (const auto& page : kPages)
+    {
+        SCOPED_TRACE(page.screen);
+        ASSERT_TRUE(input.ClickControl(page.hubButton));
+        ASSERT_TRUE(RunFrames(10));
+        ASSERT_EQ(FindFrontEnd()->GetCurrentScreenIndex(), ScreenIndex(page.screen));
+        missions->OpenChatWindow("data\\chat\\feTut0.txt");
+        ASSERT_TRUE(RunFrames(10));
+        UIHandle handle = kNoHandle;
+        ASSERT_TRUE(g_pUIManager->FindHandle(CMissionController::kChatAlertId, handle));
+        const auto* box = dynamic_cast<const CUIAlertBox*>(g_pUIManager->GetControl(handle));
+        ASSERT_NE(box, nullptr);
+        const CUIRect rect = box->GetRect();
+        ASSERT_TRUE(input.ClickAt(rect.x + rect.w / 2, rect.y + rect.h / 2));
+        EXPECT_TRUE(box->IsPageComplete());
+        EXPECT_FALSE(GetMissionState().m_chatWindowDone);
+        ASSERT_TRUE(input.ClickAt(rect.x + rect.w / 2, rect.y + rect.h / 2));
+        ASSERT_TRUE(RunFrames(2));
+        EXPECT_TRUE(GetMissionState().m_chatWindowDone);
+        missions->CloseChatWindow();
+        ASSERT_TRUE(RunFrames(10));
+        ASSERT_TRUE(input.ClickControl(page.back));
+        ASSERT_TRUE(RunFrames(10));
+        ASSERT_EQ(FindFrontEnd()->GetCurrentScreenIndex(), ScreenIndex(SCREEN_HUB));
+    }
     AppShutdown();
 }

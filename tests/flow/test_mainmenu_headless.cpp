@@ -135,8 +135,8 @@ TEST_F(MainMenuHeadlessTest, TheLogoGivesWayToTheMainMenuByItself)
     const int32_t plates =
         Count(shot.get(), width, 290, 220, 510, 580, [](int r, int, int b) { return b > 0x40 && b > r + 0x20; });
     EXPECT_GT(plates, 30000);
-    EXPECT_GT(Count(shot.get(), width, 340, 390, 460, 415, IsLight), 100) << "Quick action";
-    EXPECT_GT(Count(shot.get(), width, 370, 545, 430, 575, IsLight), 40) << "Quit";
+    EXPECT_GT(Count(shot.get(), width, 340, 372, 460, 397, IsLight), 100) << "Quick action";
+    EXPECT_GT(Count(shot.get(), width, 370, 527, 430, 557, IsLight), 40) << "Quit";
     AppShutdown();
 }
 

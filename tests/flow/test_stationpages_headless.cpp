@@ -257,8 +257,11 @@ TEST_F(StationPagesHeadlessTest, AManufactureIsStartedAndCancelledOnTheResearchD
     int32_t height = 0;
     const std::unique_ptr<uint32_t[]> shot = FullShot("research.tga", width, height);
     ASSERT_NE(shot, nullptr);
-    EXPECT_GT(Count(shot.get(), width, 25, 45, 615, 455, IsPanelBlue), 60000);
+    EXPECT_GT(Count(shot.get(), width, 25, 45, 615, 450, IsPanelBlue), 60000);
     EXPECT_GT(Count(shot.get(), width, 460, 40, 615, 300, IsLight), 300) << "the lists and buttons";
+    // The screen's bottom line, where the tutorial writes its objective, lies below the page's
+    // frame: none of the panel shows there.
+    EXPECT_LT(Count(shot.get(), width, 110, 455, 640, 467, IsPanelBlue), 500) << "the objective's line";
     // The gem stock's three bars in the gems' own colours, the normal gems' on the right: gold,
     // ruby, diamond.
     EXPECT_GT(Count(shot.get(), width, 410, 140, 430, 180,

@@ -6,8 +6,18 @@
 #include <memory>
 
 #include "frontend.h"
+#include "gamecontrols.h"
+#include "hubscreen.h"
+#include "ingamescreen.h"
+#include "inputscript.h"
+#include "mainmenuscreen.h"
+#include "missioncontroller.h"
 #include "missionstate.h"
 #include "playfixture.h"
+#include "records.h"
+#include "uialertbox.h"
+#include "uimanager.h"
+#include "userfiles.h"
 #include "zonemanager.h"
 #include "zonemap.h"
 #include "zonemapscreen.h"
@@ -24,6 +34,16 @@ protected:
         Frames(3);
         PushKey(key, false);
         Frames(3);
+    }
+    // The records say the tutorial was taken: a new campaign starts the story at the hub.
+    static void TakeTutorial()
+    {
+        CreateUserFolders();
+        std::string path;
+        ASSERT_TRUE(CRecords::GetPath(path));
+        CRecords records;
+        records.SetTutorialPending(false);
+        ASSERT_TRUE(records.SaveTo(path.c_str()));
     }
 };
 } // namespace
@@ -101,5 +121,145 @@ TEST_F(ZoneMapScreenHeadlessTest, APlayerTravelsOnTheMapAndLaunchesIntoTheNode)
     Frames(10);
     EXPECT_EQ(GetGame()->GetGameFlowMode(), FLOW_MODE_PLAY);
     EXPECT_EQ(zones->GetCurrentNode(), chosen);
+    AppShutdown();
+}
+
+// The map's keys after a typed pilot name and the map's own chat, all through the window: the
+// pilot-name box takes the game's keys while it has the focus, and losing the focus gives them
+// back, so that once the zone map's first chat is clicked away the arrows choose a node and
+// Enter jumps there.
+TEST_F(ZoneMapScreenHeadlessTest, TheMapTakesItsKeysAfterThePilotsNameAndTheMapsChat)
+{
+    ASSERT_NO_FATAL_FAILURE(TakeTutorial());
+    ASSERT_TRUE(AppStartup()) << (g_startupErrorText != nullptr ? g_startupErrorText : "");
+    ASSERT_TRUE(ShowMainMenu());
+    CInputScript input;
+    ASSERT_TRUE(CInputScript::Frames(10));
+    ASSERT_TRUE(input.ClickControl(CMainMenuScreen::MENU_NEW_GAME));
+    ASSERT_TRUE(CInputScript::Frames(10));
+    EXPECT_FALSE(GetGame()->GetControls()->AreKeysEnabled()) << "the name box holds the keys";
+    ASSERT_TRUE(input.TypeText("V"));
+    ASSERT_TRUE(input.ClickControl(CMainMenuScreen::NAME_START));
+    // The intro skipped with a click, as a player skips it.
+    CFrontEnd* frontEnd = FindFrontEnd();
+    for (int32_t frame = 0; frame < 400 && frontEnd->GetCurrentScreenIndex() != ScreenIndex(SCREEN_HUB); ++frame)
+    {
+        CMissionController* missions = FindMissionController();
+        if (missions != nullptr && missions->IsBlockingScene() && frame % 20 == 10)
+            ASSERT_TRUE(input.ClickAt(2, 2));
+        ASSERT_TRUE(CInputScript::Frames(1));
+    }
+    ASSERT_EQ(frontEnd->GetCurrentScreenIndex(), ScreenIndex(SCREEN_HUB));
+    EXPECT_EQ(GetMissionState().m_mode, MISSION_MODE_STORY);
+    ASSERT_TRUE(CInputScript::Frames(10));
+    ASSERT_TRUE(input.ClickControl(CHubScreen::HUB_ZONE_MAP));
+    ASSERT_TRUE(CInputScript::Frames(10));
+    ASSERT_TRUE(input.ClickControl(CZoneMapScreen::MAP_ENTER));
+    CZoneManager* zones = GetRunningZoneManager();
+    CZoneMap* map = zones->FindZoneMap();
+    ASSERT_NE(map, nullptr);
+    EXPECT_TRUE(map->m_active);
+
+    // The arrows and Enter reach the map: the name box gave the keys back when it closed.
+    const auto jump = [&]() -> ::testing::AssertionResult {
+        if (!CInputScript::WaitMs(400) || !map->m_active)
+            return ::testing::AssertionFailure() << "the map is not entered";
+        const int32_t from = zones->GetCurrentNode();
+        if (!input.TapKey(SDL_SCANCODE_RIGHT, 3) || map->m_selectedNode == -1)
+            return ::testing::AssertionFailure() << "the right arrow chose no node";
+        const int32_t chosen = map->m_selectedNode;
+        if (!CInputScript::WaitMs(300) || !input.TapKey(SDL_SCANCODE_RETURN, 3))
+            return ::testing::AssertionFailure() << "no Enter";
+        if (zones->GetCurrentNode() != chosen || chosen == from)
+            return ::testing::AssertionFailure() << "Enter did not jump from " << from << " to " << chosen;
+        return ::testing::AssertionSuccess();
+    };
+    ASSERT_TRUE(jump());
+
+    // The map's first chat (the alien groups it shows once the jump is over), read and clicked
+    // away.
+    int32_t frames = 0;
+    while (GetMissionState().m_chatWindowDone && frames++ < 300)
+        ASSERT_TRUE(CInputScript::Frames(1));
+    ASSERT_FALSE(GetMissionState().m_chatWindowDone) << "no chat on the zone map";
+    UIHandle handle = kNoHandle;
+    ASSERT_TRUE(g_pUIManager->FindHandle(CMissionController::kChatAlertId, handle));
+    const auto* box = dynamic_cast<const CUIAlertBox*>(g_pUIManager->GetControl(handle));
+    ASSERT_NE(box, nullptr);
+    const CUIRect rect = box->GetRect();
+    for (int32_t click = 0; click < 4 && !GetMissionState().m_chatWindowDone; ++click)
+        ASSERT_TRUE(input.ClickAt(rect.x + rect.w / 2, rect.y + rect.h / 2));
+    ASSERT_TRUE(GetMissionState().m_chatWindowDone);
+
+    // After the chat, the keys still reach the map.
+    while (map->m_state != CZoneMap::kIdle && frames++ < 400)
+        ASSERT_TRUE(CInputScript::Frames(1));
+    if (!map->m_active)
+        ASSERT_TRUE(input.ClickControl(CZoneMapScreen::MAP_ENTER));
+    EXPECT_TRUE(GetGame()->GetControls()->AreKeysEnabled());
+    EXPECT_TRUE(jump());
+    AppShutdown();
+}
+
+// Back from the station's jump: the front end opens on the zone map with its page's buttons, Back
+// among them, offered at once and still after the map's chats, until the player enters the map.
+TEST_F(ZoneMapScreenHeadlessTest, AfterTheStationsJumpTheMapsBackButtonIsOffered)
+{
+    ASSERT_NO_FATAL_FAILURE(TakeTutorial());
+    ASSERT_TRUE(AppStartup()) << (g_startupErrorText != nullptr ? g_startupErrorText : "");
+    ASSERT_TRUE(ShowMainMenu());
+    ASSERT_TRUE(StartCampaignWithoutTutorialFromMenu());
+    CInputScript input;
+    ASSERT_TRUE(CInputScript::Frames(10));
+    ASSERT_TRUE(input.ClickControl(CHubScreen::HUB_ZONE_MAP));
+    ASSERT_TRUE(CInputScript::WaitMs(300));
+    // Launched from the map where the ship is; docked in the station, whose menu starts its jump.
+    ASSERT_TRUE(input.ClickControl(CZoneMapScreen::MAP_ENTER));
+    ASSERT_TRUE(CInputScript::WaitMs(300));
+    ASSERT_TRUE(input.TapKey(SDL_SCANCODE_RETURN, 3));
+    int32_t frames = 0;
+    while (GetGame()->GetGameFlowMode() != FLOW_MODE_STATION_MENU && frames++ < 600)
+        ASSERT_TRUE(CInputScript::Frames(1));
+    ASSERT_EQ(GetGame()->GetGameFlowMode(), FLOW_MODE_STATION_MENU);
+    ASSERT_TRUE(CInputScript::WaitMs(400));
+    ASSERT_TRUE(input.ClickControl(CInGameScreen::MENU_JUMP));
+    CFrontEnd* frontEnd = FindFrontEnd();
+    const auto onMap = [frontEnd] {
+        return GetGame()->GetGameFlowMode() == FLOW_MODE_FRONT_END &&
+               frontEnd->GetCurrentScreenIndex() == ScreenIndex(SCREEN_ZONE_MAP);
+    };
+    while (!onMap() && frames++ < 1200)
+        ASSERT_TRUE(CInputScript::Frames(1));
+    ASSERT_TRUE(onMap()) << "the jump never reached the zone map";
+
+    // Every frame while no chat holds the page, Back is offered; the chats are clicked away.
+    CZoneMap* map = GetRunningZoneManager()->FindZoneMap();
+    ASSERT_NE(map, nullptr);
+    UIHandle back = kNoHandle;
+    ASSERT_TRUE(g_pUIManager->FindHandle(CZoneMapScreen::MAP_BACK, back));
+    int32_t offered = 0;
+    for (int32_t frame = 0; frame < 300; ++frame)
+    {
+        if (!GetMissionState().m_chatWindowDone)
+        {
+            UIHandle handle = kNoHandle;
+            if (frame % 10 == 0 && g_pUIManager->FindHandle(CMissionController::kChatAlertId, handle))
+            {
+                const CUIRect rect = dynamic_cast<const CUIAlertBox*>(g_pUIManager->GetControl(handle))->GetRect();
+                ASSERT_TRUE(input.ClickAt(rect.x + rect.w / 2, rect.y + rect.h / 2));
+            }
+        }
+        else if (!map->m_active && map->m_state == CZoneMap::kIdle)
+        {
+            EXPECT_TRUE(g_pUIManager->GetControl(back)->IsEnabled()) << "frame " << frame;
+            ++offered;
+        }
+        ASSERT_TRUE(CInputScript::Frames(1));
+    }
+    EXPECT_GT(offered, 100);
+    ASSERT_TRUE(CInputScript::WaitMs(300));
+    ASSERT_TRUE(input.ClickControl(CZoneMapScreen::MAP_BACK));
+    ASSERT_TRUE(CInputScript::Frames(5));
+    EXPECT_EQ(frontEnd->GetCurrentScreenIndex(), ScreenIndex(SCREEN_HUB));
     AppShutdown();
 }

@@ -267,3 +267,36 @@ TEST_F(UIAlertBoxTest, LinesPerBoxIsGuarded)
     fallback->OnAction(UI_ACTION_SELECT);
     EXPECT_EQ(DrawGlyphs(fallback).size(), 3u);
 }
+
+// An alert box stands on the screen, not inside its window, so a layout may put it beside the
+// window (a chat's box beside its portrait once stood at the screen's corner). A click on the box
+// reaches it through its window wherever it stands, as the select key does: the first shows the
+// rest of the page, the second dismisses it. A click beside both reaches neither.
+TEST_F(UIAlertBoxTest, AClickOnABoxBesideItsWindowReachesIt)
+{
+    UIHandle windowHandle = kNoHandle;
+    ASSERT_TRUE(m_ui->AddWindow(CUIRect{300, 300, 200, 100}, true, false, true, false, false, false, nullptr, 0,
+                                windowHandle, nullptr, nullptr, nullptr));
+    m_ui->SetWindowLayer(windowHandle, 3);
+    auto* window = static_cast<CUIWindow*>(m_ui->GetControl(windowHandle));
+    ASSERT_NE(window, nullptr);
+    CUIAlertBox* box = AddLinesBox({u"A line."});
+    ASSERT_NE(box, nullptr);
+    window->AddChild(box);
+    window->SetVisible(true);
+    box->Show();
+    TakeEvents();
+    const auto click = [this](int32_t x, int32_t y) {
+        QueueMouse(x, y, MOUSEEVENT_LEFT | MOUSEEVENT_PRESSED);
+        QueueMouse(x, y, MOUSEEVENT_LEFT | MOUSEEVENT_RELEASED);
+        Frame(300);
+    };
+    click(50, 50);
+    EXPECT_FALSE(box->IsPageComplete());
+    click(250, 140);
+    EXPECT_TRUE(box->IsPageComplete());
+    EXPECT_TRUE(box->IsVisible());
+    click(250, 140);
+    EXPECT_FALSE(box->IsVisible());
+    EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"7:90:1:0"}));
+}

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 
 #include "hudbar.h"
@@ -98,7 +99,9 @@ protected:
         m_context.m_gameTime += 40;
         return m_pMap->Update(travel);
     }
-    // Gives a node a stored group of one member whose resource weighs the mass.
+    // Gives a node a stored group of one member whose resource weighs the mass. The group stays
+    // where it is put: its next move is never due, so a travel's step of the zone (which lets a
+    // due group roam one time in five, by the shared generator) cannot take it away.
     void AddGroup(int32_t zone, int32_t node, int32_t mass, bool mining = false)
     {
         CZoneRecord& record = *m_zones.GetTable().GetRecord(zone);
@@ -106,6 +109,7 @@ protected:
         record.m_fixedResources.back().m_mass = mass;
         record.m_fixedResources.back().m_isMining = mining;
         auto group = std::make_unique<CNodeGroup>();
+        group->m_nextMoveTime = std::numeric_limits<uint32_t>::max();
         group->m_members[0].m_used = true;
         group->m_members[0].m_fromInfinite = false;
         group->m_members[0].m_resIdx = static_cast<uint32_t>(record.m_fixedResources.size() - 1);

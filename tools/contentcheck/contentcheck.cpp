@@ -32,6 +32,11 @@ const char* const kFileExtensions[] = {".txt", ".spr", ".tga", ".wav", ".ogg", "
 const char* const kSkinFile = "data/gui/defaultSkin.skin";
 constexpr int32_t kScreenWidth = 640;
 constexpr int32_t kScreenHeight = 480;
+// The screen's bottom line, where the game writes the tutorial's objective, the saved notice and
+// its version over whatever page shows: from its left edge, as far as the longest of them runs.
+constexpr int32_t kBottomLineTop = 455;
+constexpr int32_t kBottomLineBottom = 467;
+constexpr int32_t kBottomLineRight = 320;
 // The skin's UI fonts, and how much of a caption is measured.
 constexpr int32_t kUIFonts = 4;
 constexpr size_t kMaxMeasuredUnits = 512;
@@ -295,7 +300,9 @@ private:
     // window's client area (a control drawn past its window's edge is cut off or overlaps what
     // lies beside it), and alert boxes, tooltips and windows within a window, which stand on the
     // screen itself, on it; an alert box or an inner window inside its window. The chat windows' pages are the string table's texts, which
-    // carry their spoken lines, never lines written into the layout.
+    // carry their spoken lines, never lines written into the layout. A front-end page keeps the
+    // screen's bottom line clear for the texts the game writes there: no frame edge and no control
+    // runs through it.
     void CheckWindow(const std::string& file, const CBlock& window)
     {
         const CScreenBox box = ReadBox(window);
@@ -318,6 +325,12 @@ private:
             client.h -= m_windowCaptionHeight;
         }
         const bool chat = Lower(file).rfind("data/chat/", 0) == 0;
+        const bool page = Lower(file).rfind("data/frontend/", 0) == 0;
+        // A page's frame edge running through the bottom line cuts through what is written there.
+        const int32_t frameBottom = box.y + box.h;
+        if (page && box.x < kBottomLineRight && frameBottom > kBottomLineTop &&
+            frameBottom - bordered * m_windowBorderHeight < kBottomLineBottom)
+            Report(file, "", "", name + " runs its frame through the screen's bottom line");
         window.ForEachChild([&](const CBlockNode& node) {
             if (node.GetType() != BLOCK_NODE_BLOCK)
                 return true;
@@ -341,6 +354,9 @@ private:
             at.y += client.y;
             if (!client.Holds(at))
                 Report(file, "", "", what + " lies outside the client area of its " + name);
+            if (page && kind != "statictext" && at.x < kBottomLineRight && at.x + at.w > 0 &&
+                at.y < kBottomLineBottom && at.y + at.h > kBottomLineTop)
+                Report(file, "", "", what + " lies across the screen's bottom line");
             if (kind == "button")
                 CheckCaptionFits(file, control, what, at.w);
             return true;
