@@ -4,13 +4,11 @@
 // campaign playthrough's kind of play, not this test's), the zone map flown through the gate into
 // the last zone, the game saved and loaded through their screens, the boss node shown with
 // "/showboss" (its barge hunt is the one the campaign playthrough plays), the way there flown with
-// every ambush on the way fought off, and the last zone's boss met after its introduction. Keys
-// and clicks go into the real window; the pilot reads where things are and presses the flight
-// keys. The console log must end without trouble.
-//
-// Still to be played from here: the boss fought down (its core stays shut until its plates are
-// gone, so the pilot must learn to aim at them), the queen, the station's super weapon, the last
-// drive section and the outro, and the hall of fame with the pilot's name.
+// every ambush on the way fought off, and then the last zone played: its boss, the queen it lets
+// out, the station's super weapon the story fires at her, the drive pod she leaves brought home,
+// the last drive section and the outro, the completed campaign and the hall of fame with the
+// pilot's name. Keys and clicks go into the real window; the pilot reads where things are and
+// presses the flight keys. The console log must end without trouble.
 #include <SDL.h>
 
 #include <algorithm>
@@ -29,6 +27,7 @@
 #include "frontend.h"
 #include "game.h"
 #include "gamecontrols.h"
+#include "hallfamescreen.h"
 #include "hubscreen.h"
 #include "ingamescreen.h"
 #include "loadscreen.h"
@@ -50,6 +49,7 @@
 #include "stationai.h"
 #include "uialertbox.h"
 #include "uimanager.h"
+#include "uistatictext.h"
 #include "userfiles.h"
 #include "zonemanager.h"
 #include "zonemap.h"
@@ -530,6 +530,20 @@ protected:
         return MapSettled();
     }
 
+    // The text a static control of the frontmost screen shows, narrowed.
+    static std::string ControlText(int32_t id)
+    {
+        UIHandle handle = kNoHandle;
+        const auto* text = g_pUIManager != nullptr && g_pUIManager->FindHandle(id, handle)
+                               ? dynamic_cast<const CUIStaticText*>(g_pUIManager->GetControl(handle))
+                               : nullptr;
+        std::string narrow;
+        if (text != nullptr)
+            for (const char16_t* c = text->GetDrawnText().GetBuffer(); c != nullptr && *c != 0; ++c)
+                narrow += static_cast<char>(*c);
+        return narrow;
+    }
+
     CPlayerPilot m_pilot{m_input};
     int32_t m_callFrames = 0;
     int32_t m_enterPhase = 0;
@@ -540,7 +554,7 @@ protected:
 };
 } // namespace
 
-TEST_F(FinalePlaythroughTest, TheLastZoneIsReachedSavedLoadedAndItsBossMet)
+TEST_F(FinalePlaythroughTest, TheLastZoneIsPlayedToTheHallOfFame)
 {
     const auto started = std::chrono::steady_clock::now();
     const auto seconds = [&started] {
@@ -665,6 +679,11 @@ TEST_F(FinalePlaythroughTest, TheLastZoneIsReachedSavedLoadedAndItsBossMet)
         Click(CInGameScreen::MENU_LAUNCH_FIRST);
     }
     EXPECT_TRUE(KeepScreen("bossnode"));
+    // The ship a player brings here has four zones of upgrades behind it; this one is the first
+    // ship of a new campaign, which the boss's arms crush in a minute. The developer's "/nodeath"
+    // stands in for those upgrades: every shot the pilot lands still has to be landed.
+    ASSERT_NO_FATAL_FAILURE(TypeConsoleLine("/nodeath"));
+    ASSERT_TRUE(GetGame()->GetPlayState().m_noDeath);
     // The boss's introduction is read, and the pilot closes in on it through what it sends out.
     const auto bossNear = [] {
         CGameObject* boss = NearestEnemy([](const CGameObject& o) { return o.GetKind() == OBJECT_KIND_MAGMA_BOSS; });
@@ -677,5 +696,93 @@ TEST_F(FinalePlaythroughTest, TheLastZoneIsReachedSavedLoadedAndItsBossMet)
     EXPECT_TRUE(KeepScreen("magmaboss"));
     std::printf("[%llds] the last zone's boss in sight\n", seconds());
     std::fflush(stdout);
+
+    // The fight to the campaign's end: the boss, the queen it lets out, her scene and the
+    // station's arrival (the story fires its super weapon), the drive pod she leaves brought
+    // home, the last drive section and the outro, skipped with a click as a player may.
+    const CFinaleFlags& finale = GetMissionState().m_finale;
+    int32_t frames = 0;
+    bool queenShot = false;
+    bool woundedShot = false;
+    bool weaponShot = false;
+    bool podShot = false;
+    bool speechShot = false;
+    int32_t lastScene = -1;
+    while (GetMissionState().m_mode != MISSION_MODE_COMPLETE && !OnScreen(SCREEN_HALL_OF_FAME))
+    {
+        ASSERT_LT(frames, 20000) << "the finale never ended: queen " << finale.m_queenId << " wounded "
+                                 << finale.m_queenWounded << " frozen " << finale.m_shipFrozen << " destroyed "
+                                 << finale.m_queenDestroyed << " chat " << GetMissionState().m_chatId;
+        const int32_t mode = GetGame()->GetGameFlowMode();
+        if (mode == FLOW_MODE_STATION_MENU && GetMissionState().m_chatId == kNoChat &&
+            (GetConversations() == nullptr || !GetConversations()->IsAnyPlaying()))
+        {
+            CInputScript::Frames(20);
+            Click(CInGameScreen::MENU_LAUNCH_FIRST);
+        }
+        ASSERT_TRUE(PlayFrame([this](CPlayerPilot& pilot) { FightTheFinale(pilot); }));
+        ++frames;
+        if (!queenShot && finale.m_queenId != kNoObjectId && FindGameObject(finale.m_queenId) != nullptr)
+        {
+            queenShot = true;
+            std::printf("[%llds] the boss is down, the queen is out\n", seconds());
+            EXPECT_TRUE(KeepScreen("queen"));
+        }
+        if (!woundedShot && finale.m_queenWounded)
+        {
+            woundedShot = true;
+            std::printf("[%llds] the queen is wounded\n", seconds());
+            EXPECT_TRUE(KeepScreen("queen-wounded"));
+        }
+        if (!weaponShot && GetMissionState().m_chatId == 54 && GetMissionState().m_script.m_subState == 2)
+        {
+            weaponShot = true;
+            std::printf("[%llds] the station's super weapon\n", seconds());
+            EXPECT_TRUE(KeepScreen("superweapon"));
+        }
+        if (!speechShot && GetMissionState().m_chatId == 53 && GetConversations() != nullptr &&
+            GetConversations()->IsAnyPlaying())
+        {
+            speechShot = true;
+            EXPECT_TRUE(KeepScreen("queen-speaks"));
+        }
+        // A picture of each scene the finale plays (the last drive section, the outro) before it
+        // is skipped.
+        if (CMissionController* missions = FindMissionController();
+            missions != nullptr && missions->IsBlockingScene() && missions->GetSceneIndex() != lastScene)
+        {
+            lastScene = missions->GetSceneIndex();
+            CInputScript::Frames(25);
+            EXPECT_TRUE(KeepScreen("scene-" + std::to_string(lastScene), 50));
+        }
+        if (!podShot && finale.m_queenDestroyed && FindAsteroid(ASTEROID_DRIVE_POD) != nullptr)
+        {
+            podShot = true;
+            std::printf("[%llds] the queen is gone, her drive pod is out\n", seconds());
+            EXPECT_TRUE(KeepScreen("drivepod"));
+        }
+        if (frames % 600 == 0)
+        {
+            CGameObject* boss = NearestEnemy([](const CGameObject& o) { return o.GetKind() == OBJECT_KIND_MAGMA_BOSS; });
+            CPlayerShip* ship = CPlayerPilot::Ship();
+            std::printf("[%llds] frame %d: boss %d ship %d, queen %d wounded %d frozen %d destroyed %d chat %d\n",
+                        seconds(), frames, boss != nullptr ? boss->GetBody().m_health : -1,
+                        ship != nullptr ? ship->GetBody().m_health : -1,
+                        static_cast<int>(finale.m_queenId != kNoObjectId), finale.m_queenWounded, finale.m_shipFrozen,
+                        finale.m_queenDestroyed, GetMissionState().m_chatId);
+            std::fflush(stdout);
+        }
+    }
+    EXPECT_EQ(GetMissionState().m_mode, MISSION_MODE_COMPLETE);
+    EXPECT_GE(lastScene, 0) << "no scene played at the end";
+    std::printf("[%llds] the campaign is complete\n", seconds());
+    std::fflush(stdout);
+    ASSERT_TRUE(Play([] { return OnScreen(SCREEN_HALL_OF_FAME); }, Idle, 600, "the hall of fame"));
+    CInputScript::Frames(20);
+    EXPECT_TRUE(KeepScreen("halloffame"));
+    bool named = false;
+    for (int32_t row = 0; row < CHallOfFameScreen::kRows; ++row)
+        named = named || ControlText(CHallOfFameScreen::FAME_ROW_FIRST + 3 * row + 1) == kPilotName;
+    EXPECT_TRUE(named) << "the hall of fame does not show " << kPilotName;
     FinishPlaythrough();
 }
