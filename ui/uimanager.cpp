@@ -725,6 +725,9 @@ bool CUIManager::AddConsoleWindow(CConsole& console, int32_t& handle)
     window->SetVisible(false);
     SetWindowLayer(handle, kNumLayers - 1);
     window->SetCharCallback(ConsoleCharCallback);
+    // What is typed into the console is the console's: the screen below must not hear it with
+    // the console as its user data.
+    window->SetKeepsCharacters(true);
     return true;
 }
 

@@ -244,7 +244,7 @@ bool CUIWindow::OnChar(int32_t character)
     const CUIControlRef self{this, m_handle};
     if (m_onChar != nullptr)
         m_onChar(this, 0, character);
-    if (self.IsLive())
+    if (self.IsLive() && !m_keepsCharacters)
         g_pUIManager->RaiseEvent(userData, controlId, UI_EVENT_INPUT, character);
     return true;
 }

@@ -25,6 +25,9 @@ public:
     bool SetCaption(const char* caption);
     void SetUserData(void* userData) { m_userData = userData; }
     void SetCharCallback(UIWindowCharCallback onChar) { m_onChar = onChar; }
+    // A window whose typed characters are its own callback's alone: the event callback the screens
+    // install reads every event's user data as its own kind, and the console's is the console.
+    void SetKeepsCharacters(bool keeps) { m_keepsCharacters = keeps; }
     void SetDummy(bool dummy) { m_dummy = dummy; }
     // Appends the control to the children and makes this window its parent.
     bool AddChild(CUIControl* control);
@@ -71,6 +74,7 @@ private:
     UIWindowCloseCallback m_onClose = nullptr;
     UIWindowDrawCallback m_onDraw = nullptr;
     UIWindowCharCallback m_onChar = nullptr;
+    bool m_keepsCharacters = false;
     bool m_bordered = false;
     bool m_hasCaption = false;
     bool m_clearArea = false;

@@ -55,16 +55,6 @@ namespace
 class CampaignPlaythroughTest : public CPlaythroughTest
 {
 protected:
-    // The records a player has once the tutorial is done: the main menu then offers the campaign
-    // without it. Written by the game's own records code, as the tutorial's end writes them.
-    static void TakeTutorial()
-    {
-        CRecords records;
-        records.Load();
-        records.SetTutorialPending(false);
-        ASSERT_TRUE(records.Save());
-    }
-
     // Enter held or let go; a key left down would repeat into the next screen's buttons.
     void SetEnter(bool down)
     {

@@ -201,3 +201,23 @@ void CPlayerPilot::ReleaseAll()
         }
     m_thrustFrames = 0;
 }
+
+void CPlayerPilot::FightAt(const CVector2& point, const CVector2& velocity, float distance)
+{
+    CPlayerShip* ship = Ship();
+    if (ship == nullptr)
+        return;
+    const CVector2 position = ship->GetBody().m_position;
+    const float range = (point - position).Length();
+    const float flight = range / kShotSpeed / kFrameSeconds;
+    const CVector2 aim = point + (velocity - ship->GetBody().m_velocity) * flight;
+    const bool lined = TurnToward(aim, 6.0f);
+    if (lined && range < kShotRange)
+        Fire();
+    if (lined && range > distance + 60.0f)
+        Thrust();
+    else if (range < distance - 60.0f)
+        Reverse();
+    else if (ship->GetBody().m_velocity.Length() > 4.0f)
+        Reverse();
+}

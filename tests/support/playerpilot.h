@@ -56,6 +56,10 @@ public:
     // Lets go of every key it holds.
     void ReleaseAll();
 
+    // Fight's way with a point of a target rather than the whole of it (a boss's plate or
+    // turret, which moves with the boss at its velocity).
+    void FightAt(const CVector2& point, const CVector2& velocity, float distance);
+
 private:
     enum Key : int32_t
     {

@@ -9,6 +9,7 @@
 #include "application.h"
 #include "clock.h"
 #include "game.h"
+#include "records.h"
 #include "userfiles.h"
 
 namespace
@@ -81,6 +82,14 @@ void CPlaythroughTest::FinishPlaythrough()
     AppShutdown();
     for (const std::string& line : TroubleLines(Log()))
         ADD_FAILURE() << "console.log: " << line;
+}
+
+void CPlaythroughTest::TakeTutorial()
+{
+    CRecords records;
+    records.Load();
+    records.SetTutorialPending(false);
+    ASSERT_TRUE(records.Save());
 }
 
 ::testing::AssertionResult CPlaythroughTest::KeepScreen(const std::string& name, int32_t patienceFrames)

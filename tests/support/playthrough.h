@@ -28,6 +28,10 @@ protected:
     ::testing::AssertionResult StartPlaythrough();
     // Ends the program (once) and fails the test for every trouble line of its log.
     void FinishPlaythrough();
+    // The records a player has once the tutorial is done: the main menu then offers the campaign
+    // without it. Written by the game's own records code, as the tutorial's end writes them; call
+    // it after CreateUserFolders and before the program starts.
+    static void TakeTutorial();
 
     // A picture of the screen as it is, kept as "<number>-<name>.tga"; fails when it could not be
     // taken or is blank (one colour nearly everywhere). A blank screen (a fade, a loading node)

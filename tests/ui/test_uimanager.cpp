@@ -357,6 +357,11 @@ TEST_F(UIManagerTest, TheConsoleWindowTakesTypedCharactersWhileOpen)
     EXPECT_FALSE(window->IsVisible());
     EXPECT_EQ(LayerHandles(3), (std::vector<UIHandle>{handle}));
 
+    // The screens' event callback reads its user data as a screen: what the console takes is
+    // never handed to it.
+    static int32_t s_heard = 0;
+    s_heard = 0;
+    m_ui->SetEventCallback([](void*, int32_t, int32_t, int32_t) { ++s_heard; });
     m_console.Toggle(*m_ui);
     EXPECT_TRUE(window->IsVisible());
     EXPECT_EQ(m_ui->GetFocusedHandle(), handle);
@@ -364,6 +369,7 @@ TEST_F(UIManagerTest, TheConsoleWindowTakesTypedCharactersWhileOpen)
         m_renderer.m_keyQueue.Push(character);
     Frame();
     EXPECT_STREQ(m_console.GetInputLine(), "ab");
+    EXPECT_EQ(s_heard, 0);
 
     m_console.DestroyWindow(*m_ui);
     EXPECT_EQ(m_ui->GetControl(handle), nullptr);

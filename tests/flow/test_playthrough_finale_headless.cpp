@@ -1,0 +1,788 @@
+// The campaign's finale played in the real program, headless, as a player plays it: a new
+// campaign under a typed pilot's name (the records say the tutorial was taken), the zones before
+// the last passed with the developer's "/skipzone" typed into the console (zones 0 to 3 are the
+// campaign playthrough's kind of play, not this test's), the zone map flown through the gate into
+// the last zone, the game saved and loaded through their screens, the boss node shown with
+// "/showboss" (its barge hunt is the one the campaign playthrough plays), the way there flown with
+// every ambush on the way fought off, and then the last zone played: its boss, the queen it lets
+// out, the station's super weapon the story fires at her, the drive pod she leaves brought home,
+// the last drive section and the outro, the completed campaign and the hall of fame with the
+// pilot's name. Keys and clicks go into the real window; the pilot reads where things are and
+// presses the flight keys. The console log must end without trouble.
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "asteroiddef.h"
+#include "cargohold.h"
+#include "console.h"
+#include "dockingport.h"
+#include "frontend.h"
+#include "game.h"
+#include "gamecontrols.h"
+#include "hallfamescreen.h"
+#include "hubscreen.h"
+#include "ingamescreen.h"
+#include "loadscreen.h"
+#include "magmaboss.h"
+#include "mainmenuscreen.h"
+#include "missioncontroller.h"
+#include "objectfactory.h"
+#include "objectmanager.h"
+#include "playerpilot.h"
+#include "playership.h"
+#include "playthrough.h"
+#include "records.h"
+#include "runningservices.h"
+#include "savescreen.h"
+#include "saveslotlist.h"
+#include "scenetable.h"
+#include "shiploadout.h"
+#include "station.h"
+#include "stationai.h"
+#include "uialertbox.h"
+#include "uimanager.h"
+#include "uistatictext.h"
+#include "userfiles.h"
+#include "zonemanager.h"
+#include "zonemap.h"
+#include "zonemapscreen.h"
+
+namespace
+{
+constexpr int32_t kFinalZone = 4;
+constexpr const char* kPilotName = "ASTRA";
+
+class FinalePlaythroughTest : public CPlaythroughTest
+{
+protected:
+    // Enter held or let go; a key left down would repeat into the next screen's buttons.
+    void SetEnter(bool down)
+    {
+        if (down != m_enterHeld)
+            m_input.HoldKey(SDL_SCANCODE_RETURN, down);
+        m_enterHeld = down;
+    }
+
+    // One frame as a player plays it: a chat's page turned with Enter, a chat window clicked away,
+    // a scene skipped with a click (unless it is to be watched); otherwise the pilot flies.
+    bool PlayFrame(const std::function<void(CPlayerPilot&)>& fly)
+    {
+        CMissionController* missions = FindMissionController();
+        CShellConversations* conversations = GetConversations();
+        const bool talking = conversations != nullptr && conversations->IsAnyPlaying();
+        const bool scene = missions != nullptr && missions->IsBlockingScene();
+        const bool window = !GetMissionState().m_chatWindowDone;
+        if (window || scene)
+        {
+            m_pilot.ReleaseAll();
+            SetEnter(false);
+            if (++m_clickPhase % 30 == 0)
+            {
+                UIHandle handle = kNoHandle;
+                const auto* box = window && g_pUIManager != nullptr && g_pUIManager->FindHandle(kChatAlertBox, handle)
+                                      ? dynamic_cast<const CUIAlertBox*>(g_pUIManager->GetControl(handle))
+                                      : nullptr;
+                if (box != nullptr)
+                {
+                    const CUIRect& rect = box->GetRect();
+                    return m_input.ClickAt(rect.x + rect.w / 2, rect.y + rect.h / 2);
+                }
+                if (scene)
+                    return m_input.ClickAt(2, 2);
+            }
+        }
+        else if (talking)
+        {
+            m_pilot.ReleaseAll();
+            m_enterPhase = (m_enterPhase + 1) % 6;
+            SetEnter(m_enterPhase == 0);
+        }
+        else if (SetEnter(false), GetGame()->GetGameFlowMode() == FLOW_MODE_PLAY && CPlayerPilot::Ship() != nullptr)
+        {
+            fly(m_pilot);
+            m_pilot.Press();
+        }
+        else
+        {
+            m_pilot.ReleaseAll();
+        }
+        return CInputScript::Frames(1);
+    }
+    // Plays frames until the condition holds; fails naming what did not happen.
+    ::testing::AssertionResult Play(const std::function<bool()>& done, const std::function<void(CPlayerPilot&)>& fly,
+                                    int32_t limit, const std::string& what = "the next step")
+    {
+        for (int32_t frame = 0; frame < limit; ++frame)
+        {
+            if (done())
+            {
+                SetEnter(false);
+                return ::testing::AssertionSuccess();
+            }
+            if (!PlayFrame(fly))
+                return ::testing::AssertionFailure() << "the program ended while waiting for " << what;
+        }
+        return PlayUntil(done, 1, what);
+    }
+
+    // A button pressed as a player presses it, after the screen's first quarter second.
+    void Click(int32_t id)
+    {
+        CInputScript::WaitMs(300);
+        EXPECT_TRUE(m_input.ClickControl(id)) << "control " << id << " does not show";
+    }
+    void MouseTo(const CVector2& at) { m_input.MoveMouseTo(static_cast<int32_t>(at.x), static_cast<int32_t>(at.y)); }
+    void ClickAt(const CVector2& at) { m_input.ClickAt(static_cast<int32_t>(at.x), static_cast<int32_t>(at.y)); }
+
+    static int32_t CurrentScreen()
+    {
+        CFrontEnd* frontEnd = FindFrontEnd();
+        return frontEnd != nullptr && GetGame()->GetGameFlowMode() == FLOW_MODE_FRONT_END
+                   ? frontEnd->GetCurrentScreenIndex()
+                   : -1;
+    }
+    static bool OnScreen(int32_t id) { return CurrentScreen() == ScreenIndex(id); }
+    static CZoneMap* Map()
+    {
+        CZoneManager* zones = GetRunningZoneManager();
+        return zones != nullptr ? zones->FindZoneMap() : nullptr;
+    }
+    static void Idle(CPlayerPilot&) {}
+
+    // A line typed into the console as a developer types it. The game has no key that opens the
+    // console window, so the test opens and closes it for the developer; the line itself goes
+    // in through the window's keys.
+    void TypeConsoleLine(const std::string& line)
+    {
+        ASSERT_NE(g_pConsole, nullptr);
+        ASSERT_NE(GetUIManager(), nullptr);
+        g_pConsole->Toggle(*GetUIManager());
+        ASSERT_TRUE(g_pConsole->IsOpen());
+        ASSERT_TRUE(CInputScript::Frames(2));
+        ASSERT_TRUE(m_input.TypeText(line));
+        EXPECT_TRUE(KeepScreen("console"));
+        ASSERT_TRUE(m_input.TapKey(SDL_SCANCODE_RETURN));
+        ASSERT_TRUE(CInputScript::WaitMs(200));
+        g_pConsole->Toggle(*GetUIManager());
+        ASSERT_FALSE(g_pConsole->IsOpen());
+        ASSERT_TRUE(CInputScript::Frames(2));
+    }
+
+    // The nodes of the current zone on the way to a node: each within the map's reach of the
+    // one before, none hidden; empty when there is no way.
+    static std::vector<int32_t> RouteTo(int32_t target)
+    {
+        CZoneManager* zones = GetRunningZoneManager();
+        CZoneMap* map = Map();
+        const CZoneRecord* record = zones != nullptr ? zones->GetCurrentRecord() : nullptr;
+        if (record == nullptr || map == nullptr)
+            return {};
+        const CZoneMapDef& def = record->m_mapDef;
+        const CZoneProgress& progress = record->m_zoneState.m_progress;
+        const auto hidden = [&](int32_t node) {
+            return (node == def.m_bossNode && !progress.m_bossNodeRevealed) ||
+                   (node == def.m_alienNode1 && !progress.m_alienNode1Revealed) ||
+                   (node == def.m_alienNode2 && !progress.m_alienNode2Revealed);
+        };
+        const int32_t count = def.GetNodeCount();
+        std::vector<int32_t> before(static_cast<size_t>(count), -2);
+        std::deque<int32_t> open{zones->GetCurrentNode()};
+        before[static_cast<size_t>(zones->GetCurrentNode())] = -1;
+        while (!open.empty())
+        {
+            const int32_t node = open.front();
+            open.pop_front();
+            if (node == target)
+                break;
+            for (int32_t next = 0; next < count; ++next)
+                if (before[static_cast<size_t>(next)] == -2 && !hidden(next) &&
+                    def.IsWithin(node, next, map->GetNormalReach()))
+                {
+                    before[static_cast<size_t>(next)] = node;
+                    open.push_back(next);
+                }
+        }
+        std::vector<int32_t> route;
+        if (target < 0 || target >= count || before[static_cast<size_t>(target)] == -2)
+            return route;
+        for (int32_t node = target; node != zones->GetCurrentNode(); node = before[static_cast<size_t>(node)])
+            route.insert(route.begin(), node);
+        return route;
+    }
+
+    // The zone map's chats read and its travel ended, and no new chat come for a moment (the
+    // story opens its windows over the map a few frames after it shows).
+    ::testing::AssertionResult MapSettled()
+    {
+        CZoneMap* map = Map();
+        int32_t quiet = 0;
+        const auto settled = [map, &quiet] {
+            const bool still = GetMissionState().m_chatWindowDone && GetMissionState().m_chatId == kNoChat &&
+                               map->m_state == CZoneMap::kIdle;
+            quiet = still ? quiet + 1 : 0;
+            return quiet > 12;
+        };
+        if (map == nullptr)
+            return ::testing::AssertionFailure() << "no zone map";
+        if (!Play(settled, Idle, 600, "the zone map's chats"))
+            return ::testing::AssertionFailure() << "a chat over the zone map never ended: window done "
+                                                 << GetMissionState().m_chatWindowDone << " chat "
+                                                 << GetMissionState().m_chatId << " map state " << map->m_state;
+        return ::testing::AssertionSuccess();
+    }
+
+    // On the zone map's normal view: each node of the way picked with the mouse and clicked, the
+    // travel waited for. False when the way is blocked or the map never gets there.
+    ::testing::AssertionResult TravelTo(int32_t target)
+    {
+        CZoneManager* zones = GetRunningZoneManager();
+        CZoneMap* map = Map();
+        if (!OnScreen(SCREEN_ZONE_MAP) || zones == nullptr || map == nullptr)
+            return ::testing::AssertionFailure() << "not on the zone map: screen " << CurrentScreen();
+        if (::testing::AssertionResult settled = MapSettled(); !settled)
+            return settled;
+        for (int32_t tries = 0; !map->m_active && tries < 3; ++tries)
+        {
+            Click(CZoneMapScreen::MAP_ENTER);
+            CInputScript::Frames(4);
+            if (::testing::AssertionResult settled = MapSettled(); !settled)
+                return settled;
+        }
+        const std::vector<int32_t> route = RouteTo(target);
+        if (route.empty() && zones->GetCurrentNode() != target)
+            return ::testing::AssertionFailure() << "no way to node " << target << " from "
+                                                 << zones->GetCurrentNode();
+        for (const int32_t hop : route)
+        {
+            if (::testing::AssertionResult settled = MapSettled(); !settled)
+                return settled;
+            const CVector2 at = map->GetNodePosition(zones->GetCurrentZone(), hop, CZoneMap::kNormalView);
+            // The pointer comes over the node from beside it, and rests there until it is picked.
+            MouseTo(at + CVector2(30.0f, 30.0f));
+            MouseTo(at);
+            Play([&] { return map->m_selectedNode == hop || GetGame()->GetGameFlowMode() != FLOW_MODE_FRONT_END; },
+                 Idle, 40, "the node picked");
+            if (GetGame()->GetGameFlowMode() != FLOW_MODE_FRONT_END)
+                return ::testing::AssertionSuccess(); // pulled into play where it stood
+            if (map->m_selectedNode != hop)
+                return ::testing::AssertionFailure() << "node " << hop << " not picked under the mouse (picked "
+                                                     << map->m_selectedNode << ", active " << map->m_active << ")";
+            ClickAt(at);
+            if (!Play([&] { return !OnScreen(SCREEN_ZONE_MAP) ||
+                                   (zones->GetCurrentNode() == hop && map->m_state == CZoneMap::kIdle); },
+                      Idle, 400))
+                return ::testing::AssertionFailure() << "the travel to " << hop << " never ended";
+            if (!OnScreen(SCREEN_ZONE_MAP))
+                return ::testing::AssertionSuccess(); // pulled into play on the way
+            CInputScript::Frames(8);
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    // Launches into play at the node the map stands at: a click on it.
+    ::testing::AssertionResult LaunchHere()
+    {
+        CZoneManager* zones = GetRunningZoneManager();
+        CZoneMap* map = Map();
+        if (::testing::AssertionResult settled = MapSettled(); !settled)
+            return settled;
+        ClickAt(map->GetNodePosition(zones->GetCurrentZone(), zones->GetCurrentNode(), CZoneMap::kNormalView));
+        if (!Play([] { return GetGame()->GetGameFlowMode() != FLOW_MODE_FRONT_END; }, Idle, 100))
+            return ::testing::AssertionFailure() << "no launch at node " << zones->GetCurrentNode();
+        return ::testing::AssertionSuccess();
+    }
+
+    // The game saved from the main menu's save screen into a slot under a typed name, and loaded
+    // back through the load screen: the loaded game opens at the hub.
+    ::testing::AssertionResult SaveAndLoad(int32_t slot, const std::string& name)
+    {
+        if (OnScreen(SCREEN_ZONE_MAP))
+        {
+            // The map's back key leaves it (at a gate, through the zones' view first).
+            CZoneMap* map = Map();
+            for (int32_t tries = 0; map != nullptr && map->m_active && tries < 4; ++tries)
+            {
+                CInputScript::WaitMs(300);
+                m_input.TapAction(GAME_ACTION_FIRE2);
+                CInputScript::Frames(4);
+            }
+            Click(CZoneMapScreen::MAP_BACK);
+        }
+        if (!Play([] { return OnScreen(SCREEN_HUB); }, Idle, 100, "the hub"))
+            return ::testing::AssertionFailure() << "no hub";
+        Click(CHubScreen::HUB_MAIN_MENU);
+        if (!Play([] { return OnScreen(SCREEN_MAIN_MENU); }, Idle, 100, "the main menu"))
+            return ::testing::AssertionFailure() << "no main menu";
+        Click(CMainMenuScreen::MENU_SAVE);
+        if (!Play([] { return OnScreen(SCREEN_SAVE); }, Idle, 100, "the save screen"))
+            return ::testing::AssertionFailure() << "no save screen";
+        EXPECT_TRUE(KeepScreen("save"));
+        Click(CSaveScreen::SAVE_SLOT_FIRST + slot);
+        for (int32_t i = 0; i < 12; ++i)
+            m_input.TapKey(SDL_SCANCODE_BACKSPACE, 1);
+        m_input.TypeText(name);
+        m_input.TapKey(SDL_SCANCODE_RETURN);
+        int32_t x = 0;
+        int32_t y = 0;
+        if (!Play([&] { return CInputScript::FindControlPoint(CSaveScreen::POPUP_YES, x, y); }, Idle, 200,
+                  "the save's result"))
+            return ::testing::AssertionFailure() << "the save never ended";
+        Click(CSaveScreen::POPUP_YES);
+        std::string saved;
+        if (!CSaveSlotList::ReadSaveName(slot, saved) || saved != name)
+            return ::testing::AssertionFailure() << "slot " << slot << " holds \"" << saved << "\"";
+        Click(CSaveScreen::SAVE_BACK);
+        if (!Play([] { return OnScreen(SCREEN_MAIN_MENU); }, Idle, 100, "the main menu"))
+            return ::testing::AssertionFailure() << "no main menu after the save";
+        Click(CMainMenuScreen::MENU_LOAD);
+        if (!Play([] { return OnScreen(SCREEN_LOAD); }, Idle, 100, "the load screen"))
+            return ::testing::AssertionFailure() << "no load screen";
+        EXPECT_TRUE(KeepScreen("load"));
+        Click(CLoadScreen::LOAD_SLOT_FIRST + slot);
+        if (!Play([&] { return CInputScript::FindControlPoint(CLoadScreen::POPUP_OK, x, y); }, Idle, 200,
+                  "the load's result"))
+            return ::testing::AssertionFailure() << "the load never ended";
+        Click(CLoadScreen::POPUP_OK);
+        if (!Play([] { return OnScreen(SCREEN_HUB); }, Idle, 100, "the hub after the load"))
+            return ::testing::AssertionFailure() << "the loaded game did not open at the hub";
+        return ::testing::AssertionSuccess();
+    }
+
+    // What the pilot sees in flight.
+    static CStation* Station() { return dynamic_cast<CStation*>(FindGameObject(*GetGame()->GetStationId())); }
+    static const CCargoHold* Hold()
+    {
+        CPlayerShip* ship = CPlayerPilot::Ship();
+        return ship != nullptr && ship->GetLoadout() != nullptr ? &ship->GetLoadout()->m_cargoHold : nullptr;
+    }
+    // The nearest live enemy to the ship that passes the test, or null.
+    static CGameObject* NearestEnemy(const std::function<bool(const CGameObject&)>& wanted)
+    {
+        CPlayerShip* ship = CPlayerPilot::Ship();
+        CObjectManager* objects = GetGame()->GetObjectManager();
+        if (ship == nullptr || objects == nullptr)
+            return nullptr;
+        CGameObject* best = nullptr;
+        float bestDistance = 0.0f;
+        bool wrapped = false;
+        for (CGameObject* object = objects->GetFirstObject(nullptr); object != nullptr && !wrapped;
+             object = objects->GetNextObject(wrapped))
+        {
+            if (object->GetHeader().m_team != TEAM_ENEMY || object->GetHeader().m_dockMode != 0 ||
+                object->GetBody().m_health <= 0 || !wanted(*object))
+                continue;
+            const float d = (object->GetBody().m_position - ship->GetBody().m_position).Length();
+            if (best == nullptr || d < bestDistance)
+            {
+                best = object;
+                bestDistance = d;
+            }
+        }
+        return best;
+    }
+    static CGameObject* FindAsteroid(int32_t kind)
+    {
+        CObjectManager* objects = GetGame()->GetObjectManager();
+        return objects != nullptr ? objects->FindAsteroidOfType(kind) : nullptr;
+    }
+
+    // Home to the station: it is called (again when a call lapsed) and the ship flies into the
+    // mouth of its nearest open port.
+    void FlyHome(CPlayerPilot& pilot)
+    {
+        CStation* station = Station();
+        CPlayerShip* ship = CPlayerPilot::Ship();
+        if (station == nullptr || ship == nullptr || station->GetAI() == nullptr)
+            return;
+        const CVector2 at = ship->GetBody().m_position;
+        const StationAIMode mode = station->GetAI()->m_mode;
+        if (mode != STATION_AI_DOCK_ASKED && mode != STATION_AI_COME && mode != STATION_AI_DOCKED &&
+            ++m_callFrames % 50 == 1)
+            pilot.CallStation();
+        CVector2 target = station->GetPosition();
+        float best = -1.0f;
+        for (int32_t i = 0; i < station->GetPortCount(); ++i)
+            if (const CDockingPort* port = station->GetPort(i); port != nullptr && port->GetState() == PORT_OPEN)
+            {
+                const CVector2 entrance = station->GetPosition() + port->GetCatchment();
+                const float d = (entrance - at).Length();
+                if (best < 0.0f || d < best)
+                {
+                    best = d;
+                    target = entrance;
+                }
+            }
+        if (best < 0.0f)
+        {
+            const CVector2 away = at - station->GetPosition();
+            pilot.FlyTo(station->GetPosition() + away * (250.0f / std::max(1.0f, away.Length())), 60.0f);
+            return;
+        }
+        pilot.FlyTo(target, 20.0f);
+    }
+
+    // The last zone's boss node as a player fights it: the boss first (and whatever comes near
+    // on the way), then the queen it lets out, then the drive pod she leaves, pulled in with the
+    // beam and brought home.
+    void FightTheFinale(CPlayerPilot& pilot)
+    {
+        CPlayerShip* ship = CPlayerPilot::Ship();
+        if (ship == nullptr)
+            return;
+        const CVector2 at = ship->GetBody().m_position;
+        const CCargoHold* hold = Hold();
+        if (hold != nullptr && hold->m_drivePod)
+        {
+            FlyHome(pilot);
+            return;
+        }
+        if (CGameObject* pod = FindAsteroid(ASTEROID_DRIVE_POD); pod != nullptr && pod->GetHeader().m_dockMode == 0)
+        {
+            pilot.Collect(pod->GetBody().m_position);
+            return;
+        }
+        const auto queen = [](const CGameObject& object) {
+            return object.GetConfiguration() == kQueenFighterConfiguration;
+        };
+        const auto boss = [](const CGameObject& object) { return object.GetKind() == OBJECT_KIND_MAGMA_BOSS; };
+        CGameObject* near = NearestEnemy([](const CGameObject&) { return true; });
+        if (near != nullptr && (near->GetBody().m_position - at).Length() < 250.0f && !boss(*near))
+        {
+            pilot.Fight(*near, 200.0f);
+            return;
+        }
+        if (CGameObject* target = NearestEnemy(queen))
+        {
+            pilot.Fight(*target, 200.0f);
+            return;
+        }
+        if (CGameObject* target = NearestEnemy(boss))
+        {
+            // Its core stays shut while its port plates and the core's four guards live: those
+            // are shot first, the nearest first, then the core.
+            if (auto* magma = dynamic_cast<CMagmaBoss*>(target))
+            {
+                CCompositeBody& body = magma->GetCompositeBody();
+                bool found = false;
+                CVector2 best;
+                for (const int32_t part : {4, 5, 6, 7, 16, 17, 18, 19})
+                {
+                    const CCompositePart* piece = body.GetPart(part);
+                    if (piece == nullptr || piece->m_health <= 0 || piece->m_collisionTag == 0)
+                        continue;
+                    CVector2 where;
+                    piece->m_sprite.GetPosition(where);
+                    if (!found || (where - at).Length() < (best - at).Length())
+                        best = where;
+                    found = true;
+                }
+                if (found)
+                {
+                    pilot.FightAt(best, target->GetBody().m_velocity, 220.0f);
+                    return;
+                }
+            }
+            pilot.Fight(*target, 250.0f);
+            return;
+        }
+        if (near != nullptr)
+            pilot.Fight(*near, 200.0f);
+    }
+
+    // A node whose aliens pulled the player in on the way: the ship launched from the station's
+    // menu fights until nothing is left near, then docks and the station jumps back to the map.
+    ::testing::AssertionResult FightOutOfAmbush()
+    {
+        int32_t calm = 0;
+        for (int32_t frame = 0; !OnScreen(SCREEN_ZONE_MAP); ++frame)
+        {
+            if (frame > 9000)
+                return ::testing::AssertionFailure() << "the station never took the player back to the map";
+            const int32_t mode = GetGame()->GetGameFlowMode();
+            CGameObject* enemy = NearestEnemy([](const CGameObject&) { return true; });
+            CPlayerShip* ship = CPlayerPilot::Ship();
+            const bool near = enemy != nullptr && ship != nullptr &&
+                              (enemy->GetBody().m_position - ship->GetBody().m_position).Length() < 1200.0f;
+            calm = near ? 0 : calm + 1;
+            const bool leaving = calm > 100;
+            if (mode == FLOW_MODE_STATION_MENU && GetMissionState().m_chatId == kNoChat &&
+                (GetConversations() == nullptr || !GetConversations()->IsAnyPlaying()))
+            {
+                CInputScript::Frames(20);
+                Click(leaving ? CInGameScreen::MENU_JUMP : CInGameScreen::MENU_LAUNCH_FIRST);
+            }
+            if (!PlayFrame([this, leaving, enemy](CPlayerPilot& pilot) {
+                    if (leaving || enemy == nullptr)
+                        FlyHome(pilot);
+                    else
+                        pilot.Fight(*enemy, 200.0f);
+                }))
+                return ::testing::AssertionFailure() << "the program ended in the ambush";
+        }
+        return MapSettled();
+    }
+
+    // The text a static control of the frontmost screen shows, narrowed.
+    static std::string ControlText(int32_t id)
+    {
+        UIHandle handle = kNoHandle;
+        const auto* text = g_pUIManager != nullptr && g_pUIManager->FindHandle(id, handle)
+                               ? dynamic_cast<const CUIStaticText*>(g_pUIManager->GetControl(handle))
+                               : nullptr;
+        std::string narrow;
+        if (text != nullptr)
+            for (const char16_t* c = text->GetDrawnText().GetBuffer(); c != nullptr && *c != 0; ++c)
+                narrow += static_cast<char>(*c);
+        return narrow;
+    }
+
+    CPlayerPilot m_pilot{m_input};
+    int32_t m_callFrames = 0;
+    int32_t m_enterPhase = 0;
+    int32_t m_clickPhase = 0;
+    // The alert box of the story's chat windows.
+    static constexpr int32_t kChatAlertBox = 50001;
+    bool m_enterHeld = false;
+};
+} // namespace
+
+TEST_F(FinalePlaythroughTest, TheLastZoneIsPlayedToTheHallOfFame)
+{
+    const auto started = std::chrono::steady_clock::now();
+    const auto seconds = [&started] {
+        return static_cast<long long>(
+            std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started).count());
+    };
+    CreateUserFolders();
+    ASSERT_NO_FATAL_FAILURE(TakeTutorial());
+    ASSERT_TRUE(StartPlaythrough());
+    ASSERT_TRUE(Play([] { return OnScreen(SCREEN_MAIN_MENU) && FindMissionController() != nullptr &&
+                                 !FindMissionController()->IsBlockingScene(); },
+                     Idle, 1000, "the main menu"));
+    CInputScript::Frames(20);
+    EXPECT_TRUE(KeepScreen("mainmenu"));
+
+    // A new campaign under the pilot's own name, without the tutorial; the intro skipped.
+    Click(CMainMenuScreen::MENU_NEW_GAME);
+    int32_t x = 0;
+    int32_t y = 0;
+    ASSERT_TRUE(PlayUntil([&] { return CInputScript::FindControlPoint(CMainMenuScreen::NAME_EDIT, x, y); }, 40,
+                          "the pilot's name popup"));
+    ASSERT_TRUE(m_input.ClickControl(CMainMenuScreen::NAME_EDIT));
+    for (int32_t i = 0; i < 8; ++i)
+        ASSERT_TRUE(m_input.TapKey(SDL_SCANCODE_DELETE, 1));
+    ASSERT_TRUE(m_input.TypeText(kPilotName));
+    EXPECT_TRUE(KeepScreen("pilot-name"));
+    Click(CMainMenuScreen::NAME_START);
+    ASSERT_TRUE(Play([] { return OnScreen(SCREEN_HUB); }, Idle, 2000, "the hub"));
+    EXPECT_EQ(GetMissionState().m_mode, MISSION_MODE_STORY);
+    CInputScript::Frames(10);
+    EXPECT_TRUE(KeepScreen("hub"));
+
+    // Zones 0 to 3 passed as a developer passes them.
+    ASSERT_NO_FATAL_FAILURE(TypeConsoleLine("/skipzone 3"));
+    CZoneManager* zones = GetRunningZoneManager();
+    ASSERT_NE(zones, nullptr);
+    ASSERT_EQ(zones->GetCurrentZone(), 3);
+    std::printf("[%llds] zone 3 reached by the console\n", seconds());
+
+    // The zone map flown to the gate into the last zone, then through it in the hyperspace view.
+    Click(CHubScreen::HUB_ZONE_MAP);
+    ASSERT_TRUE(Play([] { return OnScreen(SCREEN_ZONE_MAP); }, Idle, 200, "the zone map"));
+    CZoneMap* map = Map();
+    ASSERT_NE(map, nullptr);
+    const CZoneMapDef& third = zones->GetCurrentRecord()->m_mapDef;
+    int32_t gate = -1;
+    for (int32_t node = 0; node < third.GetNodeCount(); ++node)
+        if (third.GetNodeType(node) == MAP_NODE_TRANSFER && third.GetNode(node)->m_link == kFinalZone)
+            gate = node;
+    ASSERT_GE(gate, 0);
+    ASSERT_TRUE(TravelTo(gate));
+    EXPECT_TRUE(KeepScreen("zonemap-gate"));
+    ASSERT_TRUE(MapSettled());
+    // The second trigger is the map's back key: at a gate it opens the view of the zones.
+    ASSERT_TRUE(m_input.TapAction(GAME_ACTION_FIRE2));
+    ASSERT_TRUE(Play([map] { return map->m_view == CZoneMap::kHyperspaceView; }, Idle, 50, "the zones' view"));
+    const CZoneMapDef& last = zones->GetTable().GetRecord(kFinalZone)->m_mapDef;
+    int32_t arrival = -1;
+    for (int32_t node = 0; node < last.GetNodeCount(); ++node)
+        if (last.GetNodeType(node) == MAP_NODE_TRANSFER && last.GetNode(node)->m_link == 3)
+            arrival = node;
+    ASSERT_GE(arrival, 0);
+    const CVector2 there = map->GetNodePosition(kFinalZone, arrival, CZoneMap::kHyperspaceView);
+    CInputScript::Frames(8);
+    MouseTo(there + CVector2(30.0f, 30.0f));
+    MouseTo(there);
+    ASSERT_TRUE(Play([&] { return map->m_selectedNode == MakeNodeRef(kFinalZone, arrival); }, Idle, 40,
+                     "the last zone's gate picked"));
+    EXPECT_TRUE(KeepScreen("hyperspace"));
+    ClickAt(there);
+    ASSERT_TRUE(Play([&] { return zones->GetCurrentZone() == kFinalZone && map->m_state == CZoneMap::kIdle; }, Idle,
+                     1500, "the jump to the last zone"));
+    ASSERT_TRUE(MapSettled());
+    // A click on the map goes back to the zone's own view.
+    CInputScript::WaitMs(300);
+    ClickAt(there);
+    ASSERT_TRUE(Play([map] { return map->m_view == CZoneMap::kNormalView; }, Idle, 50, "the last zone's view"));
+    CInputScript::Frames(10);
+    EXPECT_TRUE(KeepScreen("zonemap-last"));
+    std::printf("[%llds] the last zone reached on the map\n", seconds());
+
+    // Saved and loaded on the way, through the screens.
+    ASSERT_TRUE(SaveAndLoad(1, "LASTZONE"));
+    EXPECT_EQ(zones->GetCurrentZone(), kFinalZone);
+    EXPECT_EQ(zones->GetCurrentNode(), arrival);
+    std::printf("[%llds] saved and loaded\n", seconds());
+
+    // The zone's barge hunt is the campaign test's kind of play: "/showboss" stands in for it.
+    ASSERT_NO_FATAL_FAILURE(TypeConsoleLine("/showboss"));
+    Click(CHubScreen::HUB_ZONE_MAP);
+    ASSERT_TRUE(Play([] { return OnScreen(SCREEN_ZONE_MAP); }, Idle, 200, "the zone map"));
+    ASSERT_TRUE(zones->GetCurrentRecord()->m_zoneState.m_progress.m_bossNodeRevealed);
+    // Aliens on the way may pull the player in: they are fought off and the journey goes on.
+    for (int32_t legs = 0; zones->GetCurrentNode() != last.m_bossNode; ++legs)
+    {
+        ASSERT_LT(legs, 4) << "the boss node is never reached";
+        ASSERT_TRUE(TravelTo(last.m_bossNode));
+        if (!OnScreen(SCREEN_ZONE_MAP))
+        {
+            std::printf("[%llds] pulled in at node %d\n", seconds(), zones->GetCurrentNode());
+            EXPECT_TRUE(KeepScreen("ambush", 200));
+            ASSERT_TRUE(FightOutOfAmbush());
+        }
+    }
+    EXPECT_TRUE(KeepScreen("zonemap-boss"));
+    ASSERT_TRUE(LaunchHere());
+    std::printf("[%llds] launched at the boss node\n", seconds());
+
+    // In play at the boss node: the ship flies once the station has launched it.
+    ASSERT_TRUE(Play(
+        [] {
+            if (GetGame()->GetGameFlowMode() == FLOW_MODE_STATION_MENU)
+                return true;
+            CPlayerShip* ship = CPlayerPilot::Ship();
+            return GetGame()->GetGameFlowMode() == FLOW_MODE_PLAY && ship != nullptr && !ship->GetHeader().m_frozen &&
+                   ship->GetHeader().m_dockMode == 0;
+        },
+        Idle, 600, "the ship in flight at the boss node"));
+    if (GetGame()->GetGameFlowMode() == FLOW_MODE_STATION_MENU)
+    {
+        EXPECT_TRUE(KeepScreen("stationmenu"));
+        Click(CInGameScreen::MENU_LAUNCH_FIRST);
+    }
+    EXPECT_TRUE(KeepScreen("bossnode"));
+    // The ship a player brings here has four zones of upgrades behind it; this one is the first
+    // ship of a new campaign, which the boss's arms crush in a minute. The developer's "/nodeath"
+    // stands in for those upgrades: every shot the pilot lands still has to be landed.
+    ASSERT_NO_FATAL_FAILURE(TypeConsoleLine("/nodeath"));
+    ASSERT_TRUE(GetGame()->GetPlayState().m_noDeath);
+    // The boss's introduction is read, and the pilot closes in on it through what it sends out.
+    const auto bossNear = [] {
+        CGameObject* boss = NearestEnemy([](const CGameObject& o) { return o.GetKind() == OBJECT_KIND_MAGMA_BOSS; });
+        CPlayerShip* ship = CPlayerPilot::Ship();
+        return GetMissionState().m_bossChat.m_bossIntroChatDone[kFinalZone] && GetMissionState().m_chatId == kNoChat &&
+               boss != nullptr && ship != nullptr &&
+               (boss->GetBody().m_position - ship->GetBody().m_position).Length() < 450.0f;
+    };
+    ASSERT_TRUE(Play(bossNear, [this](CPlayerPilot& pilot) { FightTheFinale(pilot); }, 1500, "the magma boss near"));
+    EXPECT_TRUE(KeepScreen("magmaboss"));
+    std::printf("[%llds] the last zone's boss in sight\n", seconds());
+    std::fflush(stdout);
+
+    // The fight to the campaign's end: the boss, the queen it lets out, her scene and the
+    // station's arrival (the story fires its super weapon), the drive pod she leaves brought
+    // home, the last drive section and the outro, skipped with a click as a player may.
+    const CFinaleFlags& finale = GetMissionState().m_finale;
+    int32_t frames = 0;
+    bool queenShot = false;
+    bool woundedShot = false;
+    bool weaponShot = false;
+    bool podShot = false;
+    bool speechShot = false;
+    int32_t lastScene = -1;
+    while (GetMissionState().m_mode != MISSION_MODE_COMPLETE && !OnScreen(SCREEN_HALL_OF_FAME))
+    {
+        ASSERT_LT(frames, 20000) << "the finale never ended: queen " << finale.m_queenId << " wounded "
+                                 << finale.m_queenWounded << " frozen " << finale.m_shipFrozen << " destroyed "
+                                 << finale.m_queenDestroyed << " chat " << GetMissionState().m_chatId;
+        const int32_t mode = GetGame()->GetGameFlowMode();
+        if (mode == FLOW_MODE_STATION_MENU && GetMissionState().m_chatId == kNoChat &&
+            (GetConversations() == nullptr || !GetConversations()->IsAnyPlaying()))
+        {
+            CInputScript::Frames(20);
+            Click(CInGameScreen::MENU_LAUNCH_FIRST);
+        }
+        ASSERT_TRUE(PlayFrame([this](CPlayerPilot& pilot) { FightTheFinale(pilot); }));
+        ++frames;
+        if (!queenShot && finale.m_queenId != kNoObjectId && FindGameObject(finale.m_queenId) != nullptr)
+        {
+            queenShot = true;
+            std::printf("[%llds] the boss is down, the queen is out\n", seconds());
+            EXPECT_TRUE(KeepScreen("queen"));
+        }
+        if (!woundedShot && finale.m_queenWounded)
+        {
+            woundedShot = true;
+            std::printf("[%llds] the queen is wounded\n", seconds());
+            EXPECT_TRUE(KeepScreen("queen-wounded"));
+        }
+        if (!weaponShot && GetMissionState().m_chatId == 54 && GetMissionState().m_script.m_subState == 2)
+        {
+            weaponShot = true;
+            std::printf("[%llds] the station's super weapon\n", seconds());
+            EXPECT_TRUE(KeepScreen("superweapon"));
+        }
+        if (!speechShot && GetMissionState().m_chatId == 53 && GetConversations() != nullptr &&
+            GetConversations()->IsAnyPlaying())
+        {
+            speechShot = true;
+            EXPECT_TRUE(KeepScreen("queen-speaks"));
+        }
+        // A picture of each scene the finale plays (the last drive section, the outro) before it
+        // is skipped.
+        if (CMissionController* missions = FindMissionController();
+            missions != nullptr && missions->IsBlockingScene() && missions->GetSceneIndex() != lastScene)
+        {
+            lastScene = missions->GetSceneIndex();
+            CInputScript::Frames(25);
+            EXPECT_TRUE(KeepScreen("scene-" + std::to_string(lastScene), 50));
+        }
+        if (!podShot && finale.m_queenDestroyed && FindAsteroid(ASTEROID_DRIVE_POD) != nullptr)
+        {
+            podShot = true;
+            std::printf("[%llds] the queen is gone, her drive pod is out\n", seconds());
+            EXPECT_TRUE(KeepScreen("drivepod"));
+        }
+        if (frames % 600 == 0)
+        {
+            CGameObject* boss = NearestEnemy([](const CGameObject& o) { return o.GetKind() == OBJECT_KIND_MAGMA_BOSS; });
+            CPlayerShip* ship = CPlayerPilot::Ship();
+            std::printf("[%llds] frame %d: boss %d ship %d, queen %d wounded %d frozen %d destroyed %d chat %d\n",
+                        seconds(), frames, boss != nullptr ? boss->GetBody().m_health : -1,
+                        ship != nullptr ? ship->GetBody().m_health : -1,
+                        static_cast<int>(finale.m_queenId != kNoObjectId), finale.m_queenWounded, finale.m_shipFrozen,
+                        finale.m_queenDestroyed, GetMissionState().m_chatId);
+            std::fflush(stdout);
+        }
+    }
+    EXPECT_EQ(GetMissionState().m_mode, MISSION_MODE_COMPLETE);
+    EXPECT_GE(lastScene, 0) << "no scene played at the end";
+    std::printf("[%llds] the campaign is complete\n", seconds());
+    std::fflush(stdout);
+    ASSERT_TRUE(Play([] { return OnScreen(SCREEN_HALL_OF_FAME); }, Idle, 600, "the hall of fame"));
+    CInputScript::Frames(20);
+    EXPECT_TRUE(KeepScreen("halloffame"));
+    bool named = false;
+    for (int32_t row = 0; row < CHallOfFameScreen::kRows; ++row)
+        named = named || ControlText(CHallOfFameScreen::FAME_ROW_FIRST + 3 * row + 1) == kPilotName;
+    EXPECT_TRUE(named) << "the hall of fame does not show " << kPilotName;
+    FinishPlaythrough();
+}
