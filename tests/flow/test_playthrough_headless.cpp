@@ -10,6 +10,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -23,12 +24,14 @@
 #include "missioncontroller.h"
 #include "missionstate.h"
 #include "objectfactory.h"
+#include "playerpilot.h"
 #include "playership.h"
 #include "playthrough.h"
 #include "researchscreen.h"
 #include "screentexts.h"
 #include "scenetable.h"
-#include "shippilot.h"
+#include "station.h"
+#include "stationai.h"
 #include "stationeconomy.h"
 #include "componenttypes.h"
 #include "stationpages.h"
@@ -102,7 +105,7 @@ protected:
     // tutorial ends.
     void PlayLessonsUntil(int32_t lesson);
 
-    CShipPilot m_pilot{m_input};
+    CPlayerPilot m_pilot{m_input};
     // The lessons in the order they were seen.
     std::vector<int32_t> m_lessons;
     int32_t m_frame = 0;
@@ -119,7 +122,7 @@ void PlaythroughTest::Act()
     if (!GetMissionState().m_chatWindowDone)
     {
         // The chat's box answers the select key, page by page.
-        m_pilot.LetGo();
+        m_pilot.ReleaseAll();
         if (m_frame % 4 == 0)
             m_input.TapAction(GAME_ACTION_SELECT, 1);
         return;
@@ -127,7 +130,7 @@ void PlaythroughTest::Act()
     // A conversation in flight is turned page by page with the select key.
     if (g_pConversationManager != nullptr && g_pConversationManager->IsAnyPlaying())
     {
-        m_pilot.LetGo();
+        m_pilot.ReleaseAll();
         if (m_frame % 4 == 0)
             m_input.TapAction(GAME_ACTION_SELECT, 1);
         return;
@@ -135,9 +138,10 @@ void PlaythroughTest::Act()
     if (FlowMode() == FLOW_MODE_PLAY)
     {
         Fly(GetMissionState());
+        m_pilot.Press();
         return;
     }
-    m_pilot.LetGo();
+    m_pilot.ReleaseAll();
     // Docked in the middle of the fight (the station stands among the aliens): launched again.
     if (FlowMode() == FLOW_MODE_STATION_MENU && GetMissionState().m_tutorialStep == 7 &&
         GetMissionState().m_script.m_subState <= 1)
@@ -169,7 +173,7 @@ void PlaythroughTest::PlayLessonsUntil(int32_t lesson)
             << "stalled at sub-state " << GetMissionState().m_script.m_subState << ", flow mode " << FlowMode();
         ASSERT_TRUE(KeepScreen("lesson-" + std::to_string(GetMissionState().m_tutorialStep), 100));
     }
-    m_pilot.LetGo();
+    m_pilot.ReleaseAll();
 }
 
 void PlaythroughTest::Fly(const CMissionState& mission)
@@ -181,10 +185,14 @@ void PlaythroughTest::Fly(const CMissionState& mission)
     {
         // Every way of flying once: thrust, a second press to boost, reverse, left and right.
         const int32_t beat = m_frame % 120;
-        m_input.HoldAction(GAME_ACTION_THRUST, beat < 12 || (beat >= 18 && beat < 30));
-        m_input.HoldAction(GAME_ACTION_REVERSE, beat >= 40 && beat < 60);
-        m_input.HoldAction(GAME_ACTION_TURN_LEFT, beat >= 70 && beat < 85);
-        m_input.HoldAction(GAME_ACTION_TURN_RIGHT, beat >= 95 && beat < 110);
+        if (beat < 12 || (beat >= 18 && beat < 30))
+            m_pilot.Thrust();
+        if (beat >= 40 && beat < 60)
+            m_pilot.Reverse();
+        if (beat >= 70 && beat < 85)
+            m_pilot.TurnLeft();
+        if (beat >= 95 && beat < 110)
+            m_pilot.TurnRight();
         return;
     }
     case 2: Dock(false); return;
@@ -200,20 +208,18 @@ void PlaythroughTest::Fly(const CMissionState& mission)
         else
             Dock(true);
         return;
-    case 5: m_pilot.LetGo(); return;
+    case 5: return;
     case 7:
         if (sub <= 1)
         {
             float distance = 0.0f;
-            if (CGameObject* alien = CShipPilot::FindNearest(IsAlien, distance))
-                m_pilot.Attack(*alien, 260.0f, false);
-            else
-                m_pilot.LetGo();
+            if (CGameObject* alien = CPlayerPilot::FindNearest(IsAlien, distance))
+                m_pilot.Attack(*alien, 260.0f);
         }
         else
             Dock(true);
         return;
-    default: m_pilot.LetGo(); return;
+    default: return;
     }
 }
 
@@ -270,48 +276,40 @@ void PlaythroughTest::Manufacture(int32_t category, int32_t choice)
 
 void PlaythroughTest::Mine()
 {
-    CPlayerShip* ship = CShipPilot::Ship();
-    if (ship == nullptr)
-        return;
     float distance = 0.0f;
-    if (CGameObject* gem = CShipPilot::FindNearest(IsGem, distance); gem != nullptr && distance < 700.0f)
+    if (CGameObject* gem = CPlayerPilot::FindNearest(IsGem, distance); gem != nullptr && distance < 700.0f)
     {
-        m_pilot.Collect(*gem);
+        m_pilot.Collect(gem->GetBody().m_position);
         return;
     }
-    m_input.HoldAction(GAME_ACTION_TRACTOR, false);
-    if (CGameObject* rock = CShipPilot::FindNearest(IsRock, distance))
-        m_pilot.Attack(*rock, 240.0f, false);
-    else
-        m_pilot.LetGo();
+    if (CGameObject* rock = CPlayerPilot::FindNearest(IsRock, distance))
+        m_pilot.Attack(*rock, 240.0f);
 }
 
 void PlaythroughTest::Dock(bool call)
 {
-    m_input.HoldAction(GAME_ACTION_FIRE1, false);
-    m_input.HoldAction(GAME_ACTION_FIRE2, false);
-    m_input.HoldAction(GAME_ACTION_TRACTOR, false);
     CVector2 entrance;
-    if (CShipPilot::FindPortEntrance(entrance))
+    if (CPlayerPilot::FindPortEntrance(entrance))
     {
-        m_pilot.SteerTo(entrance, true);
+        m_pilot.FlyTo(entrance, 20.0f);
         return;
     }
-    CGameObject* station = CShipPilot::Station();
-    // Called, the station opens a port; called again, it comes to the ship.
-    if (call && station != nullptr && m_frame - m_lastCall > 90)
+    auto* station = dynamic_cast<CStation*>(CPlayerPilot::Station());
+    CPlayerShip* ship = CPlayerPilot::Ship();
+    if (station == nullptr || ship == nullptr)
+        return;
+    // Called, the station opens its ports (again, when a call lapsed).
+    const StationAIMode mode = station->GetAI() != nullptr ? station->GetAI()->m_mode : STATION_AI_IDLE;
+    if (call && mode != STATION_AI_DOCK_ASKED && mode != STATION_AI_COME && mode != STATION_AI_DOCKED &&
+        m_frame - m_lastCall > 50)
     {
         m_lastCall = m_frame;
-        m_pilot.LetGo();
-        m_input.TapAction(GAME_ACTION_CALL_STATION, 2);
-        m_input.Frames(4);
-        m_input.TapAction(GAME_ACTION_CALL_STATION, 2);
-        return;
+        m_pilot.CallStation();
     }
-    if (station != nullptr)
-        m_pilot.SteerTo(station->GetPosition(), true);
-    else
-        m_pilot.LetGo();
+    // Ports still shut: wait near the station.
+    const CVector2 at = ship->GetBody().m_position;
+    const CVector2 away = at - station->GetPosition();
+    m_pilot.FlyTo(station->GetPosition() + away * (250.0f / std::max(1.0f, away.Length())), 60.0f);
 }
 } // namespace
 
@@ -351,7 +349,7 @@ TEST_F(PlaythroughTest, FromTheLogoThroughTheFlightLessonsAndTheResearchDeskToTh
     ASSERT_TRUE(CInputScript::WaitMs(700));
     ASSERT_TRUE(KeepScreen("intro"));
     ASSERT_TRUE(m_input.TapKey(SDL_SCANCODE_ESCAPE));
-    ASSERT_TRUE(PlayUntil([] { return FlowMode() == FLOW_MODE_PLAY && CShipPilot::Ship() != nullptr; }, 400,
+    ASSERT_TRUE(PlayUntil([] { return FlowMode() == FLOW_MODE_PLAY && CPlayerPilot::Ship() != nullptr; }, 400,
                           "the first lesson's flight"));
     EXPECT_STREQ(FindFrontEnd()->GetCampaignWorld().GetPilotName(), "NOVA");
     ASSERT_EQ(GetMissionState().m_mode, MISSION_MODE_TUTORIAL);
@@ -360,7 +358,7 @@ TEST_F(PlaythroughTest, FromTheLogoThroughTheFlightLessonsAndTheResearchDeskToTh
     // jump home, and the hub's chats, until the research lesson begins.
     PlayLessonsUntil(kResearchLesson);
     ASSERT_FALSE(HasFatalFailure());
-    m_pilot.LetGo();
+    m_pilot.ReleaseAll();
     // On the research screen with the gems the lesson gives, the flight lessons taken in order.
     ASSERT_EQ(GetMissionState().m_mode, MISSION_MODE_TUTORIAL);
     EXPECT_EQ(m_lessons, (std::vector<int32_t>{0, 1, 2, 3, 4, 20}));
@@ -391,11 +389,11 @@ TEST_F(PlaythroughTest, FromTheLogoThroughTheFlightLessonsAndTheResearchDeskToTh
             return false;
         },
         400, "the aliens' arrival chat"));
-    m_pilot.LetGo();
+    m_pilot.ReleaseAll();
     ASSERT_TRUE(PlayUntil(
         [] {
             float distance = 0.0f;
-            return CShipPilot::FindNearest(IsAlien, distance) != nullptr;
+            return CPlayerPilot::FindNearest(IsAlien, distance) != nullptr;
         },
         100, "the aliens"));
     ASSERT_TRUE(KeepScreen("aliens"));
@@ -415,10 +413,13 @@ TEST_F(PlaythroughTest, FromTheLogoThroughTheFlightLessonsAndTheResearchDeskToTh
             if (++tries % 30 != 0)
             {
                 if (!talking && FlowMode() == FLOW_MODE_PLAY)
+                {
                     Fly(GetMissionState());
+                    m_pilot.Press();
+                }
                 return false;
             }
-            m_pilot.LetGo();
+            m_pilot.ReleaseAll();
             if (FlowMode() == FLOW_MODE_STATION_MENU)
                 m_input.ClickControl(CInGameScreen::MENU_LAUNCH_FIRST);
             else
