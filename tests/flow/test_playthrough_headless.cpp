@@ -37,6 +37,16 @@
 #include "stationpages.h"
 #include "uilistbutton.h"
 #include "zonemanager.h"
+#include "zonemap.h"
+#include "zonemapdef.h"
+#include "zonemapscreen.h"
+#include "zonerecord.h"
+#include "shipselectscreen.h"
+#include "shipconstructscreen.h"
+#include "shipconstruct.h"
+#include "stationscreen.h"
+#include "cargohold.h"
+#include "shiploadout.h"
 
 namespace
 {
@@ -84,6 +94,18 @@ bool Shows(int32_t controlId)
     return CInputScript::FindControlPoint(controlId, x, y);
 }
 
+const CCargoHold* Hold()
+{
+    CPlayerShip* ship = CPlayerPilot::Ship();
+    return ship != nullptr && ship->GetLoadout() != nullptr ? &ship->GetLoadout()->m_cargoHold : nullptr;
+}
+
+CZoneMap* Map()
+{
+    CZoneManager* zones = GetRunningZoneManager();
+    return zones != nullptr ? zones->FindZoneMap() : nullptr;
+}
+
 class PlaythroughTest : public CPlaythroughTest
 {
 protected:
@@ -100,6 +122,21 @@ protected:
     // a place of its list, when one is named) set up with the list arrows, a crew of five given,
     // and started.
     void Manufacture(int32_t category, int32_t choice);
+    // Docked, the station's menu as the lesson wants it: launched again, or the station's jump.
+    void StationMenu();
+    // On the station screen: a stored turret built into the first side mount, its list turned
+    // to the turret with the arrow and activated.
+    void BuildTurret();
+    // On the zone map of the travel lesson: the nearest node the map shows picked with the
+    // mouse and flown to, then clicked again to launch there.
+    void TravelOnMap();
+    // On the zone map of the waiting lesson: the wait button pressed until the hull is built.
+    void WaitOnMap();
+    // On the ship select screen: a new design started in the first empty slot under the name
+    // the game proposes.
+    void NewDesign();
+    // On the ship construct screen: every part in the stores fitted on the hull's grid.
+    void FitParts();
 
     // Plays lesson after lesson, a picture at each lesson's end, until the lesson begins or the
     // tutorial ends.
@@ -110,6 +147,14 @@ protected:
     std::vector<int32_t> m_lessons;
     int32_t m_frame = 0;
     int32_t m_lastCall = -1000;
+    // The node the travel lesson flies to; -1 until chosen.
+    int32_t m_mapTarget = -1;
+    // The grid's cursor as the pilot walks it, row by row.
+    uint32_t m_gridStepTime = 0;
+    CVector2 m_gridLast;
+    bool m_gridAcross = true;
+    bool m_gridRight = true;
+    bool m_gridDown = true;
 };
 
 void PlaythroughTest::Act()
@@ -142,17 +187,21 @@ void PlaythroughTest::Act()
         return;
     }
     m_pilot.ReleaseAll();
-    // Docked in the middle of the fight (the station stands among the aliens): launched again.
-    if (FlowMode() == FLOW_MODE_STATION_MENU && GetMissionState().m_tutorialStep == 7 &&
-        GetMissionState().m_script.m_subState <= 1)
+    if (FlowMode() == FLOW_MODE_STATION_MENU)
     {
-        if (m_frame % 10 == 0)
-            m_input.ClickControl(CInGameScreen::MENU_LAUNCH_FIRST);
+        StationMenu();
         return;
     }
     switch (GetMissionState().m_tutorialStep)
     {
     case 21: Manufacture(COMPONENT_STATION_WEAPON, -1); return;
+    case 22: BuildTurret(); return;
+    case 23: TravelOnMap(); return;
+    // The hull the lesson asks for is the second of the hull list.
+    case 24: Manufacture(COMPONENT_HULL, 1); return;
+    case 25: WaitOnMap(); return;
+    case 26: NewDesign(); return;
+    case 27: FitParts(); return;
     default: return;
     }
 }
@@ -171,7 +220,8 @@ void PlaythroughTest::PlayLessonsUntil(int32_t lesson)
             },
             3000, "the end of lesson " + std::to_string(step)))
             << "stalled at sub-state " << GetMissionState().m_script.m_subState << ", flow mode " << FlowMode();
-        ASSERT_TRUE(KeepScreen("lesson-" + std::to_string(GetMissionState().m_tutorialStep), 100));
+        const int32_t next = GetMissionState().m_tutorialStep;
+        ASSERT_TRUE(KeepScreen(next >= 0 ? "lesson-" + std::to_string(next) : "tutorial-done", 100));
     }
     m_pilot.ReleaseAll();
 }
@@ -209,6 +259,19 @@ void PlaythroughTest::Fly(const CMissionState& mission)
             Dock(true);
         return;
     case 5: return;
+    case 9:
+    {
+        // Gems for the hull: mined until the hold has three of a kind, then brought home.
+        const CCargoHold* hold = Hold();
+        const bool enough = hold != nullptr && (hold->IsFull() || *std::max_element(std::begin(hold->m_gems),
+                                                                                     std::end(hold->m_gems)) >= 3);
+        if (enough)
+            Dock(true);
+        else
+            Mine();
+        return;
+    }
+    case 10: Dock(true); return;
     case 7:
         if (sub <= 1)
         {
@@ -272,6 +335,190 @@ void PlaythroughTest::Manufacture(int32_t category, int32_t choice)
         return;
     }
     m_input.ClickControl(CResearchScreen::RND_START);
+}
+
+void PlaythroughTest::StationMenu()
+{
+    if (m_frame % 10 != 0)
+        return;
+    const CMissionState& mission = GetMissionState();
+    switch (mission.m_tutorialStep)
+    {
+    case 7:
+        // Docked in the middle of the fight (the station stands among the aliens): launched again.
+        if (mission.m_script.m_subState <= 1)
+            m_input.ClickControl(CInGameScreen::MENU_LAUNCH_FIRST);
+        return;
+    case 9: m_input.ClickControl(CInGameScreen::MENU_LAUNCH_FIRST); return;
+    case 10:
+    case 22: m_input.ClickControl(CInGameScreen::MENU_JUMP); return;
+    default: return;
+    }
+}
+
+void PlaythroughTest::BuildTurret()
+{
+    CStationEconomy* economy = FindStationEconomy();
+    if (!IsScreen(SCREEN_STATION) || economy == nullptr || m_frame % 6 != 0)
+        return;
+    constexpr int32_t kMount = CStationScreen::STATION_CENTRE_SLOT + 1;
+    const auto* list = FindScreenControl<CUIListButton>(kMount);
+    if (list == nullptr)
+        return;
+    if (list->GetSelection() == 0)
+        m_input.ClickControlSide(kMount, true);
+    else
+        m_input.ClickControl(kMount);
+}
+
+void PlaythroughTest::TravelOnMap()
+{
+    CZoneManager* zones = GetRunningZoneManager();
+    CZoneMap* map = Map();
+    if (!IsScreen(SCREEN_ZONE_MAP) || zones == nullptr || map == nullptr || !map->m_active ||
+        map->m_state != CZoneMap::kIdle || m_frame % 8 != 0)
+        return;
+    const CZoneRecord* record = zones->GetCurrentRecord();
+    const int32_t zone = zones->GetCurrentZone();
+    const int32_t here = zones->GetCurrentNode();
+    if (m_mapTarget < 0 && record != nullptr)
+    {
+        // The nearest node within the map's reach that it shows: no danger, nothing hidden.
+        const CZoneMapDef& def = record->m_mapDef;
+        const CZoneProgress& progress = record->m_zoneState.m_progress;
+        float best = 0.0f;
+        for (int32_t node = 0; node < def.GetNodeCount(); ++node)
+        {
+            const bool hidden = (node == def.m_bossNode && !progress.m_bossNodeRevealed) ||
+                                (node == def.m_alienNode1 && !progress.m_alienNode1Revealed) ||
+                                (node == def.m_alienNode2 && !progress.m_alienNode2Revealed);
+            if (node == here || hidden || IsDangerMapNode(def.GetNodeType(node)) ||
+                !def.IsWithin(here, node, map->GetNormalReach()))
+                continue;
+            const float d = (map->GetNodePosition(zone, node, CZoneMap::kNormalView) -
+                             map->GetNodePosition(zone, here, CZoneMap::kNormalView))
+                                .Length();
+            if (m_mapTarget < 0 || d < best)
+            {
+                m_mapTarget = node;
+                best = d;
+            }
+        }
+    }
+    if (m_mapTarget < 0)
+        return;
+    const int32_t node = here == m_mapTarget ? here : m_mapTarget;
+    const CVector2 at = map->GetNodePosition(zone, node, CZoneMap::kNormalView);
+    const auto x = static_cast<int32_t>(at.x);
+    const auto y = static_cast<int32_t>(at.y);
+    // The pointer comes over the node from beside it and rests there until the node is picked;
+    // there a click flies to it, or, once arrived, launches.
+    if (here != m_mapTarget && map->m_selectedNode != node)
+    {
+        m_input.MoveMouseTo(x + 30, y + 30);
+        m_input.MoveMouseTo(x, y);
+        return;
+    }
+    m_input.ClickAt(x, y);
+}
+
+void PlaythroughTest::WaitOnMap()
+{
+    CZoneMap* map = Map();
+    if (!IsScreen(SCREEN_ZONE_MAP) || map == nullptr || map->m_state != CZoneMap::kIdle || m_frame % 10 != 0)
+        return;
+    m_input.ClickControl(CZoneMapScreen::MAP_WAIT);
+}
+
+void PlaythroughTest::NewDesign()
+{
+    if (!IsScreen(SCREEN_SHIP_SELECT) || m_frame % 10 != 0)
+        return;
+    if (Shows(CShipSelectScreen::POPUP_YES))
+        m_input.ClickControl(CShipSelectScreen::POPUP_YES);
+    else
+        m_input.ClickControl(CShipSelectScreen::SELECT_SLOT_FIRST);
+}
+
+void PlaythroughTest::FitParts()
+{
+    CFrontEnd* frontEnd = FindFrontEnd();
+    auto* screen = frontEnd != nullptr ? dynamic_cast<CShipConstructScreen*>(
+                                             frontEnd->GetScreen(ScreenIndex(SCREEN_SHIP_CONSTRUCT)))
+                                       : nullptr;
+    CShipConstruct* model = frontEnd != nullptr ? frontEnd->GetShipConstruct() : nullptr;
+    CStationEconomy* economy = FindStationEconomy();
+    CGame* game = GetGame();
+    if (!IsScreen(SCREEN_SHIP_CONSTRUCT) || screen == nullptr || model == nullptr || economy == nullptr ||
+        game == nullptr)
+        return;
+    // The screen's own chat (the Done button's reminder) is read away.
+    if (screen->GetChatWindow() != kNoHandle)
+    {
+        if (m_frame % 6 == 0)
+            m_input.TapAction(GAME_ACTION_SELECT, 1);
+        return;
+    }
+    if (model->IsCarrying())
+    {
+        // The part follows the cursor over the grid: where it fits it is put down; else the
+        // cursor goes on along the rows, one step a press (the grid takes one a quarter second).
+        const uint32_t now = game->GetGameTime();
+        if (now - m_gridStepTime < 300)
+            return;
+        m_gridStepTime = now;
+        const CVector2 cursor = model->GetCursor();
+        if (model->IsPlacementValid())
+        {
+            m_input.TapAction(GAME_ACTION_FIRE1, 2);
+            return;
+        }
+        const bool moved = cursor.x != m_gridLast.x || cursor.y != m_gridLast.y;
+        m_gridLast = cursor;
+        if (!moved && m_gridAcross)
+        {
+            // The row's end: one row down (or up, at the grid's foot), then back along it.
+            m_gridAcross = false;
+            m_gridRight = !m_gridRight;
+            m_input.TapAction(m_gridDown ? GAME_ACTION_REVERSE : GAME_ACTION_THRUST, 2);
+            return;
+        }
+        if (!moved && !m_gridAcross)
+            m_gridDown = !m_gridDown;
+        m_gridAcross = true;
+        m_input.TapAction(m_gridRight ? GAME_ACTION_TURN_RIGHT : GAME_ACTION_TURN_LEFT, 2);
+        return;
+    }
+    if (m_frame % 8 != 0 || screen->IsBusy())
+        return;
+    // The next part to fit: those that need the outside first.
+    int32_t wanted = COMPONENT_NONE;
+    for (const int32_t type : {COMPONENT_ENGINE, COMPONENT_WEAPON_PROJECTILE_GUN, COMPONENT_WEAPON_MISSILE,
+                               COMPONENT_GENERATOR, COMPONENT_GRAVITY_BEAM})
+        if (economy->FindStoreSlot(type, 0) >= 0)
+        {
+            wanted = type;
+            break;
+        }
+    if (wanted == COMPONENT_NONE)
+        return;
+    if (!screen->IsAdding())
+    {
+        m_input.ClickControl(CShipConstructScreen::CONSTRUCT_ADD);
+        return;
+    }
+    const auto* categories = FindScreenControl<CUIListButton>(CShipConstructScreen::CONSTRUCT_CATEGORIES);
+    if (categories == nullptr)
+        return;
+    if (screen->GetCategoryType(static_cast<int32_t>(categories->GetSelection())) != wanted)
+    {
+        m_input.ClickControlSide(CShipConstructScreen::CONSTRUCT_CATEGORIES, true);
+        return;
+    }
+    // The part picked up from its list.
+    m_gridLast = CVector2(-1.0f, -1.0f);
+    m_gridAcross = true;
+    m_input.ClickControl(CShipConstructScreen::CONSTRUCT_DEFINITIONS);
 }
 
 void PlaythroughTest::Mine()
@@ -404,7 +651,7 @@ TEST_F(PlaythroughTest, FromTheLogoThroughTheFlightLessonsAndTheResearchDeskToTh
     int32_t tries = 0;
     ASSERT_TRUE(PlayUntil(
         [this, &tries] {
-            if (Shows(CExitWarning::WARNING_MAIN_MENU))
+            if (Shows(CExitWarning::WARNING_RESUME))
                 return true;
             const bool talking = !GetMissionState().m_chatWindowDone ||
                                  (g_pConversationManager != nullptr && g_pConversationManager->IsAnyPlaying());
@@ -429,9 +676,15 @@ TEST_F(PlaythroughTest, FromTheLogoThroughTheFlightLessonsAndTheResearchDeskToTh
         600, "the exit warning"));
     ASSERT_TRUE(KeepScreen("exit-warning"));
     ASSERT_TRUE(CInputScript::WaitMs(300));
-    ASSERT_TRUE(m_input.ClickControl(CExitWarning::WARNING_MAIN_MENU));
-    ASSERT_TRUE(PlayUntil([] { return IsScreen(SCREEN_MAIN_MENU) && Shows(CMainMenuScreen::MENU_NEW_GAME); }, 100,
-                          "the main menu"));
-    ASSERT_TRUE(KeepScreen("main-menu-again"));
+    ASSERT_TRUE(m_input.ClickControl(CExitWarning::WARNING_RESUME));
+    ASSERT_TRUE(PlayUntil([] { return !Shows(CExitWarning::WARNING_RESUME); }, 100, "the game resumed"));
+
+    // The rest of the tutorial: the defence, the station's menu and its jump, a turret built,
+    // the zone map, gems for a hull, the hull made, a new design and its parts fitted.
+    PlayLessonsUntil(-1);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(m_lessons, (std::vector<int32_t>{0, 1, 2, 3, 4, 20, 21, 5, 7, 8, 22, 23, 9, 10, 24, 25, 26, 27}));
+    EXPECT_EQ(GetMissionState().m_mode, MISSION_MODE_STORY);
+    EXPECT_FALSE(FindFrontEnd()->GetCampaignWorld().IsTutorialPending());
     FinishPlaythrough();
 }
