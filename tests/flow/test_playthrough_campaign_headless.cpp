@@ -18,6 +18,7 @@
 
 #include "asteroiddef.h"
 #include "cargohold.h"
+#include "chatwatch.h"
 #include "dockingport.h"
 #include "shiploadout.h"
 #include "station.h"
@@ -77,6 +78,7 @@ protected:
     // window dismissed with Enter; otherwise the pilot flies.
     bool PlayFrame(const std::function<void(CPlayerPilot&)>& fly)
     {
+        m_chats.Observe();
         CMissionController* missions = FindMissionController();
         CShellConversations* conversations = GetConversations();
         const bool talking = conversations != nullptr && conversations->IsAnyPlaying();
@@ -500,6 +502,8 @@ protected:
     }
 
     int32_t m_callFrames = 0;
+    // The story's chats, watched over the whole run.
+    CChatWatch m_chats;
     CPlayerPilot m_pilot{m_input};
     int32_t m_enterPhase = 0;
     int32_t m_clickPhase = 0;
@@ -599,5 +603,8 @@ TEST_F(CampaignPlaythroughTest, TheHomeZoneIsPlayedAndTheGameSavedAndLoaded)
     Click(CHubScreen::HUB_ZONE_MAP);
     ASSERT_TRUE(Play([] { return OnScreen(SCREEN_ZONE_MAP); }, Idle, 200, "the zone map"));
     EXPECT_TRUE(KeepScreen("zonemap-loaded"));
+    m_chats.Check();
+    for (const CChatWatch::CTold& told : m_chats.Told())
+        std::printf("chat %d told at %u ms, last seen at %u ms\n", told.m_chat, told.m_start, told.m_end);
     FinishPlaythrough();
 }

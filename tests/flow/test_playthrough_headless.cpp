@@ -1,16 +1,21 @@
 // The game played as a player plays it, headless: the program starts with fresh user folders, the
 // logo is skipped with a key, a new campaign is started from the main menu with a typed pilot name,
-// the intro is skipped with Escape, and the tutorial's first stretch is played through the
-// window's keys and mouse alone: the chats read and turned, the ship flown every way, docked, rocks
-// shot and gems pulled in, docked again for the station's jump home, the hub's chats, a station
-// turret set to manufacture at the research desk with the list arrows, and back in flight until the
-// first aliens arrive; then the tutorial is left through the exit warning for the main menu.
-// The test reads the game only to choose its next input; it never sets anything. A picture is
-// kept of each screen on the way.
+// the intro is skipped with Escape, and the whole tutorial is played through the window's keys and
+// mouse alone: the chats read and turned, the ship flown every way, docked, rocks shot and gems
+// pulled in, the station's jump home, the hub's chats, a station turret set to manufacture at the
+// research desk, the first aliens fought (the exit warning opened and play resumed on the way),
+// the station's menu and jump, the turret built on the station screen, a node of the zone map
+// flown to, gems mined for a hull, the hull made, a new design started in the fleet and its parts
+// fitted on the hull's grid, until the story begins. Then the game is saved and loaded through
+// their screens, and the story played on for a minute from the zone map, with its chats' order
+// and pauses checked all along. The test reads the game only to choose its next input; it never
+// sets anything. A picture is kept of each screen on the way.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,6 +42,13 @@
 #include "stationpages.h"
 #include "uilistbutton.h"
 #include "zonemanager.h"
+#include "campaignworld.h"
+#include "chatwatch.h"
+#include "hubscreen.h"
+#include "loadscreen.h"
+#include "savescreen.h"
+#include "saveslotlist.h"
+#include "shipconfig.h"
 #include "zonemap.h"
 #include "zonemapdef.h"
 #include "zonemapscreen.h"
@@ -55,6 +67,11 @@ constexpr int32_t kResearchLesson = 21;
 // The first attack, from the desk, and the first defence, where this stretch ends.
 constexpr int32_t kFirstAttackLesson = 5;
 constexpr int32_t kDefendLesson = 7;
+// The fleet slot of the design the tutorial has the player start, and the save slot used.
+constexpr int32_t kNewDesignSlot = 2;
+constexpr int32_t kSaveSlot = 0;
+// The story played after the load, in game time.
+constexpr uint32_t kStoryPlayMs = 60000;
 
 bool IsAsteroid(CGameObject& object)
 {
@@ -138,11 +155,29 @@ protected:
     // On the ship construct screen: every part in the stores fitted on the hull's grid.
     void FitParts();
 
+    // Plays the story (the chats read, the map flown, the ship launched and flown) until the
+    // condition holds.
+    ::testing::AssertionResult PlayStoryUntil(const std::function<bool()>& done, int32_t frames,
+                                              const std::string& what)
+    {
+        return PlayUntil(
+            [this, &done] {
+                if (done())
+                    return true;
+                Act();
+                return false;
+            },
+            frames, what);
+    }
+    // A click on a control once it shows; false when it never does.
+    bool ClickWhenShown(int32_t controlId);
+
     // Plays lesson after lesson, a picture at each lesson's end, until the lesson begins or the
     // tutorial ends.
     void PlayLessonsUntil(int32_t lesson);
 
     CPlayerPilot m_pilot{m_input};
+    CChatWatch m_chats;
     // The lessons in the order they were seen.
     std::vector<int32_t> m_lessons;
     int32_t m_frame = 0;
@@ -160,6 +195,7 @@ protected:
 void PlaythroughTest::Act()
 {
     ++m_frame;
+    m_chats.Observe();
     const int32_t lesson = GetMissionState().m_tutorialStep;
     if (m_lessons.empty() || m_lessons.back() != lesson)
         m_lessons.push_back(lesson);
@@ -202,8 +238,29 @@ void PlaythroughTest::Act()
     case 25: WaitOnMap(); return;
     case 26: NewDesign(); return;
     case 27: FitParts(); return;
+    case -1:
+        // The story's zone map: entered, and a node flown to and launched into.
+        if (IsScreen(SCREEN_ZONE_MAP))
+        {
+            CZoneMap* map = Map();
+            if (map != nullptr && !map->m_active && map->m_state == CZoneMap::kIdle && m_frame % 10 == 0)
+                m_input.ClickControl(CZoneMapScreen::MAP_ENTER);
+            else
+                TravelOnMap();
+        }
+        return;
     default: return;
     }
+}
+
+bool PlaythroughTest::ClickWhenShown(int32_t controlId)
+{
+    // A screen takes no input in its first quarter second.
+    if (!CInputScript::WaitMs(300))
+        return false;
+    if (!PlayUntil([controlId] { return Shows(controlId); }, 100, "control " + std::to_string(controlId)))
+        return false;
+    return m_input.ClickControl(controlId);
 }
 
 void PlaythroughTest::PlayLessonsUntil(int32_t lesson)
@@ -272,6 +329,20 @@ void PlaythroughTest::Fly(const CMissionState& mission)
         return;
     }
     case 10: Dock(true); return;
+    case -1:
+    {
+        // The story: what comes near is fought, gems are mined, a full hold is brought home.
+        const CCargoHold* hold = Hold();
+        float distance = 0.0f;
+        CGameObject* alien = CPlayerPilot::FindNearest(IsAlien, distance);
+        if (hold != nullptr && hold->IsFull())
+            Dock(true);
+        else if (alien != nullptr && distance < 700.0f)
+            m_pilot.Attack(*alien, 220.0f);
+        else
+            Mine();
+        return;
+    }
     case 7:
         if (sub <= 1)
         {
@@ -349,6 +420,7 @@ void PlaythroughTest::StationMenu()
         if (mission.m_script.m_subState <= 1)
             m_input.ClickControl(CInGameScreen::MENU_LAUNCH_FIRST);
         return;
+    case -1:
     case 9: m_input.ClickControl(CInGameScreen::MENU_LAUNCH_FIRST); return;
     case 10:
     case 22: m_input.ClickControl(CInGameScreen::MENU_JUMP); return;
@@ -560,7 +632,7 @@ void PlaythroughTest::Dock(bool call)
 }
 } // namespace
 
-TEST_F(PlaythroughTest, FromTheLogoThroughTheFlightLessonsAndTheResearchDeskToTheFirstAttack)
+TEST_F(PlaythroughTest, FromTheLogoThroughEveryLessonIntoTheStorySavedAndLoaded)
 {
     ASSERT_TRUE(StartPlaythrough());
     ASSERT_TRUE(PlayUntil(
@@ -686,5 +758,84 @@ TEST_F(PlaythroughTest, FromTheLogoThroughTheFlightLessonsAndTheResearchDeskToTh
     EXPECT_EQ(m_lessons, (std::vector<int32_t>{0, 1, 2, 3, 4, 20, 21, 5, 7, 8, 22, 23, 9, 10, 24, 25, 26, 27}));
     EXPECT_EQ(GetMissionState().m_mode, MISSION_MODE_STORY);
     EXPECT_FALSE(FindFrontEnd()->GetCampaignWorld().IsTutorialPending());
+    // What the tutorial left: the new design on the hull it made, the turret on the station.
+    const CShipConfig* design = CCampaignWorld::GetDesign(kNewDesignSlot);
+    ASSERT_NE(design, nullptr);
+    const std::string designName = design->m_ident;
+    EXPECT_EQ(design->m_hull, 2);
+    EXPECT_TRUE(FindStationEconomy()->GetTurretSlot(1)->m_built);
+
+    // Out through the fleet and the hub to the main menu; saved, and loaded back, through their
+    // screens.
+    ASSERT_TRUE(ClickWhenShown(CShipConstructScreen::CONSTRUCT_DONE));
+    ASSERT_TRUE(PlayUntil([] { return IsScreen(SCREEN_SHIP_SELECT); }, 100, "the fleet"));
+    ASSERT_TRUE(ClickWhenShown(CShipSelectScreen::SELECT_BACK));
+    ASSERT_TRUE(PlayUntil([] { return IsScreen(SCREEN_HUB); }, 100, "the hub"));
+    ASSERT_TRUE(KeepScreen("hub"));
+    ASSERT_TRUE(ClickWhenShown(CHubScreen::HUB_MAIN_MENU));
+    ASSERT_TRUE(PlayUntil([] { return IsScreen(SCREEN_MAIN_MENU); }, 100, "the main menu"));
+    ASSERT_TRUE(ClickWhenShown(CMainMenuScreen::MENU_SAVE));
+    ASSERT_TRUE(PlayUntil([] { return IsScreen(SCREEN_SAVE); }, 100, "the save screen"));
+    ASSERT_TRUE(KeepScreen("save"));
+    ASSERT_TRUE(ClickWhenShown(CSaveScreen::SAVE_SLOT_FIRST + kSaveSlot));
+    for (int32_t i = 0; i < 12; ++i)
+        ASSERT_TRUE(m_input.TapKey(SDL_SCANCODE_BACKSPACE, 1));
+    ASSERT_TRUE(m_input.TypeText("TRAINED"));
+    ASSERT_TRUE(m_input.TapKey(SDL_SCANCODE_RETURN));
+    ASSERT_TRUE(PlayUntil([] { return Shows(CSaveScreen::POPUP_YES); }, 200, "the save's result"));
+    ASSERT_TRUE(KeepScreen("saved"));
+    ASSERT_TRUE(ClickWhenShown(CSaveScreen::POPUP_YES));
+    std::string saved;
+    EXPECT_TRUE(CSaveSlotList::ReadSaveName(kSaveSlot, saved));
+    EXPECT_EQ(saved, "TRAINED");
+    ASSERT_TRUE(ClickWhenShown(CSaveScreen::SAVE_BACK));
+    ASSERT_TRUE(PlayUntil([] { return IsScreen(SCREEN_MAIN_MENU); }, 100, "the main menu after the save"));
+    ASSERT_TRUE(ClickWhenShown(CMainMenuScreen::MENU_LOAD));
+    ASSERT_TRUE(PlayUntil([] { return IsScreen(SCREEN_LOAD); }, 100, "the load screen"));
+    ASSERT_TRUE(KeepScreen("load"));
+    ASSERT_TRUE(ClickWhenShown(CLoadScreen::LOAD_SLOT_FIRST + kSaveSlot));
+    ASSERT_TRUE(PlayUntil([] { return Shows(CLoadScreen::POPUP_OK); }, 200, "the load's result"));
+    ASSERT_TRUE(ClickWhenShown(CLoadScreen::POPUP_OK));
+    ASSERT_TRUE(PlayUntil([] { return IsScreen(SCREEN_HUB); }, 200, "the hub after the load"));
+    ASSERT_TRUE(CInputScript::Frames(10));
+    ASSERT_TRUE(KeepScreen("hub-loaded"));
+    // The loaded game is the story's, the tutorial behind it, with what the tutorial built.
+    EXPECT_EQ(GetMissionState().m_mode, MISSION_MODE_STORY);
+    EXPECT_EQ(GetMissionState().m_tutorialStep, -1);
+    EXPECT_FALSE(FindFrontEnd()->GetCampaignWorld().IsTutorialPending());
+    const CShipConfig* loadedDesign = CCampaignWorld::GetDesign(kNewDesignSlot);
+    ASSERT_NE(loadedDesign, nullptr);
+    EXPECT_EQ(loadedDesign->m_ident, designName);
+    EXPECT_EQ(loadedDesign->m_hull, 2);
+    EXPECT_TRUE(FindStationEconomy()->GetTurretSlot(1)->m_built);
+
+    // On into the story: the zone map from the hub, its chats read, the nearest node flown to and
+    // launched into, and a minute of play; the story's chats are told by its rules all along.
+    m_mapTarget = -1;
+    ASSERT_TRUE(ClickWhenShown(CHubScreen::HUB_ZONE_MAP));
+    ASSERT_TRUE(PlayStoryUntil([] { return IsScreen(SCREEN_ZONE_MAP); }, 200, "the zone map"));
+    ASSERT_TRUE(KeepScreen("zone-map"));
+    ASSERT_TRUE(PlayStoryUntil(
+        [] {
+            CPlayerShip* ship = CPlayerPilot::Ship();
+            return FlowMode() == FLOW_MODE_PLAY && ship != nullptr && !ship->GetHeader().m_frozen &&
+                   ship->GetHeader().m_dockMode == 0;
+        },
+        3000, "the flight in the story"))
+        << "flow mode " << FlowMode() << ", ship " << (CPlayerPilot::Ship() != nullptr) << ", frozen "
+        << (CPlayerPilot::Ship() != nullptr && CPlayerPilot::Ship()->GetHeader().m_frozen) << ", dock mode "
+        << (CPlayerPilot::Ship() != nullptr ? CPlayerPilot::Ship()->GetHeader().m_dockMode : -1) << ", chat "
+        << GetMissionState().m_chatId << ", window done " << GetMissionState().m_chatWindowDone << ", screen "
+        << (FindFrontEnd() != nullptr ? FindFrontEnd()->GetCurrentScreenIndex() : -1) << ", warp state "
+        << *GetGame()->GetWarpState();
+    ASSERT_TRUE(KeepScreen("story-flight"));
+    const uint32_t flown = GetGame()->GetGameTime();
+    ASSERT_TRUE(PlayStoryUntil([flown] { return GetGame()->GetGameTime() - flown >= kStoryPlayMs; }, 3000,
+                               "a minute of the story"));
+    ASSERT_TRUE(KeepScreen("story-played"));
+    m_chats.Check();
+    EXPECT_FALSE(m_chats.Told().empty()) << "the story told nothing";
+    for (const CChatWatch::CTold& told : m_chats.Told())
+        std::printf("chat %d told at %u ms, last seen at %u ms\n", told.m_chat, told.m_start, told.m_end);
     FinishPlaythrough();
 }
