@@ -25,14 +25,19 @@ protected:
         PushKey(key, false);
         Frames(3);
     }
+    // The program started and a new campaign begun from the main menu.
+    static void StartCampaign()
+    {
+        ASSERT_TRUE(AppStartup()) << (g_startupErrorText != nullptr ? g_startupErrorText : "");
+        ASSERT_TRUE(ShowMainMenu());
+        ASSERT_TRUE(StartCampaignFromMenu());
+    }
 };
 } // namespace
 
 TEST_F(ZoneMapScreenHeadlessTest, APlayerTravelsOnTheMapAndLaunchesIntoTheNode)
 {
-    ASSERT_TRUE(AppStartup()) << (g_startupErrorText != nullptr ? g_startupErrorText : "");
-    ASSERT_TRUE(ShowMainMenu());
-    ASSERT_TRUE(StartCampaignFromMenu());
+    ASSERT_NO_FATAL_FAILURE(StartCampaign());
     CFrontEnd* frontEnd = FindFrontEnd();
     CZoneManager* zones = GetRunningZoneManager();
     ASSERT_NE(frontEnd, nullptr);
@@ -109,9 +114,7 @@ TEST_F(ZoneMapScreenHeadlessTest, APlayerTravelsOnTheMapAndLaunchesIntoTheNode)
 // player into play with the window still waiting there, where nothing would ever end it.
 TEST_F(ZoneMapScreenHeadlessTest, AChatWindowOverTheMapHoldsItsLaunch)
 {
-    ASSERT_TRUE(AppStartup()) << (g_startupErrorText != nullptr ? g_startupErrorText : "");
-    ASSERT_TRUE(ShowMainMenu());
-    ASSERT_TRUE(StartCampaignFromMenu());
+    ASSERT_NO_FATAL_FAILURE(StartCampaign());
     CFrontEnd* frontEnd = FindFrontEnd();
     CZoneManager* zones = GetRunningZoneManager();
     ASSERT_NE(frontEnd, nullptr);
