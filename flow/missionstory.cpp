@@ -140,11 +140,14 @@ void CMissionController::UpdateChatEvents()
     }
     CGameWorld* world = World();
     const int32_t zone = world != nullptr ? world->GetCurrentZone() : 0;
+    // A chat that ends in this frame starts the pause before the next one: the groups tried after
+    // it wait as well, not only the next frame's.
+    const auto pausing = [this] { return !HasPassed(GameTime(), m_nextChatTime); };
     if (zone == kFinaleZone)
         UpdateFinaleChats();
     else
         UpdateDrivePodChat(zone);
-    if (!GetPlay().IsStationPresent() || GetPlay().IsStationWarping())
+    if (pausing() || !GetPlay().IsStationPresent() || GetPlay().IsStationWarping())
         return;
     const CMissionNodes nodes = GetPlay().GetNodes();
     const bool atAlienStation = (nodes.m_alien1 >= 0 && nodes.m_current == nodes.m_alien1) ||
@@ -155,7 +158,11 @@ void CMissionController::UpdateChatEvents()
         return;
     }
     UpdateBossChats(zone, nodes.m_current);
+    if (pausing())
+        return;
     UpdateEncounterChats(zone);
+    if (pausing())
+        return;
     UpdateMothershipChats(zone);
 }
 

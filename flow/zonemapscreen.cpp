@@ -327,7 +327,10 @@ void CZoneMapScreen::Update()
         ShowControl(MAP_ARRIVAL_BLINK, m_blinkVisible);
     }
     CMissionState& mission = GetMissionState();
-    if (!mission.m_permissions.m_uiInput && map->m_state != CZoneMap::kArrivalPause)
+    // The map reads its keys and the mouse itself, so a chat window waiting over it holds it as
+    // it holds the page's buttons; else a press meant for the window (or made as it opened)
+    // could launch into play and leave the window there, where nothing ends it.
+    if ((!mission.m_permissions.m_uiInput && map->m_state != CZoneMap::kArrivalPause) || !mission.m_chatWindowDone)
     {
         // A chat window or a script holds the page.
         map->HideMarkerBars();

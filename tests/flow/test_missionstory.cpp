@@ -106,6 +106,27 @@ TEST_F(MissionStoryTest, TheEarlierTriggerPlaysFirstAndTheNextWaitsThreeSeconds)
     EXPECT_TRUE(Mission().m_alienChat.m_wormChatDone);
 }
 
+TEST_F(MissionStoryTest, AChatOfALaterGroupWaitsThreeSecondsAfterOneThatEndsInTheSameFrame)
+{
+    // A drone mothership of the zone's own kind: its encounter chat, then the mothership group's.
+    m_play->m_motherships[MOTHERSHIP_CONFIG_DRONE + 1] = 40;
+    Mission().m_alienChat.m_dronePresent = true;
+    Mission().m_alienStation.m_ownMothershipEvent = true;
+    FlowFrame();
+    ASSERT_EQ(Mission().m_chatId, 22);
+    ASSERT_LT(FramesUntilSpoken(22), 400);
+    ReadThrough(22);
+    // The encounter chat ends; the mothership group, tried later in that frame, waits.
+    for (int32_t frame = 0; frame < 5 && Mission().m_chatId == 22; ++frame)
+        FlowFrame();
+    EXPECT_EQ(Mission().m_chatId, kNoChat);
+    const uint32_t ended = Missions().GetNextChatTime() - 3000;
+    while (Mission().m_chatId == kNoChat && m_pGame->GetGameTime() - ended < 10000)
+        FlowFrame();
+    EXPECT_EQ(Mission().m_chatId, 28);
+    EXPECT_GE(m_pGame->GetGameTime() - ended, 3000u);
+}
+
 TEST_F(MissionStoryTest, AShowChatWithNothingToShowIsSpentWithoutAPause)
 {
     // The crusher left before its chat could show it.

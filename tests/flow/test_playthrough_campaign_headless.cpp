@@ -18,6 +18,7 @@
 
 #include "asteroiddef.h"
 #include "cargohold.h"
+#include "chatwatch.h"
 #include "dockingport.h"
 #include "shiploadout.h"
 #include "station.h"
@@ -67,6 +68,7 @@ protected:
     // window dismissed with Enter; otherwise the pilot flies.
     bool PlayFrame(const std::function<void(CPlayerPilot&)>& fly)
     {
+        m_chats.Observe();
         CMissionController* missions = FindMissionController();
         CShellConversations* conversations = GetConversations();
         const bool talking = conversations != nullptr && conversations->IsAnyPlaying();
@@ -230,9 +232,16 @@ protected:
                                                      << GetMissionState().m_chatWindowDone << " chat "
                                                      << GetMissionState().m_chatId << " map state " << map->m_state;
             // The pointer comes over the node from beside it, and rests there until it is picked.
-            MouseTo(at + CVector2(30.0f, 30.0f));
-            MouseTo(at);
-            Play([&] { return map->m_selectedNode == hop; }, Idle, 40, "the node picked");
+            // A chat window that opens meanwhile holds the map; it is read (its box clicked where
+            // it lies) and the pointer comes back.
+            for (int32_t tries = 0; tries < 5 && map->m_selectedNode != hop; ++tries)
+            {
+                Play(settled, Idle, 600, "the zone map's chats");
+                MouseTo(at + CVector2(30.0f, 30.0f));
+                MouseTo(at);
+                Play([&] { return map->m_selectedNode == hop || !GetMissionState().m_chatWindowDone; }, Idle, 40,
+                     "the node picked");
+            }
             if (map->m_selectedNode != hop)
                 return ::testing::AssertionFailure() << "node " << hop << " not picked under the mouse (picked "
                                                      << map->m_selectedNode << ", active " << map->m_active << ")";
@@ -431,8 +440,15 @@ protected:
     // back through the load screen: the loaded game opens at the hub.
     ::testing::AssertionResult SaveAndLoad(int32_t slot, const std::string& name)
     {
-        if (OnScreen(SCREEN_ZONE_MAP))
+        // A chat window that opens over the map takes the click first: it is read, and the back
+        // button pressed again.
+        for (int32_t tries = 0; tries < 5 && OnScreen(SCREEN_ZONE_MAP); ++tries)
+        {
+            Play([] { return GetMissionState().m_chatWindowDone && GetMissionState().m_chatId == kNoChat; }, Idle,
+                 600, "the zone map's chats");
             Click(CZoneMapScreen::MAP_BACK);
+            Play([] { return OnScreen(SCREEN_HUB) || !GetMissionState().m_chatWindowDone; }, Idle, 100, "the hub");
+        }
         if (!Play([] { return OnScreen(SCREEN_HUB); }, Idle, 100, "the hub"))
             return ::testing::AssertionFailure() << "no hub";
         Click(CHubScreen::HUB_MAIN_MENU);
@@ -476,6 +492,8 @@ protected:
     }
 
     int32_t m_callFrames = 0;
+    // The story's chats, watched over the whole run.
+    CChatWatch m_chats;
     CPlayerPilot m_pilot{m_input};
     int32_t m_enterPhase = 0;
     int32_t m_clickPhase = 0;
@@ -575,5 +593,8 @@ TEST_F(CampaignPlaythroughTest, TheHomeZoneIsPlayedAndTheGameSavedAndLoaded)
     Click(CHubScreen::HUB_ZONE_MAP);
     ASSERT_TRUE(Play([] { return OnScreen(SCREEN_ZONE_MAP); }, Idle, 200, "the zone map"));
     EXPECT_TRUE(KeepScreen("zonemap-loaded"));
+    m_chats.Check();
+    for (const CChatWatch::CTold& told : m_chats.Told())
+        std::printf("chat %d told at %u ms, last seen at %u ms\n", told.m_chat, told.m_start, told.m_end);
     FinishPlaythrough();
 }

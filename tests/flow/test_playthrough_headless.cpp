@@ -1,15 +1,21 @@
 // The game played as a player plays it, headless: the program starts with fresh user folders, the
 // logo is skipped with a key, a new campaign is started from the main menu with a typed pilot name,
-// the intro is skipped with Escape, and the tutorial's first stretch is played through the
-// window's keys and mouse alone: the chats read and turned, the ship flown every way, docked, rocks
-// shot and gems pulled in, docked again for the station's jump home, the hub's chats, a station
-// turret set to manufacture at the research desk with the list arrows, and back in flight until the
-// first aliens arrive; then the tutorial is left through the exit warning for the main menu.
-// The test reads the game only to choose its next input; it never sets anything. A picture is
-// kept of each screen on the way.
+// the intro is skipped with Escape, and the whole tutorial is played through the window's keys and
+// mouse alone: the chats read and turned, the ship flown every way, docked, rocks shot and gems
+// pulled in, the station's jump home, the hub's chats, a station turret set to manufacture at the
+// research desk, the first aliens fought (the exit warning opened and play resumed on the way),
+// the station's menu and jump, the turret built on the station screen, a node of the zone map
+// flown to, gems mined for a hull, the hull made, a new design started in the fleet and its parts
+// fitted on the hull's grid, until the story begins. Then the game is saved and loaded through
+// their screens, and the story played on for a minute from the zone map, with its chats' order
+// and pauses checked all along. The test reads the game only to choose its next input; it never
+// sets anything. A picture is kept of each screen on the way.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,17 +29,36 @@
 #include "missioncontroller.h"
 #include "missionstate.h"
 #include "objectfactory.h"
+#include "playerpilot.h"
 #include "playership.h"
 #include "playthrough.h"
 #include "researchscreen.h"
 #include "screentexts.h"
 #include "scenetable.h"
-#include "shippilot.h"
+#include "station.h"
+#include "stationai.h"
 #include "stationeconomy.h"
 #include "componenttypes.h"
 #include "stationpages.h"
 #include "uilistbutton.h"
 #include "zonemanager.h"
+#include "campaignworld.h"
+#include "chatwatch.h"
+#include "hubscreen.h"
+#include "loadscreen.h"
+#include "savescreen.h"
+#include "saveslotlist.h"
+#include "shipconfig.h"
+#include "zonemap.h"
+#include "zonemapdef.h"
+#include "zonemapscreen.h"
+#include "zonerecord.h"
+#include "shipselectscreen.h"
+#include "shipconstructscreen.h"
+#include "shipconstruct.h"
+#include "stationscreen.h"
+#include "cargohold.h"
+#include "shiploadout.h"
 
 namespace
 {
@@ -42,6 +67,11 @@ constexpr int32_t kResearchLesson = 21;
 // The first attack, from the desk, and the first defence, where this stretch ends.
 constexpr int32_t kFirstAttackLesson = 5;
 constexpr int32_t kDefendLesson = 7;
+// The fleet slot of the design the tutorial has the player start, and the save slot used.
+constexpr int32_t kNewDesignSlot = 2;
+constexpr int32_t kSaveSlot = 0;
+// The story played after the load, in game time.
+constexpr uint32_t kStoryPlayMs = 60000;
 
 bool IsAsteroid(CGameObject& object)
 {
@@ -81,6 +111,18 @@ bool Shows(int32_t controlId)
     return CInputScript::FindControlPoint(controlId, x, y);
 }
 
+const CCargoHold* Hold()
+{
+    CPlayerShip* ship = CPlayerPilot::Ship();
+    return ship != nullptr && ship->GetLoadout() != nullptr ? &ship->GetLoadout()->m_cargoHold : nullptr;
+}
+
+CZoneMap* Map()
+{
+    CZoneManager* zones = GetRunningZoneManager();
+    return zones != nullptr ? zones->FindZoneMap() : nullptr;
+}
+
 class PlaythroughTest : public CPlaythroughTest
 {
 protected:
@@ -97,21 +139,63 @@ protected:
     // a place of its list, when one is named) set up with the list arrows, a crew of five given,
     // and started.
     void Manufacture(int32_t category, int32_t choice);
+    // Docked, the station's menu as the lesson wants it: launched again, or the station's jump.
+    void StationMenu();
+    // On the station screen: a stored turret built into the first side mount, its list turned
+    // to the turret with the arrow and activated.
+    void BuildTurret();
+    // On the zone map of the travel lesson: the nearest node the map shows picked with the
+    // mouse and flown to, then clicked again to launch there.
+    void TravelOnMap();
+    // On the zone map of the waiting lesson: the wait button pressed until the hull is built.
+    void WaitOnMap();
+    // On the ship select screen: a new design started in the first empty slot under the name
+    // the game proposes.
+    void NewDesign();
+    // On the ship construct screen: every part in the stores fitted on the hull's grid.
+    void FitParts();
+
+    // Plays the story (the chats read, the map flown, the ship launched and flown) until the
+    // condition holds.
+    ::testing::AssertionResult PlayStoryUntil(const std::function<bool()>& done, int32_t frames,
+                                              const std::string& what)
+    {
+        return PlayUntil(
+            [this, &done] {
+                if (done())
+                    return true;
+                Act();
+                return false;
+            },
+            frames, what);
+    }
+    // A click on a control once it shows; false when it never does.
+    bool ClickWhenShown(int32_t controlId);
 
     // Plays lesson after lesson, a picture at each lesson's end, until the lesson begins or the
     // tutorial ends.
     void PlayLessonsUntil(int32_t lesson);
 
-    CShipPilot m_pilot{m_input};
+    CPlayerPilot m_pilot{m_input};
+    CChatWatch m_chats;
     // The lessons in the order they were seen.
     std::vector<int32_t> m_lessons;
     int32_t m_frame = 0;
     int32_t m_lastCall = -1000;
+    // The node the travel lesson flies to; -1 until chosen.
+    int32_t m_mapTarget = -1;
+    // The grid's cursor as the pilot walks it, row by row.
+    uint32_t m_gridStepTime = 0;
+    CVector2 m_gridLast;
+    bool m_gridAcross = true;
+    bool m_gridRight = true;
+    bool m_gridDown = true;
 };
 
 void PlaythroughTest::Act()
 {
     ++m_frame;
+    m_chats.Observe();
     const int32_t lesson = GetMissionState().m_tutorialStep;
     if (m_lessons.empty() || m_lessons.back() != lesson)
         m_lessons.push_back(lesson);
@@ -119,7 +203,7 @@ void PlaythroughTest::Act()
     if (!GetMissionState().m_chatWindowDone)
     {
         // The chat's box answers the select key, page by page.
-        m_pilot.LetGo();
+        m_pilot.ReleaseAll();
         if (m_frame % 4 == 0)
             m_input.TapAction(GAME_ACTION_SELECT, 1);
         return;
@@ -127,7 +211,7 @@ void PlaythroughTest::Act()
     // A conversation in flight is turned page by page with the select key.
     if (g_pConversationManager != nullptr && g_pConversationManager->IsAnyPlaying())
     {
-        m_pilot.LetGo();
+        m_pilot.ReleaseAll();
         if (m_frame % 4 == 0)
             m_input.TapAction(GAME_ACTION_SELECT, 1);
         return;
@@ -135,22 +219,48 @@ void PlaythroughTest::Act()
     if (FlowMode() == FLOW_MODE_PLAY)
     {
         Fly(GetMissionState());
+        m_pilot.Press();
         return;
     }
-    m_pilot.LetGo();
-    // Docked in the middle of the fight (the station stands among the aliens): launched again.
-    if (FlowMode() == FLOW_MODE_STATION_MENU && GetMissionState().m_tutorialStep == 7 &&
-        GetMissionState().m_script.m_subState <= 1)
+    m_pilot.ReleaseAll();
+    if (FlowMode() == FLOW_MODE_STATION_MENU)
     {
-        if (m_frame % 10 == 0)
-            m_input.ClickControl(CInGameScreen::MENU_LAUNCH_FIRST);
+        StationMenu();
         return;
     }
     switch (GetMissionState().m_tutorialStep)
     {
     case 21: Manufacture(COMPONENT_STATION_WEAPON, -1); return;
+    case 22: BuildTurret(); return;
+    case 23: TravelOnMap(); return;
+    // The hull the lesson asks for is the second of the hull list.
+    case 24: Manufacture(COMPONENT_HULL, 1); return;
+    case 25: WaitOnMap(); return;
+    case 26: NewDesign(); return;
+    case 27: FitParts(); return;
+    case -1:
+        // The story's zone map: entered, and a node flown to and launched into.
+        if (IsScreen(SCREEN_ZONE_MAP))
+        {
+            CZoneMap* map = Map();
+            if (map != nullptr && !map->m_active && map->m_state == CZoneMap::kIdle && m_frame % 10 == 0)
+                m_input.ClickControl(CZoneMapScreen::MAP_ENTER);
+            else
+                TravelOnMap();
+        }
+        return;
     default: return;
     }
+}
+
+bool PlaythroughTest::ClickWhenShown(int32_t controlId)
+{
+    // A screen takes no input in its first quarter second.
+    if (!CInputScript::WaitMs(300))
+        return false;
+    if (!PlayUntil([controlId] { return Shows(controlId); }, 100, "control " + std::to_string(controlId)))
+        return false;
+    return m_input.ClickControl(controlId);
 }
 
 void PlaythroughTest::PlayLessonsUntil(int32_t lesson)
@@ -167,9 +277,10 @@ void PlaythroughTest::PlayLessonsUntil(int32_t lesson)
             },
             3000, "the end of lesson " + std::to_string(step)))
             << "stalled at sub-state " << GetMissionState().m_script.m_subState << ", flow mode " << FlowMode();
-        ASSERT_TRUE(KeepScreen("lesson-" + std::to_string(GetMissionState().m_tutorialStep), 100));
+        const int32_t next = GetMissionState().m_tutorialStep;
+        ASSERT_TRUE(KeepScreen(next >= 0 ? "lesson-" + std::to_string(next) : "tutorial-done", 100));
     }
-    m_pilot.LetGo();
+    m_pilot.ReleaseAll();
 }
 
 void PlaythroughTest::Fly(const CMissionState& mission)
@@ -181,10 +292,14 @@ void PlaythroughTest::Fly(const CMissionState& mission)
     {
         // Every way of flying once: thrust, a second press to boost, reverse, left and right.
         const int32_t beat = m_frame % 120;
-        m_input.HoldAction(GAME_ACTION_THRUST, beat < 12 || (beat >= 18 && beat < 30));
-        m_input.HoldAction(GAME_ACTION_REVERSE, beat >= 40 && beat < 60);
-        m_input.HoldAction(GAME_ACTION_TURN_LEFT, beat >= 70 && beat < 85);
-        m_input.HoldAction(GAME_ACTION_TURN_RIGHT, beat >= 95 && beat < 110);
+        if (beat < 12 || (beat >= 18 && beat < 30))
+            m_pilot.Thrust();
+        if (beat >= 40 && beat < 60)
+            m_pilot.Reverse();
+        if (beat >= 70 && beat < 85)
+            m_pilot.TurnLeft();
+        if (beat >= 95 && beat < 110)
+            m_pilot.TurnRight();
         return;
     }
     case 2: Dock(false); return;
@@ -200,20 +315,45 @@ void PlaythroughTest::Fly(const CMissionState& mission)
         else
             Dock(true);
         return;
-    case 5: m_pilot.LetGo(); return;
+    case 5: return;
+    case 9:
+    {
+        // Gems for the hull: mined until the hold has three of a kind, then brought home.
+        const CCargoHold* hold = Hold();
+        const bool enough = hold != nullptr && (hold->IsFull() || *std::max_element(std::begin(hold->m_gems),
+                                                                                     std::end(hold->m_gems)) >= 3);
+        if (enough)
+            Dock(true);
+        else
+            Mine();
+        return;
+    }
+    case 10: Dock(true); return;
+    case -1:
+    {
+        // The story: what comes near is fought, gems are mined, a full hold is brought home.
+        const CCargoHold* hold = Hold();
+        float distance = 0.0f;
+        CGameObject* alien = CPlayerPilot::FindNearest(IsAlien, distance);
+        if (hold != nullptr && hold->IsFull())
+            Dock(true);
+        else if (alien != nullptr && distance < 700.0f)
+            m_pilot.Attack(*alien, 220.0f);
+        else
+            Mine();
+        return;
+    }
     case 7:
         if (sub <= 1)
         {
             float distance = 0.0f;
-            if (CGameObject* alien = CShipPilot::FindNearest(IsAlien, distance))
-                m_pilot.Attack(*alien, 260.0f, false);
-            else
-                m_pilot.LetGo();
+            if (CGameObject* alien = CPlayerPilot::FindNearest(IsAlien, distance))
+                m_pilot.Attack(*alien, 260.0f);
         }
         else
             Dock(true);
         return;
-    default: m_pilot.LetGo(); return;
+    default: return;
     }
 }
 
@@ -268,54 +408,231 @@ void PlaythroughTest::Manufacture(int32_t category, int32_t choice)
     m_input.ClickControl(CResearchScreen::RND_START);
 }
 
-void PlaythroughTest::Mine()
+void PlaythroughTest::StationMenu()
 {
-    CPlayerShip* ship = CShipPilot::Ship();
-    if (ship == nullptr)
+    if (m_frame % 10 != 0)
         return;
-    float distance = 0.0f;
-    if (CGameObject* gem = CShipPilot::FindNearest(IsGem, distance); gem != nullptr && distance < 700.0f)
+    const CMissionState& mission = GetMissionState();
+    switch (mission.m_tutorialStep)
     {
-        m_pilot.Collect(*gem);
+    case 7:
+        // Docked in the middle of the fight (the station stands among the aliens): launched again.
+        if (mission.m_script.m_subState <= 1)
+            m_input.ClickControl(CInGameScreen::MENU_LAUNCH_FIRST);
+        return;
+    case -1:
+    case 9: m_input.ClickControl(CInGameScreen::MENU_LAUNCH_FIRST); return;
+    case 10:
+    case 22: m_input.ClickControl(CInGameScreen::MENU_JUMP); return;
+    default: return;
+    }
+}
+
+void PlaythroughTest::BuildTurret()
+{
+    CStationEconomy* economy = FindStationEconomy();
+    if (!IsScreen(SCREEN_STATION) || economy == nullptr || m_frame % 6 != 0)
+        return;
+    constexpr int32_t kMount = CStationScreen::STATION_CENTRE_SLOT + 1;
+    const auto* list = FindScreenControl<CUIListButton>(kMount);
+    if (list == nullptr)
+        return;
+    if (list->GetSelection() == 0)
+        m_input.ClickControlSide(kMount, true);
+    else
+        m_input.ClickControl(kMount);
+}
+
+void PlaythroughTest::TravelOnMap()
+{
+    CZoneManager* zones = GetRunningZoneManager();
+    CZoneMap* map = Map();
+    if (!IsScreen(SCREEN_ZONE_MAP) || zones == nullptr || map == nullptr || !map->m_active ||
+        map->m_state != CZoneMap::kIdle || m_frame % 8 != 0)
+        return;
+    const CZoneRecord* record = zones->GetCurrentRecord();
+    const int32_t zone = zones->GetCurrentZone();
+    const int32_t here = zones->GetCurrentNode();
+    if (m_mapTarget < 0 && record != nullptr)
+    {
+        // The nearest node within the map's reach that it shows: no danger, nothing hidden.
+        const CZoneMapDef& def = record->m_mapDef;
+        const CZoneProgress& progress = record->m_zoneState.m_progress;
+        float best = 0.0f;
+        for (int32_t node = 0; node < def.GetNodeCount(); ++node)
+        {
+            const bool hidden = (node == def.m_bossNode && !progress.m_bossNodeRevealed) ||
+                                (node == def.m_alienNode1 && !progress.m_alienNode1Revealed) ||
+                                (node == def.m_alienNode2 && !progress.m_alienNode2Revealed);
+            if (node == here || hidden || IsDangerMapNode(def.GetNodeType(node)) ||
+                !def.IsWithin(here, node, map->GetNormalReach()))
+                continue;
+            const float d = (map->GetNodePosition(zone, node, CZoneMap::kNormalView) -
+                             map->GetNodePosition(zone, here, CZoneMap::kNormalView))
+                                .Length();
+            if (m_mapTarget < 0 || d < best)
+            {
+                m_mapTarget = node;
+                best = d;
+            }
+        }
+    }
+    if (m_mapTarget < 0)
+        return;
+    const int32_t node = here == m_mapTarget ? here : m_mapTarget;
+    const CVector2 at = map->GetNodePosition(zone, node, CZoneMap::kNormalView);
+    const auto x = static_cast<int32_t>(at.x);
+    const auto y = static_cast<int32_t>(at.y);
+    // The pointer comes over the node from beside it and rests there until the node is picked;
+    // there a click flies to it, or, once arrived, launches.
+    if (here != m_mapTarget && map->m_selectedNode != node)
+    {
+        m_input.MoveMouseTo(x + 30, y + 30);
+        m_input.MoveMouseTo(x, y);
         return;
     }
-    m_input.HoldAction(GAME_ACTION_TRACTOR, false);
-    if (CGameObject* rock = CShipPilot::FindNearest(IsRock, distance))
-        m_pilot.Attack(*rock, 240.0f, false);
+    m_input.ClickAt(x, y);
+}
+
+void PlaythroughTest::WaitOnMap()
+{
+    CZoneMap* map = Map();
+    if (!IsScreen(SCREEN_ZONE_MAP) || map == nullptr || map->m_state != CZoneMap::kIdle || m_frame % 10 != 0)
+        return;
+    m_input.ClickControl(CZoneMapScreen::MAP_WAIT);
+}
+
+void PlaythroughTest::NewDesign()
+{
+    if (!IsScreen(SCREEN_SHIP_SELECT) || m_frame % 10 != 0)
+        return;
+    if (Shows(CShipSelectScreen::POPUP_YES))
+        m_input.ClickControl(CShipSelectScreen::POPUP_YES);
     else
-        m_pilot.LetGo();
+        m_input.ClickControl(CShipSelectScreen::SELECT_SLOT_FIRST);
+}
+
+void PlaythroughTest::FitParts()
+{
+    CFrontEnd* frontEnd = FindFrontEnd();
+    auto* screen = frontEnd != nullptr ? dynamic_cast<CShipConstructScreen*>(
+                                             frontEnd->GetScreen(ScreenIndex(SCREEN_SHIP_CONSTRUCT)))
+                                       : nullptr;
+    CShipConstruct* model = frontEnd != nullptr ? frontEnd->GetShipConstruct() : nullptr;
+    CStationEconomy* economy = FindStationEconomy();
+    CGame* game = GetGame();
+    if (!IsScreen(SCREEN_SHIP_CONSTRUCT) || screen == nullptr || model == nullptr || economy == nullptr ||
+        game == nullptr)
+        return;
+    // The screen's own chat (the Done button's reminder) is read away.
+    if (screen->GetChatWindow() != kNoHandle)
+    {
+        if (m_frame % 6 == 0)
+            m_input.TapAction(GAME_ACTION_SELECT, 1);
+        return;
+    }
+    if (model->IsCarrying())
+    {
+        // The part follows the cursor over the grid: where it fits it is put down; else the
+        // cursor goes on along the rows, one step a press (the grid takes one a quarter second).
+        const uint32_t now = game->GetGameTime();
+        if (now - m_gridStepTime < 300)
+            return;
+        m_gridStepTime = now;
+        const CVector2 cursor = model->GetCursor();
+        if (model->IsPlacementValid())
+        {
+            m_input.TapAction(GAME_ACTION_FIRE1, 2);
+            return;
+        }
+        const bool moved = cursor.x != m_gridLast.x || cursor.y != m_gridLast.y;
+        m_gridLast = cursor;
+        if (!moved && m_gridAcross)
+        {
+            // The row's end: one row down (or up, at the grid's foot), then back along it.
+            m_gridAcross = false;
+            m_gridRight = !m_gridRight;
+            m_input.TapAction(m_gridDown ? GAME_ACTION_REVERSE : GAME_ACTION_THRUST, 2);
+            return;
+        }
+        if (!moved && !m_gridAcross)
+            m_gridDown = !m_gridDown;
+        m_gridAcross = true;
+        m_input.TapAction(m_gridRight ? GAME_ACTION_TURN_RIGHT : GAME_ACTION_TURN_LEFT, 2);
+        return;
+    }
+    if (m_frame % 8 != 0 || screen->IsBusy())
+        return;
+    // The next part to fit: those that need the outside first.
+    int32_t wanted = COMPONENT_NONE;
+    for (const int32_t type : {COMPONENT_ENGINE, COMPONENT_WEAPON_PROJECTILE_GUN, COMPONENT_WEAPON_MISSILE,
+                               COMPONENT_GENERATOR, COMPONENT_GRAVITY_BEAM})
+        if (economy->FindStoreSlot(type, 0) >= 0)
+        {
+            wanted = type;
+            break;
+        }
+    if (wanted == COMPONENT_NONE)
+        return;
+    if (!screen->IsAdding())
+    {
+        m_input.ClickControl(CShipConstructScreen::CONSTRUCT_ADD);
+        return;
+    }
+    const auto* categories = FindScreenControl<CUIListButton>(CShipConstructScreen::CONSTRUCT_CATEGORIES);
+    if (categories == nullptr)
+        return;
+    if (screen->GetCategoryType(static_cast<int32_t>(categories->GetSelection())) != wanted)
+    {
+        m_input.ClickControlSide(CShipConstructScreen::CONSTRUCT_CATEGORIES, true);
+        return;
+    }
+    // The part picked up from its list.
+    m_gridLast = CVector2(-1.0f, -1.0f);
+    m_gridAcross = true;
+    m_input.ClickControl(CShipConstructScreen::CONSTRUCT_DEFINITIONS);
+}
+
+void PlaythroughTest::Mine()
+{
+    float distance = 0.0f;
+    if (CGameObject* gem = CPlayerPilot::FindNearest(IsGem, distance); gem != nullptr && distance < 700.0f)
+    {
+        m_pilot.Collect(gem->GetBody().m_position);
+        return;
+    }
+    if (CGameObject* rock = CPlayerPilot::FindNearest(IsRock, distance))
+        m_pilot.Attack(*rock, 240.0f);
 }
 
 void PlaythroughTest::Dock(bool call)
 {
-    m_input.HoldAction(GAME_ACTION_FIRE1, false);
-    m_input.HoldAction(GAME_ACTION_FIRE2, false);
-    m_input.HoldAction(GAME_ACTION_TRACTOR, false);
     CVector2 entrance;
-    if (CShipPilot::FindPortEntrance(entrance))
+    if (CPlayerPilot::FindPortEntrance(entrance))
     {
-        m_pilot.SteerTo(entrance, true);
+        m_pilot.FlyTo(entrance, 20.0f);
         return;
     }
-    CGameObject* station = CShipPilot::Station();
-    // Called, the station opens a port; called again, it comes to the ship.
-    if (call && station != nullptr && m_frame - m_lastCall > 90)
+    auto* station = dynamic_cast<CStation*>(CPlayerPilot::Station());
+    CPlayerShip* ship = CPlayerPilot::Ship();
+    if (station == nullptr || ship == nullptr)
+        return;
+    // Called, the station opens its ports (again, when a call lapsed).
+    const StationAIMode mode = station->GetAI() != nullptr ? station->GetAI()->m_mode : STATION_AI_IDLE;
+    if (call && mode != STATION_AI_DOCK_ASKED && mode != STATION_AI_COME && mode != STATION_AI_DOCKED &&
+        m_frame - m_lastCall > 50)
     {
         m_lastCall = m_frame;
-        m_pilot.LetGo();
-        m_input.TapAction(GAME_ACTION_CALL_STATION, 2);
-        m_input.Frames(4);
-        m_input.TapAction(GAME_ACTION_CALL_STATION, 2);
-        return;
+        m_pilot.CallStation();
     }
-    if (station != nullptr)
-        m_pilot.SteerTo(station->GetPosition(), true);
-    else
-        m_pilot.LetGo();
+    // Ports still shut: wait near the station.
+    const CVector2 at = ship->GetBody().m_position;
+    const CVector2 away = at - station->GetPosition();
+    m_pilot.FlyTo(station->GetPosition() + away * (250.0f / std::max(1.0f, away.Length())), 60.0f);
 }
 } // namespace
 
-TEST_F(PlaythroughTest, FromTheLogoThroughTheFlightLessonsAndTheResearchDeskToTheFirstAttack)
+TEST_F(PlaythroughTest, FromTheLogoThroughEveryLessonIntoTheStorySavedAndLoaded)
 {
     ASSERT_TRUE(StartPlaythrough());
     ASSERT_TRUE(PlayUntil(
@@ -351,7 +668,7 @@ TEST_F(PlaythroughTest, FromTheLogoThroughTheFlightLessonsAndTheResearchDeskToTh
     ASSERT_TRUE(CInputScript::WaitMs(700));
     ASSERT_TRUE(KeepScreen("intro"));
     ASSERT_TRUE(m_input.TapKey(SDL_SCANCODE_ESCAPE));
-    ASSERT_TRUE(PlayUntil([] { return FlowMode() == FLOW_MODE_PLAY && CShipPilot::Ship() != nullptr; }, 400,
+    ASSERT_TRUE(PlayUntil([] { return FlowMode() == FLOW_MODE_PLAY && CPlayerPilot::Ship() != nullptr; }, 400,
                           "the first lesson's flight"));
     EXPECT_STREQ(FindFrontEnd()->GetCampaignWorld().GetPilotName(), "NOVA");
     ASSERT_EQ(GetMissionState().m_mode, MISSION_MODE_TUTORIAL);
@@ -360,7 +677,7 @@ TEST_F(PlaythroughTest, FromTheLogoThroughTheFlightLessonsAndTheResearchDeskToTh
     // jump home, and the hub's chats, until the research lesson begins.
     PlayLessonsUntil(kResearchLesson);
     ASSERT_FALSE(HasFatalFailure());
-    m_pilot.LetGo();
+    m_pilot.ReleaseAll();
     // On the research screen with the gems the lesson gives, the flight lessons taken in order.
     ASSERT_EQ(GetMissionState().m_mode, MISSION_MODE_TUTORIAL);
     EXPECT_EQ(m_lessons, (std::vector<int32_t>{0, 1, 2, 3, 4, 20}));
@@ -391,11 +708,11 @@ TEST_F(PlaythroughTest, FromTheLogoThroughTheFlightLessonsAndTheResearchDeskToTh
             return false;
         },
         400, "the aliens' arrival chat"));
-    m_pilot.LetGo();
+    m_pilot.ReleaseAll();
     ASSERT_TRUE(PlayUntil(
         [] {
             float distance = 0.0f;
-            return CShipPilot::FindNearest(IsAlien, distance) != nullptr;
+            return CPlayerPilot::FindNearest(IsAlien, distance) != nullptr;
         },
         100, "the aliens"));
     ASSERT_TRUE(KeepScreen("aliens"));
@@ -406,7 +723,7 @@ TEST_F(PlaythroughTest, FromTheLogoThroughTheFlightLessonsAndTheResearchDeskToTh
     int32_t tries = 0;
     ASSERT_TRUE(PlayUntil(
         [this, &tries] {
-            if (Shows(CExitWarning::WARNING_MAIN_MENU))
+            if (Shows(CExitWarning::WARNING_RESUME))
                 return true;
             const bool talking = !GetMissionState().m_chatWindowDone ||
                                  (g_pConversationManager != nullptr && g_pConversationManager->IsAnyPlaying());
@@ -415,10 +732,13 @@ TEST_F(PlaythroughTest, FromTheLogoThroughTheFlightLessonsAndTheResearchDeskToTh
             if (++tries % 30 != 0)
             {
                 if (!talking && FlowMode() == FLOW_MODE_PLAY)
+                {
                     Fly(GetMissionState());
+                    m_pilot.Press();
+                }
                 return false;
             }
-            m_pilot.LetGo();
+            m_pilot.ReleaseAll();
             if (FlowMode() == FLOW_MODE_STATION_MENU)
                 m_input.ClickControl(CInGameScreen::MENU_LAUNCH_FIRST);
             else
@@ -428,9 +748,94 @@ TEST_F(PlaythroughTest, FromTheLogoThroughTheFlightLessonsAndTheResearchDeskToTh
         600, "the exit warning"));
     ASSERT_TRUE(KeepScreen("exit-warning"));
     ASSERT_TRUE(CInputScript::WaitMs(300));
-    ASSERT_TRUE(m_input.ClickControl(CExitWarning::WARNING_MAIN_MENU));
-    ASSERT_TRUE(PlayUntil([] { return IsScreen(SCREEN_MAIN_MENU) && Shows(CMainMenuScreen::MENU_NEW_GAME); }, 100,
-                          "the main menu"));
-    ASSERT_TRUE(KeepScreen("main-menu-again"));
+    ASSERT_TRUE(m_input.ClickControl(CExitWarning::WARNING_RESUME));
+    ASSERT_TRUE(PlayUntil([] { return !Shows(CExitWarning::WARNING_RESUME); }, 100, "the game resumed"));
+
+    // The rest of the tutorial: the defence, the station's menu and its jump, a turret built,
+    // the zone map, gems for a hull, the hull made, a new design and its parts fitted.
+    PlayLessonsUntil(-1);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(m_lessons, (std::vector<int32_t>{0, 1, 2, 3, 4, 20, 21, 5, 7, 8, 22, 23, 9, 10, 24, 25, 26, 27}));
+    EXPECT_EQ(GetMissionState().m_mode, MISSION_MODE_STORY);
+    EXPECT_FALSE(FindFrontEnd()->GetCampaignWorld().IsTutorialPending());
+    // What the tutorial left: the new design on the hull it made, the turret on the station.
+    const CShipConfig* design = CCampaignWorld::GetDesign(kNewDesignSlot);
+    ASSERT_NE(design, nullptr);
+    const std::string designName = design->m_ident;
+    EXPECT_EQ(design->m_hull, 2);
+    EXPECT_TRUE(FindStationEconomy()->GetTurretSlot(1)->m_built);
+
+    // Out through the fleet and the hub to the main menu; saved, and loaded back, through their
+    // screens.
+    ASSERT_TRUE(ClickWhenShown(CShipConstructScreen::CONSTRUCT_DONE));
+    ASSERT_TRUE(PlayUntil([] { return IsScreen(SCREEN_SHIP_SELECT); }, 100, "the fleet"));
+    ASSERT_TRUE(ClickWhenShown(CShipSelectScreen::SELECT_BACK));
+    ASSERT_TRUE(PlayUntil([] { return IsScreen(SCREEN_HUB); }, 100, "the hub"));
+    ASSERT_TRUE(KeepScreen("hub"));
+    ASSERT_TRUE(ClickWhenShown(CHubScreen::HUB_MAIN_MENU));
+    ASSERT_TRUE(PlayUntil([] { return IsScreen(SCREEN_MAIN_MENU); }, 100, "the main menu"));
+    ASSERT_TRUE(ClickWhenShown(CMainMenuScreen::MENU_SAVE));
+    ASSERT_TRUE(PlayUntil([] { return IsScreen(SCREEN_SAVE); }, 100, "the save screen"));
+    ASSERT_TRUE(KeepScreen("save"));
+    ASSERT_TRUE(ClickWhenShown(CSaveScreen::SAVE_SLOT_FIRST + kSaveSlot));
+    for (int32_t i = 0; i < 12; ++i)
+        ASSERT_TRUE(m_input.TapKey(SDL_SCANCODE_BACKSPACE, 1));
+    ASSERT_TRUE(m_input.TypeText("TRAINED"));
+    ASSERT_TRUE(m_input.TapKey(SDL_SCANCODE_RETURN));
+    ASSERT_TRUE(PlayUntil([] { return Shows(CSaveScreen::POPUP_YES); }, 200, "the save's result"));
+    ASSERT_TRUE(KeepScreen("saved"));
+    ASSERT_TRUE(ClickWhenShown(CSaveScreen::POPUP_YES));
+    std::string saved;
+    EXPECT_TRUE(CSaveSlotList::ReadSaveName(kSaveSlot, saved));
+    EXPECT_EQ(saved, "TRAINED");
+    ASSERT_TRUE(ClickWhenShown(CSaveScreen::SAVE_BACK));
+    ASSERT_TRUE(PlayUntil([] { return IsScreen(SCREEN_MAIN_MENU); }, 100, "the main menu after the save"));
+    ASSERT_TRUE(ClickWhenShown(CMainMenuScreen::MENU_LOAD));
+    ASSERT_TRUE(PlayUntil([] { return IsScreen(SCREEN_LOAD); }, 100, "the load screen"));
+    ASSERT_TRUE(KeepScreen("load"));
+    ASSERT_TRUE(ClickWhenShown(CLoadScreen::LOAD_SLOT_FIRST + kSaveSlot));
+    ASSERT_TRUE(PlayUntil([] { return Shows(CLoadScreen::POPUP_OK); }, 200, "the load's result"));
+    ASSERT_TRUE(ClickWhenShown(CLoadScreen::POPUP_OK));
+    ASSERT_TRUE(PlayUntil([] { return IsScreen(SCREEN_HUB); }, 200, "the hub after the load"));
+    ASSERT_TRUE(CInputScript::Frames(10));
+    ASSERT_TRUE(KeepScreen("hub-loaded"));
+    // The loaded game is the story's, the tutorial behind it, with what the tutorial built.
+    EXPECT_EQ(GetMissionState().m_mode, MISSION_MODE_STORY);
+    EXPECT_EQ(GetMissionState().m_tutorialStep, -1);
+    EXPECT_FALSE(FindFrontEnd()->GetCampaignWorld().IsTutorialPending());
+    const CShipConfig* loadedDesign = CCampaignWorld::GetDesign(kNewDesignSlot);
+    ASSERT_NE(loadedDesign, nullptr);
+    EXPECT_EQ(loadedDesign->m_ident, designName);
+    EXPECT_EQ(loadedDesign->m_hull, 2);
+    EXPECT_TRUE(FindStationEconomy()->GetTurretSlot(1)->m_built);
+
+    // On into the story: the zone map from the hub, its chats read, the nearest node flown to and
+    // launched into, and a minute of play; the story's chats are told by its rules all along.
+    m_mapTarget = -1;
+    ASSERT_TRUE(ClickWhenShown(CHubScreen::HUB_ZONE_MAP));
+    ASSERT_TRUE(PlayStoryUntil([] { return IsScreen(SCREEN_ZONE_MAP); }, 200, "the zone map"));
+    ASSERT_TRUE(KeepScreen("zone-map"));
+    ASSERT_TRUE(PlayStoryUntil(
+        [] {
+            CPlayerShip* ship = CPlayerPilot::Ship();
+            return FlowMode() == FLOW_MODE_PLAY && ship != nullptr && !ship->GetHeader().m_frozen &&
+                   ship->GetHeader().m_dockMode == 0;
+        },
+        3000, "the flight in the story"))
+        << "flow mode " << FlowMode() << ", ship " << (CPlayerPilot::Ship() != nullptr) << ", frozen "
+        << (CPlayerPilot::Ship() != nullptr && CPlayerPilot::Ship()->GetHeader().m_frozen) << ", dock mode "
+        << (CPlayerPilot::Ship() != nullptr ? CPlayerPilot::Ship()->GetHeader().m_dockMode : -1) << ", chat "
+        << GetMissionState().m_chatId << ", window done " << GetMissionState().m_chatWindowDone << ", screen "
+        << (FindFrontEnd() != nullptr ? FindFrontEnd()->GetCurrentScreenIndex() : -1) << ", warp state "
+        << *GetGame()->GetWarpState();
+    ASSERT_TRUE(KeepScreen("story-flight"));
+    const uint32_t flown = GetGame()->GetGameTime();
+    ASSERT_TRUE(PlayStoryUntil([flown] { return GetGame()->GetGameTime() - flown >= kStoryPlayMs; }, 3000,
+                               "a minute of the story"));
+    ASSERT_TRUE(KeepScreen("story-played"));
+    m_chats.Check();
+    EXPECT_FALSE(m_chats.Told().empty()) << "the story told nothing";
+    for (const CChatWatch::CTold& told : m_chats.Told())
+        std::printf("chat %d told at %u ms, last seen at %u ms\n", told.m_chat, told.m_start, told.m_end);
     FinishPlaythrough();
 }

@@ -45,14 +45,19 @@ protected:
         records.SetTutorialPending(false);
         ASSERT_TRUE(records.SaveTo(path.c_str()));
     }
+    // The program started and a new campaign begun from the main menu.
+    static void StartCampaign()
+    {
+        ASSERT_TRUE(AppStartup()) << (g_startupErrorText != nullptr ? g_startupErrorText : "");
+        ASSERT_TRUE(ShowMainMenu());
+        ASSERT_TRUE(StartCampaignFromMenu());
+    }
 };
 } // namespace
 
 TEST_F(ZoneMapScreenHeadlessTest, APlayerTravelsOnTheMapAndLaunchesIntoTheNode)
 {
-    ASSERT_TRUE(AppStartup()) << (g_startupErrorText != nullptr ? g_startupErrorText : "");
-    ASSERT_TRUE(ShowMainMenu());
-    ASSERT_TRUE(StartCampaignFromMenu());
+    ASSERT_NO_FATAL_FAILURE(StartCampaign());
     CFrontEnd* frontEnd = FindFrontEnd();
     CZoneManager* zones = GetRunningZoneManager();
     ASSERT_NE(frontEnd, nullptr);
@@ -261,5 +266,44 @@ TEST_F(ZoneMapScreenHeadlessTest, AfterTheStationsJumpTheMapsBackButtonIsOffered
     ASSERT_TRUE(input.ClickControl(CZoneMapScreen::MAP_BACK));
     ASSERT_TRUE(CInputScript::Frames(5));
     EXPECT_EQ(frontEnd->GetCurrentScreenIndex(), ScreenIndex(SCREEN_HUB));
+    AppShutdown();
+}
+
+// A chat window that opens over the map (the story's, as the player arrives somewhere) holds the
+// map as it holds the page's buttons: a press on the node meant for the map does not launch the
+// player into play with the window still waiting there, where nothing would ever end it.
+TEST_F(ZoneMapScreenHeadlessTest, AChatWindowOverTheMapHoldsItsLaunch)
+{
+    ASSERT_NO_FATAL_FAILURE(StartCampaign());
+    CFrontEnd* frontEnd = FindFrontEnd();
+    CZoneManager* zones = GetRunningZoneManager();
+    ASSERT_NE(frontEnd, nullptr);
+    ASSERT_NE(zones, nullptr);
+    GetMissionState().m_mode = MISSION_MODE_NONE;
+    GetMissionState().m_tutorialStep = kNoTutorialStep;
+    frontEnd->SetMode(FLOW_MODE_FRONT_END);
+    Frames(10);
+    ASSERT_EQ(frontEnd->GetCurrentScreenIndex(), ScreenIndex(SCREEN_ZONE_MAP));
+    CZoneMap* map = zones->FindZoneMap();
+    ASSERT_NE(map, nullptr);
+    CScreen* page = frontEnd->GetScreen(ScreenIndex(SCREEN_ZONE_MAP));
+    page->SetInputGuard(0);
+    CScreen::EventCallback(page, CZoneMapScreen::MAP_ENTER, UI_EVENT_ACTIVATE, 0);
+    ASSERT_TRUE(map->m_active);
+    Frames(10);
+
+    // Select held at the player's own node, as a window waits: the map stays.
+    CZoneMapInput select;
+    select.m_select = true;
+    GetMissionState().m_chatWindowDone = false;
+    map->SetInput(&select);
+    Frames(10);
+    EXPECT_EQ(GetGame()->GetGameFlowMode(), FLOW_MODE_FRONT_END);
+    EXPECT_TRUE(map->m_active);
+    // The window read, the same press launches.
+    GetMissionState().m_chatWindowDone = true;
+    Frames(10);
+    map->SetInput(nullptr);
+    EXPECT_EQ(GetGame()->GetGameFlowMode(), FLOW_MODE_PLAY);
     AppShutdown();
 }

@@ -2,7 +2,10 @@
 // with its 19 categories, the ships files, and the texts they name in the built string table.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <iterator>
 #include <set>
+#include <vector>
 #include <string>
 
 #include "blockfile.h"
@@ -178,6 +181,47 @@ TEST_F(ShipContentTest, TheShipsFilesHoldBuildableDesignsThatFly)
             EXPECT_EQ(config->m_hull == 0, slot == 0);
         }
     }
+}
+
+// The tutorial's fleet lesson puts an engine, a generator, two pulse cannons, two seeker racks
+// and a tractor beam into the stores for the hull its research lesson has built (definition 2),
+// and goes on only once the stores hold nothing but that hull: every part must find a slot.
+TEST_F(ShipContentTest, TheTutorialsPartsAllFitTheHullItBuilds)
+{
+    const auto* hull = dynamic_cast<const CHullDef*>(m_library.GetCategory(COMPONENT_HULL)->GetItem(2));
+    ASSERT_NE(hull, nullptr);
+    const ComponentType parts[] = {COMPONENT_ENGINE,         COMPONENT_GENERATOR,      COMPONENT_WEAPON_PROJECTILE_GUN,
+                                   COMPONENT_WEAPON_PROJECTILE_GUN, COMPONENT_WEAPON_MISSILE, COMPONENT_WEAPON_MISSILE,
+                                   COMPONENT_GRAVITY_BEAM};
+    for (const ComponentType type : parts)
+        ASSERT_EQ(m_library.GetCategory(type)->GetItem(0)->m_podShape, POD_SHAPE_ONE) << ComponentTypeName(type);
+    // A one-cell part on a slot, by the construction screen's rules: an engine's exhaust and a
+    // weapon's muzzle need the outside.
+    const auto fits = [](ComponentType type, const CHullSlot& slot) {
+        const bool weapon = IsWeaponType(type);
+        if (slot.m_exclude == type)
+            return false;
+        if (slot.m_specific != COMPONENT_NONE && slot.m_specific != (weapon ? COMPONENT_ANY_WEAPON : type))
+            return false;
+        return !((type == COMPONENT_ENGINE || weapon) && slot.m_internal);
+    };
+    // Tried every way (seven parts, a handful of slots).
+    std::vector<bool> taken(hull->m_slots.size(), false);
+    std::function<bool(size_t)> place = [&](size_t part) {
+        if (part == std::size(parts))
+            return true;
+        for (size_t i = 0; i < hull->m_slots.size(); ++i)
+        {
+            if (taken[i] || !fits(parts[part], hull->m_slots[i]))
+                continue;
+            taken[i] = true;
+            if (place(part + 1))
+                return true;
+            taken[i] = false;
+        }
+        return false;
+    };
+    EXPECT_TRUE(place(0)) << "the tutorial's parts do not all fit the " << hull->m_ident;
 }
 
 TEST_F(ShipContentTest, TheSurvivalDesignsSurviveSavingAndLoading)

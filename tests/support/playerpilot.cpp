@@ -8,6 +8,8 @@
 #include "inputscript.h"
 #include "objectmanager.h"
 #include "playership.h"
+#include "dockingport.h"
+#include "station.h"
 
 namespace
 {
@@ -203,6 +205,34 @@ void CPlayerPilot::ReleaseAll()
 }
 
 void CPlayerPilot::FightAt(const CVector2& point, const CVector2& velocity, float distance)
+CGameObject* CPlayerPilot::Station()
+{
+    CGame* game = GetGame();
+    return game != nullptr ? FindGameObject(*game->GetStationId()) : nullptr;
+}
+
+bool CPlayerPilot::FindPortEntrance(CVector2& entrance)
+{
+    auto* station = dynamic_cast<CStation*>(Station());
+    CPlayerShip* ship = Ship();
+    if (station == nullptr || ship == nullptr)
+        return false;
+    float best = -1.0f;
+    for (int32_t i = 0; i < station->GetPortCount(); ++i)
+        if (const CDockingPort* port = station->GetPort(i); port != nullptr && port->GetState() == PORT_OPEN)
+        {
+            const CVector2 mouth = station->GetPosition() + port->GetCatchment();
+            const float d = (mouth - ship->GetBody().m_position).Length();
+            if (best < 0.0f || d < best)
+            {
+                best = d;
+                entrance = mouth;
+            }
+        }
+    return best >= 0.0f;
+}
+
+void CPlayerPilot::Attack(const CGameObject& target, float range)
 {
     CPlayerShip* ship = Ship();
     if (ship == nullptr)
@@ -220,4 +250,11 @@ void CPlayerPilot::FightAt(const CVector2& point, const CVector2& velocity, floa
         Reverse();
     else if (ship->GetBody().m_velocity.Length() > 4.0f)
         Reverse();
+    const float distance = (target.GetBody().m_position - ship->GetBody().m_position).Length();
+    // Far off, Fight would thrust on without a limit and overshoot; FlyTo keeps a speed it can
+    // stop from.
+    if (distance > range + 150.0f)
+        FlyTo(target.GetBody().m_position, range);
+    else
+        Fight(target, range);
 }

@@ -59,6 +59,19 @@ public:
     // Fight's way with a point of a target rather than the whole of it (a boss's plate or
     // turret, which moves with the boss at its velocity).
     void FightAt(const CVector2& point, const CVector2& velocity, float distance);
+    // The home station, or null.
+    static CGameObject* Station();
+    // The mouth of the station's open port nearest the ship (the point a ship flies into to
+    // dock); false without a station, a ship or an open port.
+    static bool FindPortEntrance(CVector2& entrance);
+    // The nearest live object (not the ship) that passes the test, and its distance from the
+    // ship; null for none.
+    template <class Test> static CGameObject* FindNearest(Test test, float& distance);
+    // Turn keys held for this frame, as a player turns by hand.
+    void TurnLeft() { Want(kLeft); }
+    void TurnRight() { Want(kRight); }
+    // Closes on a target from afar at a speed it can stop from, then fights it at the range.
+    void Attack(const CGameObject& target, float range);
 
 private:
     enum Key : int32_t
@@ -92,3 +105,31 @@ private:
 float AngleBetween(float from, float to);
 // The angle (degrees, the ship's sense) of a direction.
 float AngleOf(const CVector2& direction);
+
+#include "game.h"
+#include "gameobject.h"
+#include "objectmanager.h"
+
+template <class Test> CGameObject* CPlayerPilot::FindNearest(Test test, float& distance)
+{
+    CGame* game = GetGame();
+    CGameObject* ship = game != nullptr ? FindGameObject(*game->GetPlayerShipId()) : nullptr;
+    CObjectManager* objects = game != nullptr ? game->GetObjectManager() : nullptr;
+    if (ship == nullptr || objects == nullptr)
+        return nullptr;
+    CGameObject* best = nullptr;
+    bool wrapped = false;
+    for (CGameObject* object = objects->GetFirstObject(nullptr); object != nullptr && !wrapped;
+         object = objects->GetNextObject(wrapped))
+    {
+        if (object == ship || !object->GetHeader().m_active || !test(*object))
+            continue;
+        const float d = (object->GetBody().m_position - ship->GetBody().m_position).Length();
+        if (best == nullptr || d < distance)
+        {
+            best = object;
+            distance = d;
+        }
+    }
+    return best;
+}
