@@ -204,7 +204,6 @@ void CPlayerPilot::ReleaseAll()
     m_thrustFrames = 0;
 }
 
-void CPlayerPilot::FightAt(const CVector2& point, const CVector2& velocity, float distance)
 CGameObject* CPlayerPilot::Station()
 {
     CGame* game = GetGame();
@@ -237,6 +236,20 @@ void CPlayerPilot::Attack(const CGameObject& target, float range)
     CPlayerShip* ship = Ship();
     if (ship == nullptr)
         return;
+    const float distance = (target.GetBody().m_position - ship->GetBody().m_position).Length();
+    // Far off, Fight would thrust on without a limit and overshoot; FlyTo keeps a speed it can
+    // stop from.
+    if (distance > range + 150.0f)
+        FlyTo(target.GetBody().m_position, range);
+    else
+        Fight(target, range);
+}
+
+void CPlayerPilot::FightAt(const CVector2& point, const CVector2& velocity, float distance)
+{
+    CPlayerShip* ship = Ship();
+    if (ship == nullptr)
+        return;
     const CVector2 position = ship->GetBody().m_position;
     const float range = (point - position).Length();
     const float flight = range / kShotSpeed / kFrameSeconds;
@@ -250,11 +263,4 @@ void CPlayerPilot::Attack(const CGameObject& target, float range)
         Reverse();
     else if (ship->GetBody().m_velocity.Length() > 4.0f)
         Reverse();
-    const float distance = (target.GetBody().m_position - ship->GetBody().m_position).Length();
-    // Far off, Fight would thrust on without a limit and overshoot; FlyTo keeps a speed it can
-    // stop from.
-    if (distance > range + 150.0f)
-        FlyTo(target.GetBody().m_position, range);
-    else
-        Fight(target, range);
 }
