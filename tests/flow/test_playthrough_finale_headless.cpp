@@ -262,14 +262,22 @@ protected:
                                                  << zones->GetCurrentNode();
         for (const int32_t hop : route)
         {
-            if (::testing::AssertionResult settled = MapSettled(); !settled)
-                return settled;
             const CVector2 at = map->GetNodePosition(zones->GetCurrentZone(), hop, CZoneMap::kNormalView);
             // The pointer comes over the node from beside it, and rests there until it is picked.
-            MouseTo(at + CVector2(30.0f, 30.0f));
-            MouseTo(at);
-            Play([&] { return map->m_selectedNode == hop || GetGame()->GetGameFlowMode() != FLOW_MODE_FRONT_END; },
-                 Idle, 40, "the node picked");
+            // A chat window that opens meanwhile holds the map; it is read (its box clicked where
+            // it lies) and the pointer comes back.
+            for (int32_t tries = 0; tries < 5 && map->m_selectedNode != hop &&
+                                    GetGame()->GetGameFlowMode() == FLOW_MODE_FRONT_END;
+                 ++tries)
+            {
+                if (::testing::AssertionResult settled = MapSettled(); !settled)
+                    return settled;
+                MouseTo(at + CVector2(30.0f, 30.0f));
+                MouseTo(at);
+                Play([&] { return map->m_selectedNode == hop || !GetMissionState().m_chatWindowDone ||
+                                  GetGame()->GetGameFlowMode() != FLOW_MODE_FRONT_END; },
+                     Idle, 40, "the node picked");
+            }
             if (GetGame()->GetGameFlowMode() != FLOW_MODE_FRONT_END)
                 return ::testing::AssertionSuccess(); // pulled into play where it stood
             if (map->m_selectedNode != hop)
@@ -619,10 +627,17 @@ TEST_F(FinalePlaythroughTest, TheLastZoneIsPlayedToTheHallOfFame)
     ASSERT_GE(arrival, 0);
     const CVector2 there = map->GetNodePosition(kFinalZone, arrival, CZoneMap::kHyperspaceView);
     CInputScript::Frames(8);
-    MouseTo(there + CVector2(30.0f, 30.0f));
-    MouseTo(there);
-    ASSERT_TRUE(Play([&] { return map->m_selectedNode == MakeNodeRef(kFinalZone, arrival); }, Idle, 40,
-                     "the last zone's gate picked"));
+    // A chat window that opens over the zones' view holds the map; it is read (its box clicked
+    // where it lies) and the pointer comes back over the gate.
+    const auto picked = [&] { return map->m_selectedNode == MakeNodeRef(kFinalZone, arrival); };
+    for (int32_t tries = 0; tries < 5 && !picked(); ++tries)
+    {
+        ASSERT_TRUE(MapSettled());
+        MouseTo(there + CVector2(30.0f, 30.0f));
+        MouseTo(there);
+        Play([&] { return picked() || !GetMissionState().m_chatWindowDone; }, Idle, 40, "the last zone's gate picked");
+    }
+    ASSERT_TRUE(picked()) << "the last zone's gate was not picked under the mouse";
     EXPECT_TRUE(KeepScreen("hyperspace"));
     ClickAt(there);
     ASSERT_TRUE(Play([&] { return zones->GetCurrentZone() == kFinalZone && map->m_state == CZoneMap::kIdle; }, Idle,
