@@ -17,7 +17,6 @@
 #include "menuflow.h"
 #include "missioncontroller.h"
 #include "playservices.h"
-#include "records.h"
 #include "savescreen.h"
 #include "screenshothook.h"
 #include "uieditbox.h"
@@ -46,11 +45,7 @@ protected:
     void StartCampaign()
     {
         CreateUserFolders();
-        std::string path;
-        ASSERT_TRUE(CRecords::GetPath(path));
-        CRecords records;
-        records.SetTutorialPending(false);
-        ASSERT_TRUE(records.SaveTo(path.c_str()));
+        ASSERT_TRUE(RecordTutorialTaken());
         ASSERT_TRUE(StartProgram());
         ASSERT_TRUE(ShowMainMenu());
         ASSERT_TRUE(RunFrames(8));

@@ -18,7 +18,6 @@
 #include "menuflow.h"
 #include "missioncontroller.h"
 #include "playfixture.h"
-#include "records.h"
 #include "shipconfig.h"
 #include "shipconstruct.h"
 #include "shipconstructscreen.h"
@@ -51,11 +50,7 @@ protected:
     void StartAtHub()
     {
         CreateUserFolders();
-        std::string path;
-        ASSERT_TRUE(CRecords::GetPath(path));
-        CRecords records;
-        records.SetTutorialPending(false);
-        ASSERT_TRUE(records.SaveTo(path.c_str()));
+        ASSERT_TRUE(RecordTutorialTaken());
         ASSERT_TRUE(AppStartup()) << (g_startupErrorText != nullptr ? g_startupErrorText : "");
         ASSERT_TRUE(ShowMainMenu());
         ASSERT_TRUE(RunFrames(8));

@@ -5,9 +5,9 @@
 #include "frontend.h"
 #include "hubscreen.h"
 #include "ingamescreen.h"
+#include "menuflow.h"
 #include "playfixture.h"
 #include "missionstate.h"
-#include "records.h"
 #include "userfiles.h"
 #include "zonemapscreen.h"
 
@@ -28,9 +28,7 @@ protected:
 TEST_F(StationLaunchHeadlessTest, TheStationMenusLaunchSendsTheShipOutToFly)
 {
     CreateUserFolders();
-    CRecords records;
-    records.SetTutorialPending(false);
-    ASSERT_TRUE(records.Save());
+    ASSERT_TRUE(RecordTutorialTaken());
     ASSERT_TRUE(AppStartup()) << (g_startupErrorText != nullptr ? g_startupErrorText : "");
     ASSERT_TRUE(ShowMainMenu());
     ASSERT_TRUE(StartCampaignWithoutTutorialFromMenu());

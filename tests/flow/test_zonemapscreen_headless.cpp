@@ -11,10 +11,10 @@
 #include "ingamescreen.h"
 #include "inputscript.h"
 #include "mainmenuscreen.h"
+#include "menuflow.h"
 #include "missioncontroller.h"
 #include "missionstate.h"
 #include "playfixture.h"
-#include "records.h"
 #include "uialertbox.h"
 #include "uimanager.h"
 #include "userfiles.h"
@@ -39,11 +39,7 @@ protected:
     static void TakeTutorial()
     {
         CreateUserFolders();
-        std::string path;
-        ASSERT_TRUE(CRecords::GetPath(path));
-        CRecords records;
-        records.SetTutorialPending(false);
-        ASSERT_TRUE(records.SaveTo(path.c_str()));
+        ASSERT_TRUE(RecordTutorialTaken());
     }
     // The program started and a new campaign begun from the main menu.
     static void StartCampaign()

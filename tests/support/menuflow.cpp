@@ -9,6 +9,7 @@
 #include "mainmenuscreen.h"
 #include "missioncontroller.h"
 #include "objectmanager.h"
+#include "records.h"
 #include "scenetable.h"
 #include "screenshothook.h"
 #include "tgaloader.h"
@@ -155,4 +156,12 @@ bool RunFramesUntil(const std::function<bool()>& condition, int32_t frames)
             return false;
     }
     return condition();
+}
+
+bool RecordTutorialTaken()
+{
+    CRecords records;
+    records.Load();
+    records.SetTutorialPending(false);
+    return records.Save();
 }

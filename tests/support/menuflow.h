@@ -31,6 +31,10 @@ bool StartCampaignFromMenu();
 // taken), its intro skipped, and frames run until the front end stands at the hub's place (at
 // most 20 frames for each).
 bool StartCampaignWithoutTutorialFromMenu();
+// The records say the tutorial was taken, written by the game's own records code as the tutorial's
+// end writes them, so that New campaign starts the story at the hub. Call it once the user
+// folders exist and before the program starts; false when the records could not be saved.
+bool RecordTutorialTaken();
 
 // The next frame's picture written to the path (and, when ORBITFALL_KEEP_SHOTS names a folder,
 // copied there) and read back; null when it could not be taken.

@@ -134,17 +134,20 @@ bool CPlayerPilot::FlyTo(const CVector2& point, float radius)
 
 void CPlayerPilot::Fight(const CGameObject& target, float distance)
 {
+    FightPoint(target.GetBody().m_position, target.GetBody().m_velocity, distance, 10.0f);
+}
+
+void CPlayerPilot::FightPoint(const CVector2& at, const CVector2& velocity, float distance, float tolerance)
+{
     CPlayerShip* ship = Ship();
     if (ship == nullptr)
         return;
     const CVector2 position = ship->GetBody().m_position;
-    const CVector2 at = target.GetBody().m_position;
-    const CVector2 to = at - position;
-    const float range = to.Length();
+    const float range = (at - position).Length();
     // A little lead: where the target will be when a shot gets there.
     const float flight = range / kShotSpeed / kFrameSeconds;
-    const CVector2 aim = at + (target.GetBody().m_velocity - ship->GetBody().m_velocity) * flight;
-    const bool lined = TurnToward(aim, 10.0f);
+    const CVector2 aim = at + (velocity - ship->GetBody().m_velocity) * flight;
+    const bool lined = TurnToward(aim, tolerance);
     if (lined && range < kShotRange)
         Fire();
     // Keep the distance along the line to the target: in when far, back off when near.
@@ -247,20 +250,6 @@ void CPlayerPilot::Attack(const CGameObject& target, float range)
 
 void CPlayerPilot::FightAt(const CVector2& point, const CVector2& velocity, float distance)
 {
-    CPlayerShip* ship = Ship();
-    if (ship == nullptr)
-        return;
-    const CVector2 position = ship->GetBody().m_position;
-    const float range = (point - position).Length();
-    const float flight = range / kShotSpeed / kFrameSeconds;
-    const CVector2 aim = point + (velocity - ship->GetBody().m_velocity) * flight;
-    const bool lined = TurnToward(aim, 6.0f);
-    if (lined && range < kShotRange)
-        Fire();
-    if (lined && range > distance + 60.0f)
-        Thrust();
-    else if (range < distance - 60.0f)
-        Reverse();
-    else if (ship->GetBody().m_velocity.Length() > 4.0f)
-        Reverse();
+    // A part is small: the ship lines up closer than on a whole target before it fires.
+    FightPoint(point, velocity, distance, 6.0f);
 }

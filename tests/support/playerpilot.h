@@ -86,6 +86,8 @@ private:
         kRight = 7,
     };
     void Want(Key key) { m_wanted[static_cast<size_t>(key)] = true; }
+    // Fight's steering at a point moving at the velocity, lined up within the tolerance (degrees).
+    void FightPoint(const CVector2& at, const CVector2& velocity, float distance, float tolerance);
     // The ship's turn in the last frame (degrees), read from its angle.
     float TurnRate(const CPlayerShip& ship);
 

@@ -86,10 +86,7 @@ void CPlaythroughTest::FinishPlaythrough()
 
 void CPlaythroughTest::TakeTutorial()
 {
-    CRecords records;
-    records.Load();
-    records.SetTutorialPending(false);
-    ASSERT_TRUE(records.Save());
+    ASSERT_TRUE(RecordTutorialTaken());
 }
 
 ::testing::AssertionResult CPlaythroughTest::KeepScreen(const std::string& name, int32_t patienceFrames)
