@@ -201,3 +201,38 @@ void CPlayerPilot::ReleaseAll()
         }
     m_thrustFrames = 0;
 }
+
+void CPlayerPilot::FightAt(const CVector2& at, const CVector2& velocity, float distance)
+{
+    CPlayerShip* ship = Ship();
+    if (ship == nullptr)
+        return;
+    const CVector2 position = ship->GetBody().m_position;
+    const float range = (at - position).Length();
+    const float flight = range / kShotSpeed / kFrameSeconds;
+    const CVector2 aim = at + (velocity - ship->GetBody().m_velocity) * flight;
+    const bool lined = TurnToward(aim, 6.0f);
+    if (lined && range < kShotRange)
+        Fire();
+    if (lined && range > distance + 40.0f)
+        Thrust();
+    else if (range < distance - 40.0f)
+        Reverse();
+    else if (ship->GetBody().m_velocity.Length() > 3.0f)
+        Reverse();
+}
+
+bool CPlayerPilot::Evade(const CVector2& danger, float reach)
+{
+    CPlayerShip* ship = Ship();
+    if (ship == nullptr)
+        return false;
+    const CVector2 position = ship->GetBody().m_position;
+    const CVector2 away = position - danger;
+    const float distance = away.Length();
+    if (distance >= reach)
+        return false;
+    const CVector2 heading = distance > 1.0f ? away * (1.0f / distance) : CVector2(1.0f, 0.0f);
+    FlyTo(position + heading * reach, 10.0f);
+    return true;
+}

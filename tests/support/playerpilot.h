@@ -56,6 +56,12 @@ public:
     // Lets go of every key it holds.
     void ReleaseAll();
 
+    // Fights a point of a larger target (a boss's turret or plate) as Fight does an object: the
+    // point moving with the given velocity.
+    void FightAt(const CVector2& at, const CVector2& velocity, float distance);
+    // Turns away from a danger and thrusts clear of it; true while it is still within the reach.
+    bool Evade(const CVector2& danger, float reach);
+
 private:
     enum Key : int32_t
     {
