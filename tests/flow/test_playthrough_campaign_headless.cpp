@@ -384,6 +384,8 @@ protected:
     {
         CStation* station = Station();
         CPlayerShip* ship = CPlayerPilot::Ship();
+        if (station == nullptr && ship != nullptr && ++m_callFrames % 50 == 1)
+            pilot.CallStation(); // gone (it leaves a boss node): called back
         if (station == nullptr || ship == nullptr || station->GetAI() == nullptr)
             return;
         const CVector2 at = ship->GetBody().m_position;
@@ -662,6 +664,8 @@ protected:
                                                      << ", chat " << GetMissionState().m_chatId << ")";
             }
             const bool leaving = leave();
+            if (m_report && frame % 500 == 499)
+                m_report(frame);
             for (auto& [shown, name] : m_pictures)
                 if (!name.empty() && shown())
                 {
@@ -699,7 +703,7 @@ protected:
         if (m_launchHealth < 0)
             m_launchHealth = health;
         const int32_t design = CCampaignWorld::GetDesignHullHealth(1);
-        if (!m_retreating && health * 10 < design * 4 && health * 10 < m_launchHealth * 7)
+        if (!m_retreating && Station() != nullptr && health * 10 < design * 4 && health * 10 < m_launchHealth * 7)
             m_retreating = true;
         if (m_retreating)
             FlyHome(pilot);
@@ -783,12 +787,12 @@ protected:
         CGameObject* enemy = NearestEnemy();
         if (enemy != nullptr && enemy != boss && (enemy->GetBody().m_position - at).Length() < 380.0f)
         {
-            pilot.Fight(*enemy, 200.0f);
+            pilot.Fight(*enemy, enemy->GetConfiguration() == kQueenFighterConfiguration ? 320.0f : 200.0f);
             return;
         }
         if (boss != nullptr)
         {
-            pilot.FightAt(WeakPoint(*boss, at), boss->GetBody().m_velocity, 280.0f);
+            pilot.FightAt(WeakPoint(*boss, at), boss->GetBody().m_velocity, 320.0f);
             return;
         }
         const auto drive = [](int32_t kind) { return kind == ASTEROID_DRIVE_POD; };
@@ -797,8 +801,9 @@ protected:
             pilot.Collect(pod->GetBody().m_position);
             return;
         }
+        // The queen: fought from as far as the guns reach, where her shots are easier to miss.
         if (enemy != nullptr)
-            pilot.Fight(*enemy, 200.0f);
+            pilot.Fight(*enemy, 320.0f);
     }
 
     // On the zone map until the boss node shows: the barge found by its marker on the map and
@@ -956,6 +961,8 @@ protected:
 
     int32_t m_launchHealth = -1;
     bool m_retreating = false;
+    // Where a long stretch in a node stands, said now and then.
+    std::function<void(int32_t frame)> m_report;
     // Pictures kept in a node the first time their moment comes.
     std::vector<std::pair<std::function<bool()>, std::string>> m_pictures;
     int32_t m_callFrames = 0;
@@ -1083,5 +1090,83 @@ TEST_F(CampaignPlaythroughTest, TheBargeIsHuntedUntilTheBossNodeShows)
                      600, "the zone map's chats"));
     ASSERT_TRUE(SaveGame(1, "BOSSNODE"));
     KeepSaves();
+    FinishPlaythrough();
+}
+
+// The third stretch, from the save at the shown boss node: the star boss, its queen and the drive
+// pod, the drive section, and the cleared zone saved and loaded.
+TEST_F(CampaignPlaythroughTest, TheStarBossIsBeatenAndItsDrivePodDelivered)
+{
+    ASSERT_TRUE(StartFromSave(1));
+    CZoneManager* zones = GetRunningZoneManager();
+    ASSERT_NE(zones, nullptr);
+    const CZoneMapDef& home = zones->GetCurrentRecord()->m_mapDef;
+    // The boss node: the star boss beaten, its queen too, her drive pod brought home, and the
+    // drive section's chat and scene watched; then the station's jump leaves for the map.
+    const auto bossFight = std::chrono::steady_clock::now();
+    ASSERT_TRUE(FlyMapTo(home.m_bossNode));
+    ASSERT_TRUE(LaunchFromStation());
+    m_pictures.emplace_back([] { return FindLive(OBJECT_KIND_STAR_BOSS) != nullptr && GetMissionState().m_chatId == kNoChat; },
+                            "starboss");
+    m_pictures.emplace_back([] { return FindLive(OBJECT_KIND_ENEMY_FIGHTER, kQueenFighterConfiguration) != nullptr; },
+                            "queen");
+    m_pictures.emplace_back([] {
+        const auto drive = [](int32_t kind) { return kind == ASTEROID_DRIVE_POD; };
+        return NearestAsteroid(drive, 600.0f) != nullptr;
+    },
+                            "drivepod");
+    m_report = [this, zones](int32_t frame) {
+        auto* boss = dynamic_cast<CEnemyMothership*>(FindLive(OBJECT_KIND_STAR_BOSS));
+        int32_t turrets = 0;
+        int32_t plates = 0;
+        if (boss != nullptr)
+        {
+            for (int32_t i = 0; i < boss->GetTurretGroup().GetTurretCount(); ++i)
+                turrets += boss->GetTurretGroup().GetTurret(i)->IsAlive();
+            for (int32_t i = 0; i < boss->GetCompositeBody().GetPartCount(); ++i)
+                plates += boss->GetCompositeBody().GetPart(i)->m_health > 0;
+        }
+        CPlayerShip* ship = CPlayerPilot::Ship();
+        CStation* station = Station();
+        int32_t open = 0;
+        for (int32_t i = 0; station != nullptr && i < station->GetPortCount(); ++i)
+            open += station->GetPort(i) != nullptr && station->GetPort(i)->GetState() == PORT_OPEN;
+        if (station != nullptr && ship != nullptr)
+            std::printf("station: ai %d, %d ports open, %.0f away, ship at %.0f,%.0f\n",
+                        station->GetAI() != nullptr ? static_cast<int>(station->GetAI()->m_mode) : -1, open,
+                        static_cast<double>((station->GetPosition() - ship->GetBody().m_position).Length()),
+                        static_cast<double>(ship->GetBody().m_position.x), static_cast<double>(ship->GetBody().m_position.y));
+        std::printf("screen %d, cleared %d, bossArmed %d, podCreated %d\n", CurrentScreen(),
+                    zones->GetCurrentRecord()->m_zoneState.m_progress.m_cleared, GetGame()->GetPlayState().m_bossArmed,
+                    GetMissionState().m_bossChat.m_drivePodCreated);
+        std::printf("boss: frame %d, mode %d, chat %d, boss %d (turrets %d, plates %d), queen %d, ship %d%s\n", frame,
+                    GetGame()->GetGameFlowMode(), GetMissionState().m_chatId,
+                    boss != nullptr ? boss->GetBody().m_health : -1, turrets, plates,
+                    FindLive(OBJECT_KIND_ENEMY_FIGHTER, kQueenFighterConfiguration) != nullptr,
+                    ship != nullptr ? ship->GetBody().m_health : -1, m_retreating ? " retreating" : "");
+        std::fflush(stdout);
+    };
+    m_pictures.emplace_back([] { return GetGame()->GetGameFlowMode() == FLOW_MODE_FRONT_END; }, "frontend");
+    const auto delivered = [] {
+        const CMissionState& mission = GetMissionState();
+        return GetGame()->GetPlayState().m_bossArmed && !mission.m_bossChat.m_drivePodDelivered &&
+               mission.m_chatId == kNoChat;
+    };
+    ASSERT_TRUE(PlayInNode(delivered, [this](CPlayerPilot& pilot) { FightBoss(pilot); }, 30000,
+                           "the star boss beaten and its drive pod delivered"));
+    std::printf("the boss: %lld ms\n", static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                              std::chrono::steady_clock::now() - bossFight)
+                                                              .count()));
+    const CZoneProgress& cleared = zones->GetCurrentRecord()->m_zoneState.m_progress;
+    EXPECT_TRUE(cleared.m_cleared);
+    EXPECT_EQ(GetMissionState().m_mode, MISSION_MODE_STORY);
+    EXPECT_TRUE(GetMissionState().m_bossChat.m_bossIntroChatDone[0]);
+    ASSERT_TRUE(Play([] { return GetMissionState().m_chatWindowDone && GetMissionState().m_chatId == kNoChat; }, Idle,
+                     600, "the zone map's chats"));
+    EXPECT_TRUE(KeepScreen("zonemap-cleared"));
+
+    ASSERT_TRUE(SaveAndLoad(2, "STARBOSS"));
+    KeepSaves();
+    EXPECT_TRUE(zones->GetZoneProgress(0)->m_cleared);
     FinishPlaythrough();
 }
