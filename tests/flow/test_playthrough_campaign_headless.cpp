@@ -12,13 +12,23 @@
 #include <cstdio>
 #include <cmath>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "asteroiddef.h"
+#include "campaignworld.h"
 #include "cargohold.h"
 #include "chatwatch.h"
+#include "collisionshape.h"
+#include "compositebody.h"
+#include "enemymothership.h"
+#include "nodegroup.h"
+#include "nodestate.h"
+#include "turret.h"
+#include "turretgroup.h"
+#include "zonerecord.h"
 #include "dockingport.h"
 #include "shiploadout.h"
 #include "station.h"
@@ -29,6 +39,8 @@
 #include "uialertbox.h"
 #include "uimanager.h"
 #include "loadscreen.h"
+#include "paths.h"
+#include "savegames.h"
 #include "savescreen.h"
 #include "saveslotlist.h"
 #include "ingamescreen.h"
@@ -53,6 +65,9 @@
 
 namespace
 {
+// The folder the tests were started in (the program, once started, works in its own).
+const std::filesystem::path g_testFolder = std::filesystem::current_path();
+
 class CampaignPlaythroughTest : public CPlaythroughTest
 {
 protected:
@@ -231,6 +246,9 @@ protected:
                 return ::testing::AssertionFailure() << "a chat over the zone map never ended on the way: window done "
                                                      << GetMissionState().m_chatWindowDone << " chat "
                                                      << GetMissionState().m_chatId << " map state " << map->m_state;
+            // A chat window over the map (a transfer node passed) lets go of it: taken up again.
+            if (!map->m_active)
+                Click(CZoneMapScreen::MAP_ENTER);
             // The pointer comes over the node from beside it, and rests there until it is picked.
             // A chat window that opens meanwhile holds the map; it is read (its box clicked where
             // it lies) and the pointer comes back.
@@ -255,6 +273,10 @@ protected:
             CInputScript::Frames(8);
         }
         const CVector2 here = map->GetNodePosition(zones->GetCurrentZone(), target, CZoneMap::kNormalView);
+        if (!Play(settled, Idle, 600, "the zone map's chats"))
+            return ::testing::AssertionFailure() << "a chat over the zone map never ended at the target";
+        if (!map->m_active)
+            Click(CZoneMapScreen::MAP_ENTER);
         ClickAt(here);
         if (!Play([] { return GetGame()->GetGameFlowMode() != FLOW_MODE_FRONT_END; }, Idle, 100))
             return ::testing::AssertionFailure() << "no launch at node " << target;
@@ -361,6 +383,8 @@ protected:
     {
         CStation* station = Station();
         CPlayerShip* ship = CPlayerPilot::Ship();
+        if (station == nullptr && ship != nullptr && ++m_callFrames % 50 == 1)
+            pilot.CallStation(); // gone (it leaves a boss node): called back
         if (station == nullptr || ship == nullptr || station->GetAI() == nullptr)
             return;
         const CVector2 at = ship->GetBody().m_position;
@@ -440,6 +464,15 @@ protected:
     // back through the load screen: the loaded game opens at the hub.
     ::testing::AssertionResult SaveAndLoad(int32_t slot, const std::string& name)
     {
+        auto saved = SaveGame(slot, name);
+        if (!saved)
+            return saved;
+        return LoadGame(slot);
+    }
+    // The game saved from the main menu's save screen into a slot under a typed name; the main
+    // menu shows again.
+    ::testing::AssertionResult SaveGame(int32_t slot, const std::string& name)
+    {
         // A chat window that opens over the map takes the click first: it is read, and the back
         // button pressed again.
         for (int32_t tries = 0; tries < 5 && OnScreen(SCREEN_ZONE_MAP); ++tries)
@@ -476,6 +509,13 @@ protected:
         Click(CSaveScreen::SAVE_BACK);
         if (!Play([] { return OnScreen(SCREEN_MAIN_MENU); }, Idle, 100, "the main menu"))
             return ::testing::AssertionFailure() << "no main menu after the save";
+        return ::testing::AssertionSuccess();
+    }
+    // A saved game loaded from the main menu through the load screen; it opens at the hub.
+    ::testing::AssertionResult LoadGame(int32_t slot)
+    {
+        int32_t x = 0;
+        int32_t y = 0;
         Click(CMainMenuScreen::MENU_LOAD);
         if (!Play([] { return OnScreen(SCREEN_LOAD); }, Idle, 100, "the load screen"))
             return ::testing::AssertionFailure() << "no load screen";
@@ -491,6 +531,446 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
+    // --- One stretch of the campaign handed to the next. ---
+    // The saved games a stretch leaves for the next one, beside the test programs (each test has
+    // user folders of its own).
+    static std::filesystem::path KeptSaves() { return g_testFolder / "campaign-saves"; }
+    // The user's save folder as it lies on the disk (the game finds its folders without case).
+    static std::filesystem::path UserSaves()
+    {
+        std::string path;
+        return ResolvePath(CSavedGames::GetUserSaveFolder().c_str(), path) ? path : CSavedGames::GetUserSaveFolder();
+    }
+    // The user's saved games copied aside for the next stretch.
+    static void KeepSaves()
+    {
+        std::error_code error;
+        std::filesystem::create_directories(KeptSaves(), error);
+        ASSERT_FALSE(error) << error.message();
+        for (const auto& entry : std::filesystem::directory_iterator(UserSaves(), error))
+            std::filesystem::copy_file(entry.path(), KeptSaves() / entry.path().filename(),
+                                       std::filesystem::copy_options::overwrite_existing, error);
+        ASSERT_FALSE(error) << error.message();
+    }
+    // A stretch begun from the saves the one before it kept, loaded through the main menu as a
+    // player loads a game.
+    ::testing::AssertionResult StartFromSave(int32_t slot)
+    {
+        CreateUserFolders();
+        TakeTutorial();
+        std::error_code error;
+        const std::filesystem::path saves = UserSaves();
+        for (const auto& entry : std::filesystem::directory_iterator(KeptSaves(), error))
+            std::filesystem::copy_file(entry.path(), saves / entry.path().filename(),
+                                       std::filesystem::copy_options::overwrite_existing, error);
+        if (error)
+            return ::testing::AssertionFailure() << "no saves kept by the stretch before: " << error.message();
+        auto started = StartPlaythrough();
+        if (!started)
+            return started;
+        if (!Play([] { return OnScreen(SCREEN_MAIN_MENU) && FindMissionController() != nullptr &&
+                              !FindMissionController()->IsBlockingScene(); },
+                  Idle, 1000, "the main menu"))
+            return ::testing::AssertionFailure() << "no main menu";
+        CInputScript::Frames(20);
+        auto loaded = LoadGame(slot);
+        if (!loaded)
+            return loaded;
+        Click(CHubScreen::HUB_ZONE_MAP);
+        if (!Play([] { return OnScreen(SCREEN_ZONE_MAP); }, Idle, 200, "the zone map"))
+            return ::testing::AssertionFailure() << "no zone map";
+        return ::testing::AssertionSuccess();
+    }
+
+    // --- The barge, the boss and what they leave. ---
+    static CZoneRecord* Zone()
+    {
+        CZoneManager* zones = GetRunningZoneManager();
+        return zones != nullptr ? zones->GetCurrentRecord() : nullptr;
+    }
+    static bool BossRevealed()
+    {
+        const CZoneRecord* zone = Zone();
+        return zone != nullptr && zone->m_zoneState.m_progress.m_bossNodeRevealed;
+    }
+    static bool Hidden(const CZoneRecord& zone, int32_t node)
+    {
+        const CZoneMapDef& def = zone.m_mapDef;
+        const CZoneProgress& progress = zone.m_zoneState.m_progress;
+        return (node == def.m_bossNode && !progress.m_bossNodeRevealed) ||
+               (node == def.m_alienNode1 && !progress.m_alienNode1Revealed) ||
+               (node == def.m_alienNode2 && !progress.m_alienNode2Revealed);
+    }
+    // The node whose group marker on the map is the barge's: a node the map shows, whose stored
+    // group carries the zone's mining barge; -1 when no shown node has it.
+    static int32_t BargeNode()
+    {
+        const CZoneRecord* zone = Zone();
+        if (zone == nullptr)
+            return -1;
+        for (int32_t node = 0; node < zone->m_mapDef.GetNodeCount(); ++node)
+        {
+            const CNodeState* state = zone->m_zoneState.GetNodeState(node);
+            if (state == nullptr || Hidden(*zone, node))
+                continue;
+            for (const auto& group : state->m_groups)
+            {
+                bool damaged = false;
+                if (group != nullptr && group->FindMiningBarge(damaged))
+                    return node;
+            }
+        }
+        return -1;
+    }
+    // A live object of the kind (and configuration, unless -1), or null.
+    static CGameObject* FindLive(int32_t kind, int32_t configuration = -1)
+    {
+        CObjectManager* objects = GetGame()->GetObjectManager();
+        if (objects == nullptr)
+            return nullptr;
+        bool wrapped = false;
+        for (CGameObject* object = objects->GetFirstObject(nullptr); object != nullptr && !wrapped;
+             object = objects->GetNextObject(wrapped))
+            if (object->GetKind() == kind && object->GetBody().m_health > 0 &&
+                (configuration == -1 || object->GetConfiguration() == configuration))
+                return object;
+        return nullptr;
+    }
+    static CGameObject* LiveBarge() { return FindLive(OBJECT_KIND_ENEMY_MOTHERSHIP, MOTHERSHIP_CONFIG_MINING); }
+    static bool Carrying()
+    {
+        const CCargoHold* hold = Hold();
+        return hold != nullptr && (hold->m_miningBargeWreck || hold->m_mothershipWreck || hold->m_drivePod);
+    }
+    static CCampaignWorld* Campaign()
+    {
+        CFrontEnd* frontEnd = FindFrontEnd();
+        return frontEnd != nullptr ? &frontEnd->GetCampaignWorld() : nullptr;
+    }
+    static bool ShipWorn()
+    {
+        CCampaignWorld* campaign = Campaign();
+        return campaign != nullptr && campaign->GetShipSlotHull(1) < CCampaignWorld::GetDesignHullHealth(1);
+    }
+
+    // Play in a node until `leave` says the work there is done: the station's menu repairs a worn
+    // ship and launches it again until then, and afterwards the ship flies home and the station's
+    // jump takes the player to the zone map. Fails after the number of frames.
+    ::testing::AssertionResult PlayInNode(const std::function<bool()>& leave,
+                                          const std::function<void(CPlayerPilot&)>& fly, int32_t limit,
+                                          const std::string& what)
+    {
+        for (int32_t frame = 0; !OnScreen(SCREEN_ZONE_MAP); ++frame)
+        {
+            const int32_t mode = GetGame()->GetGameFlowMode();
+            if (frame >= limit)
+            {
+                EXPECT_TRUE(KeepScreen("stalled"));
+                return ::testing::AssertionFailure() << "never done in the node: " << what << " (mode " << mode
+                                                     << ", chat " << GetMissionState().m_chatId << ")";
+            }
+            const bool leaving = leave();
+            if (m_report && frame % 500 == 499)
+                m_report(frame);
+            for (auto& [shown, name] : m_pictures)
+                if (!name.empty() && shown())
+                {
+                    EXPECT_TRUE(KeepScreen(name));
+                    name.clear();
+                }
+            if (mode == FLOW_MODE_STATION_MENU && GetMissionState().m_chatId == kNoChat &&
+                (GetConversations() == nullptr || !GetConversations()->IsAnyPlaying()))
+            {
+                CInputScript::Frames(20);
+                for (int32_t i = 0; i < 4 && !leaving && ShipWorn(); ++i)
+                    Click(CInGameScreen::MENU_REPAIR_FIRST);
+                Click(leaving ? CInGameScreen::MENU_JUMP : CInGameScreen::MENU_LAUNCH_FIRST);
+                m_launchHealth = -1;
+                m_retreating = false;
+            }
+            if (!PlayFrame([this, leaving, &fly](CPlayerPilot& pilot) {
+                    if (leaving)
+                        FlyHome(pilot);
+                    else
+                        fly(pilot);
+                }))
+                return ::testing::AssertionFailure() << "the program ended in the node: " << what;
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    // Home when the ship is worn since its launch (the station's menu repairs it); true while so.
+    bool Retreat(CPlayerPilot& pilot)
+    {
+        CPlayerShip* ship = CPlayerPilot::Ship();
+        if (ship == nullptr)
+            return false;
+        const int32_t health = ship->GetBody().m_health;
+        if (m_launchHealth < 0)
+            m_launchHealth = health;
+        const int32_t design = CCampaignWorld::GetDesignHullHealth(1);
+        if (!m_retreating && Station() != nullptr && health * 10 < design * 4 && health * 10 < m_launchHealth * 7)
+            m_retreating = true;
+        if (m_retreating)
+            FlyHome(pilot);
+        return m_retreating;
+    }
+
+    // The barge hunted in a node: it first, then what it leaves; otherwise the node as usual.
+    void HuntNode(CPlayerPilot& pilot)
+    {
+        CPlayerShip* ship = CPlayerPilot::Ship();
+        if (ship == nullptr || Retreat(pilot))
+            return;
+        CGameObject* barge = LiveBarge();
+        CGameObject* enemy = NearestEnemy();
+        const CVector2 at = ship->GetBody().m_position;
+        if (barge != nullptr && !Carrying() &&
+            (enemy == nullptr || enemy == barge || (enemy->GetBody().m_position - at).Length() > 300.0f))
+        {
+            pilot.Fight(*barge, 230.0f);
+            return;
+        }
+        PlayNode(pilot);
+    }
+
+    // The boss's weak point nearest the ship: a live turret, then (with the turrets gone) a live
+    // armour plate, then the core.
+    static CVector2 WeakPoint(CEnemyMothership& boss, const CVector2& from)
+    {
+        CCollisionShape* shapes = GetObjectShapes(boss);
+        CVector2 best = boss.GetBody().m_position;
+        if (shapes == nullptr)
+            return best;
+        float bestDistance = -1.0f;
+        const auto consider = [&](CollisionTag tag) {
+            const CCollisionShape* shape = tag != 0 ? shapes->FindByTag(tag, nullptr, -1) : nullptr;
+            if (shape == nullptr)
+                return;
+            const float d = (shape->GetWorldPosition() - from).Length();
+            if (bestDistance < 0.0f || d < bestDistance)
+            {
+                bestDistance = d;
+                best = shape->GetWorldPosition();
+            }
+        };
+        CTurretGroup& turrets = boss.GetTurretGroup();
+        for (int32_t i = 0; i < turrets.GetTurretCount(); ++i)
+            if (const CTurret* turret = turrets.GetTurret(i); turret != nullptr && turret->IsAlive())
+                consider(turret->m_collisionTag);
+        if (bestDistance >= 0.0f)
+            return best;
+        CCompositeBody& body = boss.GetCompositeBody();
+        for (int32_t i = 0; i < body.GetPartCount(); ++i)
+            if (const CCompositePart* part = body.GetPart(i); part != nullptr && part->m_health > 0)
+                consider(part->m_collisionTag);
+        if (bestDistance >= 0.0f)
+            return best;
+        consider(MakeTag("CORE"));
+        return best;
+    }
+
+    // The star boss fought: its fighters and rocks kept off, its turrets, plates and core shot in
+    // turn, home to repair when worn; then its queen, and her drive pod brought home.
+    void FightBoss(CPlayerPilot& pilot)
+    {
+        CPlayerShip* ship = CPlayerPilot::Ship();
+        if (ship == nullptr)
+            return;
+        if (Carrying())
+        {
+            FlyHome(pilot);
+            return;
+        }
+        if (Retreat(pilot))
+            return;
+        const CVector2 at = ship->GetBody().m_position;
+        const auto thrown = [](int32_t kind) { return kind == ASTEROID_EXPLOSIVE; };
+        if (CGameObject* rock = NearestAsteroid(thrown, 160.0f))
+            if (pilot.Evade(rock->GetBody().m_position, 220.0f))
+                return;
+        auto* boss = dynamic_cast<CEnemyMothership*>(FindLive(OBJECT_KIND_STAR_BOSS));
+        CGameObject* enemy = NearestEnemy();
+        if (enemy != nullptr && enemy != boss && (enemy->GetBody().m_position - at).Length() < 380.0f)
+        {
+            pilot.Fight(*enemy, enemy->GetConfiguration() == kQueenFighterConfiguration ? 320.0f : 200.0f);
+            return;
+        }
+        if (boss != nullptr)
+        {
+            pilot.FightAt(WeakPoint(*boss, at), boss->GetBody().m_velocity, 320.0f);
+            return;
+        }
+        const auto drive = [](int32_t kind) { return kind == ASTEROID_DRIVE_POD; };
+        if (CGameObject* pod = NearestAsteroid(drive, 5000.0f))
+        {
+            pilot.Collect(pod->GetBody().m_position);
+            return;
+        }
+        // The queen: fought from as far as the guns reach, where her shots are easier to miss.
+        if (enemy != nullptr)
+            pilot.Fight(*enemy, 320.0f);
+    }
+
+    // On the zone map until the boss node shows: the barge found by its marker on the map and
+    // hunted there (a minute's wait on the map while it is out of reach or not yet sent), its
+    // wreck brought home.
+    ::testing::AssertionResult HuntTheBarge()
+    {
+        CZoneManager* zones = GetRunningZoneManager();
+        for (int32_t round = 0; round < 400; ++round)
+        {
+            if (!OnScreen(SCREEN_ZONE_MAP))
+            {
+                // Pulled into a node (or launched there): the barge is fought if it is there.
+                int32_t frames = 0;
+                const auto leave = [&frames] {
+                    ++frames;
+                    const auto wreck = [](int32_t kind) { return kind == ASTEROID_WRECK_POD; };
+                    return frames > 200 && FindLive(OBJECT_KIND_ENEMY_MOTHERSHIP) == nullptr && !Carrying() &&
+                           NearestAsteroid(wreck, 5000.0f) == nullptr;
+                };
+                auto played = PlayInNode(leave, [this](CPlayerPilot& pilot) { HuntNode(pilot); }, 12000,
+                                         "the barge fought");
+                if (!played)
+                    return played;
+                std::printf("hunt: left node %d after %d frames; barge at %d, boss node %s\n",
+                            zones->GetCurrentNode(), frames, BargeNode(), BossRevealed() ? "shown" : "hidden");
+                continue;
+            }
+            CZoneMap* map = Map();
+            const auto settled = [map] {
+                return GetMissionState().m_chatWindowDone && GetMissionState().m_chatId == kNoChat &&
+                       map->m_state == CZoneMap::kIdle;
+            };
+            if (!Play(settled, Idle, 600, "the zone map's chats"))
+                return ::testing::AssertionFailure() << "a chat over the map never ended";
+            if (BossRevealed())
+                return ::testing::AssertionSuccess();
+            const int32_t node = BargeNode();
+            if (node >= 0 && node != zones->GetCurrentNode() && !RouteTo(node).empty())
+            {
+                std::printf("hunt: the barge's marker at node %d\n", node);
+                auto flown = FlyMapTo(node);
+                if (!flown)
+                    return flown;
+                auto launched = LaunchFromStation();
+                if (!launched)
+                    return launched;
+                continue;
+            }
+            // Out of reach, not yet sent, or here already: a minute's wait at the node, from the
+            // page's button once the map is let go with the back key.
+            if (map->m_active)
+            {
+                CInputScript::WaitMs(300);
+                m_input.TapAction(1);
+                Play([map] { return !map->m_active; }, Idle, 50, "the map let go");
+            }
+            int32_t x = 0;
+            int32_t y = 0;
+            Play([&] { return CInputScript::FindControlPoint(CZoneMapScreen::MAP_WAIT, x, y); }, Idle, 100,
+                 "the wait button");
+            // The map may pull the player into the node as the button is reached (a group came).
+            CInputScript::WaitMs(300);
+            m_input.ClickControl(CZoneMapScreen::MAP_WAIT);
+            if (round % 10 == 0)
+            {
+                const CNodeState* twelve = Zone()->m_zoneState.GetNodeState(12);
+                std::printf("hunt: round %d, barge at %d, zone time %u, node 12 rocks %d\n", round, node,
+                            zones->GetZoneTime(), twelve != nullptr ? twelve->CountLiveRecords() : -1);
+            }
+            Play([map] { return !OnScreen(SCREEN_ZONE_MAP) || map->m_state == CZoneMap::kIdle; }, Idle, 400,
+                 "the wait on the map");
+            if (node >= 0 && node == zones->GetCurrentNode() && OnScreen(SCREEN_ZONE_MAP))
+            {
+                // The barge is here: in to fight it.
+                const CVector2 here = map->GetNodePosition(zones->GetCurrentZone(), node, CZoneMap::kNormalView);
+                if (!map->m_active)
+                    Click(CZoneMapScreen::MAP_ENTER);
+                CInputScript::WaitMs(300);
+                ClickAt(here);
+                auto launched = LaunchFromStation();
+                if (!launched)
+                    return launched;
+            }
+        }
+        return ::testing::AssertionFailure() << "the boss node never showed";
+    }
+
+    // Live aliens (drones and fighters) in the node.
+    static int32_t CountAliens()
+    {
+        CObjectManager* objects = GetGame()->GetObjectManager();
+        int32_t count = 0;
+        bool wrapped = false;
+        for (CGameObject* object = objects != nullptr ? objects->GetFirstObject(nullptr) : nullptr;
+             object != nullptr && !wrapped; object = objects->GetNextObject(wrapped))
+            count += (object->GetKind() == OBJECT_KIND_ENEMY_DRONE || object->GetKind() == OBJECT_KIND_ENEMY_FIGHTER) &&
+                     object->GetBody().m_health > 0;
+        return count;
+    }
+    // A node visited as a player visits it on the way: in from the map, the ship launched, the
+    // node played until `done`, home and the station's jump back to the map.
+    ::testing::AssertionResult Visit(int32_t node, const std::function<bool(int32_t frames)>& done,
+                                     const std::string& what)
+    {
+        auto flown = FlyMapTo(node);
+        if (!flown)
+            return flown;
+        auto launched = LaunchFromStation();
+        if (!launched)
+            return launched;
+        int32_t frames = 0;
+        return PlayInNode([&] { return done(++frames); },
+                          [this](CPlayerPilot& pilot) {
+                              if (!Retreat(pilot))
+                                  PlayNode(pilot);
+                          },
+                          6000, what);
+    }
+
+    // The alien nodes the minelayer's wreck showed: the friendly station's, whose chat tells of
+    // the second node, and the second, where the aliens lie in wait for the first visitor.
+    ::testing::AssertionResult VisitAlienNodes()
+    {
+        const CZoneRecord* zone = Zone();
+        if (zone == nullptr || !zone->m_zoneState.m_progress.m_alienNode1Revealed)
+            return ::testing::AssertionFailure() << "the first alien node never showed";
+        const CZoneMapDef& def = zone->m_mapDef;
+        const CAlienStationFlags& flags = GetMissionState().m_alienStation;
+        m_pictures.emplace_back([] { return GetMissionState().m_chatId == 30 && GetConversations() != nullptr &&
+                                            GetConversations()->IsAnyPlaying(); },
+                                "alienstation");
+        auto visited = Visit(def.m_alienNode1, [&flags](int32_t frames) {
+            return frames > 150 && flags.m_alienChatDone[0] && GetMissionState().m_chatId == kNoChat;
+        },
+                             "the friendly alien station's chat");
+        if (!visited)
+            return visited;
+        if (!zone->m_zoneState.m_progress.m_alienNode2Revealed)
+            return ::testing::AssertionFailure() << "the second alien node never showed";
+        int32_t most = 0;
+        m_pictures.emplace_back([] { return CountAliens() >= 12; }, "ambush");
+        visited = Visit(def.m_alienNode2, [&flags, &most](int32_t frames) {
+            most = std::max(most, CountAliens());
+            return frames > 300 && flags.m_ambushDone;
+        },
+                        "the ambush");
+        if (!visited)
+            return visited;
+        std::printf("the ambush: at most %d aliens\n", most);
+        if (!flags.m_ambushDone || most < 15)
+            return ::testing::AssertionFailure() << "no ambush at the second alien node (" << most << " aliens)";
+        return ::testing::AssertionSuccess();
+    }
+
+    int32_t m_launchHealth = -1;
+    bool m_retreating = false;
+    // Where a long stretch in a node stands, said now and then.
+    std::function<void(int32_t frame)> m_report;
+    // Pictures kept in a node the first time their moment comes.
+    std::vector<std::pair<std::function<bool()>, std::string>> m_pictures;
     int32_t m_callFrames = 0;
     // The story's chats, watched over the whole run.
     CChatWatch m_chats;
@@ -596,5 +1076,110 @@ TEST_F(CampaignPlaythroughTest, TheHomeZoneIsPlayedAndTheGameSavedAndLoaded)
     m_chats.Check();
     for (const CChatWatch::CTold& told : m_chats.Told())
         std::printf("chat %d told at %u ms, last seen at %u ms\n", told.m_chat, told.m_start, told.m_end);
+
+    KeepSaves();
+    FinishPlaythrough();
+}
+
+// The second stretch, from the home zone's save: the barge found on the map, waited for while it
+// mines where the player cannot reach, hunted and fought until the boss node shows; saved there.
+TEST_F(CampaignPlaythroughTest, TheBargeIsHuntedUntilTheBossNodeShows)
+{
+    ASSERT_TRUE(StartFromSave(0));
+    CZoneManager* zones = GetRunningZoneManager();
+    ASSERT_NE(zones, nullptr);
+    // The barge hunted on the map and fought until the boss node shows.
+    const auto hunted = std::chrono::steady_clock::now();
+    ASSERT_TRUE(HuntTheBarge());
+    CInputScript::Frames(10);
+    EXPECT_TRUE(KeepScreen("zonemap-bossnode"));
+    std::printf("the barge: %lld ms\n", static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                                std::chrono::steady_clock::now() - hunted)
+                                                                .count()));
+
+    ASSERT_TRUE(Play([] { return GetMissionState().m_chatWindowDone && GetMissionState().m_chatId == kNoChat; }, Idle,
+                     600, "the zone map's chats"));
+    ASSERT_TRUE(SaveGame(1, "BOSSNODE"));
+    KeepSaves();
+    m_chats.Check();
+    FinishPlaythrough();
+}
+
+// The third stretch, from the save at the shown boss node: the star boss, its queen and the drive
+// pod, the drive section, and the cleared zone saved and loaded.
+TEST_F(CampaignPlaythroughTest, TheStarBossIsBeatenAndItsDrivePodDelivered)
+{
+    ASSERT_TRUE(StartFromSave(1));
+    CZoneManager* zones = GetRunningZoneManager();
+    ASSERT_NE(zones, nullptr);
+    const CZoneMapDef& home = zones->GetCurrentRecord()->m_mapDef;
+    // The boss node: the star boss beaten, its queen too, her drive pod brought home, and the
+    // drive section's chat and scene watched; then the station's jump leaves for the map.
+    const auto bossFight = std::chrono::steady_clock::now();
+    ASSERT_TRUE(FlyMapTo(home.m_bossNode));
+    ASSERT_TRUE(LaunchFromStation());
+    m_pictures.emplace_back([] { return FindLive(OBJECT_KIND_STAR_BOSS) != nullptr && GetMissionState().m_chatId == kNoChat; },
+                            "starboss");
+    m_pictures.emplace_back([] { return FindLive(OBJECT_KIND_ENEMY_FIGHTER, kQueenFighterConfiguration) != nullptr; },
+                            "queen");
+    m_pictures.emplace_back([] {
+        const auto drive = [](int32_t kind) { return kind == ASTEROID_DRIVE_POD; };
+        return NearestAsteroid(drive, 600.0f) != nullptr;
+    },
+                            "drivepod");
+    m_report = [this, zones](int32_t frame) {
+        auto* boss = dynamic_cast<CEnemyMothership*>(FindLive(OBJECT_KIND_STAR_BOSS));
+        int32_t turrets = 0;
+        int32_t plates = 0;
+        if (boss != nullptr)
+        {
+            for (int32_t i = 0; i < boss->GetTurretGroup().GetTurretCount(); ++i)
+                turrets += boss->GetTurretGroup().GetTurret(i)->IsAlive();
+            for (int32_t i = 0; i < boss->GetCompositeBody().GetPartCount(); ++i)
+                plates += boss->GetCompositeBody().GetPart(i)->m_health > 0;
+        }
+        CPlayerShip* ship = CPlayerPilot::Ship();
+        CStation* station = Station();
+        int32_t open = 0;
+        for (int32_t i = 0; station != nullptr && i < station->GetPortCount(); ++i)
+            open += station->GetPort(i) != nullptr && station->GetPort(i)->GetState() == PORT_OPEN;
+        if (station != nullptr && ship != nullptr)
+            std::printf("station: ai %d, %d ports open, %.0f away, ship at %.0f,%.0f\n",
+                        station->GetAI() != nullptr ? static_cast<int>(station->GetAI()->m_mode) : -1, open,
+                        static_cast<double>((station->GetPosition() - ship->GetBody().m_position).Length()),
+                        static_cast<double>(ship->GetBody().m_position.x), static_cast<double>(ship->GetBody().m_position.y));
+        std::printf("screen %d, cleared %d, bossArmed %d, podCreated %d\n", CurrentScreen(),
+                    zones->GetCurrentRecord()->m_zoneState.m_progress.m_cleared, GetGame()->GetPlayState().m_bossArmed,
+                    GetMissionState().m_bossChat.m_drivePodCreated);
+        std::printf("boss: frame %d, mode %d, chat %d, boss %d (turrets %d, plates %d), queen %d, ship %d%s\n", frame,
+                    GetGame()->GetGameFlowMode(), GetMissionState().m_chatId,
+                    boss != nullptr ? boss->GetBody().m_health : -1, turrets, plates,
+                    FindLive(OBJECT_KIND_ENEMY_FIGHTER, kQueenFighterConfiguration) != nullptr,
+                    ship != nullptr ? ship->GetBody().m_health : -1, m_retreating ? " retreating" : "");
+        std::fflush(stdout);
+    };
+    m_pictures.emplace_back([] { return GetGame()->GetGameFlowMode() == FLOW_MODE_FRONT_END; }, "frontend");
+    const auto delivered = [] {
+        const CMissionState& mission = GetMissionState();
+        return GetGame()->GetPlayState().m_bossArmed && !mission.m_bossChat.m_drivePodDelivered &&
+               mission.m_chatId == kNoChat;
+    };
+    ASSERT_TRUE(PlayInNode(delivered, [this](CPlayerPilot& pilot) { FightBoss(pilot); }, 30000,
+                           "the star boss beaten and its drive pod delivered"));
+    std::printf("the boss: %lld ms\n", static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                              std::chrono::steady_clock::now() - bossFight)
+                                                              .count()));
+    const CZoneProgress& cleared = zones->GetCurrentRecord()->m_zoneState.m_progress;
+    EXPECT_TRUE(cleared.m_cleared);
+    EXPECT_EQ(GetMissionState().m_mode, MISSION_MODE_STORY);
+    EXPECT_TRUE(GetMissionState().m_bossChat.m_bossIntroChatDone[0]);
+    ASSERT_TRUE(Play([] { return GetMissionState().m_chatWindowDone && GetMissionState().m_chatId == kNoChat; }, Idle,
+                     600, "the zone map's chats"));
+    EXPECT_TRUE(KeepScreen("zonemap-cleared"));
+
+    ASSERT_TRUE(SaveAndLoad(2, "STARBOSS"));
+    KeepSaves();
+    EXPECT_TRUE(zones->GetZoneProgress(0)->m_cleared);
+    m_chats.Check();
     FinishPlaythrough();
 }

@@ -253,3 +253,18 @@ void CPlayerPilot::FightAt(const CVector2& point, const CVector2& velocity, floa
     // A part is small: the ship lines up closer than on a whole target before it fires.
     FightPoint(point, velocity, distance, 6.0f);
 }
+
+bool CPlayerPilot::Evade(const CVector2& danger, float reach)
+{
+    CPlayerShip* ship = Ship();
+    if (ship == nullptr)
+        return false;
+    const CVector2 position = ship->GetBody().m_position;
+    const CVector2 away = position - danger;
+    const float distance = away.Length();
+    if (distance >= reach)
+        return false;
+    const CVector2 heading = distance > 1.0f ? away * (1.0f / distance) : CVector2(1.0f, 0.0f);
+    FlyTo(position + heading * reach, 10.0f);
+    return true;
+}

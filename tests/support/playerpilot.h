@@ -59,6 +59,8 @@ public:
     // Fight's way with a point of a target rather than the whole of it (a boss's plate or
     // turret, which moves with the boss at its velocity).
     void FightAt(const CVector2& point, const CVector2& velocity, float distance);
+    // Turns away from a danger and thrusts clear of it; true while it is still within the reach.
+    bool Evade(const CVector2& danger, float reach);
     // The home station, or null.
     static CGameObject* Station();
     // The mouth of the station's open port nearest the ship (the point a ship flies into to
