@@ -154,6 +154,27 @@ protected:
         CInputScript::WaitMs(300);
         EXPECT_TRUE(m_input.ClickControl(id)) << "control " << id << " does not show";
     }
+    // The map taken up with its Enter button, as a player does once the page offers it: a chat
+    // window that opens over the page hides the button until it is read.
+    void EnterMap(const CZoneMap* map)
+    {
+        const auto offered = [] {
+            int32_t x = 0;
+            int32_t y = 0;
+            return CInputScript::FindControlPoint(CZoneMapScreen::MAP_ENTER, x, y);
+        };
+        // (The map also takes the pointer while its button is not offered: the node's pick that
+        // follows checks what matters.)
+        for (int32_t tries = 0; tries < 3 && !map->m_active; ++tries)
+        {
+            CInputScript::WaitMs(300);
+            Play([map, offered] { return map->m_active || (GetMissionState().m_chatWindowDone && offered()); }, Idle,
+                 100);
+            if (!map->m_active && offered())
+                m_input.ClickControl(CZoneMapScreen::MAP_ENTER);
+            CInputScript::Frames(4);
+        }
+    }
     void MouseTo(const CVector2& at) { m_input.MoveMouseTo(static_cast<int32_t>(at.x), static_cast<int32_t>(at.y)); }
     void ClickAt(const CVector2& at) { m_input.ClickAt(static_cast<int32_t>(at.x), static_cast<int32_t>(at.y)); }
 
@@ -234,8 +255,7 @@ protected:
             return ::testing::AssertionFailure() << "a chat over the zone map never ended: window done "
                                                  << GetMissionState().m_chatWindowDone << " chat "
                                                  << GetMissionState().m_chatId << " map state " << map->m_state;
-        if (!map->m_active)
-            Click(CZoneMapScreen::MAP_ENTER);
+        EnterMap(map);
         const std::vector<int32_t> route = RouteTo(target);
         if (route.empty() && zones->GetCurrentNode() != target)
             return ::testing::AssertionFailure() << "no way to node " << target;
@@ -247,8 +267,7 @@ protected:
                                                      << GetMissionState().m_chatWindowDone << " chat "
                                                      << GetMissionState().m_chatId << " map state " << map->m_state;
             // A chat window over the map (a transfer node passed) lets go of it: taken up again.
-            if (!map->m_active)
-                Click(CZoneMapScreen::MAP_ENTER);
+            EnterMap(map);
             // The pointer comes over the node from beside it, and rests there until it is picked.
             // A chat window that opens meanwhile holds the map; it is read (its box clicked where
             // it lies) and the pointer comes back.
@@ -275,8 +294,7 @@ protected:
         const CVector2 here = map->GetNodePosition(zones->GetCurrentZone(), target, CZoneMap::kNormalView);
         if (!Play(settled, Idle, 600, "the zone map's chats"))
             return ::testing::AssertionFailure() << "a chat over the zone map never ended at the target";
-        if (!map->m_active)
-            Click(CZoneMapScreen::MAP_ENTER);
+        EnterMap(map);
         ClickAt(here);
         if (!Play([] { return GetGame()->GetGameFlowMode() != FLOW_MODE_FRONT_END; }, Idle, 100))
             return ::testing::AssertionFailure() << "no launch at node " << target;
@@ -886,8 +904,7 @@ protected:
             {
                 // The barge is here: in to fight it.
                 const CVector2 here = map->GetNodePosition(zones->GetCurrentZone(), node, CZoneMap::kNormalView);
-                if (!map->m_active)
-                    Click(CZoneMapScreen::MAP_ENTER);
+                EnterMap(map);
                 CInputScript::WaitMs(300);
                 ClickAt(here);
                 auto launched = LaunchFromStation();
