@@ -50,7 +50,7 @@
 #include "objectmanager.h"
 #include "playerpilot.h"
 #include "playership.h"
-#include "playthrough.h"
+#include "storyplaythrough.h"
 #include "records.h"
 #include "runningservices.h"
 #include "appservices.h"
@@ -68,131 +68,9 @@ namespace
 // The folder the tests were started in (the program, once started, works in its own).
 const std::filesystem::path g_testFolder = std::filesystem::current_path();
 
-class CampaignPlaythroughTest : public CPlaythroughTest
+class CampaignPlaythroughTest : public CStoryPlaythroughTest
 {
 protected:
-    // Enter held or let go; a key left down would repeat into the next screen's buttons.
-    void SetEnter(bool down)
-    {
-        if (down != m_enterHeld)
-            m_input.HoldKey(SDL_SCANCODE_RETURN, down);
-        m_enterHeld = down;
-    }
-
-    // One frame as a player plays it: a scene is skipped, a chat's page turned and a chat
-    // window dismissed with Enter; otherwise the pilot flies.
-    bool PlayFrame(const std::function<void(CPlayerPilot&)>& fly)
-    {
-        m_chats.Observe();
-        CMissionController* missions = FindMissionController();
-        CShellConversations* conversations = GetConversations();
-        const bool talking = conversations != nullptr && conversations->IsAnyPlaying();
-        const bool scene = missions != nullptr && missions->IsBlockingScene();
-        const bool window = !GetMissionState().m_chatWindowDone;
-        if (window || scene)
-        {
-            // A chat window is read and clicked away; a scene is skipped with a click beside
-            // everything (Enter would go on to the screen that follows).
-            m_pilot.ReleaseAll();
-            SetEnter(false);
-            if (++m_clickPhase % 30 == 0)
-            {
-                // The alert box is clicked where it is drawn.
-                UIHandle handle = kNoHandle;
-                const auto* box = window && g_pUIManager != nullptr && g_pUIManager->FindHandle(kChatAlertBox, handle)
-                                      ? dynamic_cast<const CUIAlertBox*>(g_pUIManager->GetControl(handle))
-                                      : nullptr;
-                if (box != nullptr)
-                {
-                    const CUIRect& rect = box->GetRect();
-                    return m_input.ClickAt(rect.x + rect.w / 2, rect.y + rect.h / 2);
-                }
-                if (scene)
-                    return m_input.ClickAt(2, 2);
-            }
-        }
-        else if (talking)
-        {
-            m_pilot.ReleaseAll();
-            // Enter down one frame, up the next few.
-            m_enterPhase = (m_enterPhase + 1) % 6;
-            SetEnter(m_enterPhase == 0);
-        }
-        else if (SetEnter(false), GetGame()->GetGameFlowMode() == FLOW_MODE_PLAY && CPlayerPilot::Ship() != nullptr)
-        {
-            fly(m_pilot);
-            m_pilot.Press();
-        }
-        else
-        {
-            m_pilot.ReleaseAll();
-        }
-        return CInputScript::Frames(1);
-    }
-    // Plays frames (scenes skipped, chats read, the pilot flying) until the condition holds;
-    // fails naming what did not happen, with a picture of where the game stood.
-    ::testing::AssertionResult Play(const std::function<bool()>& done, const std::function<void(CPlayerPilot&)>& fly,
-                                    int32_t limit, const std::string& what = "the next step")
-    {
-        for (int32_t frame = 0; frame < limit; ++frame)
-        {
-            if (done())
-            {
-                SetEnter(false);
-                return ::testing::AssertionSuccess();
-            }
-            if (!PlayFrame(fly))
-                return ::testing::AssertionFailure() << "the program ended while waiting for " << what;
-        }
-        return PlayUntil(done, 1, what);
-    }
-
-    // A button pressed as a player presses it: a click on it.
-    // A screen takes no input in its first quarter second, so the click comes after that.
-    void Click(int32_t id)
-    {
-        CInputScript::WaitMs(300);
-        EXPECT_TRUE(m_input.ClickControl(id)) << "control " << id << " does not show";
-    }
-    // The map taken up with its Enter button, as a player does once the page offers it: a chat
-    // window that opens over the page hides the button until it is read.
-    void EnterMap(const CZoneMap* map)
-    {
-        const auto offered = [] {
-            int32_t x = 0;
-            int32_t y = 0;
-            return CInputScript::FindControlPoint(CZoneMapScreen::MAP_ENTER, x, y);
-        };
-        // (The map also takes the pointer while its button is not offered: the node's pick that
-        // follows checks what matters.)
-        for (int32_t tries = 0; tries < 3 && !map->m_active; ++tries)
-        {
-            CInputScript::WaitMs(300);
-            Play([map, offered] { return map->m_active || (GetMissionState().m_chatWindowDone && offered()); }, Idle,
-                 100);
-            if (!map->m_active && offered())
-                m_input.ClickControl(CZoneMapScreen::MAP_ENTER);
-            CInputScript::Frames(4);
-        }
-    }
-    void MouseTo(const CVector2& at) { m_input.MoveMouseTo(static_cast<int32_t>(at.x), static_cast<int32_t>(at.y)); }
-    void ClickAt(const CVector2& at) { m_input.ClickAt(static_cast<int32_t>(at.x), static_cast<int32_t>(at.y)); }
-
-    // --- What the player sees. ---
-    static int32_t CurrentScreen()
-    {
-        CFrontEnd* frontEnd = FindFrontEnd();
-        return frontEnd != nullptr && GetGame()->GetGameFlowMode() == FLOW_MODE_FRONT_END
-                   ? frontEnd->GetCurrentScreenIndex()
-                   : -1;
-    }
-    static bool OnScreen(int32_t id) { return CurrentScreen() == ScreenIndex(id); }
-    static CZoneMap* Map()
-    {
-        CZoneManager* zones = GetRunningZoneManager();
-        return zones != nullptr ? zones->FindZoneMap() : nullptr;
-    }
-    static void Idle(CPlayerPilot&) {}
 
     // The nodes of the current zone on the way to a node: each within the map's reach of the
     // one before, none hidden; empty when there is no way.
@@ -395,42 +273,6 @@ protected:
         return ship != nullptr && ship->GetLoadout() != nullptr ? &ship->GetLoadout()->m_cargoHold : nullptr;
     }
 
-    // Home to the station: it is called (again when a call lapsed) and the ship flies into the
-    // mouth of its nearest open port.
-    void FlyHome(CPlayerPilot& pilot)
-    {
-        CStation* station = Station();
-        CPlayerShip* ship = CPlayerPilot::Ship();
-        if (station == nullptr && ship != nullptr && ++m_callFrames % 50 == 1)
-            pilot.CallStation(); // gone (it leaves a boss node): called back
-        if (station == nullptr || ship == nullptr || station->GetAI() == nullptr)
-            return;
-        const CVector2 at = ship->GetBody().m_position;
-        const StationAIMode mode = station->GetAI()->m_mode;
-        if (mode != STATION_AI_DOCK_ASKED && mode != STATION_AI_COME && mode != STATION_AI_DOCKED &&
-            ++m_callFrames % 50 == 1)
-            pilot.CallStation();
-        CVector2 target = station->GetPosition();
-        float best = -1.0f;
-        for (int32_t i = 0; i < station->GetPortCount(); ++i)
-            if (const CDockingPort* port = station->GetPort(i); port != nullptr && port->GetState() == PORT_OPEN)
-            {
-                const CVector2 entrance = station->GetPosition() + port->GetCatchment();
-                const float d = (entrance - at).Length();
-                if (best < 0.0f || d < best)
-                {
-                    best = d;
-                    target = entrance;
-                }
-            }
-        if (best < 0.0f)
-        {
-            // Ports still shut: wait near the station.
-            pilot.FlyTo(station->GetPosition() + (at - station->GetPosition()) * (250.0f / std::max(1.0f, (at - station->GetPosition()).Length())), 60.0f);
-            return;
-        }
-        pilot.FlyTo(target, 20.0f);
-    }
 
     // A player's turn in a node of the home zone: fight what comes near, pull in the pods and
     // gems the fights leave, bring wrecks and pods home, and mine rocks meanwhile.
@@ -988,15 +830,6 @@ protected:
     std::function<void(int32_t frame)> m_report;
     // Pictures kept in a node the first time their moment comes.
     std::vector<std::pair<std::function<bool()>, std::string>> m_pictures;
-    int32_t m_callFrames = 0;
-    // The story's chats, watched over the whole run.
-    CChatWatch m_chats;
-    CPlayerPilot m_pilot{m_input};
-    int32_t m_enterPhase = 0;
-    int32_t m_clickPhase = 0;
-    // The alert box of the story's chat windows.
-    static constexpr int32_t kChatAlertBox = 50001;
-    bool m_enterHeld = false;
 };
 } // namespace
 

@@ -38,7 +38,7 @@
 #include "objectmanager.h"
 #include "playerpilot.h"
 #include "playership.h"
-#include "playthrough.h"
+#include "storyplaythrough.h"
 #include "records.h"
 #include "runningservices.h"
 #include "savescreen.h"
@@ -60,102 +60,9 @@ namespace
 constexpr int32_t kFinalZone = 4;
 constexpr const char* kPilotName = "ASTRA";
 
-class FinalePlaythroughTest : public CPlaythroughTest
+class FinalePlaythroughTest : public CStoryPlaythroughTest
 {
 protected:
-    // Enter held or let go; a key left down would repeat into the next screen's buttons.
-    void SetEnter(bool down)
-    {
-        if (down != m_enterHeld)
-            m_input.HoldKey(SDL_SCANCODE_RETURN, down);
-        m_enterHeld = down;
-    }
-
-    // One frame as a player plays it: a chat's page turned with Enter, a chat window clicked away,
-    // a scene skipped with a click (unless it is to be watched); otherwise the pilot flies.
-    bool PlayFrame(const std::function<void(CPlayerPilot&)>& fly)
-    {
-        CMissionController* missions = FindMissionController();
-        CShellConversations* conversations = GetConversations();
-        const bool talking = conversations != nullptr && conversations->IsAnyPlaying();
-        const bool scene = missions != nullptr && missions->IsBlockingScene();
-        const bool window = !GetMissionState().m_chatWindowDone;
-        if (window || scene)
-        {
-            m_pilot.ReleaseAll();
-            SetEnter(false);
-            if (++m_clickPhase % 30 == 0)
-            {
-                UIHandle handle = kNoHandle;
-                const auto* box = window && g_pUIManager != nullptr && g_pUIManager->FindHandle(kChatAlertBox, handle)
-                                      ? dynamic_cast<const CUIAlertBox*>(g_pUIManager->GetControl(handle))
-                                      : nullptr;
-                if (box != nullptr)
-                {
-                    const CUIRect& rect = box->GetRect();
-                    return m_input.ClickAt(rect.x + rect.w / 2, rect.y + rect.h / 2);
-                }
-                if (scene)
-                    return m_input.ClickAt(2, 2);
-            }
-        }
-        else if (talking)
-        {
-            m_pilot.ReleaseAll();
-            m_enterPhase = (m_enterPhase + 1) % 6;
-            SetEnter(m_enterPhase == 0);
-        }
-        else if (SetEnter(false), GetGame()->GetGameFlowMode() == FLOW_MODE_PLAY && CPlayerPilot::Ship() != nullptr)
-        {
-            fly(m_pilot);
-            m_pilot.Press();
-        }
-        else
-        {
-            m_pilot.ReleaseAll();
-        }
-        return CInputScript::Frames(1);
-    }
-    // Plays frames until the condition holds; fails naming what did not happen.
-    ::testing::AssertionResult Play(const std::function<bool()>& done, const std::function<void(CPlayerPilot&)>& fly,
-                                    int32_t limit, const std::string& what = "the next step")
-    {
-        for (int32_t frame = 0; frame < limit; ++frame)
-        {
-            if (done())
-            {
-                SetEnter(false);
-                return ::testing::AssertionSuccess();
-            }
-            if (!PlayFrame(fly))
-                return ::testing::AssertionFailure() << "the program ended while waiting for " << what;
-        }
-        return PlayUntil(done, 1, what);
-    }
-
-    // A button pressed as a player presses it, after the screen's first quarter second.
-    void Click(int32_t id)
-    {
-        CInputScript::WaitMs(300);
-        EXPECT_TRUE(m_input.ClickControl(id)) << "control " << id << " does not show";
-    }
-    void MouseTo(const CVector2& at) { m_input.MoveMouseTo(static_cast<int32_t>(at.x), static_cast<int32_t>(at.y)); }
-    void ClickAt(const CVector2& at) { m_input.ClickAt(static_cast<int32_t>(at.x), static_cast<int32_t>(at.y)); }
-
-    static int32_t CurrentScreen()
-    {
-        CFrontEnd* frontEnd = FindFrontEnd();
-        return frontEnd != nullptr && GetGame()->GetGameFlowMode() == FLOW_MODE_FRONT_END
-                   ? frontEnd->GetCurrentScreenIndex()
-                   : -1;
-    }
-    static bool OnScreen(int32_t id) { return CurrentScreen() == ScreenIndex(id); }
-    static CZoneMap* Map()
-    {
-        CZoneManager* zones = GetRunningZoneManager();
-        return zones != nullptr ? zones->FindZoneMap() : nullptr;
-    }
-    static void Idle(CPlayerPilot&) {}
 
     // A line typed into the console as a developer types it. The game has no key that opens the
     // console window, so the test opens and closes it for the developer; the line itself goes
@@ -402,40 +309,6 @@ protected:
         return objects != nullptr ? objects->FindAsteroidOfType(kind) : nullptr;
     }
 
-    // Home to the station: it is called (again when a call lapsed) and the ship flies into the
-    // mouth of its nearest open port.
-    void FlyHome(CPlayerPilot& pilot)
-    {
-        CStation* station = Station();
-        CPlayerShip* ship = CPlayerPilot::Ship();
-        if (station == nullptr || ship == nullptr || station->GetAI() == nullptr)
-            return;
-        const CVector2 at = ship->GetBody().m_position;
-        const StationAIMode mode = station->GetAI()->m_mode;
-        if (mode != STATION_AI_DOCK_ASKED && mode != STATION_AI_COME && mode != STATION_AI_DOCKED &&
-            ++m_callFrames % 50 == 1)
-            pilot.CallStation();
-        CVector2 target = station->GetPosition();
-        float best = -1.0f;
-        for (int32_t i = 0; i < station->GetPortCount(); ++i)
-            if (const CDockingPort* port = station->GetPort(i); port != nullptr && port->GetState() == PORT_OPEN)
-            {
-                const CVector2 entrance = station->GetPosition() + port->GetCatchment();
-                const float d = (entrance - at).Length();
-                if (best < 0.0f || d < best)
-                {
-                    best = d;
-                    target = entrance;
-                }
-            }
-        if (best < 0.0f)
-        {
-            const CVector2 away = at - station->GetPosition();
-            pilot.FlyTo(station->GetPosition() + away * (250.0f / std::max(1.0f, away.Length())), 60.0f);
-            return;
-        }
-        pilot.FlyTo(target, 20.0f);
-    }
 
     // The last zone's boss node as a player fights it: the boss first (and whatever comes near
     // on the way), then the queen it lets out, then the drive pod she leaves, pulled in with the
@@ -552,13 +425,6 @@ protected:
         return narrow;
     }
 
-    CPlayerPilot m_pilot{m_input};
-    int32_t m_callFrames = 0;
-    int32_t m_enterPhase = 0;
-    int32_t m_clickPhase = 0;
-    // The alert box of the story's chat windows.
-    static constexpr int32_t kChatAlertBox = 50001;
-    bool m_enterHeld = false;
 };
 } // namespace
 

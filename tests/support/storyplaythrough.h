@@ -1,0 +1,192 @@
+// The fixture of the playthroughs that play the story past the tutorial: each frame is played as
+// a player plays it (a scene skipped with a click, a chat's pages turned with Enter, a chat
+// window's box clicked where it is drawn, otherwise the pilot at the flight keys), the story's
+// chats are watched over the whole run, and the zone map and the screens' buttons are worked
+// with the mouse.
+#pragma once
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "chatwatch.h"
+#include "dockingport.h"
+#include "frontend.h"
+#include "game.h"
+#include "missioncontroller.h"
+#include "missionstate.h"
+#include "playerpilot.h"
+#include "playership.h"
+#include "playthrough.h"
+#include "station.h"
+#include "stationai.h"
+#include "uialertbox.h"
+#include "uimanager.h"
+#include "zonemanager.h"
+#include "zonemap.h"
+#include "zonemapscreen.h"
+
+class CStoryPlaythroughTest : public CPlaythroughTest
+{
+protected:
+    // Enter held or let go; a key left down would repeat into the next screen's buttons.
+    void SetEnter(bool down)
+    {
+        if (down != m_enterHeld)
+            m_input.HoldKey(SDL_SCANCODE_RETURN, down);
+        m_enterHeld = down;
+    }
+
+    // One frame as a player plays it: a scene is skipped, a chat's page turned and a chat
+    // window dismissed; otherwise the pilot flies.
+    bool PlayFrame(const std::function<void(CPlayerPilot&)>& fly)
+    {
+        m_chats.Observe();
+        CMissionController* missions = FindMissionController();
+        CShellConversations* conversations = GetConversations();
+        const bool talking = conversations != nullptr && conversations->IsAnyPlaying();
+        const bool scene = missions != nullptr && missions->IsBlockingScene();
+        const bool window = !GetMissionState().m_chatWindowDone;
+        if (window || scene)
+        {
+            // A chat window is read and clicked away; a scene is skipped with a click beside
+            // everything (Enter would go on to the screen that follows).
+            m_pilot.ReleaseAll();
+            SetEnter(false);
+            if (++m_clickPhase % 30 == 0)
+            {
+                // The alert box is clicked where it is drawn.
+                UIHandle handle = kNoHandle;
+                const auto* box = window && g_pUIManager != nullptr && g_pUIManager->FindHandle(kChatAlertBox, handle)
+                                      ? dynamic_cast<const CUIAlertBox*>(g_pUIManager->GetControl(handle))
+                                      : nullptr;
+                if (box != nullptr)
+                {
+                    const CUIRect& rect = box->GetRect();
+                    return m_input.ClickAt(rect.x + rect.w / 2, rect.y + rect.h / 2);
+                }
+                if (scene)
+                    return m_input.ClickAt(2, 2);
+            }
+        }
+        else if (talking)
+        {
+            m_pilot.ReleaseAll();
+            // Enter down one frame, up the next few.
+            m_enterPhase = (m_enterPhase + 1) % 6;
+            SetEnter(m_enterPhase == 0);
+        }
+        else if (SetEnter(false), GetGame()->GetGameFlowMode() == FLOW_MODE_PLAY && CPlayerPilot::Ship() != nullptr)
+        {
+            fly(m_pilot);
+            m_pilot.Press();
+        }
+        else
+        {
+            m_pilot.ReleaseAll();
+        }
+        return CInputScript::Frames(1);
+    }
+    // Plays frames (scenes skipped, chats read, the pilot flying) until the condition holds;
+    // fails naming what did not happen, with a picture of where the game stood.
+    ::testing::AssertionResult Play(const std::function<bool()>& done, const std::function<void(CPlayerPilot&)>& fly,
+                                    int32_t limit, const std::string& what = "the next step")
+    {
+        for (int32_t frame = 0; frame < limit; ++frame)
+        {
+            if (done())
+            {
+                SetEnter(false);
+                return ::testing::AssertionSuccess();
+            }
+            if (!PlayFrame(fly))
+                return ::testing::AssertionFailure() << "the program ended while waiting for " << what;
+        }
+        return PlayUntil(done, 1, what);
+    }
+
+    // A button pressed as a player presses it: a click on it.
+    // A screen takes no input in its first quarter second, so the click comes after that.
+    void Click(int32_t id)
+    {
+        CInputScript::WaitMs(300);
+        EXPECT_TRUE(m_input.ClickControl(id)) << "control " << id << " does not show";
+    }
+    // The map taken up with its Enter button, as a player does once the page offers it: a chat
+    // window that opens over the page hides the button until it is read.
+    void EnterMap(const CZoneMap* map)
+    {
+        const auto offered = [] {
+            int32_t x = 0;
+            int32_t y = 0;
+            return CInputScript::FindControlPoint(CZoneMapScreen::MAP_ENTER, x, y);
+        };
+        // (The map also takes the pointer while its button is not offered: the node's pick that
+        // follows checks what matters.)
+        for (int32_t tries = 0; tries < 3 && !map->m_active; ++tries)
+        {
+            CInputScript::WaitMs(300);
+            Play([map, offered] { return map->m_active || (GetMissionState().m_chatWindowDone && offered()); }, Idle,
+                 100);
+            if (!map->m_active && offered())
+                m_input.ClickControl(CZoneMapScreen::MAP_ENTER);
+            CInputScript::Frames(4);
+        }
+    }
+    void MouseTo(const CVector2& at) { m_input.MoveMouseTo(static_cast<int32_t>(at.x), static_cast<int32_t>(at.y)); }
+    void ClickAt(const CVector2& at) { m_input.ClickAt(static_cast<int32_t>(at.x), static_cast<int32_t>(at.y)); }
+
+    // Home to the station: it is called (again when a call lapsed, or when it has left, as it
+    // leaves a boss node) and the ship flies into the mouth of its nearest open port.
+    void FlyHome(CPlayerPilot& pilot)
+    {
+        auto* station = dynamic_cast<CStation*>(CPlayerPilot::Station());
+        CPlayerShip* ship = CPlayerPilot::Ship();
+        if (station == nullptr && ship != nullptr && ++m_callFrames % 50 == 1)
+            pilot.CallStation();
+        if (station == nullptr || ship == nullptr || station->GetAI() == nullptr)
+            return;
+        const StationAIMode mode = station->GetAI()->m_mode;
+        if (mode != STATION_AI_DOCK_ASKED && mode != STATION_AI_COME && mode != STATION_AI_DOCKED &&
+            ++m_callFrames % 50 == 1)
+            pilot.CallStation();
+        CVector2 entrance;
+        if (!CPlayerPilot::FindPortEntrance(entrance))
+        {
+            // Ports still shut: wait near the station.
+            const CVector2 away = ship->GetBody().m_position - station->GetPosition();
+            pilot.FlyTo(station->GetPosition() + away * (250.0f / std::max(1.0f, away.Length())), 60.0f);
+            return;
+        }
+        pilot.FlyTo(entrance, 20.0f);
+    }
+
+    // --- What the player sees. ---
+    static int32_t CurrentScreen()
+    {
+        CFrontEnd* frontEnd = FindFrontEnd();
+        return frontEnd != nullptr && GetGame()->GetGameFlowMode() == FLOW_MODE_FRONT_END
+                   ? frontEnd->GetCurrentScreenIndex()
+                   : -1;
+    }
+    static bool OnScreen(int32_t id) { return CurrentScreen() == ScreenIndex(id); }
+    static CZoneMap* Map()
+    {
+        CZoneManager* zones = GetRunningZoneManager();
+        return zones != nullptr ? zones->FindZoneMap() : nullptr;
+    }
+    static void Idle(CPlayerPilot&) {}
+
+    // The alert box of the story's chat windows.
+    static constexpr int32_t kChatAlertBox = 50001;
+    // The story's chats, watched over the whole run.
+    CChatWatch m_chats;
+    CPlayerPilot m_pilot{m_input};
+    int32_t m_callFrames = 0;
+    int32_t m_enterPhase = 0;
+    int32_t m_clickPhase = 0;
+    bool m_enterHeld = false;
+};
