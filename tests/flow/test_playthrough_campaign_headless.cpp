@@ -368,7 +368,7 @@ protected:
             return ::testing::AssertionFailure() << "slot " << slot << " holds \"" << saved << "\"";
         Click(CSaveScreen::SAVE_BACK);
         if (!Play([] { return OnScreen(SCREEN_MAIN_MENU); }, Idle, 100, "the main menu"))
-            return ::testing::AssertionFailure() << "no main menu after the save";
+            return ::testing::AssertionFailure() << "no main menu after the save: screen " << CurrentScreen();
         return ::testing::AssertionSuccess();
     }
     // A saved game loaded from the main menu through the load screen; it opens at the hub.
@@ -404,7 +404,11 @@ protected:
     // The user's saved games copied aside for the next stretch.
     static void KeepSaves()
     {
+        // The kept folder holds this run's saves only: a slot left by an earlier run would make
+        // the next stretch's save ask to overwrite it.
         std::error_code error;
+        std::filesystem::remove_all(KeptSaves(), error);
+        ASSERT_FALSE(error) << error.message();
         std::filesystem::create_directories(KeptSaves(), error);
         ASSERT_FALSE(error) << error.message();
         for (const auto& entry : std::filesystem::directory_iterator(UserSaves(), error))
