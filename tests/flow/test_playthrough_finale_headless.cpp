@@ -83,48 +83,6 @@ protected:
         ASSERT_TRUE(CInputScript::Frames(2));
     }
 
-    // The nodes of the current zone on the way to a node: each within the map's reach of the
-    // one before, none hidden; empty when there is no way.
-    static std::vector<int32_t> RouteTo(int32_t target)
-    {
-        CZoneManager* zones = GetRunningZoneManager();
-        CZoneMap* map = Map();
-        const CZoneRecord* record = zones != nullptr ? zones->GetCurrentRecord() : nullptr;
-        if (record == nullptr || map == nullptr)
-            return {};
-        const CZoneMapDef& def = record->m_mapDef;
-        const CZoneProgress& progress = record->m_zoneState.m_progress;
-        const auto hidden = [&](int32_t node) {
-            return (node == def.m_bossNode && !progress.m_bossNodeRevealed) ||
-                   (node == def.m_alienNode1 && !progress.m_alienNode1Revealed) ||
-                   (node == def.m_alienNode2 && !progress.m_alienNode2Revealed);
-        };
-        const int32_t count = def.GetNodeCount();
-        std::vector<int32_t> before(static_cast<size_t>(count), -2);
-        std::deque<int32_t> open{zones->GetCurrentNode()};
-        before[static_cast<size_t>(zones->GetCurrentNode())] = -1;
-        while (!open.empty())
-        {
-            const int32_t node = open.front();
-            open.pop_front();
-            if (node == target)
-                break;
-            for (int32_t next = 0; next < count; ++next)
-                if (before[static_cast<size_t>(next)] == -2 && !hidden(next) &&
-                    def.IsWithin(node, next, map->GetNormalReach()))
-                {
-                    before[static_cast<size_t>(next)] = node;
-                    open.push_back(next);
-                }
-        }
-        std::vector<int32_t> route;
-        if (target < 0 || target >= count || before[static_cast<size_t>(target)] == -2)
-            return route;
-        for (int32_t node = target; node != zones->GetCurrentNode(); node = before[static_cast<size_t>(node)])
-            route.insert(route.begin(), node);
-        return route;
-    }
-
     // The zone map's chats read and its travel ended, and no new chat come for a moment (the
     // story opens its windows over the map a few frames after it shows).
     ::testing::AssertionResult MapSettled()
@@ -308,7 +266,6 @@ protected:
         CObjectManager* objects = GetGame()->GetObjectManager();
         return objects != nullptr ? objects->FindAsteroidOfType(kind) : nullptr;
     }
-
 
     // The last zone's boss node as a player fights it: the boss first (and whatever comes near
     // on the way), then the queen it lets out, then the drive pod she leaves, pulled in with the

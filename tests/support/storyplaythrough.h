@@ -9,8 +9,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "chatwatch.h"
 #include "dockingport.h"
@@ -28,6 +30,7 @@
 #include "zonemanager.h"
 #include "zonemap.h"
 #include "zonemapscreen.h"
+#include "zonerecord.h"
 
 class CStoryPlaythroughTest : public CPlaythroughTest
 {
@@ -179,6 +182,48 @@ protected:
         return zones != nullptr ? zones->FindZoneMap() : nullptr;
     }
     static void Idle(CPlayerPilot&) {}
+
+    // The nodes of the current zone on the way to a node: each within the map's reach of the
+    // one before, none hidden; empty when there is no way.
+    static std::vector<int32_t> RouteTo(int32_t target)
+    {
+        CZoneManager* zones = GetRunningZoneManager();
+        CZoneMap* map = Map();
+        const CZoneRecord* record = zones != nullptr ? zones->GetCurrentRecord() : nullptr;
+        if (record == nullptr || map == nullptr)
+            return {};
+        const CZoneMapDef& def = record->m_mapDef;
+        const CZoneProgress& progress = record->m_zoneState.m_progress;
+        const auto hidden = [&](int32_t node) {
+            return (node == def.m_bossNode && !progress.m_bossNodeRevealed) ||
+                   (node == def.m_alienNode1 && !progress.m_alienNode1Revealed) ||
+                   (node == def.m_alienNode2 && !progress.m_alienNode2Revealed);
+        };
+        const int32_t count = def.GetNodeCount();
+        std::vector<int32_t> before(static_cast<size_t>(count), -2);
+        std::deque<int32_t> open{zones->GetCurrentNode()};
+        before[static_cast<size_t>(zones->GetCurrentNode())] = -1;
+        while (!open.empty())
+        {
+            const int32_t node = open.front();
+            open.pop_front();
+            if (node == target)
+                break;
+            for (int32_t next = 0; next < count; ++next)
+                if (before[static_cast<size_t>(next)] == -2 && !hidden(next) &&
+                    def.IsWithin(node, next, map->GetNormalReach()))
+                {
+                    before[static_cast<size_t>(next)] = node;
+                    open.push_back(next);
+                }
+        }
+        std::vector<int32_t> route;
+        if (target < 0 || target >= count || before[static_cast<size_t>(target)] == -2)
+            return route;
+        for (int32_t node = target; node != zones->GetCurrentNode(); node = before[static_cast<size_t>(node)])
+            route.insert(route.begin(), node);
+        return route;
+    }
 
     // The alert box of the story's chat windows.
     static constexpr int32_t kChatAlertBox = 50001;
