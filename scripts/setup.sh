@@ -1,7 +1,7 @@
 # Shared by scripts/play and scripts/test: installs the Debian packages the build needs
 # when any is missing. Sourced, not run.
 
-ORBITFALL_PACKAGES="build-essential cmake pkg-config clang libclang-rt-14-dev \
+ORBITFALL_PACKAGES="build-essential cmake pkg-config clang libclang-rt-14-dev lld \
 libsdl2-dev libgl1-mesa-dev libegl-dev libgl1-mesa-dri libopenjp2-7-dev \
 libogg-dev libvorbis-dev libfreetype-dev fonts-dejavu-core \
 libgtest-dev libgmock-dev googletest libbenchmark-dev"
