@@ -31,7 +31,7 @@
 #include "objectfactory.h"
 #include "playerpilot.h"
 #include "playership.h"
-#include "playthrough.h"
+#include "storyplaythrough.h"
 #include "researchscreen.h"
 #include "screentexts.h"
 #include "scenetable.h"
@@ -45,9 +45,6 @@
 #include "campaignworld.h"
 #include "chatwatch.h"
 #include "hubscreen.h"
-#include "loadscreen.h"
-#include "savescreen.h"
-#include "saveslotlist.h"
 #include "shipconfig.h"
 #include "zonemap.h"
 #include "zonemapdef.h"
@@ -111,19 +108,7 @@ bool Shows(int32_t controlId)
     return CInputScript::FindControlPoint(controlId, x, y);
 }
 
-const CCargoHold* Hold()
-{
-    CPlayerShip* ship = CPlayerPilot::Ship();
-    return ship != nullptr && ship->GetLoadout() != nullptr ? &ship->GetLoadout()->m_cargoHold : nullptr;
-}
-
-CZoneMap* Map()
-{
-    CZoneManager* zones = GetRunningZoneManager();
-    return zones != nullptr ? zones->FindZoneMap() : nullptr;
-}
-
-class PlaythroughTest : public CPlaythroughTest
+class PlaythroughTest : public CStoryPlaythroughTest
 {
 protected:
     // One frame's decisions of the player: what the screen asks for, given through the keys and
@@ -176,8 +161,6 @@ protected:
     // tutorial ends.
     void PlayLessonsUntil(int32_t lesson);
 
-    CPlayerPilot m_pilot{m_input};
-    CChatWatch m_chats;
     // The lessons in the order they were seen.
     std::vector<int32_t> m_lessons;
     int32_t m_frame = 0;
@@ -457,14 +440,10 @@ void PlaythroughTest::TravelOnMap()
     {
         // The nearest node within the map's reach that it shows: no danger, nothing hidden.
         const CZoneMapDef& def = record->m_mapDef;
-        const CZoneProgress& progress = record->m_zoneState.m_progress;
         float best = 0.0f;
         for (int32_t node = 0; node < def.GetNodeCount(); ++node)
         {
-            const bool hidden = (node == def.m_bossNode && !progress.m_bossNodeRevealed) ||
-                                (node == def.m_alienNode1 && !progress.m_alienNode1Revealed) ||
-                                (node == def.m_alienNode2 && !progress.m_alienNode2Revealed);
-            if (node == here || hidden || IsDangerMapNode(def.GetNodeType(node)) ||
+            if (node == here || Hidden(*record, node) || IsDangerMapNode(def.GetNodeType(node)) ||
                 !def.IsWithin(here, node, map->GetNormalReach()))
                 continue;
             const float d = (map->GetNodePosition(zone, node, CZoneMap::kNormalView) -
@@ -652,11 +631,7 @@ TEST_F(PlaythroughTest, FromTheLogoThroughEveryLessonIntoTheStorySavedAndLoaded)
 
     // A new campaign under a name of our own, with the tutorial.
     ASSERT_TRUE(m_input.ClickControl(CMainMenuScreen::MENU_NEW_GAME));
-    ASSERT_TRUE(PlayUntil([] { return Shows(CMainMenuScreen::NAME_EDIT); }, 20, "the pilot's name popup"));
-    ASSERT_TRUE(m_input.ClickControl(CMainMenuScreen::NAME_EDIT));
-    for (int32_t i = 0; i < 8; ++i)
-        ASSERT_TRUE(m_input.TapKey(SDL_SCANCODE_DELETE, 1));
-    ASSERT_TRUE(m_input.TypeText("NOVA"));
+    ASSERT_TRUE(TypePilotName("NOVA"));
     ASSERT_TRUE(KeepScreen("pilot-name"));
     ASSERT_TRUE(m_input.ClickControl(CMainMenuScreen::NAME_START_TUTORIAL));
     ASSERT_TRUE(PlayUntil(
@@ -772,31 +747,8 @@ TEST_F(PlaythroughTest, FromTheLogoThroughEveryLessonIntoTheStorySavedAndLoaded)
     ASSERT_TRUE(ClickWhenShown(CShipSelectScreen::SELECT_BACK));
     ASSERT_TRUE(PlayUntil([] { return IsScreen(SCREEN_HUB); }, 100, "the hub"));
     ASSERT_TRUE(KeepScreen("hub"));
-    ASSERT_TRUE(ClickWhenShown(CHubScreen::HUB_MAIN_MENU));
-    ASSERT_TRUE(PlayUntil([] { return IsScreen(SCREEN_MAIN_MENU); }, 100, "the main menu"));
-    ASSERT_TRUE(ClickWhenShown(CMainMenuScreen::MENU_SAVE));
-    ASSERT_TRUE(PlayUntil([] { return IsScreen(SCREEN_SAVE); }, 100, "the save screen"));
-    ASSERT_TRUE(KeepScreen("save"));
-    ASSERT_TRUE(ClickWhenShown(CSaveScreen::SAVE_SLOT_FIRST + kSaveSlot));
-    for (int32_t i = 0; i < 12; ++i)
-        ASSERT_TRUE(m_input.TapKey(SDL_SCANCODE_BACKSPACE, 1));
-    ASSERT_TRUE(m_input.TypeText("TRAINED"));
-    ASSERT_TRUE(m_input.TapKey(SDL_SCANCODE_RETURN));
-    ASSERT_TRUE(PlayUntil([] { return Shows(CSaveScreen::POPUP_YES); }, 200, "the save's result"));
-    ASSERT_TRUE(KeepScreen("saved"));
-    ASSERT_TRUE(ClickWhenShown(CSaveScreen::POPUP_YES));
-    std::string saved;
-    EXPECT_TRUE(CSaveSlotList::ReadSaveName(kSaveSlot, saved));
-    EXPECT_EQ(saved, "TRAINED");
-    ASSERT_TRUE(ClickWhenShown(CSaveScreen::SAVE_BACK));
-    ASSERT_TRUE(PlayUntil([] { return IsScreen(SCREEN_MAIN_MENU); }, 100, "the main menu after the save"));
-    ASSERT_TRUE(ClickWhenShown(CMainMenuScreen::MENU_LOAD));
-    ASSERT_TRUE(PlayUntil([] { return IsScreen(SCREEN_LOAD); }, 100, "the load screen"));
-    ASSERT_TRUE(KeepScreen("load"));
-    ASSERT_TRUE(ClickWhenShown(CLoadScreen::LOAD_SLOT_FIRST + kSaveSlot));
-    ASSERT_TRUE(PlayUntil([] { return Shows(CLoadScreen::POPUP_OK); }, 200, "the load's result"));
-    ASSERT_TRUE(ClickWhenShown(CLoadScreen::POPUP_OK));
-    ASSERT_TRUE(PlayUntil([] { return IsScreen(SCREEN_HUB); }, 200, "the hub after the load"));
+    // Saved under a typed name (the slot then holds it), and loaded.
+    ASSERT_TRUE(SaveAndLoad(kSaveSlot, "TRAINED"));
     ASSERT_TRUE(CInputScript::Frames(10));
     ASSERT_TRUE(KeepScreen("hub-loaded"));
     // The loaded game is the story's, the tutorial behind it, with what the tutorial built.
