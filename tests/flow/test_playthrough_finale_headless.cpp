@@ -163,6 +163,9 @@ protected:
         };
         auto fought = PlayInNode(cleared,
                                  [this](CPlayerPilot& pilot) {
+                                     // Home to be mended when worn, as the campaign's pilot does.
+                                     if (Retreat(pilot))
+                                         return;
                                      if (CGameObject* enemy = NearestEnemy())
                                          pilot.Fight(*enemy, 200.0f);
                                      else

@@ -150,6 +150,8 @@
     if (!Play([] { return GetGame()->GetGameFlowMode() == FLOW_MODE_STATION_MENU; }, Idle, 600))
         return ::testing::AssertionFailure() << "the station menu never came";
     EXPECT_TRUE(KeepScreen("stationmenu"));
+    // A worn ship is mended before it goes out (no station comes to a boss node's fight).
+    RepairWornShip();
     Click(CInGameScreen::MENU_LAUNCH_FIRST);
     if (!Play([] {
             CPlayerShip* ship = CPlayerPilot::Ship();
@@ -261,11 +263,18 @@ bool CStoryPlaythroughTest::Hidden(const CZoneRecord& zone, int32_t node)
     for (int32_t frame = 0; !OnScreen(SCREEN_ZONE_MAP); ++frame)
     {
         const int32_t mode = GetGame()->GetGameFlowMode();
+        // A lost ship ends the campaign on the dead screen: no use playing on to the limit.
+        if (OnScreen(SCREEN_DEAD))
+        {
+            EXPECT_TRUE(KeepScreen("dead"));
+            return ::testing::AssertionFailure() << "the ship was lost in the node: " << what;
+        }
         if (frame >= limit)
         {
             EXPECT_TRUE(KeepScreen("stalled"));
             return ::testing::AssertionFailure() << "never done in the node: " << what << " (mode " << mode
-                                                 << ", chat " << GetMissionState().m_chatId << ")";
+                                                 << ", screen " << CurrentScreen() << ", chat "
+                                                 << GetMissionState().m_chatId << ")";
         }
         const bool leaving = leave();
         if (m_report && frame % 500 == 499)
