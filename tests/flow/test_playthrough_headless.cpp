@@ -118,8 +118,6 @@ protected:
     void Fly(const CMissionState& mission);
     // Gems into the hold: the nearest gem pulled in, else the nearest rock shot.
     void Mine();
-    // The station called (twice: it comes to the ship) and its open port flown into.
-    void Dock(bool call);
     // At the research desk: a manufacture project of one copy of the category (and the model at
     // a place of its list, when one is named) set up with the list arrows, a crew of five given,
     // and started.
@@ -164,7 +162,6 @@ protected:
     // The lessons in the order they were seen.
     std::vector<int32_t> m_lessons;
     int32_t m_frame = 0;
-    int32_t m_lastCall = -1000;
     // The node the travel lesson flies to; -1 until chosen.
     int32_t m_mapTarget = -1;
     // The grid's cursor as the pilot walks it, row by row.
@@ -285,18 +282,18 @@ void PlaythroughTest::Fly(const CMissionState& mission)
             m_pilot.TurnRight();
         return;
     }
-    case 2: Dock(false); return;
+    case 2: FlyHome(m_pilot, false); return;
     case 3:
         if (sub == 0)
             Mine();
         else
-            Dock(false);
+            FlyHome(m_pilot, false);
         return;
     case 4:
         if (sub == 0)
             Mine();
         else
-            Dock(true);
+            FlyHome(m_pilot);
         return;
     case 5: return;
     case 9:
@@ -306,12 +303,12 @@ void PlaythroughTest::Fly(const CMissionState& mission)
         const bool enough = hold != nullptr && (hold->IsFull() || *std::max_element(std::begin(hold->m_gems),
                                                                                      std::end(hold->m_gems)) >= 3);
         if (enough)
-            Dock(true);
+            FlyHome(m_pilot);
         else
             Mine();
         return;
     }
-    case 10: Dock(true); return;
+    case 10: FlyHome(m_pilot); return;
     case -1:
     {
         // The story: what comes near is fought, gems are mined, a full hold is brought home.
@@ -319,7 +316,7 @@ void PlaythroughTest::Fly(const CMissionState& mission)
         float distance = 0.0f;
         CGameObject* alien = CPlayerPilot::FindNearest(IsAlien, distance);
         if (hold != nullptr && hold->IsFull())
-            Dock(true);
+            FlyHome(m_pilot);
         else if (alien != nullptr && distance < 700.0f)
             m_pilot.Attack(*alien, 220.0f);
         else
@@ -334,7 +331,7 @@ void PlaythroughTest::Fly(const CMissionState& mission)
                 m_pilot.Attack(*alien, 260.0f);
         }
         else
-            Dock(true);
+            FlyHome(m_pilot);
         return;
     default: return;
     }
@@ -582,32 +579,6 @@ void PlaythroughTest::Mine()
     }
     if (CGameObject* rock = CPlayerPilot::FindNearest(IsRock, distance))
         m_pilot.Attack(*rock, 240.0f);
-}
-
-void PlaythroughTest::Dock(bool call)
-{
-    CVector2 entrance;
-    if (CPlayerPilot::FindPortEntrance(entrance))
-    {
-        m_pilot.FlyTo(entrance, 20.0f);
-        return;
-    }
-    auto* station = dynamic_cast<CStation*>(CPlayerPilot::Station());
-    CPlayerShip* ship = CPlayerPilot::Ship();
-    if (station == nullptr || ship == nullptr)
-        return;
-    // Called, the station opens its ports (again, when a call lapsed).
-    const StationAIMode mode = station->GetAI() != nullptr ? station->GetAI()->m_mode : STATION_AI_IDLE;
-    if (call && mode != STATION_AI_DOCK_ASKED && mode != STATION_AI_COME && mode != STATION_AI_DOCKED &&
-        m_frame - m_lastCall > 50)
-    {
-        m_lastCall = m_frame;
-        m_pilot.CallStation();
-    }
-    // Ports still shut: wait near the station.
-    const CVector2 at = ship->GetBody().m_position;
-    const CVector2 away = at - station->GetPosition();
-    m_pilot.FlyTo(station->GetPosition() + away * (250.0f / std::max(1.0f, away.Length())), 60.0f);
 }
 } // namespace
 

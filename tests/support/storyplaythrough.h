@@ -149,17 +149,18 @@ protected:
     void ClickAt(const CVector2& at) { m_input.ClickAt(static_cast<int32_t>(at.x), static_cast<int32_t>(at.y)); }
 
     // Home to the station: it is called (again when a call lapsed, or when it has left, as it
-    // leaves a boss node) and the ship flies into the mouth of its nearest open port.
-    void FlyHome(CPlayerPilot& pilot)
+    // leaves a boss node) and the ship flies into the mouth of its nearest open port. Without the
+    // call (a lesson that has the player dock with the station as it stands) only the flight.
+    void FlyHome(CPlayerPilot& pilot, bool call = true)
     {
         auto* station = dynamic_cast<CStation*>(CPlayerPilot::Station());
         CPlayerShip* ship = CPlayerPilot::Ship();
-        if (station == nullptr && ship != nullptr && ++m_callFrames % 50 == 1)
+        if (call && station == nullptr && ship != nullptr && ++m_callFrames % 50 == 1)
             pilot.CallStation();
         if (station == nullptr || ship == nullptr || station->GetAI() == nullptr)
             return;
         const StationAIMode mode = station->GetAI()->m_mode;
-        if (mode != STATION_AI_DOCK_ASKED && mode != STATION_AI_COME && mode != STATION_AI_DOCKED &&
+        if (call && mode != STATION_AI_DOCK_ASKED && mode != STATION_AI_COME && mode != STATION_AI_DOCKED &&
             ++m_callFrames % 50 == 1)
             pilot.CallStation();
         CVector2 entrance;
