@@ -72,130 +72,6 @@ class CampaignPlaythroughTest : public CStoryPlaythroughTest
 {
 protected:
 
-    // On the zone map: the map entered with its button, then each node of the way picked with
-    // the mouse and clicked, the travel waited for; at the target a click on it launches into
-    // play. False when the way is blocked or the map never gets there.
-    ::testing::AssertionResult FlyMapTo(int32_t target)
-    {
-        CZoneManager* zones = GetRunningZoneManager();
-        CZoneMap* map = Map();
-        if (!OnScreen(SCREEN_ZONE_MAP) || zones == nullptr || map == nullptr)
-            return ::testing::AssertionFailure() << "not on the zone map: screen " << CurrentScreen() << " map "
-                                                 << (map != nullptr);
-        // The story's chat windows over the map are read first.
-        const auto settled = [map] {
-            return GetMissionState().m_chatWindowDone && GetMissionState().m_chatId == kNoChat &&
-                   map->m_state == CZoneMap::kIdle;
-        };
-        if (!Play(settled, Idle, 600, "the zone map's chats"))
-            return ::testing::AssertionFailure() << "a chat over the zone map never ended: window done "
-                                                 << GetMissionState().m_chatWindowDone << " chat "
-                                                 << GetMissionState().m_chatId << " map state " << map->m_state;
-        EnterMap(map);
-        const std::vector<int32_t> route = RouteTo(target);
-        if (route.empty() && zones->GetCurrentNode() != target)
-            return ::testing::AssertionFailure() << "no way to node " << target;
-        for (const int32_t hop : route)
-        {
-            const CVector2 at = map->GetNodePosition(zones->GetCurrentZone(), hop, CZoneMap::kNormalView);
-            if (!Play(settled, Idle, 600, "the zone map's chats"))
-                return ::testing::AssertionFailure() << "a chat over the zone map never ended on the way: window done "
-                                                     << GetMissionState().m_chatWindowDone << " chat "
-                                                     << GetMissionState().m_chatId << " map state " << map->m_state;
-            // A chat window over the map (a transfer node passed) lets go of it: taken up again.
-            EnterMap(map);
-            // The pointer comes over the node from beside it, and rests there until it is picked.
-            // A chat window that opens meanwhile holds the map; it is read (its box clicked where
-            // it lies) and the pointer comes back.
-            for (int32_t tries = 0; tries < 5 && map->m_selectedNode != hop; ++tries)
-            {
-                Play(settled, Idle, 600, "the zone map's chats");
-                MouseTo(at + CVector2(30.0f, 30.0f));
-                MouseTo(at);
-                Play([&] { return map->m_selectedNode == hop || !GetMissionState().m_chatWindowDone; }, Idle, 40,
-                     "the node picked");
-            }
-            if (map->m_selectedNode != hop)
-                return ::testing::AssertionFailure() << "node " << hop << " not picked under the mouse (picked "
-                                                     << map->m_selectedNode << ", active " << map->m_active << ")";
-            ClickAt(at);
-            if (!Play([&] { return !OnScreen(SCREEN_ZONE_MAP) ||
-                                         (zones->GetCurrentNode() == hop && map->m_state == CZoneMap::kIdle); },
-                           Idle, 400))
-                return ::testing::AssertionFailure() << "the travel to " << hop << " never ended";
-            if (!OnScreen(SCREEN_ZONE_MAP))
-                return ::testing::AssertionSuccess(); // pulled into play on the way
-            CInputScript::Frames(8);
-        }
-        const CVector2 here = map->GetNodePosition(zones->GetCurrentZone(), target, CZoneMap::kNormalView);
-        if (!Play(settled, Idle, 600, "the zone map's chats"))
-            return ::testing::AssertionFailure() << "a chat over the zone map never ended at the target";
-        EnterMap(map);
-        ClickAt(here);
-        if (!Play([] { return GetGame()->GetGameFlowMode() != FLOW_MODE_FRONT_END; }, Idle, 100))
-            return ::testing::AssertionFailure() << "no launch at node " << target;
-        return ::testing::AssertionSuccess();
-    }
-
-    // Into play at the node: the station warps in with the player, its menu launches the main
-    // ship, and the ship flies.
-    ::testing::AssertionResult LaunchFromStation()
-    {
-        if (!Play([] { return GetGame()->GetGameFlowMode() == FLOW_MODE_STATION_MENU; }, Idle, 600))
-            return ::testing::AssertionFailure() << "the station menu never came";
-        EXPECT_TRUE(KeepScreen("stationmenu"));
-        Click(CInGameScreen::MENU_LAUNCH_FIRST);
-        if (!Play([] {
-                CPlayerShip* ship = CPlayerPilot::Ship();
-                return GetGame()->GetGameFlowMode() == FLOW_MODE_PLAY && ship != nullptr && !ship->GetHeader().m_frozen &&
-                       ship->GetHeader().m_dockMode == 0;
-            },
-                       Idle, 600))
-        {
-            CPlayerShip* ship = CPlayerPilot::Ship();
-            return ::testing::AssertionFailure()
-                   << "the ship never left the station: mode " << GetGame()->GetGameFlowMode() << " ship "
-                   << (ship != nullptr) << " frozen " << (ship != nullptr && ship->GetHeader().m_frozen) << " dock "
-                   << (ship != nullptr ? ship->GetHeader().m_dockMode : -9) << " active "
-                   << (ship != nullptr && ship->GetHeader().m_active);
-        }
-        return ::testing::AssertionSuccess();
-    }
-
-    // The nearest enemy to the ship, or null; motherships only when asked.
-    static CGameObject* NearestEnemy(bool anyKind = true)
-    {
-        CPlayerShip* ship = CPlayerPilot::Ship();
-        CObjectManager* objects = GetGame()->GetObjectManager();
-        if (ship == nullptr || objects == nullptr)
-            return nullptr;
-        CGameObject* best = nullptr;
-        float bestDistance = 0.0f;
-        bool wrapped = false;
-        for (CGameObject* object = objects->GetFirstObject(nullptr); object != nullptr && !wrapped;
-             object = objects->GetNextObject(wrapped))
-        {
-            if (object->GetHeader().m_team != TEAM_ENEMY || object->GetHeader().m_dockMode != 0 ||
-                object->GetBody().m_health <= 0)
-                continue;
-            if (!anyKind && object->GetKind() == OBJECT_KIND_ENEMY_DRONE)
-                continue;
-            const float d = (object->GetBody().m_position - ship->GetBody().m_position).Length();
-            if (best == nullptr || d < bestDistance)
-            {
-                best = object;
-                bestDistance = d;
-            }
-        }
-        return best;
-    }
-    // The first asteroid of a kind, or null.
-    static CGameObject* FindAsteroid(int32_t kind)
-    {
-        CObjectManager* objects = GetGame()->GetObjectManager();
-        return objects != nullptr ? objects->FindAsteroidOfType(kind) : nullptr;
-    }
-
     // The nearest asteroid that passes the test, within the distance of the ship; null for none.
     static CGameObject* NearestAsteroid(const std::function<bool(int32_t kind)>& wanted, float within)
     {
@@ -221,16 +97,6 @@ protected:
         }
         return best;
     }
-    static CStation* Station()
-    {
-        return dynamic_cast<CStation*>(FindGameObject(*GetGame()->GetStationId()));
-    }
-    static const CCargoHold* Hold()
-    {
-        CPlayerShip* ship = CPlayerPilot::Ship();
-        return ship != nullptr && ship->GetLoadout() != nullptr ? &ship->GetLoadout()->m_cargoHold : nullptr;
-    }
-
     // A player's turn in a node of the home zone: fight what comes near, pull in the pods and
     // gems the fights leave, bring wrecks and pods home, and mine rocks meanwhile.
     void PlayNode(CPlayerPilot& pilot)
@@ -277,77 +143,6 @@ protected:
             pilot.Fight(*found, 180.0f);
     }
 
-    // The game saved from the main menu's save screen into a slot under a typed name, and loaded
-    // back through the load screen: the loaded game opens at the hub.
-    ::testing::AssertionResult SaveAndLoad(int32_t slot, const std::string& name)
-    {
-        auto saved = SaveGame(slot, name);
-        if (!saved)
-            return saved;
-        return LoadGame(slot);
-    }
-    // The game saved from the main menu's save screen into a slot under a typed name; the main
-    // menu shows again.
-    ::testing::AssertionResult SaveGame(int32_t slot, const std::string& name)
-    {
-        // A chat window that opens over the map takes the click first: it is read, and the back
-        // button pressed again.
-        for (int32_t tries = 0; tries < 5 && OnScreen(SCREEN_ZONE_MAP); ++tries)
-        {
-            Play([] { return GetMissionState().m_chatWindowDone && GetMissionState().m_chatId == kNoChat; }, Idle,
-                 600, "the zone map's chats");
-            Click(CZoneMapScreen::MAP_BACK);
-            Play([] { return OnScreen(SCREEN_HUB) || !GetMissionState().m_chatWindowDone; }, Idle, 100, "the hub");
-        }
-        if (!Play([] { return OnScreen(SCREEN_HUB); }, Idle, 100, "the hub"))
-            return ::testing::AssertionFailure() << "no hub";
-        Click(CHubScreen::HUB_MAIN_MENU);
-        if (!Play([] { return OnScreen(SCREEN_MAIN_MENU); }, Idle, 100, "the main menu"))
-            return ::testing::AssertionFailure() << "no main menu";
-        Click(CMainMenuScreen::MENU_SAVE);
-        if (!Play([] { return OnScreen(SCREEN_SAVE); }, Idle, 100, "the save screen"))
-            return ::testing::AssertionFailure() << "no save screen";
-        EXPECT_TRUE(KeepScreen("save"));
-        Click(CSaveScreen::SAVE_SLOT_FIRST + slot);
-        for (int32_t i = 0; i < 12; ++i)
-            m_input.TapKey(SDL_SCANCODE_BACKSPACE, 1);
-        m_input.TypeText(name);
-        m_input.TapKey(SDL_SCANCODE_RETURN);
-        int32_t x = 0;
-        int32_t y = 0;
-        if (!Play([&] { return CInputScript::FindControlPoint(CSaveScreen::POPUP_YES, x, y); }, Idle, 200,
-                  "the save's result"))
-            return ::testing::AssertionFailure() << "the save never ended";
-        EXPECT_TRUE(KeepScreen("saved"));
-        Click(CSaveScreen::POPUP_YES);
-        std::string saved;
-        if (!CSaveSlotList::ReadSaveName(slot, saved) || saved != name)
-            return ::testing::AssertionFailure() << "slot " << slot << " holds \"" << saved << "\"";
-        Click(CSaveScreen::SAVE_BACK);
-        if (!Play([] { return OnScreen(SCREEN_MAIN_MENU); }, Idle, 100, "the main menu"))
-            return ::testing::AssertionFailure() << "no main menu after the save: screen " << CurrentScreen();
-        return ::testing::AssertionSuccess();
-    }
-    // A saved game loaded from the main menu through the load screen; it opens at the hub.
-    ::testing::AssertionResult LoadGame(int32_t slot)
-    {
-        int32_t x = 0;
-        int32_t y = 0;
-        Click(CMainMenuScreen::MENU_LOAD);
-        if (!Play([] { return OnScreen(SCREEN_LOAD); }, Idle, 100, "the load screen"))
-            return ::testing::AssertionFailure() << "no load screen";
-        EXPECT_TRUE(KeepScreen("load"));
-        Click(CLoadScreen::LOAD_SLOT_FIRST + slot);
-        if (!Play([&] { return CInputScript::FindControlPoint(CLoadScreen::POPUP_OK, x, y); }, Idle, 200,
-                  "the load's result"))
-            return ::testing::AssertionFailure() << "the load never ended";
-        EXPECT_TRUE(KeepScreen("loaded"));
-        Click(CLoadScreen::POPUP_OK);
-        if (!Play([] { return OnScreen(SCREEN_HUB); }, Idle, 100, "the hub after the load"))
-            return ::testing::AssertionFailure() << "the loaded game did not open at the hub";
-        return ::testing::AssertionSuccess();
-    }
-
     // --- One stretch of the campaign handed to the next. ---
     // The saved games a stretch leaves for the next one, beside the test programs (each test has
     // user folders of its own).
@@ -389,11 +184,9 @@ protected:
         auto started = StartPlaythrough();
         if (!started)
             return started;
-        if (!Play([] { return OnScreen(SCREEN_MAIN_MENU) && FindMissionController() != nullptr &&
-                              !FindMissionController()->IsBlockingScene(); },
-                  Idle, 1000, "the main menu"))
-            return ::testing::AssertionFailure() << "no main menu";
-        CInputScript::Frames(20);
+        auto shown = ReachMainMenu();
+        if (!shown)
+            return shown;
         auto loaded = LoadGame(slot);
         if (!loaded)
             return loaded;
@@ -413,14 +206,6 @@ protected:
     {
         const CZoneRecord* zone = Zone();
         return zone != nullptr && zone->m_zoneState.m_progress.m_bossNodeRevealed;
-    }
-    static bool Hidden(const CZoneRecord& zone, int32_t node)
-    {
-        const CZoneMapDef& def = zone.m_mapDef;
-        const CZoneProgress& progress = zone.m_zoneState.m_progress;
-        return (node == def.m_bossNode && !progress.m_bossNodeRevealed) ||
-               (node == def.m_alienNode1 && !progress.m_alienNode1Revealed) ||
-               (node == def.m_alienNode2 && !progress.m_alienNode2Revealed);
     }
     // The node whose group marker on the map is the barge's: a node the map shows, whose stored
     // group carries the zone's mining barge; -1 when no shown node has it.
@@ -463,80 +248,6 @@ protected:
         const CCargoHold* hold = Hold();
         return hold != nullptr && (hold->m_miningBargeWreck || hold->m_mothershipWreck || hold->m_drivePod);
     }
-    static CCampaignWorld* Campaign()
-    {
-        CFrontEnd* frontEnd = FindFrontEnd();
-        return frontEnd != nullptr ? &frontEnd->GetCampaignWorld() : nullptr;
-    }
-    static bool ShipWorn()
-    {
-        CCampaignWorld* campaign = Campaign();
-        return campaign != nullptr && campaign->GetShipSlotHull(1) < CCampaignWorld::GetDesignHullHealth(1);
-    }
-
-    // Play in a node until `leave` says the work there is done: the station's menu repairs a worn
-    // ship and launches it again until then, and afterwards the ship flies home and the station's
-    // jump takes the player to the zone map. Fails after the number of frames.
-    ::testing::AssertionResult PlayInNode(const std::function<bool()>& leave,
-                                          const std::function<void(CPlayerPilot&)>& fly, int32_t limit,
-                                          const std::string& what)
-    {
-        for (int32_t frame = 0; !OnScreen(SCREEN_ZONE_MAP); ++frame)
-        {
-            const int32_t mode = GetGame()->GetGameFlowMode();
-            if (frame >= limit)
-            {
-                EXPECT_TRUE(KeepScreen("stalled"));
-                return ::testing::AssertionFailure() << "never done in the node: " << what << " (mode " << mode
-                                                     << ", chat " << GetMissionState().m_chatId << ")";
-            }
-            const bool leaving = leave();
-            if (m_report && frame % 500 == 499)
-                m_report(frame);
-            for (auto& [shown, name] : m_pictures)
-                if (!name.empty() && shown())
-                {
-                    EXPECT_TRUE(KeepScreen(name));
-                    name.clear();
-                }
-            if (mode == FLOW_MODE_STATION_MENU && GetMissionState().m_chatId == kNoChat &&
-                (GetConversations() == nullptr || !GetConversations()->IsAnyPlaying()))
-            {
-                CInputScript::Frames(20);
-                for (int32_t i = 0; i < 4 && !leaving && ShipWorn(); ++i)
-                    Click(CInGameScreen::MENU_REPAIR_FIRST);
-                Click(leaving ? CInGameScreen::MENU_JUMP : CInGameScreen::MENU_LAUNCH_FIRST);
-                m_launchHealth = -1;
-                m_retreating = false;
-            }
-            if (!PlayFrame([this, leaving, &fly](CPlayerPilot& pilot) {
-                    if (leaving)
-                        FlyHome(pilot);
-                    else
-                        fly(pilot);
-                }))
-                return ::testing::AssertionFailure() << "the program ended in the node: " << what;
-        }
-        return ::testing::AssertionSuccess();
-    }
-
-    // Home when the ship is worn since its launch (the station's menu repairs it); true while so.
-    bool Retreat(CPlayerPilot& pilot)
-    {
-        CPlayerShip* ship = CPlayerPilot::Ship();
-        if (ship == nullptr)
-            return false;
-        const int32_t health = ship->GetBody().m_health;
-        if (m_launchHealth < 0)
-            m_launchHealth = health;
-        const int32_t design = CCampaignWorld::GetDesignHullHealth(1);
-        if (!m_retreating && Station() != nullptr && health * 10 < design * 4 && health * 10 < m_launchHealth * 7)
-            m_retreating = true;
-        if (m_retreating)
-            FlyHome(pilot);
-        return m_retreating;
-    }
-
     // The barge hunted in a node: it first, then what it leaves; otherwise the node as usual.
     void HuntNode(CPlayerPilot& pilot)
     {
@@ -785,12 +496,6 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
-    int32_t m_launchHealth = -1;
-    bool m_retreating = false;
-    // Where a long stretch in a node stands, said now and then.
-    std::function<void(int32_t frame)> m_report;
-    // Pictures kept in a node the first time their moment comes.
-    std::vector<std::pair<std::function<bool()>, std::string>> m_pictures;
 };
 } // namespace
 

@@ -30,7 +30,6 @@
 #include "hallfamescreen.h"
 #include "hubscreen.h"
 #include "ingamescreen.h"
-#include "loadscreen.h"
 #include "magmaboss.h"
 #include "mainmenuscreen.h"
 #include "missioncontroller.h"
@@ -41,8 +40,6 @@
 #include "storyplaythrough.h"
 #include "records.h"
 #include "runningservices.h"
-#include "savescreen.h"
-#include "saveslotlist.h"
 #include "scenetable.h"
 #include "shiploadout.h"
 #include "station.h"
@@ -83,190 +80,6 @@ protected:
         ASSERT_TRUE(CInputScript::Frames(2));
     }
 
-    // The zone map's chats read and its travel ended, and no new chat come for a moment (the
-    // story opens its windows over the map a few frames after it shows).
-    ::testing::AssertionResult MapSettled()
-    {
-        CZoneMap* map = Map();
-        int32_t quiet = 0;
-        const auto settled = [map, &quiet] {
-            const bool still = GetMissionState().m_chatWindowDone && GetMissionState().m_chatId == kNoChat &&
-                               map->m_state == CZoneMap::kIdle;
-            quiet = still ? quiet + 1 : 0;
-            return quiet > 12;
-        };
-        if (map == nullptr)
-            return ::testing::AssertionFailure() << "no zone map";
-        if (!Play(settled, Idle, 600, "the zone map's chats"))
-            return ::testing::AssertionFailure() << "a chat over the zone map never ended: window done "
-                                                 << GetMissionState().m_chatWindowDone << " chat "
-                                                 << GetMissionState().m_chatId << " map state " << map->m_state;
-        return ::testing::AssertionSuccess();
-    }
-
-    // On the zone map's normal view: each node of the way picked with the mouse and clicked, the
-    // travel waited for. False when the way is blocked or the map never gets there.
-    ::testing::AssertionResult TravelTo(int32_t target)
-    {
-        CZoneManager* zones = GetRunningZoneManager();
-        CZoneMap* map = Map();
-        if (!OnScreen(SCREEN_ZONE_MAP) || zones == nullptr || map == nullptr)
-            return ::testing::AssertionFailure() << "not on the zone map: screen " << CurrentScreen();
-        if (::testing::AssertionResult settled = MapSettled(); !settled)
-            return settled;
-        for (int32_t tries = 0; !map->m_active && tries < 3; ++tries)
-        {
-            Click(CZoneMapScreen::MAP_ENTER);
-            CInputScript::Frames(4);
-            if (::testing::AssertionResult settled = MapSettled(); !settled)
-                return settled;
-        }
-        const std::vector<int32_t> route = RouteTo(target);
-        if (route.empty() && zones->GetCurrentNode() != target)
-            return ::testing::AssertionFailure() << "no way to node " << target << " from "
-                                                 << zones->GetCurrentNode();
-        for (const int32_t hop : route)
-        {
-            const CVector2 at = map->GetNodePosition(zones->GetCurrentZone(), hop, CZoneMap::kNormalView);
-            // The pointer comes over the node from beside it, and rests there until it is picked.
-            // A chat window that opens meanwhile holds the map; it is read (its box clicked where
-            // it lies) and the pointer comes back.
-            for (int32_t tries = 0; tries < 5 && map->m_selectedNode != hop &&
-                                    GetGame()->GetGameFlowMode() == FLOW_MODE_FRONT_END;
-                 ++tries)
-            {
-                if (::testing::AssertionResult settled = MapSettled(); !settled)
-                    return settled;
-                MouseTo(at + CVector2(30.0f, 30.0f));
-                MouseTo(at);
-                Play([&] { return map->m_selectedNode == hop || !GetMissionState().m_chatWindowDone ||
-                                  GetGame()->GetGameFlowMode() != FLOW_MODE_FRONT_END; },
-                     Idle, 40, "the node picked");
-            }
-            if (GetGame()->GetGameFlowMode() != FLOW_MODE_FRONT_END)
-                return ::testing::AssertionSuccess(); // pulled into play where it stood
-            if (map->m_selectedNode != hop)
-                return ::testing::AssertionFailure() << "node " << hop << " not picked under the mouse (picked "
-                                                     << map->m_selectedNode << ", active " << map->m_active << ")";
-            ClickAt(at);
-            if (!Play([&] { return !OnScreen(SCREEN_ZONE_MAP) ||
-                                   (zones->GetCurrentNode() == hop && map->m_state == CZoneMap::kIdle); },
-                      Idle, 400))
-                return ::testing::AssertionFailure() << "the travel to " << hop << " never ended";
-            if (!OnScreen(SCREEN_ZONE_MAP))
-                return ::testing::AssertionSuccess(); // pulled into play on the way
-            CInputScript::Frames(8);
-        }
-        return ::testing::AssertionSuccess();
-    }
-
-    // Launches into play at the node the map stands at: a click on it.
-    ::testing::AssertionResult LaunchHere()
-    {
-        CZoneManager* zones = GetRunningZoneManager();
-        CZoneMap* map = Map();
-        if (::testing::AssertionResult settled = MapSettled(); !settled)
-            return settled;
-        ClickAt(map->GetNodePosition(zones->GetCurrentZone(), zones->GetCurrentNode(), CZoneMap::kNormalView));
-        if (!Play([] { return GetGame()->GetGameFlowMode() != FLOW_MODE_FRONT_END; }, Idle, 100))
-            return ::testing::AssertionFailure() << "no launch at node " << zones->GetCurrentNode();
-        return ::testing::AssertionSuccess();
-    }
-
-    // The game saved from the main menu's save screen into a slot under a typed name, and loaded
-    // back through the load screen: the loaded game opens at the hub.
-    ::testing::AssertionResult SaveAndLoad(int32_t slot, const std::string& name)
-    {
-        if (OnScreen(SCREEN_ZONE_MAP))
-        {
-            // The map's back key leaves it (at a gate, through the zones' view first).
-            CZoneMap* map = Map();
-            for (int32_t tries = 0; map != nullptr && map->m_active && tries < 4; ++tries)
-            {
-                CInputScript::WaitMs(300);
-                m_input.TapAction(GAME_ACTION_FIRE2);
-                CInputScript::Frames(4);
-            }
-            Click(CZoneMapScreen::MAP_BACK);
-        }
-        if (!Play([] { return OnScreen(SCREEN_HUB); }, Idle, 100, "the hub"))
-            return ::testing::AssertionFailure() << "no hub";
-        Click(CHubScreen::HUB_MAIN_MENU);
-        if (!Play([] { return OnScreen(SCREEN_MAIN_MENU); }, Idle, 100, "the main menu"))
-            return ::testing::AssertionFailure() << "no main menu";
-        Click(CMainMenuScreen::MENU_SAVE);
-        if (!Play([] { return OnScreen(SCREEN_SAVE); }, Idle, 100, "the save screen"))
-            return ::testing::AssertionFailure() << "no save screen";
-        EXPECT_TRUE(KeepScreen("save"));
-        Click(CSaveScreen::SAVE_SLOT_FIRST + slot);
-        for (int32_t i = 0; i < 12; ++i)
-            m_input.TapKey(SDL_SCANCODE_BACKSPACE, 1);
-        m_input.TypeText(name);
-        m_input.TapKey(SDL_SCANCODE_RETURN);
-        int32_t x = 0;
-        int32_t y = 0;
-        if (!Play([&] { return CInputScript::FindControlPoint(CSaveScreen::POPUP_YES, x, y); }, Idle, 200,
-                  "the save's result"))
-            return ::testing::AssertionFailure() << "the save never ended";
-        Click(CSaveScreen::POPUP_YES);
-        std::string saved;
-        if (!CSaveSlotList::ReadSaveName(slot, saved) || saved != name)
-            return ::testing::AssertionFailure() << "slot " << slot << " holds \"" << saved << "\"";
-        Click(CSaveScreen::SAVE_BACK);
-        if (!Play([] { return OnScreen(SCREEN_MAIN_MENU); }, Idle, 100, "the main menu"))
-            return ::testing::AssertionFailure() << "no main menu after the save";
-        Click(CMainMenuScreen::MENU_LOAD);
-        if (!Play([] { return OnScreen(SCREEN_LOAD); }, Idle, 100, "the load screen"))
-            return ::testing::AssertionFailure() << "no load screen";
-        EXPECT_TRUE(KeepScreen("load"));
-        Click(CLoadScreen::LOAD_SLOT_FIRST + slot);
-        if (!Play([&] { return CInputScript::FindControlPoint(CLoadScreen::POPUP_OK, x, y); }, Idle, 200,
-                  "the load's result"))
-            return ::testing::AssertionFailure() << "the load never ended";
-        Click(CLoadScreen::POPUP_OK);
-        if (!Play([] { return OnScreen(SCREEN_HUB); }, Idle, 100, "the hub after the load"))
-            return ::testing::AssertionFailure() << "the loaded game did not open at the hub";
-        return ::testing::AssertionSuccess();
-    }
-
-    // What the pilot sees in flight.
-    static CStation* Station() { return dynamic_cast<CStation*>(FindGameObject(*GetGame()->GetStationId())); }
-    static const CCargoHold* Hold()
-    {
-        CPlayerShip* ship = CPlayerPilot::Ship();
-        return ship != nullptr && ship->GetLoadout() != nullptr ? &ship->GetLoadout()->m_cargoHold : nullptr;
-    }
-    // The nearest live enemy to the ship that passes the test, or null.
-    static CGameObject* NearestEnemy(const std::function<bool(const CGameObject&)>& wanted)
-    {
-        CPlayerShip* ship = CPlayerPilot::Ship();
-        CObjectManager* objects = GetGame()->GetObjectManager();
-        if (ship == nullptr || objects == nullptr)
-            return nullptr;
-        CGameObject* best = nullptr;
-        float bestDistance = 0.0f;
-        bool wrapped = false;
-        for (CGameObject* object = objects->GetFirstObject(nullptr); object != nullptr && !wrapped;
-             object = objects->GetNextObject(wrapped))
-        {
-            if (object->GetHeader().m_team != TEAM_ENEMY || object->GetHeader().m_dockMode != 0 ||
-                object->GetBody().m_health <= 0 || !wanted(*object))
-                continue;
-            const float d = (object->GetBody().m_position - ship->GetBody().m_position).Length();
-            if (best == nullptr || d < bestDistance)
-            {
-                best = object;
-                bestDistance = d;
-            }
-        }
-        return best;
-    }
-    static CGameObject* FindAsteroid(int32_t kind)
-    {
-        CObjectManager* objects = GetGame()->GetObjectManager();
-        return objects != nullptr ? objects->FindAsteroidOfType(kind) : nullptr;
-    }
-
     // The last zone's boss node as a player fights it: the boss first (and whatever comes near
     // on the way), then the queen it lets out, then the drive pod she leaves, pulled in with the
     // beam and brought home.
@@ -291,7 +104,7 @@ protected:
             return object.GetConfiguration() == kQueenFighterConfiguration;
         };
         const auto boss = [](const CGameObject& object) { return object.GetKind() == OBJECT_KIND_MAGMA_BOSS; };
-        CGameObject* near = NearestEnemy([](const CGameObject&) { return true; });
+        CGameObject* near = NearestEnemy();
         if (near != nullptr && (near->GetBody().m_position - at).Length() < 250.0f && !boss(*near))
         {
             pilot.Fight(*near, 200.0f);
@@ -340,31 +153,27 @@ protected:
     ::testing::AssertionResult FightOutOfAmbush()
     {
         int32_t calm = 0;
-        for (int32_t frame = 0; !OnScreen(SCREEN_ZONE_MAP); ++frame)
-        {
-            if (frame > 9000)
-                return ::testing::AssertionFailure() << "the station never took the player back to the map";
-            const int32_t mode = GetGame()->GetGameFlowMode();
-            CGameObject* enemy = NearestEnemy([](const CGameObject&) { return true; });
+        const auto cleared = [&calm] {
+            CGameObject* enemy = NearestEnemy();
             CPlayerShip* ship = CPlayerPilot::Ship();
             const bool near = enemy != nullptr && ship != nullptr &&
                               (enemy->GetBody().m_position - ship->GetBody().m_position).Length() < 1200.0f;
             calm = near ? 0 : calm + 1;
-            const bool leaving = calm > 100;
-            if (mode == FLOW_MODE_STATION_MENU && GetMissionState().m_chatId == kNoChat &&
-                (GetConversations() == nullptr || !GetConversations()->IsAnyPlaying()))
-            {
-                CInputScript::Frames(20);
-                Click(leaving ? CInGameScreen::MENU_JUMP : CInGameScreen::MENU_LAUNCH_FIRST);
-            }
-            if (!PlayFrame([this, leaving, enemy](CPlayerPilot& pilot) {
-                    if (leaving || enemy == nullptr)
-                        FlyHome(pilot);
-                    else
-                        pilot.Fight(*enemy, 200.0f);
-                }))
-                return ::testing::AssertionFailure() << "the program ended in the ambush";
-        }
+            return calm > 100;
+        };
+        auto fought = PlayInNode(cleared,
+                                 [this](CPlayerPilot& pilot) {
+                                     // Home to be mended when worn, as the campaign's pilot does.
+                                     if (Retreat(pilot))
+                                         return;
+                                     if (CGameObject* enemy = NearestEnemy())
+                                         pilot.Fight(*enemy, 200.0f);
+                                     else
+                                         FlyHome(pilot);
+                                 },
+                                 9000, "the ambush fought off");
+        if (!fought)
+            return fought;
         return MapSettled();
     }
 
@@ -395,22 +204,12 @@ TEST_F(FinalePlaythroughTest, TheLastZoneIsPlayedToTheHallOfFame)
     CreateUserFolders();
     ASSERT_NO_FATAL_FAILURE(TakeTutorial());
     ASSERT_TRUE(StartPlaythrough());
-    ASSERT_TRUE(Play([] { return OnScreen(SCREEN_MAIN_MENU) && FindMissionController() != nullptr &&
-                                 !FindMissionController()->IsBlockingScene(); },
-                     Idle, 1000, "the main menu"));
-    CInputScript::Frames(20);
+    ASSERT_TRUE(ReachMainMenu());
     EXPECT_TRUE(KeepScreen("mainmenu"));
 
     // A new campaign under the pilot's own name, without the tutorial; the intro skipped.
     Click(CMainMenuScreen::MENU_NEW_GAME);
-    int32_t x = 0;
-    int32_t y = 0;
-    ASSERT_TRUE(PlayUntil([&] { return CInputScript::FindControlPoint(CMainMenuScreen::NAME_EDIT, x, y); }, 40,
-                          "the pilot's name popup"));
-    ASSERT_TRUE(m_input.ClickControl(CMainMenuScreen::NAME_EDIT));
-    for (int32_t i = 0; i < 8; ++i)
-        ASSERT_TRUE(m_input.TapKey(SDL_SCANCODE_DELETE, 1));
-    ASSERT_TRUE(m_input.TypeText(kPilotName));
+    ASSERT_TRUE(TypePilotName(kPilotName));
     EXPECT_TRUE(KeepScreen("pilot-name"));
     Click(CMainMenuScreen::NAME_START);
     ASSERT_TRUE(Play([] { return OnScreen(SCREEN_HUB); }, Idle, 2000, "the hub"));
@@ -453,13 +252,7 @@ TEST_F(FinalePlaythroughTest, TheLastZoneIsPlayedToTheHallOfFame)
     // A chat window that opens over the zones' view holds the map; it is read (its box clicked
     // where it lies) and the pointer comes back over the gate.
     const auto picked = [&] { return map->m_selectedNode == MakeNodeRef(kFinalZone, arrival); };
-    for (int32_t tries = 0; tries < 5 && !picked(); ++tries)
-    {
-        ASSERT_TRUE(MapSettled());
-        MouseTo(there + CVector2(30.0f, 30.0f));
-        MouseTo(there);
-        Play([&] { return picked() || !GetMissionState().m_chatWindowDone; }, Idle, 40, "the last zone's gate picked");
-    }
+    ASSERT_TRUE(PointAt(there, picked));
     ASSERT_TRUE(picked()) << "the last zone's gate was not picked under the mouse";
     EXPECT_TRUE(KeepScreen("hyperspace"));
     ClickAt(there);
@@ -502,20 +295,7 @@ TEST_F(FinalePlaythroughTest, TheLastZoneIsPlayedToTheHallOfFame)
     std::printf("[%llds] launched at the boss node\n", seconds());
 
     // In play at the boss node: the ship flies once the station has launched it.
-    ASSERT_TRUE(Play(
-        [] {
-            if (GetGame()->GetGameFlowMode() == FLOW_MODE_STATION_MENU)
-                return true;
-            CPlayerShip* ship = CPlayerPilot::Ship();
-            return GetGame()->GetGameFlowMode() == FLOW_MODE_PLAY && ship != nullptr && !ship->GetHeader().m_frozen &&
-                   ship->GetHeader().m_dockMode == 0;
-        },
-        Idle, 600, "the ship in flight at the boss node"));
-    if (GetGame()->GetGameFlowMode() == FLOW_MODE_STATION_MENU)
-    {
-        EXPECT_TRUE(KeepScreen("stationmenu"));
-        Click(CInGameScreen::MENU_LAUNCH_FIRST);
-    }
+    ASSERT_TRUE(LaunchFromStation());
     EXPECT_TRUE(KeepScreen("bossnode"));
     // The ship a player brings here has four zones of upgrades behind it; this one is the first
     // ship of a new campaign, which the boss's arms crush in a minute. The developer's "/nodeath"
@@ -539,51 +319,28 @@ TEST_F(FinalePlaythroughTest, TheLastZoneIsPlayedToTheHallOfFame)
     // station's arrival (the story fires its super weapon), the drive pod she leaves brought
     // home, the last drive section and the outro, skipped with a click as a player may.
     const CFinaleFlags& finale = GetMissionState().m_finale;
+    // A picture of each moment of it, the first time it comes.
+    m_pictures.emplace_back(
+        [&finale] { return finale.m_queenId != kNoObjectId && FindGameObject(finale.m_queenId) != nullptr; }, "queen");
+    m_pictures.emplace_back([&finale] { return finale.m_queenWounded; }, "queen-wounded");
+    m_pictures.emplace_back(
+        [] { return GetMissionState().m_chatId == 54 && GetMissionState().m_script.m_subState == 2; }, "superweapon");
+    m_pictures.emplace_back([] { return GetMissionState().m_chatId == 53 && GetConversations() != nullptr &&
+                                        GetConversations()->IsAnyPlaying(); },
+                            "queen-speaks");
+    m_pictures.emplace_back(
+        [&finale] { return finale.m_queenDestroyed && FindAsteroid(ASTEROID_DRIVE_POD) != nullptr; }, "drivepod");
     int32_t frames = 0;
-    bool queenShot = false;
-    bool woundedShot = false;
-    bool weaponShot = false;
-    bool podShot = false;
-    bool speechShot = false;
     int32_t lastScene = -1;
     while (GetMissionState().m_mode != MISSION_MODE_COMPLETE && !OnScreen(SCREEN_HALL_OF_FAME))
     {
         ASSERT_LT(frames, 20000) << "the finale never ended: queen " << finale.m_queenId << " wounded "
                                  << finale.m_queenWounded << " frozen " << finale.m_shipFrozen << " destroyed "
                                  << finale.m_queenDestroyed << " chat " << GetMissionState().m_chatId;
-        const int32_t mode = GetGame()->GetGameFlowMode();
-        if (mode == FLOW_MODE_STATION_MENU && GetMissionState().m_chatId == kNoChat &&
-            (GetConversations() == nullptr || !GetConversations()->IsAnyPlaying()))
-        {
-            CInputScript::Frames(20);
-            Click(CInGameScreen::MENU_LAUNCH_FIRST);
-        }
+        AnswerStationMenu(false);
         ASSERT_TRUE(PlayFrame([this](CPlayerPilot& pilot) { FightTheFinale(pilot); }));
         ++frames;
-        if (!queenShot && finale.m_queenId != kNoObjectId && FindGameObject(finale.m_queenId) != nullptr)
-        {
-            queenShot = true;
-            std::printf("[%llds] the boss is down, the queen is out\n", seconds());
-            EXPECT_TRUE(KeepScreen("queen"));
-        }
-        if (!woundedShot && finale.m_queenWounded)
-        {
-            woundedShot = true;
-            std::printf("[%llds] the queen is wounded\n", seconds());
-            EXPECT_TRUE(KeepScreen("queen-wounded"));
-        }
-        if (!weaponShot && GetMissionState().m_chatId == 54 && GetMissionState().m_script.m_subState == 2)
-        {
-            weaponShot = true;
-            std::printf("[%llds] the station's super weapon\n", seconds());
-            EXPECT_TRUE(KeepScreen("superweapon"));
-        }
-        if (!speechShot && GetMissionState().m_chatId == 53 && GetConversations() != nullptr &&
-            GetConversations()->IsAnyPlaying())
-        {
-            speechShot = true;
-            EXPECT_TRUE(KeepScreen("queen-speaks"));
-        }
+        KeepMoments();
         // A picture of each scene the finale plays (the last drive section, the outro) before it
         // is skipped.
         if (CMissionController* missions = FindMissionController();
@@ -592,12 +349,6 @@ TEST_F(FinalePlaythroughTest, TheLastZoneIsPlayedToTheHallOfFame)
             lastScene = missions->GetSceneIndex();
             CInputScript::Frames(25);
             EXPECT_TRUE(KeepScreen("scene-" + std::to_string(lastScene), 50));
-        }
-        if (!podShot && finale.m_queenDestroyed && FindAsteroid(ASTEROID_DRIVE_POD) != nullptr)
-        {
-            podShot = true;
-            std::printf("[%llds] the queen is gone, her drive pod is out\n", seconds());
-            EXPECT_TRUE(KeepScreen("drivepod"));
         }
         if (frames % 600 == 0)
         {

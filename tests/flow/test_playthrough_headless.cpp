@@ -31,7 +31,7 @@
 #include "objectfactory.h"
 #include "playerpilot.h"
 #include "playership.h"
-#include "playthrough.h"
+#include "storyplaythrough.h"
 #include "researchscreen.h"
 #include "screentexts.h"
 #include "scenetable.h"
@@ -45,9 +45,6 @@
 #include "campaignworld.h"
 #include "chatwatch.h"
 #include "hubscreen.h"
-#include "loadscreen.h"
-#include "savescreen.h"
-#include "saveslotlist.h"
 #include "shipconfig.h"
 #include "zonemap.h"
 #include "zonemapdef.h"
@@ -111,19 +108,7 @@ bool Shows(int32_t controlId)
     return CInputScript::FindControlPoint(controlId, x, y);
 }
 
-const CCargoHold* Hold()
-{
-    CPlayerShip* ship = CPlayerPilot::Ship();
-    return ship != nullptr && ship->GetLoadout() != nullptr ? &ship->GetLoadout()->m_cargoHold : nullptr;
-}
-
-CZoneMap* Map()
-{
-    CZoneManager* zones = GetRunningZoneManager();
-    return zones != nullptr ? zones->FindZoneMap() : nullptr;
-}
-
-class PlaythroughTest : public CPlaythroughTest
+class PlaythroughTest : public CStoryPlaythroughTest
 {
 protected:
     // One frame's decisions of the player: what the screen asks for, given through the keys and
@@ -133,8 +118,6 @@ protected:
     void Fly(const CMissionState& mission);
     // Gems into the hold: the nearest gem pulled in, else the nearest rock shot.
     void Mine();
-    // The station called (twice: it comes to the ship) and its open port flown into.
-    void Dock(bool call);
     // At the research desk: a manufacture project of one copy of the category (and the model at
     // a place of its list, when one is named) set up with the list arrows, a crew of five given,
     // and started.
@@ -176,12 +159,9 @@ protected:
     // tutorial ends.
     void PlayLessonsUntil(int32_t lesson);
 
-    CPlayerPilot m_pilot{m_input};
-    CChatWatch m_chats;
     // The lessons in the order they were seen.
     std::vector<int32_t> m_lessons;
     int32_t m_frame = 0;
-    int32_t m_lastCall = -1000;
     // The node the travel lesson flies to; -1 until chosen.
     int32_t m_mapTarget = -1;
     // The grid's cursor as the pilot walks it, row by row.
@@ -302,18 +282,18 @@ void PlaythroughTest::Fly(const CMissionState& mission)
             m_pilot.TurnRight();
         return;
     }
-    case 2: Dock(false); return;
+    case 2: FlyHome(m_pilot, false); return;
     case 3:
         if (sub == 0)
             Mine();
         else
-            Dock(false);
+            FlyHome(m_pilot, false);
         return;
     case 4:
         if (sub == 0)
             Mine();
         else
-            Dock(true);
+            FlyHome(m_pilot);
         return;
     case 5: return;
     case 9:
@@ -323,12 +303,12 @@ void PlaythroughTest::Fly(const CMissionState& mission)
         const bool enough = hold != nullptr && (hold->IsFull() || *std::max_element(std::begin(hold->m_gems),
                                                                                      std::end(hold->m_gems)) >= 3);
         if (enough)
-            Dock(true);
+            FlyHome(m_pilot);
         else
             Mine();
         return;
     }
-    case 10: Dock(true); return;
+    case 10: FlyHome(m_pilot); return;
     case -1:
     {
         // The story: what comes near is fought, gems are mined, a full hold is brought home.
@@ -336,7 +316,7 @@ void PlaythroughTest::Fly(const CMissionState& mission)
         float distance = 0.0f;
         CGameObject* alien = CPlayerPilot::FindNearest(IsAlien, distance);
         if (hold != nullptr && hold->IsFull())
-            Dock(true);
+            FlyHome(m_pilot);
         else if (alien != nullptr && distance < 700.0f)
             m_pilot.Attack(*alien, 220.0f);
         else
@@ -351,7 +331,7 @@ void PlaythroughTest::Fly(const CMissionState& mission)
                 m_pilot.Attack(*alien, 260.0f);
         }
         else
-            Dock(true);
+            FlyHome(m_pilot);
         return;
     default: return;
     }
@@ -457,14 +437,10 @@ void PlaythroughTest::TravelOnMap()
     {
         // The nearest node within the map's reach that it shows: no danger, nothing hidden.
         const CZoneMapDef& def = record->m_mapDef;
-        const CZoneProgress& progress = record->m_zoneState.m_progress;
         float best = 0.0f;
         for (int32_t node = 0; node < def.GetNodeCount(); ++node)
         {
-            const bool hidden = (node == def.m_bossNode && !progress.m_bossNodeRevealed) ||
-                                (node == def.m_alienNode1 && !progress.m_alienNode1Revealed) ||
-                                (node == def.m_alienNode2 && !progress.m_alienNode2Revealed);
-            if (node == here || hidden || IsDangerMapNode(def.GetNodeType(node)) ||
+            if (node == here || Hidden(*record, node) || IsDangerMapNode(def.GetNodeType(node)) ||
                 !def.IsWithin(here, node, map->GetNormalReach()))
                 continue;
             const float d = (map->GetNodePosition(zone, node, CZoneMap::kNormalView) -
@@ -604,32 +580,6 @@ void PlaythroughTest::Mine()
     if (CGameObject* rock = CPlayerPilot::FindNearest(IsRock, distance))
         m_pilot.Attack(*rock, 240.0f);
 }
-
-void PlaythroughTest::Dock(bool call)
-{
-    CVector2 entrance;
-    if (CPlayerPilot::FindPortEntrance(entrance))
-    {
-        m_pilot.FlyTo(entrance, 20.0f);
-        return;
-    }
-    auto* station = dynamic_cast<CStation*>(CPlayerPilot::Station());
-    CPlayerShip* ship = CPlayerPilot::Ship();
-    if (station == nullptr || ship == nullptr)
-        return;
-    // Called, the station opens its ports (again, when a call lapsed).
-    const StationAIMode mode = station->GetAI() != nullptr ? station->GetAI()->m_mode : STATION_AI_IDLE;
-    if (call && mode != STATION_AI_DOCK_ASKED && mode != STATION_AI_COME && mode != STATION_AI_DOCKED &&
-        m_frame - m_lastCall > 50)
-    {
-        m_lastCall = m_frame;
-        m_pilot.CallStation();
-    }
-    // Ports still shut: wait near the station.
-    const CVector2 at = ship->GetBody().m_position;
-    const CVector2 away = at - station->GetPosition();
-    m_pilot.FlyTo(station->GetPosition() + away * (250.0f / std::max(1.0f, away.Length())), 60.0f);
-}
 } // namespace
 
 TEST_F(PlaythroughTest, FromTheLogoThroughEveryLessonIntoTheStorySavedAndLoaded)
@@ -652,11 +602,7 @@ TEST_F(PlaythroughTest, FromTheLogoThroughEveryLessonIntoTheStorySavedAndLoaded)
 
     // A new campaign under a name of our own, with the tutorial.
     ASSERT_TRUE(m_input.ClickControl(CMainMenuScreen::MENU_NEW_GAME));
-    ASSERT_TRUE(PlayUntil([] { return Shows(CMainMenuScreen::NAME_EDIT); }, 20, "the pilot's name popup"));
-    ASSERT_TRUE(m_input.ClickControl(CMainMenuScreen::NAME_EDIT));
-    for (int32_t i = 0; i < 8; ++i)
-        ASSERT_TRUE(m_input.TapKey(SDL_SCANCODE_DELETE, 1));
-    ASSERT_TRUE(m_input.TypeText("NOVA"));
+    ASSERT_TRUE(TypePilotName("NOVA"));
     ASSERT_TRUE(KeepScreen("pilot-name"));
     ASSERT_TRUE(m_input.ClickControl(CMainMenuScreen::NAME_START_TUTORIAL));
     ASSERT_TRUE(PlayUntil(
@@ -772,31 +718,8 @@ TEST_F(PlaythroughTest, FromTheLogoThroughEveryLessonIntoTheStorySavedAndLoaded)
     ASSERT_TRUE(ClickWhenShown(CShipSelectScreen::SELECT_BACK));
     ASSERT_TRUE(PlayUntil([] { return IsScreen(SCREEN_HUB); }, 100, "the hub"));
     ASSERT_TRUE(KeepScreen("hub"));
-    ASSERT_TRUE(ClickWhenShown(CHubScreen::HUB_MAIN_MENU));
-    ASSERT_TRUE(PlayUntil([] { return IsScreen(SCREEN_MAIN_MENU); }, 100, "the main menu"));
-    ASSERT_TRUE(ClickWhenShown(CMainMenuScreen::MENU_SAVE));
-    ASSERT_TRUE(PlayUntil([] { return IsScreen(SCREEN_SAVE); }, 100, "the save screen"));
-    ASSERT_TRUE(KeepScreen("save"));
-    ASSERT_TRUE(ClickWhenShown(CSaveScreen::SAVE_SLOT_FIRST + kSaveSlot));
-    for (int32_t i = 0; i < 12; ++i)
-        ASSERT_TRUE(m_input.TapKey(SDL_SCANCODE_BACKSPACE, 1));
-    ASSERT_TRUE(m_input.TypeText("TRAINED"));
-    ASSERT_TRUE(m_input.TapKey(SDL_SCANCODE_RETURN));
-    ASSERT_TRUE(PlayUntil([] { return Shows(CSaveScreen::POPUP_YES); }, 200, "the save's result"));
-    ASSERT_TRUE(KeepScreen("saved"));
-    ASSERT_TRUE(ClickWhenShown(CSaveScreen::POPUP_YES));
-    std::string saved;
-    EXPECT_TRUE(CSaveSlotList::ReadSaveName(kSaveSlot, saved));
-    EXPECT_EQ(saved, "TRAINED");
-    ASSERT_TRUE(ClickWhenShown(CSaveScreen::SAVE_BACK));
-    ASSERT_TRUE(PlayUntil([] { return IsScreen(SCREEN_MAIN_MENU); }, 100, "the main menu after the save"));
-    ASSERT_TRUE(ClickWhenShown(CMainMenuScreen::MENU_LOAD));
-    ASSERT_TRUE(PlayUntil([] { return IsScreen(SCREEN_LOAD); }, 100, "the load screen"));
-    ASSERT_TRUE(KeepScreen("load"));
-    ASSERT_TRUE(ClickWhenShown(CLoadScreen::LOAD_SLOT_FIRST + kSaveSlot));
-    ASSERT_TRUE(PlayUntil([] { return Shows(CLoadScreen::POPUP_OK); }, 200, "the load's result"));
-    ASSERT_TRUE(ClickWhenShown(CLoadScreen::POPUP_OK));
-    ASSERT_TRUE(PlayUntil([] { return IsScreen(SCREEN_HUB); }, 200, "the hub after the load"));
+    // Saved under a typed name (the slot then holds it), and loaded.
+    ASSERT_TRUE(SaveAndLoad(kSaveSlot, "TRAINED"));
     ASSERT_TRUE(CInputScript::Frames(10));
     ASSERT_TRUE(KeepScreen("hub-loaded"));
     // The loaded game is the story's, the tutorial behind it, with what the tutorial built.

@@ -2,7 +2,9 @@
 // a player plays it (a scene skipped with a click, a chat's pages turned with Enter, a chat
 // window's box clicked where it is drawn, otherwise the pilot at the flight keys), the story's
 // chats are watched over the whole run, and the zone map and the screens' buttons are worked
-// with the mouse.
+// with the mouse. The steps every story playthrough takes alike live here too: the game saved
+// and loaded through its screens, the map flown, the station's menu, a node played until its
+// work is done (the tutorial's playthrough shares the saving and loading).
 #pragma once
 
 #include <SDL.h>
@@ -12,6 +14,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "chatwatch.h"
@@ -31,6 +34,9 @@
 #include "zonemap.h"
 #include "zonemapscreen.h"
 #include "zonerecord.h"
+
+class CCampaignWorld;
+class CCargoHold;
 
 class CStoryPlaythroughTest : public CPlaythroughTest
 {
@@ -143,17 +149,18 @@ protected:
     void ClickAt(const CVector2& at) { m_input.ClickAt(static_cast<int32_t>(at.x), static_cast<int32_t>(at.y)); }
 
     // Home to the station: it is called (again when a call lapsed, or when it has left, as it
-    // leaves a boss node) and the ship flies into the mouth of its nearest open port.
-    void FlyHome(CPlayerPilot& pilot)
+    // leaves a boss node) and the ship flies into the mouth of its nearest open port. Without the
+    // call (a lesson that has the player dock with the station as it stands) only the flight.
+    void FlyHome(CPlayerPilot& pilot, bool call = true)
     {
         auto* station = dynamic_cast<CStation*>(CPlayerPilot::Station());
         CPlayerShip* ship = CPlayerPilot::Ship();
-        if (station == nullptr && ship != nullptr && ++m_callFrames % 50 == 1)
+        if (call && station == nullptr && ship != nullptr && ++m_callFrames % 50 == 1)
             pilot.CallStation();
         if (station == nullptr || ship == nullptr || station->GetAI() == nullptr)
             return;
         const StationAIMode mode = station->GetAI()->m_mode;
-        if (mode != STATION_AI_DOCK_ASKED && mode != STATION_AI_COME && mode != STATION_AI_DOCKED &&
+        if (call && mode != STATION_AI_DOCK_ASKED && mode != STATION_AI_COME && mode != STATION_AI_DOCKED &&
             ++m_callFrames % 50 == 1)
             pilot.CallStation();
         CVector2 entrance;
@@ -193,12 +200,6 @@ protected:
         if (record == nullptr || map == nullptr)
             return {};
         const CZoneMapDef& def = record->m_mapDef;
-        const CZoneProgress& progress = record->m_zoneState.m_progress;
-        const auto hidden = [&](int32_t node) {
-            return (node == def.m_bossNode && !progress.m_bossNodeRevealed) ||
-                   (node == def.m_alienNode1 && !progress.m_alienNode1Revealed) ||
-                   (node == def.m_alienNode2 && !progress.m_alienNode2Revealed);
-        };
         const int32_t count = def.GetNodeCount();
         std::vector<int32_t> before(static_cast<size_t>(count), -2);
         std::deque<int32_t> open{zones->GetCurrentNode()};
@@ -210,7 +211,7 @@ protected:
             if (node == target)
                 break;
             for (int32_t next = 0; next < count; ++next)
-                if (before[static_cast<size_t>(next)] == -2 && !hidden(next) &&
+                if (before[static_cast<size_t>(next)] == -2 && !Hidden(*record, next) &&
                     def.IsWithin(node, next, map->GetNormalReach()))
                 {
                     before[static_cast<size_t>(next)] = node;
@@ -234,4 +235,74 @@ protected:
     int32_t m_enterPhase = 0;
     int32_t m_clickPhase = 0;
     bool m_enterHeld = false;
+
+    // --- The steps every story playthrough takes the same way (storyplaythrough.cpp). ---
+    // Past the logo and the scenes of the start, skipped as a player skips them, to the main menu.
+    ::testing::AssertionResult ReachMainMenu();
+    // The pilot's name typed into the new campaign's popup over what it proposes; the popup's
+    // start button is the caller's to press.
+    ::testing::AssertionResult TypePilotName(const std::string& name);
+
+    // The zone map's chats read, its travel ended, and no new chat come for a moment (the story
+    // opens its windows over the map a few frames after it shows).
+    ::testing::AssertionResult MapSettled();
+    // The pointer brought over a point of the map from beside it and rested there until the map
+    // picks what lies there. A chat window that opens meanwhile holds the map: it is read and the
+    // pointer comes back. Fails only when a chat never ends; the caller asks whether it was picked.
+    ::testing::AssertionResult PointAt(const CVector2& at, const std::function<bool()>& picked);
+    // On the zone map: the map taken up, then each node of the way picked with the mouse and
+    // clicked, the travel waited for. Succeeds too when aliens pull the player into play on the
+    // way; fails when the way is blocked or the map never gets there.
+    ::testing::AssertionResult TravelTo(int32_t target);
+    // Into play at the node the map stands at: a click on it.
+    ::testing::AssertionResult LaunchHere();
+    // The map flown to a node and play launched there (or wherever aliens pulled the player in).
+    ::testing::AssertionResult FlyMapTo(int32_t target);
+    // Into play at the node: the station warps in with the player, its menu launches the main
+    // ship, and the ship flies.
+    ::testing::AssertionResult LaunchFromStation();
+    // A node the zone's map does not show yet: its boss node or an alien node not revealed.
+    static bool Hidden(const CZoneRecord& zone, int32_t node);
+
+    // The game saved from the main menu's save screen into a slot under a typed name (from the
+    // zone map or the hub, through the main menu); the main menu shows again.
+    ::testing::AssertionResult SaveGame(int32_t slot, const std::string& name);
+    // A saved game loaded from the main menu through the load screen; it opens at the hub.
+    ::testing::AssertionResult LoadGame(int32_t slot);
+    // Both, one after the other: the loaded game opens at the hub.
+    ::testing::AssertionResult SaveAndLoad(int32_t slot, const std::string& name);
+
+    // Play in a node until `leave` says the work there is done: the station's menu repairs a worn
+    // ship and launches it again until then, and afterwards the ship flies home and the station's
+    // jump takes the player to the zone map. Fails after the number of frames, with a picture.
+    ::testing::AssertionResult PlayInNode(const std::function<bool()>& leave,
+                                          const std::function<void(CPlayerPilot&)>& fly, int32_t limit,
+                                          const std::string& what);
+    // Docked with the station's menu waiting (no chat in the way): a worn ship repaired unless
+    // the player is leaving, then launched again or the station's jump pressed.
+    void AnswerStationMenu(bool leaving);
+    // In the station's menu: the main ship's hull mended while it is worn and gems pay for it.
+    void RepairWornShip();
+    // Home when the ship is worn since its launch (the station's menu repairs it); true while so.
+    bool Retreat(CPlayerPilot& pilot);
+    // A picture of each moment in m_pictures the first time it comes.
+    void KeepMoments();
+
+    // --- What the pilot sees. ---
+    static CStation* Station();
+    static const CCargoHold* Hold();
+    // The first asteroid of a kind, or null.
+    static CGameObject* FindAsteroid(int32_t kind);
+    // The nearest live enemy to the ship (that passes the test, when one is given), or null.
+    static CGameObject* NearestEnemy(const std::function<bool(const CGameObject&)>& wanted = nullptr);
+    static CCampaignWorld* Campaign();
+    // The main ship's hull below its design's.
+    static bool ShipWorn();
+
+    int32_t m_launchHealth = -1;
+    bool m_retreating = false;
+    // Where a long stretch in a node stands, said now and then.
+    std::function<void(int32_t frame)> m_report;
+    // Pictures kept in a node the first time their moment comes.
+    std::vector<std::pair<std::function<bool()>, std::string>> m_pictures;
 };
