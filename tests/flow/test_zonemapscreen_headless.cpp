@@ -41,6 +41,16 @@ protected:
         CreateUserFolders();
         ASSERT_TRUE(RecordTutorialTaken());
     }
+    // A new campaign past the tutorial, its zone map opened from the hub with a click.
+    static void OpenTheMapOfANewStory(CInputScript& input)
+    {
+        ASSERT_NO_FATAL_FAILURE(TakeTutorial());
+        ASSERT_TRUE(AppStartup()) << (g_startupErrorText != nullptr ? g_startupErrorText : "");
+        ASSERT_TRUE(ShowMainMenu());
+        ASSERT_TRUE(StartCampaignWithoutTutorialFromMenu());
+        ASSERT_TRUE(CInputScript::Frames(10));
+        ASSERT_TRUE(input.ClickControl(CHubScreen::HUB_ZONE_MAP));
+    }
     // The program started and a new campaign begun from the main menu.
     static void StartCampaign()
     {
@@ -206,13 +216,8 @@ TEST_F(ZoneMapScreenHeadlessTest, TheMapTakesItsKeysAfterThePilotsNameAndTheMaps
 // among them, offered at once and still after the map's chats, until the player enters the map.
 TEST_F(ZoneMapScreenHeadlessTest, AfterTheStationsJumpTheMapsBackButtonIsOffered)
 {
-    ASSERT_NO_FATAL_FAILURE(TakeTutorial());
-    ASSERT_TRUE(AppStartup()) << (g_startupErrorText != nullptr ? g_startupErrorText : "");
-    ASSERT_TRUE(ShowMainMenu());
-    ASSERT_TRUE(StartCampaignWithoutTutorialFromMenu());
     CInputScript input;
-    ASSERT_TRUE(CInputScript::Frames(10));
-    ASSERT_TRUE(input.ClickControl(CHubScreen::HUB_ZONE_MAP));
+    ASSERT_NO_FATAL_FAILURE(OpenTheMapOfANewStory(input));
     ASSERT_TRUE(CInputScript::WaitMs(300));
     // Launched from the map where the ship is; docked in the station, whose menu starts its jump.
     ASSERT_TRUE(input.ClickControl(CZoneMapScreen::MAP_ENTER));
@@ -310,13 +315,8 @@ TEST_F(ZoneMapScreenHeadlessTest, AChatWindowOverTheMapHoldsItsLaunch)
 // up, as it did before the chat.
 TEST_F(ZoneMapScreenHeadlessTest, AfterAChatOverTheLetGoMapThePageOffersItsButtons)
 {
-    ASSERT_NO_FATAL_FAILURE(TakeTutorial());
-    ASSERT_TRUE(AppStartup()) << (g_startupErrorText != nullptr ? g_startupErrorText : "");
-    ASSERT_TRUE(ShowMainMenu());
-    ASSERT_TRUE(StartCampaignWithoutTutorialFromMenu());
     CInputScript input;
-    ASSERT_TRUE(CInputScript::Frames(10));
-    ASSERT_TRUE(input.ClickControl(CHubScreen::HUB_ZONE_MAP));
+    ASSERT_NO_FATAL_FAILURE(OpenTheMapOfANewStory(input));
     CFrontEnd* frontEnd = FindFrontEnd();
     ASSERT_EQ(frontEnd->GetCurrentScreenIndex(), ScreenIndex(SCREEN_ZONE_MAP));
     CZoneMap* map = GetRunningZoneManager()->FindZoneMap();

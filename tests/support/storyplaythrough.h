@@ -135,8 +135,12 @@ protected:
         };
         for (int32_t tries = 0; tries < 3; ++tries)
         {
-            if (!Play(settled, Idle, 600, "the zone map's chats"))
+            const ::testing::AssertionResult ready = Play(settled, Idle, 600, "the zone map's chats");
+            if (!ready)
+            {
+                ADD_FAILURE() << ready.message();
                 return;
+            }
             if (!OnScreen(SCREEN_ZONE_MAP) || map->m_active)
                 return;
             EXPECT_TRUE(offered()) << "the zone map's Enter button is not offered";
