@@ -34,7 +34,8 @@ void ShowSlotText(int32_t controlId, const char* text)
 std::string CSaveSlotList::FormatFileDate(const std::u16string& month, uint16_t day, uint16_t hour, uint16_t minute,
                                           uint16_t second)
 {
-    std::string text = std::to_string(day);
+    // A blank between the day and the month's name: "15 December", not "15December".
+    std::string text = std::to_string(day) + " ";
     for (char16_t c : month)
         text += c < 0x100 ? static_cast<char>(c) : '?';
     return text + " " + TwoDigits(hour) + ":" + TwoDigits(minute) + ":" + TwoDigits(second);

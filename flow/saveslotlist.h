@@ -15,7 +15,7 @@ public:
     static void Refresh(int32_t firstName, int32_t firstDate);
     // The save name a slot's zone file holds; false for a slot that cannot be listed.
     static bool ReadSaveName(int32_t slot, std::string& name);
-    // "<day><month> hh:mm:ss" of a zone file's last write.
+    // "<day> <month> hh:mm:ss" of a zone file's last write.
     static std::string FormatFileDate(const std::u16string& month, uint16_t day, uint16_t hour, uint16_t minute,
                                       uint16_t second);
 };

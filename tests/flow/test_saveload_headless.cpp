@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "headlessprogram.h"
 #include "application.h"
@@ -18,8 +19,12 @@
 #include "missioncontroller.h"
 #include "playservices.h"
 #include "savescreen.h"
+#include "saveslotlist.h"
 #include "screenshothook.h"
 #include "uieditbox.h"
+#include "uistatictext.h"
+#include "uitextwrap.h"
+#include "uiwindow.h"
 #include "uimanager.h"
 #include "userfiles.h"
 #include "zonemanager.h"
@@ -94,6 +99,45 @@ TEST(SaveName, BlanksGoAndEightLettersAreKept)
     EXPECT_EQ(CSaveScreen::TakeSaveName(" A B C D E F G H I "), "ABCDEFGH");
     EXPECT_EQ(CSaveScreen::TakeSaveName("..."), "");
     EXPECT_EQ(CSaveScreen::TakeSaveName("   "), "");
+}
+
+// A slot's date reads as a date: the day, a blank, the month's name, the time.
+TEST(SaveSlotDate, TheDayTheMonthAndTheTime)
+{
+    EXPECT_EQ(CSaveSlotList::FormatFileDate(u"December", 15, 15, 4, 11), "15 December 15:04:11");
+    EXPECT_EQ(CSaveSlotList::FormatFileDate(u"May", 1, 0, 0, 9), "1 May 00:00:09");
+}
+
+// The widest date a slot can show stays inside the slots' panel of both screens, in the font the
+// screens write it with.
+TEST_F(SaveLoadHeadlessTest, TheWidestDateFitsInsideTheSlotsPanel)
+{
+    ASSERT_NO_FATAL_FAILURE(StartCampaign());
+    const std::string widest = CSaveSlotList::FormatFileDate(u"September", 28, 23, 59, 59);
+    const std::u16string text(widest.begin(), widest.end());
+    const int32_t border = g_pUIManager->GetMetrics().windowBorderWidth;
+    for (const auto& [windowId, firstDate] :
+         {std::pair<int32_t, int32_t>{SCREEN_SAVE, CSaveScreen::SAVE_DATE_FIRST},
+          std::pair<int32_t, int32_t>{SCREEN_LOAD, CLoadScreen::LOAD_DATE_FIRST}})
+    {
+        UIHandle handle = kNoHandle;
+        ASSERT_TRUE(g_pUIManager->FindHandle(windowId, handle)) << windowId;
+        const auto* window = dynamic_cast<const CUIWindow*>(g_pUIManager->GetControl(handle));
+        ASSERT_NE(window, nullptr);
+        for (int32_t slot = 0; slot < 6; ++slot)
+        {
+            ASSERT_TRUE(g_pUIManager->FindHandle(firstDate + slot, handle));
+            const auto* date = dynamic_cast<const CUIStaticText*>(g_pUIManager->GetControl(handle));
+            ASSERT_NE(date, nullptr);
+            CFont* font = FindControlFont(date->GetFontId());
+            ASSERT_NE(font, nullptr);
+            int32_t width = 0;
+            font->GetStringWidthW(text.c_str(), width);
+            EXPECT_LE(date->GetPosition().x + width, window->GetRect().w - border)
+                << "control " << firstDate + slot << ": \"" << widest << "\" is " << width << " wide";
+        }
+    }
+    AppShutdown();
 }
 
 TEST_F(SaveLoadHeadlessTest, ACampaignIsSavedAndLoadedBackThroughTheScreens)

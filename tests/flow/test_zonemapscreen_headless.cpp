@@ -41,6 +41,16 @@ protected:
         CreateUserFolders();
         ASSERT_TRUE(RecordTutorialTaken());
     }
+    // A new campaign past the tutorial, its zone map opened from the hub with a click.
+    static void OpenTheMapOfANewStory(CInputScript& input)
+    {
+        ASSERT_NO_FATAL_FAILURE(TakeTutorial());
+        ASSERT_TRUE(AppStartup()) << (g_startupErrorText != nullptr ? g_startupErrorText : "");
+        ASSERT_TRUE(ShowMainMenu());
+        ASSERT_TRUE(StartCampaignWithoutTutorialFromMenu());
+        ASSERT_TRUE(CInputScript::Frames(10));
+        ASSERT_TRUE(input.ClickControl(CHubScreen::HUB_ZONE_MAP));
+    }
     // The program started and a new campaign begun from the main menu.
     static void StartCampaign()
     {
@@ -206,13 +216,8 @@ TEST_F(ZoneMapScreenHeadlessTest, TheMapTakesItsKeysAfterThePilotsNameAndTheMaps
 // among them, offered at once and still after the map's chats, until the player enters the map.
 TEST_F(ZoneMapScreenHeadlessTest, AfterTheStationsJumpTheMapsBackButtonIsOffered)
 {
-    ASSERT_NO_FATAL_FAILURE(TakeTutorial());
-    ASSERT_TRUE(AppStartup()) << (g_startupErrorText != nullptr ? g_startupErrorText : "");
-    ASSERT_TRUE(ShowMainMenu());
-    ASSERT_TRUE(StartCampaignWithoutTutorialFromMenu());
     CInputScript input;
-    ASSERT_TRUE(CInputScript::Frames(10));
-    ASSERT_TRUE(input.ClickControl(CHubScreen::HUB_ZONE_MAP));
+    ASSERT_NO_FATAL_FAILURE(OpenTheMapOfANewStory(input));
     ASSERT_TRUE(CInputScript::WaitMs(300));
     // Launched from the map where the ship is; docked in the station, whose menu starts its jump.
     ASSERT_TRUE(input.ClickControl(CZoneMapScreen::MAP_ENTER));
@@ -301,5 +306,83 @@ TEST_F(ZoneMapScreenHeadlessTest, AChatWindowOverTheMapHoldsItsLaunch)
     Frames(10);
     map->SetInput(nullptr);
     EXPECT_EQ(GetGame()->GetGameFlowMode(), FLOW_MODE_PLAY);
+    AppShutdown();
+}
+
+// The map let go with its back key to reach the page's buttons, then time let pass with Wait: the
+// groups the map shows afterwards open its chat over the page while the map is not taken up.
+// Once the chat is read, the page offers every one of its buttons again, and Enter takes the map
+// up, as it did before the chat.
+TEST_F(ZoneMapScreenHeadlessTest, AfterAChatOverTheLetGoMapThePageOffersItsButtons)
+{
+    CInputScript input;
+    ASSERT_NO_FATAL_FAILURE(OpenTheMapOfANewStory(input));
+    CFrontEnd* frontEnd = FindFrontEnd();
+    ASSERT_EQ(frontEnd->GetCurrentScreenIndex(), ScreenIndex(SCREEN_ZONE_MAP));
+    CZoneMap* map = GetRunningZoneManager()->FindZoneMap();
+    ASSERT_NE(map, nullptr);
+    const auto offered = [](int32_t id) {
+        int32_t x = 0;
+        int32_t y = 0;
+        return CInputScript::FindControlPoint(id, x, y);
+    };
+    // A chat window's box clicked where it is drawn, until the chat is over and its window gone.
+    const auto readChat = [&]() -> ::testing::AssertionResult {
+        for (int32_t frame = 0; frame < 600; ++frame)
+        {
+            if (GetMissionState().m_chatWindowDone && GetMissionState().m_chatId == kNoChat)
+                return ::testing::AssertionSuccess();
+            UIHandle handle = kNoHandle;
+            if (!GetMissionState().m_chatWindowDone && frame % 20 == 10 &&
+                g_pUIManager->FindHandle(CMissionController::kChatAlertId, handle))
+            {
+                const CUIRect rect = dynamic_cast<const CUIAlertBox*>(g_pUIManager->GetControl(handle))->GetRect();
+                if (!input.ClickAt(rect.x + rect.w / 2, rect.y + rect.h / 2))
+                    return ::testing::AssertionFailure() << "the program ended";
+            }
+            if (!CInputScript::Frames(1))
+                return ::testing::AssertionFailure() << "the program ended";
+        }
+        return ::testing::AssertionFailure() << "the chat never ended";
+    };
+    ASSERT_TRUE(readChat());
+
+    // Taken up with Enter, let go with the back key: the page's buttons have the input.
+    ASSERT_TRUE(CInputScript::WaitMs(300));
+    ASSERT_TRUE(input.ClickControl(CZoneMapScreen::MAP_ENTER));
+    ASSERT_TRUE(map->m_active);
+    ASSERT_TRUE(CInputScript::WaitMs(400));
+    ASSERT_TRUE(input.TapAction(GAME_ACTION_FIRE2));
+    ASSERT_TRUE(CInputScript::Frames(5));
+    ASSERT_FALSE(map->m_active) << "the back key did not let the map go";
+
+    // Wait until a chat opens over the page while the map is let go.
+    bool chatOverPage = false;
+    for (int32_t round = 0; round < 8 && !chatOverPage; ++round)
+    {
+        ASSERT_TRUE(CInputScript::WaitMs(300));
+        ASSERT_TRUE(input.ClickControl(CZoneMapScreen::MAP_WAIT)) << "round " << round;
+        for (int32_t frame = 0; frame < 400 && !chatOverPage; ++frame)
+        {
+            ASSERT_TRUE(GetGame()->GetGameFlowMode() == FLOW_MODE_FRONT_END &&
+                        frontEnd->GetCurrentScreenIndex() == ScreenIndex(SCREEN_ZONE_MAP))
+                << "the map pulled the player into play before any chat";
+            chatOverPage = !GetMissionState().m_chatWindowDone && !map->m_active;
+            if (!chatOverPage && map->m_state == CZoneMap::kIdle && frame > 10)
+                break;
+            ASSERT_TRUE(CInputScript::Frames(1));
+        }
+    }
+    ASSERT_TRUE(chatOverPage) << "no chat opened over the page";
+    ASSERT_TRUE(readChat());
+    ASSERT_TRUE(CInputScript::WaitMs(400));
+
+    // Every button of the page is offered again, and Enter takes the map up.
+    EXPECT_FALSE(map->m_active);
+    for (const int32_t id : {CZoneMapScreen::MAP_BACK, CZoneMapScreen::MAP_ENTER, CZoneMapScreen::MAP_WAIT,
+                             CZoneMapScreen::MAP_HELP})
+        EXPECT_TRUE(offered(id)) << "button " << id << " is not offered after the chat";
+    ASSERT_TRUE(input.ClickControl(CZoneMapScreen::MAP_ENTER));
+    EXPECT_TRUE(map->m_active);
     AppShutdown();
 }

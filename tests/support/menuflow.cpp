@@ -121,13 +121,18 @@ std::unique_ptr<uint32_t[]> ShootFrame(const std::string& path, int32_t& width, 
     std::unique_ptr<uint32_t[]> pixels;
     if (!LoadTGA(path.c_str(), width, height, pixels))
         return nullptr;
+    KeepShotCopy(path);
+    return pixels;
+}
+
+void KeepShotCopy(const std::string& path)
+{
     if (const char* keep = std::getenv("ORBITFALL_KEEP_SHOTS"))
     {
         std::error_code error;
         std::filesystem::copy_file(path, std::filesystem::path(keep) / std::filesystem::path(path).filename(),
                                    std::filesystem::copy_options::overwrite_existing, error);
     }
-    return pixels;
 }
 
 int32_t CountPixels(const uint32_t* pixels, int32_t width, int32_t left, int32_t top, int32_t right, int32_t bottom,

@@ -39,6 +39,8 @@ bool RecordTutorialTaken();
 // The next frame's picture written to the path (and, when ORBITFALL_KEEP_SHOTS names a folder,
 // copied there) and read back; null when it could not be taken.
 std::unique_ptr<uint32_t[]> ShootFrame(const std::string& path, int32_t& width, int32_t& height);
+// A copy of a picture in the folder ORBITFALL_KEEP_SHOTS names, when it names one (over an older copy).
+void KeepShotCopy(const std::string& path);
 // Pixels of a box of a picture that pass a test of their red, green and blue.
 int32_t CountPixels(const uint32_t* pixels, int32_t width, int32_t left, int32_t top, int32_t right, int32_t bottom,
                     const std::function<bool(int r, int g, int b)>& test);

@@ -75,12 +75,7 @@ protected:
             if (!LoadTGA(path.c_str(), width, height, pixels))
                 return nullptr;
         }
-        if (const char* keep = std::getenv("ORBITFALL_KEEP_SHOTS"))
-        {
-            std::error_code error;
-            std::filesystem::copy_file(path, std::filesystem::path(keep) / name,
-                                       std::filesystem::copy_options::overwrite_existing, error);
-        }
+        KeepShotCopy(path);
         return pixels;
     }
     static CPlayerShip* Ship() { return dynamic_cast<CPlayerShip*>(FindGameObject(*GetGame()->GetPlayerShipId())); }

@@ -1,6 +1,8 @@
 #include "playthrough.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstddef>
 #include <cstdio>
 #include <deque>
 #include <sstream>
@@ -9,7 +11,11 @@
 #include "application.h"
 #include "clock.h"
 #include "game.h"
+#include "glentrypoints.h"
+#include "menuflow.h"
 #include "records.h"
+#include "renderercore.h"
+#include "screenshot.h"
 #include "userfiles.h"
 
 namespace
@@ -34,6 +40,59 @@ bool IsBlank(const uint32_t* pixels, int32_t width, int32_t height)
             most = seen;
     }
     return colours.size() < 4 || most * 100 > count * 99;
+}
+
+// The frame just finished, read back from the window's buffer as top-down 0xFFRRGGBB words (the
+// offscreen driver keeps it until the next frame clears it).
+std::vector<uint32_t> ReadFinishedFrame(int32_t width, int32_t height)
+{
+    std::vector<uint8_t> rgba(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    g_pGL->glFinish();
+    g_pGL->glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    g_pGL->glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    std::vector<uint32_t> frame(static_cast<size_t>(width) * static_cast<size_t>(height));
+    for (int32_t y = 0; y < height; ++y)
+        for (int32_t x = 0; x < width; ++x)
+        {
+            const uint8_t* p = &rgba[(static_cast<size_t>(height - 1 - y) * static_cast<size_t>(width) + x) * 4];
+            frame[static_cast<size_t>(y) * static_cast<size_t>(width) + x] =
+                0xFF000000u | (static_cast<uint32_t>(p[0]) << 16) | (static_cast<uint32_t>(p[1]) << 8) | p[2];
+        }
+    return frame;
+}
+
+// The game's screenshot stamps its badge over the frame's bottom-left corner, where the objective
+// line starts, so a reviewer of the kept pictures would miss the line's first words. When the
+// finished frame read back matches the screenshot everywhere but under the badge, the kept
+// picture becomes that whole frame with the badge in a strip of its own below it; otherwise the
+// screenshot stays as the game wrote it. True when the picture was rewritten.
+bool MoveBadgeBelowFrame(const std::string& path, const uint32_t* shot, int32_t width, int32_t height)
+{
+    const auto* renderer = dynamic_cast<const CRendererCore*>(g_pRenderer);
+    if (renderer == nullptr || g_pGL == nullptr || width != renderer->m_vars.width ||
+        height != renderer->m_vars.height)
+        return false;
+    const CScreenshotOverlay& badge = renderer->GetScreenshotOverlay();
+    if (!badge.IsLoaded())
+        return false;
+    const int32_t badgeWidth = std::min(badge.GetWidth(), width);
+    const int32_t badgeHeight = badge.GetHeight();
+    const std::vector<uint32_t> frame = ReadFinishedFrame(width, height);
+    for (int32_t y = 0; y < height; ++y)
+        for (int32_t x = y < height - badgeHeight ? 0 : badgeWidth; x < width; ++x)
+        {
+            const size_t i = static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x);
+            if (((shot[i] ^ frame[i]) & 0xFFFFFFu) != 0)
+                return false;
+        }
+    // Bottom row first, as the game's screenshot writer takes it: the strip, then the frame.
+    const int32_t total = height + badgeHeight;
+    std::vector<uint32_t> picture(static_cast<size_t>(width) * static_cast<size_t>(total), 0xFF000000u);
+    for (int32_t y = 0; y < height; ++y)
+        std::copy_n(frame.begin() + static_cast<std::ptrdiff_t>(y) * width, width,
+                    picture.begin() + static_cast<std::ptrdiff_t>(total - 1 - y) * width);
+    badge.Stamp(width, badgeHeight, picture.data(), 0, 0, badge.GetWidth(), badge.GetHeight());
+    return WriteScreenshotFile(path.c_str(), width, total, picture.data());
 }
 } // namespace
 
@@ -103,7 +162,11 @@ void CPlaythroughTest::TakeTutorial()
             return ::testing::AssertionFailure() << "no picture of " << name;
         m_lastShot = m_folder + "/" + file;
         if (!IsBlank(pixels.get(), width, height))
+        {
+            if (MoveBadgeBelowFrame(m_lastShot, pixels.get(), width, height))
+                KeepShotCopy(m_lastShot);
             return ::testing::AssertionSuccess();
+        }
         // A screen still fading in or loading is given the frames allowed, then judged.
         if (frame >= patienceFrames || !CInputScript::Frames(1))
             return ::testing::AssertionFailure() << "the picture of " << name << " is blank (" << m_lastShot << ")";

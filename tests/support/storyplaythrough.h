@@ -125,7 +125,8 @@ protected:
         EXPECT_TRUE(m_input.ClickControl(id)) << "control " << id << " does not show";
     }
     // The map taken up with its Enter button, as a player does once the page offers it: a chat
-    // window that opens over the page hides the button until it is read.
+    // window that opens over the page is read first. Nothing to do once the map has pulled the
+    // player into play (arriving among aliens): the page is gone.
     void EnterMap(const CZoneMap* map)
     {
         const auto offered = [] {
@@ -133,17 +134,29 @@ protected:
             int32_t y = 0;
             return CInputScript::FindControlPoint(CZoneMapScreen::MAP_ENTER, x, y);
         };
-        // (The map also takes the pointer while its button is not offered: the node's pick that
-        // follows checks what matters.)
-        for (int32_t tries = 0; tries < 3 && !map->m_active; ++tries)
+        const auto settled = [map] {
+            return !OnScreen(SCREEN_ZONE_MAP) || map->m_active ||
+                   (GetMissionState().m_chatWindowDone && GetMissionState().m_chatId == kNoChat &&
+                    map->m_state == CZoneMap::kIdle);
+        };
+        for (int32_t tries = 0; tries < 3; ++tries)
         {
-            CInputScript::WaitMs(300);
-            Play([map, offered] { return map->m_active || (GetMissionState().m_chatWindowDone && offered()); }, Idle,
-                 100);
-            if (!map->m_active && offered())
-                m_input.ClickControl(CZoneMapScreen::MAP_ENTER);
-            CInputScript::Frames(4);
+            const ::testing::AssertionResult ready = Play(settled, Idle, 600, "the zone map's chats");
+            if (!ready)
+            {
+                ADD_FAILURE() << ready.message();
+                return;
+            }
+            if (!OnScreen(SCREEN_ZONE_MAP) || map->m_active)
+                return;
+            EXPECT_TRUE(offered()) << "the zone map's Enter button is not offered";
+            Click(CZoneMapScreen::MAP_ENTER);
+            CInputScript::Frames(2);
+            // A chat window that opened as the button was clicked took the click.
+            if (map->m_active || !OnScreen(SCREEN_ZONE_MAP) || GetMissionState().m_chatWindowDone)
+                break;
         }
+        EXPECT_TRUE(map->m_active || !OnScreen(SCREEN_ZONE_MAP)) << "the zone map's Enter button did not take it up";
     }
     void MouseTo(const CVector2& at) { m_input.MoveMouseTo(static_cast<int32_t>(at.x), static_cast<int32_t>(at.y)); }
     void ClickAt(const CVector2& at) { m_input.ClickAt(static_cast<int32_t>(at.x), static_cast<int32_t>(at.y)); }
