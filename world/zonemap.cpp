@@ -177,7 +177,7 @@ bool CZoneMap::IsNodeHidden(int32_t zone, int32_t node) const
 
 int32_t CZoneMap::GetNormalReach() const
 {
-    return 50 + 5 * CurrentZone();
+    return CZoneMapDef::GetNormalReach(CurrentZone());
 }
 
 CVector2 CZoneMap::GetNodePosition(int32_t zone, int32_t node, int32_t view) const

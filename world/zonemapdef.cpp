@@ -231,3 +231,26 @@ bool CZoneMapDef::IsWithin(int32_t from, int32_t to, int32_t distance) const
     const int64_t dy = static_cast<int64_t>(a->m_y) - b->m_y;
     return dx * dx + dy * dy <= static_cast<int64_t>(distance) * distance;
 }
+
+std::vector<bool> CZoneMapDef::FindOpenNodes(int32_t start, int32_t reach) const
+{
+    std::vector<bool> open;
+    if (GetNode(start) == nullptr)
+        return open;
+    open.assign(m_nodes.size(), false);
+    const auto hidden = [this](int32_t node) {
+        return node == m_bossNode || node == m_alienNode1 || node == m_alienNode2;
+    };
+    // A breadth-first walk; each node joins the list once, so the walk ends after at most the
+    // map's 256 nodes.
+    std::vector<int32_t> waiting = {start};
+    open[static_cast<size_t>(start)] = true;
+    for (size_t next = 0; next < waiting.size(); ++next)
+        for (int32_t node = 0; node < GetNodeCount(); ++node)
+            if (!open[static_cast<size_t>(node)] && !hidden(node) && IsWithin(waiting[next], node, reach))
+            {
+                open[static_cast<size_t>(node)] = true;
+                waiting.push_back(node);
+            }
+    return open;
+}

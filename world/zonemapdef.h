@@ -48,6 +48,15 @@ public:
     // Whether two nodes lie at most a distance apart, in map units.
     bool IsWithin(int32_t from, int32_t to, int32_t distance) const;
 
+    // How far the normal view of a zone's map reaches from the node the player is at.
+    static int32_t GetNormalReach(int32_t zone) { return 50 + 5 * zone; }
+    // The nodes a player can fly to before the map reveals anything, from the start node over
+    // the nodes it shows from the first (all but the boss and the alien nodes), one reach at a
+    // time: true at each index so reached. A node outside them can be reached only through a
+    // node the map still hides, so neither the player nor anything that flees there can be
+    // followed. Empty for a start outside the map.
+    std::vector<bool> FindOpenNodes(int32_t start, int32_t reach) const;
+
     // The zone's picture in the hyperspace view (a sheet) and its background in the normal view
     // (a sheet's frames laid out as tiles across and down from a first frame).
     std::string m_hyperSheet;

@@ -4,6 +4,7 @@
 # the megabomb; the worm's head and body segment.
 set(sheet_outputs)
 orbitfall_sheet(enemies/alienFighter.spr 2 raw AlienFighter)
+orbitfall_sheet(enemies/alienDroneCraft.spr 2 raw AlienDroneCraft)
 orbitfall_sheet(enemies/droneMine.spr 2 raw DroneMine)
 orbitfall_sheet(enemies/droneBeacon.spr 2 raw DroneBeacon)
 orbitfall_sheet(enemies/droneSuicide.spr 2 raw DroneSuicide DroneSuicideLit)

@@ -2,16 +2,20 @@
 // broken on purpose, of each kind the check knows, is reported with its file, key and value.
 #include <gtest/gtest.h>
 
+#include "blockfile.h"
+#include "blocktree.h"
 #include "builtdata.h"
 #include "cinematicbuilder.h"
 #include "codereferences.h"
 #include "contentcheck.h"
 #include "stringtable.h"
 #include "tempfolder.h"
+#include "zonemapcheck.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -251,4 +255,120 @@ TEST(ContentCheck, ALayoutThatDoesNotFitItsWindowOrWritesAChatsLinesIsReported)
                    problems.end());
     std::sort(problems.begin(), problems.end());
     EXPECT_EQ(problems, expected);
+}
+
+namespace
+{
+// A zone's map block: the boss node, the alien nodes (the second when given), then the danger,
+// normal and transfer nodes at the positions given ("x, y", with the kind or the target zone
+// after a danger or transfer node's).
+std::string MapText(const std::string& boss, const std::string& alien1, const std::string& alien2,
+                    const std::vector<std::string>& danger, const std::vector<std::string>& normal,
+                    const std::vector<std::string>& transfer)
+{
+    std::string text = "map\n{\nnumNormalNodes\t" + std::to_string(normal.size()) + "\nnumTransferNodes\t" +
+                       std::to_string(transfer.size()) + "\nnumDangerNodes\t" + std::to_string(danger.size()) +
+                       "\nboss\n{\nnode\t" + boss + "\n}\nalienNode1\t" + alien1 + "\n";
+    if (!alien2.empty())
+        text += "alienNode2\t" + alien2 + "\n";
+    const auto list = [&text](const char* name, const std::vector<std::string>& nodes) {
+        text += std::string(name) + "\n{\n";
+        for (size_t i = 0; i < nodes.size(); ++i)
+            text += "n" + std::to_string(i) + "\t" + nodes[i] + "\n";
+        text += "}\n";
+    };
+    list("danger", danger);
+    list("normal", normal);
+    list("transfer", transfer);
+    return text + "}\n";
+}
+
+// Zone 0's ten normal nodes in a row, 40 apart from the gate: its start node 13 is the last.
+std::vector<std::string> HomeRow()
+{
+    std::vector<std::string> row;
+    for (int x = 40; x <= 400; x += 40)
+        row.push_back(std::to_string(x) + ", 0");
+    return row;
+}
+
+std::vector<std::string> CheckMaps(const std::string& text)
+{
+    std::u16string wide(text.begin(), text.end());
+    const char16_t* position = wide.c_str();
+    CBlock* parsed = nullptr;
+    if (!ParseBlock(position, parsed, "", 0, kBlockFileMaxNestLevel) || parsed == nullptr)
+        return {"the fixture does not parse"};
+    const std::unique_ptr<CBlock> zones(parsed);
+    return CheckZoneMaps(*zones);
+}
+} // namespace
+
+// The zones' maps as a player travels them: every node the map shows from the start can be
+// reached over shown nodes within the zone's reach (50 units and 5 more per zone), and the boss
+// and alien nodes, once shown, lie within reach of that way; a node reached only through a
+// hidden one (where a fled barge could never be followed) is refused.
+TEST(ContentCheck, AZoneMapNodeAPlayerCannotReachIsReported)
+{
+    const std::vector<std::string> home = HomeRow();
+    std::vector<std::string> homeAndMore = home;
+    homeAndMore.push_back("0, 120");
+    const struct
+    {
+        const char* what;
+        int zone;
+        std::string map;
+        std::vector<std::string> expected;
+    } kCases[] = {
+        {"every node on the way, a gate behind a danger node", 1,
+         MapText("120, 0", "0, 40", "", {"0, -40, 0"}, {"40, 0", "80, 0"}, {"0, -80, 0"}), {}},
+        {"a normal node beside the hidden alien node only", 1,
+         MapText("80, 0", "0, 40", "", {}, {"40, 0", "0, 80"}, {}),
+         {"zone1 map: node 4 at (0, 80) cannot be reached from node 0 over the nodes the map shows within 55 "
+          "units"}},
+        {"a boss node beyond every reach", 1, MapText("200, 0", "0, 40", "", {}, {"40, 0"}, {"-40, 0, 0"}),
+         {"zone1 map: the boss node, node 1 at (200, 0), lies beyond the reach of every node a player can reach"}},
+        {"nodes 60 apart in the third zone", 2, MapText("0, 50", "0, -50", "", {}, {"60, 0", "120, 0"}, {"180, 0, 0"}),
+         {}},
+        {"...are out of reach in the second", 1,
+         MapText("0, 50", "0, -50", "", {}, {"60, 0", "120, 0"}, {"180, 0, 0"}),
+         {"zone1 map: node 3 at (60, 0) cannot be reached from node 0 over the nodes the map shows within 55 units",
+          "zone1 map: node 4 at (120, 0) cannot be reached from node 0 over the nodes the map shows within 55 units",
+          "zone1 map: node 5 at (180, 0) cannot be reached from node 0 over the nodes the map shows within 55 "
+          "units"}},
+        {"the home zone from its start node, the second alien node beside the first", 0,
+         MapText("440, 0", "0, 40", "0, 80", {}, home, {}), {}},
+        {"a second alien node beyond the first's reach", 0, MapText("440, 0", "0, 40", "0, 200", {}, home, {}),
+         {"zone0 map: the second alien node, node 3 at (0, 200), is not within 50 units of the first"}},
+        {"a normal node beyond the second alien node", 0, MapText("440, 0", "0, 40", "0, 80", {}, homeAndMore, {}),
+         {"zone0 map: node 14 at (0, 120) cannot be reached from node 13 over the nodes the map shows within 50 "
+          "units"}},
+    };
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.what);
+        std::string text = "ZONES\n{\nnumZones\t" + std::to_string(c.zone + 1) + "\n";
+        // The zones before the one under test are each a lone gate.
+        for (int zone = 0; zone < c.zone; ++zone)
+            text += "zone" + std::to_string(zone) + "\n{\n" +
+                    MapText("0, 40", "0, -40", "", {}, zone == 0 ? home : std::vector<std::string>{}, {}) + "}\n";
+        text += "zone" + std::to_string(c.zone) + "\n{\n" + c.map + "}\n}\n";
+        EXPECT_EQ(CheckMaps(text), c.expected);
+    }
+}
+
+// The check runs on the zones file wherever the data keeps it, and names the file.
+TEST(ContentCheck, TheZonesFilesMapsAreCheckedInTheDataFolder)
+{
+    CTempFolder folder;
+    const fs::path data = fs::path(folder.Path()) / "data";
+    fs::create_directories(data);
+    std::ofstream(data / "game1.txt") << "ZONES\n{\nnumZones\t1\nzone0\n{\n"
+                                      << MapText("440, 0", "0, 40", "0, 200", {}, HomeRow(), {}) << "}\n}\n";
+    const std::vector<std::string> problems = CheckContent(folder.Path());
+    EXPECT_NE(std::find(problems.begin(), problems.end(),
+                        "data/game1.txt: zone0 map: the second alien node, node 3 at (0, 200), is not within 50 "
+                        "units of the first"),
+              problems.end())
+        << ::testing::PrintToString(problems);
 }

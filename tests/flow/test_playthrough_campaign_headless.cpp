@@ -14,6 +14,7 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -207,9 +208,9 @@ protected:
         const CZoneRecord* zone = Zone();
         return zone != nullptr && zone->m_zoneState.m_progress.m_bossNodeRevealed;
     }
-    // The node whose group marker on the map is the barge's: a node the map shows, whose stored
-    // group carries the zone's mining barge; -1 when no shown node has it.
-    static int32_t BargeNode()
+    // The node whose group marker on the map is the quarry's: a node the map shows, one of whose
+    // stored groups passes the test; -1 when no shown node has one.
+    static int32_t GroupNode(const std::function<bool(const CZoneRecord&, const CNodeGroup&)>& quarry)
     {
         const CZoneRecord* zone = Zone();
         if (zone == nullptr)
@@ -220,13 +221,29 @@ protected:
             if (state == nullptr || Hidden(*zone, node))
                 continue;
             for (const auto& group : state->m_groups)
-            {
-                bool damaged = false;
-                if (group != nullptr && group->FindMiningBarge(damaged))
+                if (group != nullptr && quarry(*zone, *group))
                     return node;
-            }
         }
         return -1;
+    }
+    // The barge's group.
+    static int32_t BargeNode()
+    {
+        return GroupNode([](const CZoneRecord&, const CNodeGroup& group) {
+            bool damaged = false;
+            return group.FindMiningBarge(damaged);
+        });
+    }
+    // The group that carries the zone's minelayer.
+    static int32_t MinelayerNode()
+    {
+        return GroupNode([](const CZoneRecord& zone, const CNodeGroup& group) {
+            for (const CNodeGroupMember& member : group.m_members)
+                if (member.m_used && !member.m_fromInfinite && member.m_resIdx < zone.m_fixedResources.size() &&
+                    zone.m_fixedResources[member.m_resIdx].m_config == MOTHERSHIP_CONFIG_MINELAYER)
+                    return true;
+            return false;
+        });
     }
     // A live object of the kind (and configuration, unless -1), or null.
     static CGameObject* FindLive(int32_t kind, int32_t configuration = -1)
@@ -344,10 +361,12 @@ protected:
             pilot.Fight(*enemy, 320.0f);
     }
 
-    // On the zone map until the boss node shows: the barge found by its marker on the map and
-    // hunted there (a minute's wait on the map while it is out of reach or not yet sent), its
-    // wreck brought home.
-    ::testing::AssertionResult HuntTheBarge()
+    // On the zone map until `found` holds: the quarry's group found by its marker on the map
+    // (`quarry` names the shown node that holds it, -1 while none does) and hunted there, a
+    // minute's wait on the map while it is not yet sent; in the node the motherships are fought
+    // and their wrecks brought home.
+    ::testing::AssertionResult Hunt(const std::function<bool()>& found, const std::function<int32_t()>& quarry,
+                                    const std::string& what)
     {
         CZoneManager* zones = GetRunningZoneManager();
         for (int32_t round = 0; round < 400; ++round)
@@ -363,11 +382,11 @@ protected:
                            NearestAsteroid(wreck, 5000.0f) == nullptr;
                 };
                 auto played = PlayInNode(leave, [this](CPlayerPilot& pilot) { HuntNode(pilot); }, 12000,
-                                         "the barge fought");
+                                         "the motherships fought");
                 if (!played)
                     return played;
-                std::printf("hunt: left node %d after %d frames; barge at %d, boss node %s\n",
-                            zones->GetCurrentNode(), frames, BargeNode(), BossRevealed() ? "shown" : "hidden");
+                std::printf("hunt: left node %d after %d frames; quarry at %d, %s %s\n", zones->GetCurrentNode(),
+                            frames, quarry(), what.c_str(), found() ? "shown" : "hidden");
                 continue;
             }
             CZoneMap* map = Map();
@@ -377,12 +396,12 @@ protected:
             };
             if (!Play(settled, Idle, 600, "the zone map's chats"))
                 return ::testing::AssertionFailure() << "a chat over the map never ended";
-            if (BossRevealed())
+            if (found())
                 return ::testing::AssertionSuccess();
-            const int32_t node = BargeNode();
+            const int32_t node = quarry();
             if (node >= 0 && node != zones->GetCurrentNode() && !RouteTo(node).empty())
             {
-                std::printf("hunt: the barge's marker at node %d\n", node);
+                std::printf("hunt: the quarry's marker at node %d\n", node);
                 auto flown = FlyMapTo(node);
                 if (!flown)
                     return flown;
@@ -391,8 +410,8 @@ protected:
                     return launched;
                 continue;
             }
-            // Out of reach, not yet sent, or here already: a minute's wait at the node, from the
-            // page's button once the map is let go with the back key.
+            // Not yet sent, or here already: a minute's wait at the node, from the page's button
+            // once the map is let go with the back key.
             if (map->m_active)
             {
                 CInputScript::WaitMs(300);
@@ -406,17 +425,11 @@ protected:
             // The map may pull the player into the node as the button is reached (a group came).
             CInputScript::WaitMs(300);
             m_input.ClickControl(CZoneMapScreen::MAP_WAIT);
-            if (round % 10 == 0)
-            {
-                const CNodeState* twelve = Zone()->m_zoneState.GetNodeState(12);
-                std::printf("hunt: round %d, barge at %d, zone time %u, node 12 rocks %d\n", round, node,
-                            zones->GetZoneTime(), twelve != nullptr ? twelve->CountLiveRecords() : -1);
-            }
             Play([map] { return !OnScreen(SCREEN_ZONE_MAP) || map->m_state == CZoneMap::kIdle; }, Idle, 400,
                  "the wait on the map");
             if (node >= 0 && node == zones->GetCurrentNode() && OnScreen(SCREEN_ZONE_MAP))
             {
-                // The barge is here: in to fight it.
+                // The quarry is here: in to fight it.
                 const CVector2 here = map->GetNodePosition(zones->GetCurrentZone(), node, CZoneMap::kNormalView);
                 EnterMap(map);
                 CInputScript::WaitMs(300);
@@ -426,19 +439,33 @@ protected:
                     return launched;
             }
         }
-        return ::testing::AssertionFailure() << "the boss node never showed";
+        return ::testing::AssertionFailure() << what << " never showed";
+    }
+    // Until the boss node shows: the barge hunted, its wreck brought home.
+    ::testing::AssertionResult HuntTheBarge() { return Hunt(BossRevealed, BargeNode, "the boss node"); }
+    // Until the first alien node shows: the minelayer that guards the barge, when it outlived the
+    // barge, hunted the same way, for its wreck shows the way to the alien station.
+    ::testing::AssertionResult HuntTheMinelayer()
+    {
+        return Hunt([] { return Zone() != nullptr && Zone()->m_zoneState.m_progress.m_alienNode1Revealed; },
+                    MinelayerNode, "the first alien node");
     }
 
-    // Live aliens (drones and fighters) in the node.
-    static int32_t CountAliens()
+    // Live aliens (drones and fighters) in the node, warped in; each one's id joins `seen`.
+    static int32_t CountAliens(std::set<ObjectId>* seen = nullptr)
     {
         CObjectManager* objects = GetGame()->GetObjectManager();
         int32_t count = 0;
         bool wrapped = false;
         for (CGameObject* object = objects != nullptr ? objects->GetFirstObject(nullptr) : nullptr;
              object != nullptr && !wrapped; object = objects->GetNextObject(wrapped))
-            count += (object->GetKind() == OBJECT_KIND_ENEMY_DRONE || object->GetKind() == OBJECT_KIND_ENEMY_FIGHTER) &&
-                     object->GetBody().m_health > 0;
+            if ((object->GetKind() == OBJECT_KIND_ENEMY_DRONE || object->GetKind() == OBJECT_KIND_ENEMY_FIGHTER) &&
+                object->GetBody().m_health > 0 && object->GetHeader().m_dockMode == 0)
+            {
+                ++count;
+                if (seen != nullptr)
+                    seen->insert(object->GetId());
+            }
         return count;
     }
     // A node visited as a player visits it on the way: in from the map, the ship launched, the
@@ -462,7 +489,9 @@ protected:
     }
 
     // The alien nodes the minelayer's wreck showed: the friendly station's, whose chat tells of
-    // the second node, and the second, where the aliens lie in wait for the first visitor.
+    // the second node, and the second, where the aliens lie in wait for the first visitor. Twenty
+    // of them are more than the starting ship can fight: once they are there, the ship flies home
+    // to the station and its jump takes the player away.
     ::testing::AssertionResult VisitAlienNodes()
     {
         const CZoneRecord* zone = Zone();
@@ -481,18 +510,28 @@ protected:
             return visited;
         if (!zone->m_zoneState.m_progress.m_alienNode2Revealed)
             return ::testing::AssertionFailure() << "the second alien node never showed";
-        int32_t most = 0;
-        m_pictures.emplace_back([] { return CountAliens() >= 12; }, "ambush");
-        visited = Visit(def.m_alienNode2, [&flags, &most](int32_t frames) {
-            most = std::max(most, CountAliens());
-            return frames > 300 && flags.m_ambushDone;
+        // The aliens warp in a few at a time: the ambush is the twenty of them, seen as they come.
+        std::set<ObjectId> seen;
+        m_pictures.emplace_back([&seen] { return seen.size() >= 12 && CountAliens() >= 8; }, "ambush");
+        m_report = [&flags, &seen](int32_t frame) {
+            CPlayerShip* ship = CPlayerPilot::Ship();
+            std::printf("ambush: frame %d, %d aliens (%zu seen), ambush %d, ship %d, mode %d\n", frame, CountAliens(),
+                        seen.size(), flags.m_ambushDone, ship != nullptr ? ship->GetBody().m_health : -1,
+                        GetGame()->GetGameFlowMode());
+            std::fflush(stdout);
+        };
+        visited = Visit(def.m_alienNode2, [&flags, &seen](int32_t) {
+            CountAliens(&seen);
+            return flags.m_ambushDone && seen.size() >= 15;
         },
                         "the ambush");
+        m_report = nullptr;
         if (!visited)
             return visited;
-        std::printf("the ambush: at most %d aliens\n", most);
-        if (!flags.m_ambushDone || most < 15)
-            return ::testing::AssertionFailure() << "no ambush at the second alien node (" << most << " aliens)";
+        std::printf("the ambush: %zu aliens seen\n", seen.size());
+        if (!flags.m_ambushDone || seen.size() < 15)
+            return ::testing::AssertionFailure() << "no ambush at the second alien node (" << seen.size()
+                                                 << " aliens)";
         return ::testing::AssertionSuccess();
     }
 
@@ -526,10 +565,10 @@ TEST_F(CampaignPlaythroughTest, TheHomeZoneIsPlayedAndTheGameSavedAndLoaded)
     CZoneManager* zones = GetRunningZoneManager();
     ASSERT_NE(zones, nullptr);
     const CZoneMapDef& home = zones->GetCurrentRecord()->m_mapDef;
-    // The normal node beside the boss's: the barge's group reaches it first.
+    // The first normal node beside the boss's: the barge's group reaches it first.
     int32_t nearBoss = -1;
     for (int32_t node = 0; node < home.GetNodeCount(); ++node)
-        if (home.GetNodeType(node) == MAP_NODE_NORMAL && home.IsWithin(node, home.m_bossNode, 45) &&
+        if (nearBoss < 0 && home.GetNodeType(node) == MAP_NODE_NORMAL && home.IsWithin(node, home.m_bossNode, 45) &&
             !RouteTo(node).empty())
             nearBoss = node;
     ASSERT_GE(nearBoss, 0);
@@ -559,7 +598,9 @@ TEST_F(CampaignPlaythroughTest, TheHomeZoneIsPlayedAndTheGameSavedAndLoaded)
         {
             CInputScript::Frames(20);
             if (leaving)
+            {
                 EXPECT_TRUE(KeepScreen("stationmenu-jump"));
+            }
             Click(leaving ? CInGameScreen::MENU_JUMP : CInGameScreen::MENU_LAUNCH_FIRST);
         }
         ASSERT_TRUE(PlayFrame([this, leaving](CPlayerPilot& pilot) {
@@ -569,7 +610,9 @@ TEST_F(CampaignPlaythroughTest, TheHomeZoneIsPlayedAndTheGameSavedAndLoaded)
                 PlayNode(pilot);
         }));
         if (++frames == 1500)
+        {
             EXPECT_TRUE(KeepScreen("playing"));
+        }
     }
     const int32_t gemsAfter = economy.GetGemStock(0) + economy.GetGemStock(1) + economy.GetGemStock(2);
     EXPECT_GT(gemsAfter, gemsBefore) << "no gem was brought home";
@@ -597,8 +640,10 @@ TEST_F(CampaignPlaythroughTest, TheHomeZoneIsPlayedAndTheGameSavedAndLoaded)
     FinishPlaythrough();
 }
 
-// The second stretch, from the home zone's save: the barge found on the map, waited for while it
-// mines where the player cannot reach, hunted and fought until the boss node shows; saved there.
+// The second stretch, from the home zone's save: the barge found on the map, hunted and fought
+// until the boss node shows; the minelayer too, if it outlived the barge, until its wreck shows
+// the alien station's node; the friendly station visited and its chat told, then the second alien
+// node and its ambush, fled home to the station; saved there.
 TEST_F(CampaignPlaythroughTest, TheBargeIsHuntedUntilTheBossNodeShows)
 {
     ASSERT_TRUE(StartFromSave(0));
@@ -612,6 +657,17 @@ TEST_F(CampaignPlaythroughTest, TheBargeIsHuntedUntilTheBossNodeShows)
     std::printf("the barge: %lld ms\n", static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                                                 std::chrono::steady_clock::now() - hunted)
                                                                 .count()));
+    // The alien station's nodes, found through the minelayer's wreck.
+    const auto aliens = std::chrono::steady_clock::now();
+    ASSERT_TRUE(HuntTheMinelayer());
+    ASSERT_TRUE(VisitAlienNodes());
+    EXPECT_TRUE(GetMissionState().m_alienStation.m_alienChatDone[0]);
+    for (const CChatWatch::CTold& told : m_chats.Told())
+        std::printf("chat %d told at %u ms, last seen at %u ms\n", told.m_chat, told.m_start, told.m_end);
+    std::printf("the alien nodes: %lld ms\n",
+                static_cast<long long>(
+                    std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - aliens)
+                        .count()));
 
     ASSERT_TRUE(Play([] { return GetMissionState().m_chatWindowDone && GetMissionState().m_chatId == kNoChat; }, Idle,
                      600, "the zone map's chats"));
@@ -633,6 +689,23 @@ TEST_F(CampaignPlaythroughTest, TheStarBossIsBeatenAndItsDrivePodDelivered)
     // drive section's chat and scene watched; then the station's jump leaves for the map.
     const auto bossFight = std::chrono::steady_clock::now();
     ASSERT_TRUE(FlyMapTo(home.m_bossNode));
+    // The way from the alien station's nodes is long: a group that meets the player on it is
+    // fought off, and the way taken up again.
+    for (int32_t met = 0; met < 4 && zones->GetCurrentNode() != home.m_bossNode; ++met)
+    {
+        std::printf("on the way to the boss: met at node %d\n", zones->GetCurrentNode());
+        int32_t frames = 0;
+        ASSERT_TRUE(PlayInNode([&frames] { return ++frames > 200 && NearestEnemy() == nullptr && !Carrying(); },
+                               [this](CPlayerPilot& pilot) {
+                                   if (!Retreat(pilot))
+                                       PlayNode(pilot);
+                               },
+                               12000, "a group met on the way fought off"));
+        ASSERT_TRUE(Play([] { return GetMissionState().m_chatWindowDone && GetMissionState().m_chatId == kNoChat; },
+                         Idle, 600, "the zone map's chats"));
+        ASSERT_TRUE(FlyMapTo(home.m_bossNode));
+    }
+    ASSERT_EQ(zones->GetCurrentNode(), home.m_bossNode);
     ASSERT_TRUE(LaunchFromStation());
     m_pictures.emplace_back([] { return FindLive(OBJECT_KIND_STAR_BOSS) != nullptr && GetMissionState().m_chatId == kNoChat; },
                             "starboss");

@@ -73,6 +73,9 @@
     {
         if (auto settled = MapSettled(); !settled)
             return settled;
+        // A chat window that opened meanwhile let go of the map: taken up again.
+        if (const CZoneMap* map = Map(); map != nullptr)
+            EnterMap(map);
         MouseTo(at + CVector2(30.0f, 30.0f));
         MouseTo(at);
         Play([&] { return picked() || !GetMissionState().m_chatWindowDone || !onMap(); }, Idle, 40, "the pick");
@@ -147,13 +150,20 @@
 
 ::testing::AssertionResult CStoryPlaythroughTest::LaunchFromStation()
 {
-    if (!Play([] { return GetGame()->GetGameFlowMode() == FLOW_MODE_STATION_MENU; }, Idle, 600))
+    // A chat told as the player arrives, with the node's own station shown, comes before the
+    // ship is free: the moments' pictures are kept while the menu is waited for, too.
+    if (!Play([this] {
+            KeepMoments();
+            return GetGame()->GetGameFlowMode() == FLOW_MODE_STATION_MENU;
+        },
+              Idle, 600))
         return ::testing::AssertionFailure() << "the station menu never came";
     EXPECT_TRUE(KeepScreen("stationmenu"));
     // A worn ship is mended before it goes out (no station comes to a boss node's fight).
     RepairWornShip();
     Click(CInGameScreen::MENU_LAUNCH_FIRST);
-    if (!Play([] {
+    if (!Play([this] {
+            KeepMoments();
             CPlayerShip* ship = CPlayerPilot::Ship();
             return GetGame()->GetGameFlowMode() == FLOW_MODE_PLAY && ship != nullptr && !ship->GetHeader().m_frozen &&
                    ship->GetHeader().m_dockMode == 0;

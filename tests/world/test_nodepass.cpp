@@ -2,6 +2,7 @@
 // nodes they sit at, one node at a time, with the game's generator scripted.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "packedmothershipstate.h"
 #include "platformdoubles.h"
 #include "random.h"
+#include "zonemanager.h"
 #include "zonemapdef.h"
 #include "zonestate.h"
 
@@ -339,4 +341,56 @@ TEST(NodePass, MovesAreRecordedUpToTheListsEnd)
     EXPECT_EQ(moves.Get(49).m_fromNode, 49);
     moves.Clear();
     EXPECT_EQ(moves.GetCount(), 0);
+}
+
+// The home zone's barge hunted on its real map: the player follows its group to whatever node the
+// map lets them reach, and the group, fleeing from the player (or damaged and leaving at once),
+// never goes where the map, hiding the boss and alien nodes, gives the player no way to follow.
+TEST(NodePass, TheHomeZonesBargeNeverFleesWhereThePlayerCannotFollow)
+{
+    CZoneManager manager;
+    std::string problem;
+    ASSERT_TRUE(manager.ReadZones(CZoneManager::kZonesFile, problem)) << problem;
+    const CZoneMapDef& map = manager.GetTable().GetRecord(0)->m_mapDef;
+    const std::vector<bool> open = map.FindOpenNodes(CZoneMapDef::kStartNode, CZoneMapDef::GetNormalReach(0));
+    ASSERT_EQ(open.size(), static_cast<size_t>(map.GetNodeCount()));
+    for (const uint32_t state : {kWholeBarge, kWholeBarge & ~0x100u})
+        for (const uint32_t seed : {1u, 77u, 4242u})
+        {
+            SCOPED_TRACE(::testing::Message() << "barge " << std::hex << state << std::dec << ", seed " << seed);
+            CZoneState zone = MakeZone(map);
+            // Attack groups are sent from the boss node.
+            ASSERT_TRUE(zone.AddGroup(map.m_bossNode, MakeGroup(1, state)));
+            CClassicRandom random;
+            random.Seed(seed);
+            SetRandomSource(&random);
+            CNodePassContext context;
+            context.m_pMap = &map;
+            std::vector<bool> visited(open.size(), false);
+            int32_t moves = 0;
+            int32_t at = map.m_bossNode;
+            // A pass a minute of zone time; the player catches up with the group every other
+            // minute, and the group flees at its next pass.
+            bool fled = false;
+            for (int32_t pass = 0; pass < 400 && !fled; ++pass)
+            {
+                context.m_zoneTime = 60000u * static_cast<uint32_t>(pass + 1);
+                context.m_playerNode = pass % 2 == 0 && open[static_cast<size_t>(at)] ? at : CZoneMapDef::kStartNode;
+                for (int32_t node = 0; node < map.GetNodeCount(); ++node)
+                    zone.UpdateNode(node, false, context);
+                const int32_t now = FindGroup(zone, 1);
+                ASSERT_GE(now, 0);
+                if (now == at)
+                    continue;
+                ++moves;
+                at = now;
+                visited[static_cast<size_t>(at)] = true;
+                fled = !open[static_cast<size_t>(at)];
+                EXPECT_FALSE(fled) << "fled into node " << at << ", which the player cannot reach, at pass " << pass;
+            }
+            SetRandomSource(nullptr);
+            // It did roam: the hunt covers much of the map.
+            EXPECT_GT(moves, 20);
+            EXPECT_GT(std::count(visited.begin(), visited.end(), true), 6);
+        }
 }

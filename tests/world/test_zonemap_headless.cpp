@@ -63,6 +63,8 @@ const CPixelTest kOrange = [](int32_t r, int32_t g, int32_t b) { return r > 80 &
 const CPixelTest kBluish = [](int32_t r, int32_t, int32_t b) { return b > 60 && b > r + 30; };
 const CPixelTest kBright = [](int32_t r, int32_t g, int32_t b) { return r + g + b > 450; };
 const CPixelTest kGreen = [](int32_t r, int32_t g, int32_t b) { return g > 120 && r < 100 && b < 100; };
+// The alien nodes' purple heart.
+const CPixelTest kPurple = [](int32_t r, int32_t g, int32_t b) { return r > 130 && b > 180 && g < 120; };
 const CPixelTest kDarkBlue = [](int32_t r, int32_t, int32_t b) { return b > r + 15 && b < 140; };
 } // namespace
 
@@ -115,6 +117,21 @@ TEST_P(ZoneMapHeadless, BothViewsShowTheNodesAPlayerCanReach)
         EXPECT_EQ(Count(frame, 300.0f, 220.0f, 2, kBright), 0);
         // Node 6's bar, full, beside it.
         EXPECT_GT(Count(frame, 356.0f, 231.0f, 8, kGreen), 6);
+        // Node 11 (120, 40), the way on to node 12 beside the boss's; the alien station's nodes,
+        // (-80, 40) and the second beyond it at (-80, 80), hidden until the story shows them.
+        EXPECT_GT(Count(frame, 440.0f, 280.0f, 4, kBlue), 6);
+        EXPECT_EQ(Count(frame, 240.0f, 280.0f, 3, kPurple), 0);
+        EXPECT_EQ(Count(frame, 240.0f, 320.0f, 3, kPurple), 0);
+        CZoneProgress& progress = zones.GetTable().GetRecord(0)->m_zoneState.m_progress;
+        progress.m_alienNode1Revealed = true;
+        progress.m_alienNode2Revealed = true;
+        map.Hide();
+        map.Build(CZoneMap::kNormalView);
+        frame = Draw(headless, sprites, map);
+        EXPECT_GT(Count(frame, 240.0f, 280.0f, 3, kPurple), 6);
+        EXPECT_GT(Count(frame, 240.0f, 320.0f, 3, kPurple), 6);
+        progress.m_alienNode1Revealed = false;
+        progress.m_alienNode2Revealed = false;
 
         map.Hide();
         map.Build(CZoneMap::kHyperspaceView);

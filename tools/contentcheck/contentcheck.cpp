@@ -12,6 +12,7 @@
 #include "textparse.h"
 #include "tgaloader.h"
 #include "widestring.h"
+#include "zonemapcheck.h"
 
 #include <algorithm>
 #include <cctype>
@@ -200,6 +201,9 @@ private:
             CheckBlock(file, *block, skin);
             if (!skin && WideStrICmp(block->GetName(), u"window") == 0)
                 CheckWindow(file, *block);
+            if (!skin && WideStrICmp(block->GetName(), u"ZONES") == 0)
+                for (const std::string& problem : CheckZoneMaps(*block))
+                    Report(file, "", "", problem);
             return true;
         });
         FreeBlockList(blocks);

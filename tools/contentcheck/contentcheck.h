@@ -14,7 +14,8 @@
 // control inside its window's client area by the skin's metrics, an alert box or an inner window
 // (placed on the screen itself) inside its window, and a chat window's pages texts of the string
 // table, which carry their spoken lines.
-// The cinematics' sprites and sounds are checked the same way.
+// The cinematics' sprites and sounds are checked the same way. The zones' maps must let a player
+// reach every node they show (zonemapcheck.h).
 #pragma once
 
 #include <string>

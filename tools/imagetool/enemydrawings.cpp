@@ -295,6 +295,8 @@ const std::vector<CDrawing> s_enemyDrawings = {
     {"BargePod", 32, 32, DrawBargePod},
     {"DroneBeacon", 8, 8, DrawDroneBeacon},
     {"AlienFighter", 40, 40, DrawAlienFighter},
+    // The drone craft of the home zone's ambush: the fighter's arrowhead at a little over half its size.
+    {"AlienDroneCraft", 24, 24, DrawAlienFighter},
     {"DroneMine", 24, 24, DrawDroneMine},
     {"DroneSuicide", 28, 28, [](CCanvas& canvas) { return DrawDroneSuicide(canvas, false); }},
     {"DroneSuicideLit", 28, 28, [](CCanvas& canvas) { return DrawDroneSuicide(canvas, true); }},

@@ -205,6 +205,33 @@ TEST_F(EnemiesHeadless, TheFighterTheDronesAndAWormShowInTheAliensColours)
     EXPECT_EQ(empty.m_green + empty.m_purple + empty.m_red, 0);
 }
 
+// The home zone's ambush warps in twenty fighters, each loading the drone craft's file or the
+// fighter's: both must hold a fighter (a file with only its mine made fighters of no health and no
+// brain that hung in the node for good), the drone craft a small green one, the fighter a larger.
+TEST_F(EnemiesHeadless, TheAmbushsCraftAreFightersFromBothTheirFiles)
+{
+    CEnemyFighter& craft =
+        Make<CEnemyFighter>(OBJECT_KIND_ENEMY_FIGHTER, "data\\enemies\\basicdrone.txt", CVector2(200.0f, 200.0f));
+    CEnemyFighter& fighter =
+        Make<CEnemyFighter>(OBJECT_KIND_ENEMY_FIGHTER, "data\\enemies\\basicfighter.txt", CVector2(500.0f, 200.0f));
+    for (CEnemyFighter* ship : {&craft, &fighter})
+    {
+        EXPECT_GT(ship->GetBody().m_health, 0);
+        EXPECT_NE(ship->GetBrain(), nullptr);
+    }
+    EXPECT_LT(craft.GetBody().m_health, fighter.GetBody().m_health);
+    // The minelayer still lays the same file's mine.
+    CEnemyDrone& mine = Make<CEnemyDrone>(OBJECT_KIND_ENEMY_DRONE, "data\\enemies\\basicdrone.txt", CVector2(350.0f, 400.0f));
+    EXPECT_GT(mine.GetBody().m_health, 0);
+    ASSERT_TRUE(Draw());
+    const CLook small = Look(200, 200, 20);
+    const CLook large = Look(500, 200, 20);
+    EXPECT_GT(small.m_green, 20);
+    EXPECT_GT(small.m_green, small.m_purple);
+    EXPECT_EQ(small.m_blue, 0);
+    EXPECT_GT(large.m_green * 2, small.m_green * 5) << "the drone craft is a little over half the fighter's size";
+}
+
 // The six motherships the zones name, each drawn from its own file with its turrets, hatches and
 // (the barge's) ore pods: every one in the aliens' colours, none in the player's blues, and each
 // its own shape, so that the carrier reads green, the barge purple, the crusher a green ring
