@@ -137,6 +137,8 @@ public:
     int32_t GetNormalReach() const;
     // Whether the zone shows in the hyperspace view (its transfer nodes can be chosen).
     bool IsZoneRevealed(int32_t zone) const;
+    // A boss or alien node the zone has not revealed yet: neither drawn nor picked.
+    bool IsNodeHidden(int32_t zone, int32_t node) const;
     // A node of a zone at its place in a view.
     CVector2 GetNodePosition(int32_t zone, int32_t node, int32_t view) const;
 
@@ -171,8 +173,6 @@ private:
 
     const CZoneRecord* GetRecord(int32_t zone) const;
     bool IsZoneCleared(int32_t zone) const;
-    // A boss or alien node the zone has not revealed yet.
-    bool IsNodeHidden(int32_t zone, int32_t node) const;
     int32_t CurrentZone() const;
     int32_t CurrentNode() const;
     // Where a node or a packed reference is shown in the current view.

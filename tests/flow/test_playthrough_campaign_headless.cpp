@@ -218,7 +218,7 @@ protected:
         for (int32_t node = 0; node < zone->m_mapDef.GetNodeCount(); ++node)
         {
             const CNodeState* state = zone->m_zoneState.GetNodeState(node);
-            if (state == nullptr || Hidden(*zone, node))
+            if (state == nullptr || Hidden(node))
                 continue;
             for (const auto& group : state->m_groups)
                 if (group != nullptr && quarry(*zone, *group))
@@ -402,12 +402,8 @@ protected:
             if (node >= 0 && node != zones->GetCurrentNode() && !RouteTo(node).empty())
             {
                 std::printf("hunt: the quarry's marker at node %d\n", node);
-                auto flown = FlyMapTo(node);
-                if (!flown)
-                    return flown;
-                auto launched = LaunchFromStation();
-                if (!launched)
-                    return launched;
+                if (auto out = FlyOutAt(node); !out)
+                    return out;
                 continue;
             }
             // Not yet sent, or here already: a minute's wait at the node, from the page's button
@@ -473,12 +469,8 @@ protected:
     ::testing::AssertionResult Visit(int32_t node, const std::function<bool(int32_t frames)>& done,
                                      const std::string& what)
     {
-        auto flown = FlyMapTo(node);
-        if (!flown)
-            return flown;
-        auto launched = LaunchFromStation();
-        if (!launched)
-            return launched;
+        if (auto out = FlyOutAt(node); !out)
+            return out;
         int32_t frames = 0;
         return PlayInNode([&] { return done(++frames); },
                           [this](CPlayerPilot& pilot) {
@@ -572,8 +564,7 @@ TEST_F(CampaignPlaythroughTest, TheHomeZoneIsPlayedAndTheGameSavedAndLoaded)
             !RouteTo(node).empty())
             nearBoss = node;
     ASSERT_GE(nearBoss, 0);
-    ASSERT_TRUE(FlyMapTo(nearBoss));
-    ASSERT_TRUE(LaunchFromStation());
+    ASSERT_TRUE(FlyOutAt(nearBoss));
     EXPECT_TRUE(KeepScreen("flying"));
     const auto flown = std::chrono::steady_clock::now();
     // The zone played for three minutes of game time: the pilot fights what comes near, mines

@@ -440,7 +440,7 @@ void PlaythroughTest::TravelOnMap()
         float best = 0.0f;
         for (int32_t node = 0; node < def.GetNodeCount(); ++node)
         {
-            if (node == here || Hidden(*record, node) || IsDangerMapNode(def.GetNodeType(node)) ||
+            if (node == here || Hidden(node) || IsDangerMapNode(def.GetNodeType(node)) ||
                 !def.IsWithin(here, node, map->GetNormalReach()))
                 continue;
             const float d = (map->GetNodePosition(zone, node, CZoneMap::kNormalView) -

@@ -148,6 +148,14 @@
     return LaunchHere();
 }
 
+::testing::AssertionResult CStoryPlaythroughTest::FlyOutAt(int32_t node)
+{
+    auto flown = FlyMapTo(node);
+    if (!flown)
+        return flown;
+    return LaunchFromStation();
+}
+
 ::testing::AssertionResult CStoryPlaythroughTest::LaunchFromStation()
 {
     // A chat told as the player arrives, with the node's own station shown, comes before the
@@ -180,13 +188,11 @@
     return ::testing::AssertionSuccess();
 }
 
-bool CStoryPlaythroughTest::Hidden(const CZoneRecord& zone, int32_t node)
+bool CStoryPlaythroughTest::Hidden(int32_t node)
 {
-    const CZoneMapDef& def = zone.m_mapDef;
-    const CZoneProgress& progress = zone.m_zoneState.m_progress;
-    return (node == def.m_bossNode && !progress.m_bossNodeRevealed) ||
-           (node == def.m_alienNode1 && !progress.m_alienNode1Revealed) ||
-           (node == def.m_alienNode2 && !progress.m_alienNode2Revealed);
+    CZoneManager* zones = GetRunningZoneManager();
+    const CZoneMap* map = Map();
+    return zones == nullptr || map == nullptr || map->IsNodeHidden(zones->GetCurrentZone(), node);
 }
 
 ::testing::AssertionResult CStoryPlaythroughTest::SaveGame(int32_t slot, const std::string& name)

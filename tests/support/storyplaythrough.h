@@ -224,7 +224,7 @@ protected:
             if (node == target)
                 break;
             for (int32_t next = 0; next < count; ++next)
-                if (before[static_cast<size_t>(next)] == -2 && !Hidden(*record, next) &&
+                if (before[static_cast<size_t>(next)] == -2 && !Hidden(next) &&
                     def.IsWithin(node, next, map->GetNormalReach()))
                 {
                     before[static_cast<size_t>(next)] = node;
@@ -274,8 +274,10 @@ protected:
     // Into play at the node: the station warps in with the player, its menu launches the main
     // ship, and the ship flies.
     ::testing::AssertionResult LaunchFromStation();
-    // A node the zone's map does not show yet: its boss node or an alien node not revealed.
-    static bool Hidden(const CZoneRecord& zone, int32_t node);
+    // Out into a node from the map: flown there, and the ship launched from the station's menu.
+    ::testing::AssertionResult FlyOutAt(int32_t node);
+    // A node of the current zone that its map does not show yet (as the map itself says).
+    static bool Hidden(int32_t node);
 
     // The game saved from the main menu's save screen into a slot under a typed name (from the
     // zone map or the hub, through the main menu); the main menu shows again.
