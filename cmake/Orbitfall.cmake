@@ -13,16 +13,17 @@ if(ORBITFALL_TSAN)
   add_link_options(-fsanitize=thread)
 endif()
 if(ORBITFALL_SANITIZE)
-  # Line tables are all a sanitizer report needs for its file:line stacks; full debug info made
-  # every object several times larger and the links of the many test and fuzz programs slow.
+  # Line tables are all a sanitizer report needs for its file:line stacks; full debug info only
+  # made the objects larger (the build folder by about a sixth) and the links longer.
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
     -gline-tables-only)
   add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
 endif()
 
 # The LLVM linker when it is there: the sanitizer build links some sixty programs (tests, fuzz
-# targets, tools, benchmarks) against the whole game, and it links each in a fraction of the
-# system linker's time.
+# targets, tools, benchmarks) against the whole game, and it links each in about a third of the
+# system linker's time (a rebuild after a change is mostly links; a whole build is bound by
+# compiling).
 include(CheckLinkerFlag)
 check_linker_flag(CXX -fuse-ld=lld ORBITFALL_HAS_LLD)
 if(ORBITFALL_HAS_LLD)
