@@ -5,16 +5,16 @@
 
 namespace
 {
-CStandInEffects g_standIn;
-CEffectsInterface* g_pOverride = nullptr;
+CStandInEffects g_standInEffects;
+CEffectsInterface* g_pEffectsOverride = nullptr;
 } // namespace
 
 CEffectsInterface& GetEffectsInterface()
 {
-    return PickService<CEffectsInterface>(g_pOverride, GetRunningServices().m_effects.get(), g_standIn);
+    return PickService<CEffectsInterface>(g_pEffectsOverride, GetRunningServices().m_effects.get(), g_standInEffects);
 }
 
 void SetEffectsInterface(CEffectsInterface* effects)
 {
-    g_pOverride = effects;
+    g_pEffectsOverride = effects;
 }

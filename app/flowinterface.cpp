@@ -5,16 +5,16 @@
 
 namespace
 {
-CStandInFlow g_standIn;
-CFlowInterface* g_pOverride = nullptr;
+CStandInFlow g_standInFlow;
+CFlowInterface* g_pFlowOverride = nullptr;
 } // namespace
 
 CFlowInterface& GetFlowInterface()
 {
-    return PickService<CFlowInterface>(g_pOverride, GetRunningServices().m_flow.get(), g_standIn);
+    return PickService<CFlowInterface>(g_pFlowOverride, GetRunningServices().m_flow.get(), g_standInFlow);
 }
 
 void SetFlowInterface(CFlowInterface* flow)
 {
-    g_pOverride = flow;
+    g_pFlowOverride = flow;
 }

@@ -22,6 +22,11 @@ bool IsWorldFrozen()
     return frozen != nullptr && *frozen;
 }
 
+uint32_t GameTimeNow()
+{
+    return GetGameContext().GetGameTime();
+}
+
 bool IsSurvivalGame()
 {
     return GetGameContext().GetPlayState().m_survival;

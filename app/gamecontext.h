@@ -151,3 +151,5 @@ bool IsQuickGame();
 // The game holds every object still (a chat, the queen's freeze); false when the context has no
 // flag to say so.
 bool IsWorldFrozen();
+// The running game's clock in milliseconds: what objects time their shots, turns and timers by.
+uint32_t GameTimeNow();

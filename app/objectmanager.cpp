@@ -18,11 +18,6 @@ void* IdToItem(ObjectId id)
     return reinterpret_cast<void*>(static_cast<uintptr_t>(id));
 }
 
-ObjectId ItemToId(void* item)
-{
-    return static_cast<ObjectId>(reinterpret_cast<uintptr_t>(item));
-}
-
 // Whether the object's cell in the flow grid is no longer the one it last pushed from.
 bool HasChangedFlowCell(const CGameObject& object, const CFlowGrid& grid)
 {
@@ -163,7 +158,7 @@ void CObjectManager::ProcessDeletions()
         do
         {
             if (count < kMaxObjects)
-                ids[count++] = ItemToId(m_deleteQueue.GetCurrent());
+                ids[count++] = ItemToObjectId(m_deleteQueue.GetCurrent());
         } while (m_deleteQueue.Next());
     }
     m_deleteQueue.RemoveAll();
@@ -314,7 +309,7 @@ int32_t CObjectManager::CountEnemiesInQueue()
     do
     {
         CGameObject* pObject = nullptr;
-        if (FindObject(ItemToId(iterator.GetCurrent()), pObject) &&
+        if (FindObject(ItemToObjectId(iterator.GetCurrent()), pObject) &&
             pObject->GetHeader().m_team == TEAM_ENEMY && !pObject->GetHeader().m_zoneSkip)
             ++count;
     } while (iterator.Next());
@@ -397,4 +392,14 @@ CGameObject* FindGameObject(ObjectId id)
     if (id == 0 || objects == nullptr || !objects->FindObject(id, object))
         return nullptr;
     return object;
+}
+
+CGameObject* FindPlayerShipObject()
+{
+    return FindGameObject(*GetGameContext().GetPlayerShipId());
+}
+
+ObjectId ItemToObjectId(const void* item)
+{
+    return static_cast<ObjectId>(reinterpret_cast<uintptr_t>(item));
 }

@@ -80,4 +80,9 @@ private:
 // The object an id names in the running game's object manager; null for no id, a lost object,
 // or no running game. For code that keeps its objects by id across frames.
 CGameObject* FindGameObject(ObjectId id);
+// The player's ship in the running game; null when there is none.
+CGameObject* FindPlayerShipObject();
+// The id an item of an object list holds: the quadtree's queries and the object lists keep ids
+// in their pointer-sized items.
+ObjectId ItemToObjectId(const void* item);
 

@@ -5,16 +5,16 @@
 
 namespace
 {
-CStandInShip g_standIn;
-CShipInterface* g_pOverride = nullptr;
+CStandInShip g_standInShip;
+CShipInterface* g_pShipOverride = nullptr;
 } // namespace
 
 CShipInterface& GetShipInterface()
 {
-    return PickService<CShipInterface>(g_pOverride, GetRunningServices().m_ship.get(), g_standIn);
+    return PickService<CShipInterface>(g_pShipOverride, GetRunningServices().m_ship.get(), g_standInShip);
 }
 
 void SetShipInterface(CShipInterface* ship)
 {
-    g_pOverride = ship;
+    g_pShipOverride = ship;
 }

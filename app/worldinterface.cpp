@@ -5,16 +5,16 @@
 
 namespace
 {
-CStandInWorld g_standIn;
-CWorldInterface* g_pOverride = nullptr;
+CStandInWorld g_standInWorld;
+CWorldInterface* g_pWorldOverride = nullptr;
 } // namespace
 
 CWorldInterface& GetWorldInterface()
 {
-    return PickService<CWorldInterface>(g_pOverride, GetRunningServices().m_world.get(), g_standIn);
+    return PickService<CWorldInterface>(g_pWorldOverride, GetRunningServices().m_world.get(), g_standInWorld);
 }
 
 void SetWorldInterface(CWorldInterface* world)
 {
-    g_pOverride = world;
+    g_pWorldOverride = world;
 }

@@ -29,6 +29,12 @@
 class CAnimationManager;
 struct CSceneDef;
 
+// Whether a mission's timer has come, read across the wrap of the millisecond clock.
+inline bool HasPassed(uint32_t now, uint32_t time)
+{
+    return static_cast<int32_t>(now - time) >= 0;
+}
+
 class CMissionController final : public CGameMissions, public CGameEventListener, public CSaveSection
 {
 public:

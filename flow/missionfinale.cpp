@@ -26,10 +26,6 @@ constexpr uint32_t kStationShrinkMs = 3000;
 constexpr int32_t kLastDriveScene = 8;
 constexpr int32_t kOutroScene = 3;
 
-bool HasPassed(uint32_t now, uint32_t time)
-{
-    return static_cast<int32_t>(now - time) >= 0;
-}
 } // namespace
 
 void CMissionController::UpdateFinaleChats()

@@ -63,11 +63,6 @@ enum StoryChat : int32_t
     CHAT_NEW_ZONE = 80,
 };
 
-bool HasPassed(uint32_t now, uint32_t time)
-{
-    return static_cast<int32_t>(now - time) >= 0;
-}
-
 // The real-time wait before a plain chat speaks.
 uint32_t PlainChatDelay(int32_t chat)
 {

@@ -52,24 +52,19 @@ constexpr int32_t kStationIcons = 4;
 // The tutorial's conversations, each in its own slot.
 enum TutorialChat : int32_t
 {
-    CHAT_WELCOME = 0,
-    CHAT_STATION_ARRIVES = 1,
-    CHAT_DOCKED = 2,
-    CHAT_GEMS_DOCKED = 3,
-    CHAT_MORE_GEMS = 4,
-    CHAT_ATTACK = 5,
-    CHAT_ALIENS_COME = 6,
-    CHAT_ALIENS_GONE = 7,
-    CHAT_STATION_MENU = 8,
-    CHAT_HULL_GEMS = 9,
-    CHAT_BACK_AT_STATION = 10,
-    CHAT_GEMS_GATHERED = 11,
+    LESSON_CHAT_WELCOME = 0,
+    LESSON_CHAT_STATION_ARRIVES = 1,
+    LESSON_CHAT_DOCKED = 2,
+    LESSON_CHAT_GEMS_DOCKED = 3,
+    LESSON_CHAT_MORE_GEMS = 4,
+    LESSON_CHAT_ATTACK = 5,
+    LESSON_CHAT_ALIENS_COME = 6,
+    LESSON_CHAT_ALIENS_GONE = 7,
+    LESSON_CHAT_STATION_MENU = 8,
+    LESSON_CHAT_HULL_GEMS = 9,
+    LESSON_CHAT_BACK_AT_STATION = 10,
+    LESSON_CHAT_GEMS_GATHERED = 11,
 };
-
-bool HasPassed(uint32_t now, uint32_t time)
-{
-    return static_cast<int32_t>(now - time) >= 0;
-}
 
 CScreen* FindScreen(int32_t id)
 {
@@ -192,7 +187,7 @@ void CMissionController::UpdateFirstLesson()
         m_state.m_permissions.m_worldRunning = false;
         script.m_subState = 2;
     }
-    if (script.m_subState == 2 && RunConversation(CHAT_WELCOME))
+    if (script.m_subState == 2 && RunConversation(LESSON_CHAT_WELCOME))
     {
         // A key still held from the last page must not fly the ship.
         ResyncControls();
@@ -260,7 +255,7 @@ void CMissionController::UpdateFlyingLesson()
         script.m_subState = 4;
         [[fallthrough]];
     case 4:
-        if (!RunConversation(CHAT_STATION_ARRIVES))
+        if (!RunConversation(LESSON_CHAT_STATION_ARRIVES))
             return;
         ResyncControls();
         GetPlay().FollowWithCamera(GetPlay().GetShipId(), true);
@@ -289,7 +284,7 @@ void CMissionController::UpdateDockingLesson()
         script.m_subState = 1;
         [[fallthrough]];
     case 1:
-        if (!RunConversation(CHAT_DOCKED))
+        if (!RunConversation(LESSON_CHAT_DOCKED))
             return;
         ResyncControls();
         script.m_subState = 2;
@@ -330,7 +325,7 @@ void CMissionController::UpdateGemLesson()
         script.m_subState = 1;
         return;
     case 1:
-        if (!GetPlay().ArePortsOpen() || !RunConversation(CHAT_GEMS_GATHERED))
+        if (!GetPlay().ArePortsOpen() || !RunConversation(LESSON_CHAT_GEMS_GATHERED))
             return;
         m_objectiveShown = true;
         GetPlay().CallStation();
@@ -345,7 +340,7 @@ void CMissionController::UpdateGemLesson()
         script.m_subState = 3;
         [[fallthrough]];
     case 3:
-        if (!RunConversation(CHAT_GEMS_DOCKED))
+        if (!RunConversation(LESSON_CHAT_GEMS_DOCKED))
             return;
         ResyncControls();
         script.m_subState = 4;
@@ -389,7 +384,7 @@ void CMissionController::UpdateMoreGemsLesson()
         script.m_subState = 2;
         [[fallthrough]];
     case 2:
-        if (!RunConversation(CHAT_MORE_GEMS))
+        if (!RunConversation(LESSON_CHAT_MORE_GEMS))
             return;
         ResyncControls();
         // The station leaves with the ship inside; its departure takes the game to the hub.
@@ -494,7 +489,7 @@ void CMissionController::UpdateFirstAttackLesson()
         script.m_subState = 1;
         [[fallthrough]];
     case 1:
-        if (!RunConversation(CHAT_ATTACK))
+        if (!RunConversation(LESSON_CHAT_ATTACK))
             return;
         ResyncControls();
         permissions.m_worldRunning = true;
@@ -529,7 +524,7 @@ void CMissionController::UpdateFirstAttackLesson()
     case 4:
         if (!GetPlay().IsCameraSettled())
             return;
-        StartConversation(CHAT_ALIENS_COME);
+        StartConversation(LESSON_CHAT_ALIENS_COME);
         GoToStep(7, false);
         return;
     default: return;
@@ -543,7 +538,7 @@ void CMissionController::UpdateDefendLesson()
     switch (script.m_subState)
     {
     case 0:
-        if (IsConversationPlaying(CHAT_ALIENS_COME))
+        if (IsConversationPlaying(LESSON_CHAT_ALIENS_COME))
             return;
         m_objectiveShown = true;
         ResyncControls();
@@ -566,7 +561,7 @@ void CMissionController::UpdateDefendLesson()
         script.m_subState = 2;
         [[fallthrough]];
     case 2:
-        if (!RunConversation(CHAT_ALIENS_GONE))
+        if (!RunConversation(LESSON_CHAT_ALIENS_GONE))
             return;
         m_objectiveShown = true;
         ResyncControls();
@@ -582,7 +577,7 @@ void CMissionController::UpdateDefendLesson()
         permissions.m_worldRunning = false;
         permissions.m_uiInput = false;
         permissions.m_stationIconHints = true;
-        StartConversation(CHAT_STATION_MENU);
+        StartConversation(LESSON_CHAT_STATION_MENU);
         GoToStep(8, false);
         return;
     default: return;
@@ -595,7 +590,7 @@ void CMissionController::UpdateStationMenuLesson()
     CMissionPermissions& permissions = m_state.m_permissions;
     if (script.m_subState == 0)
     {
-        if (IsConversationPlaying(CHAT_STATION_MENU))
+        if (IsConversationPlaying(LESSON_CHAT_STATION_MENU))
             return;
         m_objectiveShown = true;
         permissions.m_worldRunning = true;
@@ -674,7 +669,7 @@ void CMissionController::UpdateZoneMapLesson()
         m_objectiveShown = false;
         permissions.m_worldRunning = false;
         permissions.m_uiInput = false;
-        StartConversation(CHAT_HULL_GEMS);
+        StartConversation(LESSON_CHAT_HULL_GEMS);
         GoToStep(9, false);
         return;
     default: return;
@@ -688,7 +683,7 @@ void CMissionController::UpdateHullGemsLesson()
     CGameEconomy* economy = Economy();
     if (script.m_subState == 0)
     {
-        if (IsConversationPlaying(CHAT_HULL_GEMS))
+        if (IsConversationPlaying(LESSON_CHAT_HULL_GEMS))
             return;
         m_objectiveShown = true;
         permissions.m_worldRunning = true;
@@ -729,7 +724,7 @@ void CMissionController::UpdateBackToStationLesson()
         script.m_subState = 1;
         [[fallthrough]];
     case 1:
-        if (!RunConversation(CHAT_BACK_AT_STATION))
+        if (!RunConversation(LESSON_CHAT_BACK_AT_STATION))
             return;
         m_objectiveShown = true;
         permissions.m_worldRunning = true;

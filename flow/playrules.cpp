@@ -49,7 +49,7 @@ uint32_t ZoneTime(CGame& game)
 }
 
 // Game time t has come: t is set and passed (the clock may wrap).
-bool HasPassed(uint32_t now, uint32_t t)
+bool IsSetAndPassed(uint32_t now, uint32_t t)
 {
     return t != 0 && static_cast<int32_t>(now - t) > 0;
 }
@@ -140,7 +140,7 @@ bool CPlayRules::WatchStation(bool& stationFound)
             !IsSurvivalGame())
             m_stationLossTime = now + kStationLossDelay;
     }
-    if (HasPassed(now, m_stationLossTime))
+    if (IsSetAndPassed(now, m_stationLossTime))
     {
         m_frontEnd.EnterDeadScreen(false);
         return false;
@@ -194,7 +194,7 @@ void CPlayRules::WatchShip()
     }
     if (m_shipLossTime == 0 && slot == kPodSlot)
         m_shipLossTime = now + kShipLossDelay;
-    if (HasPassed(now, m_shipLossTime))
+    if (IsSetAndPassed(now, m_shipLossTime))
     {
         EndWithShipLost();
         return;

@@ -27,6 +27,8 @@ enum : int32_t
     // The backdrops, the bridge and the menu's still hold nothing up: scenes 10 to 22.
     SCENE_FIRST_NONBLOCKING = 10,
     SCENE_LAST_NONBLOCKING = 22,
+    // The ship select and ship construct screens' backdrop.
+    SCENE_STAR_BAY = 20,
 };
 
 // Null for an index outside the table or a reserved entry.

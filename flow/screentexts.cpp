@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "uibutton.h"
+#include "uicontrol.h"
 #include "uistatictext.h"
 #include "uitextbox.h"
 #include "widestring.h"
@@ -72,4 +73,10 @@ std::string FormatPercent(float value, float maximum)
     char text[16];
     std::snprintf(text, sizeof text, "%i%%", static_cast<int>(percent));
     return text;
+}
+
+bool IsScreenControlEnabled(int32_t controlId)
+{
+    const CUIControl* control = FindScreenControl<CUIControl>(controlId);
+    return control != nullptr && control->IsEnabled();
 }

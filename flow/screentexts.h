@@ -18,6 +18,9 @@ template <class Control> Control* FindScreenControl(int32_t controlId)
     return dynamic_cast<Control*>(g_pUIManager->GetControl(handle));
 }
 
+// Whether the control of an id is there and enabled.
+bool IsScreenControlEnabled(int32_t controlId);
+
 // A string table's text; empty when the table or the handle has none.
 const char16_t* ScreenString(StringHandle handle);
 

@@ -1,3 +1,4 @@
+#include "scenetable.h"
 #include "shipconstructscreen.h"
 
 #include <algorithm>
@@ -31,30 +32,16 @@ namespace
 {
 constexpr StringHandle kYesText = 0x56000003;
 constexpr StringHandle kNoText = 0xAB000003;
-// The ship select and ship construct screens' backdrop.
-constexpr int32_t kStarBayScene = 20;
 // The hull picture stands this far from its place: its centre at (150, 165) on the screen.
 constexpr float kHullX = 50.0f;
 constexpr float kHullY = 50.0f;
 constexpr float kHullOffsetX = 100.0f;
 constexpr float kHullOffsetY = 115.0f;
 
-CStationEconomy* Economy()
-{
-    CZoneManager* zones = GetRunningZoneManager();
-    return zones != nullptr ? &zones->GetStationEconomy() : nullptr;
-}
-
 const CComponentCategory* Category(int32_t type)
 {
     const CComponentLibrary* library = GetLevelComponentLibrary();
     return library != nullptr ? library->GetCategory(type) : nullptr;
-}
-
-const CComponentDef* Definition(int32_t type, int32_t index)
-{
-    const CComponentCategory* category = Category(type);
-    return category != nullptr ? category->GetItem(index) : nullptr;
 }
 
 // Parts that go onto the station rather than into a ship, and hulls, are never fitted as pods.
@@ -85,12 +72,6 @@ bool IsBackActionDown()
 bool IsFocused(int32_t controlId)
 {
     return g_pUIManager != nullptr && g_pUIManager->GetFocusedControlId() == controlId;
-}
-
-bool IsEnabled(int32_t controlId)
-{
-    const CUIControl* control = FindScreenControl<CUIControl>(controlId);
-    return control != nullptr && control->IsEnabled();
 }
 
 // Figures read as whole numbers, cut towards zero.
@@ -180,9 +161,9 @@ void CShipConstructScreen::Load()
 void CShipConstructScreen::FitHull(int32_t storeSlot)
 {
     CShipConfig* design = Design();
-    CStationEconomy* economy = Economy();
+    CStationEconomy* economy = GetRunningStationEconomy();
     const CStoreSlot* slot = economy != nullptr ? economy->GetStoreSlot(storeSlot) : nullptr;
-    const auto* hull = slot != nullptr ? dynamic_cast<const CHullDef*>(Definition(COMPONENT_HULL, slot->m_definition))
+    const auto* hull = slot != nullptr ? dynamic_cast<const CHullDef*>(GetLevelComponentDef(COMPONENT_HULL, slot->m_definition))
                                        : nullptr;
     if (design == nullptr || hull == nullptr)
         return;
@@ -217,7 +198,7 @@ void CShipConstructScreen::Activate()
     m_hullSprite.Show();
 
     CShipConfig* design = Design();
-    CStationEconomy* economy = Economy();
+    CStationEconomy* economy = GetRunningStationEconomy();
     bool singleHull = false;
     if (design != nullptr && m_newDesign && economy != nullptr)
     {
@@ -225,7 +206,7 @@ void CShipConstructScreen::Activate()
         int32_t options = 0;
         for (int32_t slot = economy->FindFirstInStores(COMPONENT_HULL); slot >= 0; slot = economy->FindNextInStores())
         {
-            const CComponentDef* hull = Definition(COMPONENT_HULL, economy->GetStoreSlot(slot)->m_definition);
+            const CComponentDef* hull = GetLevelComponentDef(COMPONENT_HULL, economy->GetStoreSlot(slot)->m_definition);
             if (hulls != nullptr && hull != nullptr)
                 hulls->AddOptionId(hull->m_displayName);
             ++options;
@@ -239,7 +220,7 @@ void CShipConstructScreen::Activate()
     }
     else
     {
-        const CComponentDef* hull = design != nullptr ? Definition(COMPONENT_HULL, design->m_hull) : nullptr;
+        const CComponentDef* hull = design != nullptr ? GetLevelComponentDef(COMPONENT_HULL, design->m_hull) : nullptr;
         if (hulls != nullptr && hull != nullptr)
         {
             hulls->AddOptionId(hull->m_displayName);
@@ -267,7 +248,7 @@ void CShipConstructScreen::Activate()
     if (!m_newDesign || singleHull)
         Focus(canAdd ? CONSTRUCT_ADD : canEdit ? CONSTRUCT_EDIT : CONSTRUCT_DONE);
     if (CMissionController* missions = FindMissionController())
-        missions->PlayScene(kStarBayScene, true, -1);
+        missions->PlayScene(SCENE_STAR_BAY, true, -1);
     StartInputGuard();
 }
 
@@ -295,10 +276,10 @@ void CShipConstructScreen::CommitNewDesign()
 {
     m_newDesign = false;
     CShipConfig* design = Design();
-    CStationEconomy* economy = Economy();
+    CStationEconomy* economy = GetRunningStationEconomy();
     if (design == nullptr || economy == nullptr)
         return;
-    const CComponentDef* hull = Definition(COMPONENT_HULL, design->m_hull);
+    const CComponentDef* hull = GetLevelComponentDef(COMPONENT_HULL, design->m_hull);
     if (int32_t* value = economy->GetShipSlotHull(m_editedSlot))
         *value = hull != nullptr ? static_cast<int32_t>(std::min<uint32_t>(hull->m_health, INT32_MAX)) : 0;
     if (!economy->TakeFromStores(COMPONENT_HULL, design->m_hull) && g_pConsole != nullptr)
@@ -335,7 +316,7 @@ bool CShipConstructScreen::UpdateAddButton()
 {
     bool canAdd = false;
     const CShipConfig* design = Design();
-    CStationEconomy* economy = Economy();
+    CStationEconomy* economy = GetRunningStationEconomy();
     for (int32_t i = 0; design != nullptr && economy != nullptr && i < CStationEconomy::kStoreSlots && !canAdd; ++i)
     {
         const CStoreSlot* slot = economy->GetStoreSlot(i);
@@ -388,7 +369,7 @@ void CShipConstructScreen::FillCategoryList()
     if (list != nullptr)
         list->ClearOptions();
     const CShipConfig* design = Design();
-    CStationEconomy* economy = Economy();
+    CStationEconomy* economy = GetRunningStationEconomy();
     if (design == nullptr || economy == nullptr)
         return;
     for (int32_t type = 0; type < kNumComponentTypes && m_categoryCount < kMaxCategories; ++type)
@@ -410,7 +391,7 @@ void CShipConstructScreen::FillDefinitionList()
     CUIListButton* list = List(CONSTRUCT_DEFINITIONS);
     if (list != nullptr)
         list->ClearOptions();
-    CStationEconomy* economy = Economy();
+    CStationEconomy* economy = GetRunningStationEconomy();
     const int32_t type = GetCategoryType(ListSelection(CONSTRUCT_CATEGORIES));
     if (economy == nullptr || type == COMPONENT_NONE)
         return;
@@ -418,7 +399,7 @@ void CShipConstructScreen::FillDefinitionList()
          slot = economy->FindNextInStores())
     {
         const int32_t definition = economy->GetStoreSlot(slot)->m_definition;
-        const CComponentDef* def = Definition(type, definition);
+        const CComponentDef* def = GetLevelComponentDef(type, definition);
         if (list != nullptr)
             list->AddOptionId(def != nullptr ? def->m_displayName : 0);
         m_definitionTable[m_definitionCount++] = definition;
@@ -504,7 +485,7 @@ void CShipConstructScreen::UpdateStats()
     for (int32_t i = 0; i < design->m_numPods && i < CShipConfig::kMaxPods; ++i)
     {
         const CShipConfigPod& pod = design->m_pods[i];
-        const CComponentDef* def = Definition(pod.m_type, pod.m_definition);
+        const CComponentDef* def = GetLevelComponentDef(pod.m_type, pod.m_definition);
         if (pod.m_type == COMPONENT_NONE || def == nullptr)
             continue;
         switch (pod.m_type)
@@ -641,7 +622,7 @@ void CShipConstructScreen::ConfirmPodAction()
     EnableControl(CONSTRUCT_DONE, true);
     CShipConstruct* model = Model();
     CShipConfig* design = Design();
-    CStationEconomy* economy = Economy();
+    CStationEconomy* economy = GetRunningStationEconomy();
     if (model != nullptr && design != nullptr && economy != nullptr)
     {
         const CVector2 cursor = model->GetCursor();
@@ -658,7 +639,7 @@ void CShipConstructScreen::ConfirmPodAction()
         }
         else if (filled && m_pendingPodAction == POD_SCRAP)
         {
-            if (const CComponentDef* def = Definition(pod->m_type, pod->m_definition))
+            if (const CComponentDef* def = GetLevelComponentDef(pod->m_type, pod->m_definition))
                 economy->AddGems(def->m_cost);
             remove = true;
         }
@@ -681,7 +662,7 @@ void CShipConstructScreen::ConfirmPodAction()
 void CShipConstructScreen::ChangeHull()
 {
     CShipConfig* design = Design();
-    CStationEconomy* economy = Economy();
+    CStationEconomy* economy = GetRunningStationEconomy();
     CUIListButton* hulls = List(CONSTRUCT_HULLS);
     if (design == nullptr || economy == nullptr || hulls == nullptr)
         return;
@@ -846,7 +827,7 @@ void CShipConstructScreen::OnEvent(int32_t controlId, int32_t event, int32_t par
     else if (controlId == CONSTRUCT_HULLS && sideways && m_newDesign)
         ChangeHull();
     if (event == UI_EVENT_INPUT && param == UI_ACTION_BACK &&
-        (controlId == CONSTRUCT_EDIT || controlId == CONSTRUCT_ADD) && IsEnabled(CONSTRUCT_DONE) &&
+        (controlId == CONSTRUCT_EDIT || controlId == CONSTRUCT_ADD) && IsScreenControlEnabled(CONSTRUCT_DONE) &&
         m_popup == kNoHandle && m_chatWindow == kNoHandle)
         Focus(CONSTRUCT_DONE);
 }

@@ -1,3 +1,4 @@
+#include "scenetable.h"
 #include "shipselectscreen.h"
 
 #include <algorithm>
@@ -27,14 +28,6 @@ constexpr StringHandle kEmptySlotCaption = 0x24000001;
 constexpr StringHandle kNoShipText = 0xB7000002;
 // The names proposed for a new design in slots 2, 3 and 4.
 constexpr StringHandle kProposedNames[CShipSelectScreen::kDesignSlots] = {0x4A000002, 0xAC000004, 0xAA000005};
-// The ship select and ship construct screens' backdrop.
-constexpr int32_t kStarBayScene = 20;
-
-CStationEconomy* Economy()
-{
-    CZoneManager* zones = GetRunningZoneManager();
-    return zones != nullptr ? &zones->GetStationEconomy() : nullptr;
-}
 
 CComponentLibrary* Library()
 {
@@ -47,17 +40,10 @@ CShipConfig* DesignIn(int32_t slot)
     return library != nullptr ? library->GetShipConfig(slot) : nullptr;
 }
 
-const CComponentDef* Definition(int32_t type, int32_t index)
-{
-    const CComponentLibrary* library = Library();
-    const CComponentCategory* category = library != nullptr ? library->GetCategory(type) : nullptr;
-    return category != nullptr ? category->GetItem(index) : nullptr;
-}
-
 // "Hull: n%": the slot's hull value against the hull definition's health, cut to a whole percent.
 void ShowHullCondition(int32_t controlId, int32_t slot, const CComponentDef* hull)
 {
-    CStationEconomy* economy = Economy();
+    CStationEconomy* economy = GetRunningStationEconomy();
     const int32_t* value = economy != nullptr ? economy->GetShipSlotHull(slot) : nullptr;
     const float health = hull != nullptr ? static_cast<float>(hull->m_health) : 0.0f;
     int32_t percent = 0;
@@ -66,12 +52,6 @@ void ShowHullCondition(int32_t controlId, int32_t slot, const CComponentDef* hul
     char16_t line[64] = {};
     FormatTextW(line, sizeof line / sizeof line[0], ScreenString(kHullConditionText), static_cast<int>(percent));
     SetScreenTextW(controlId, line);
-}
-
-bool IsEnabled(int32_t controlId)
-{
-    const CUIControl* control = FindScreenControl<CUIControl>(controlId);
-    return control != nullptr && control->IsEnabled();
 }
 
 void StopBackdrop()
@@ -97,7 +77,7 @@ void CShipSelectScreen::Activate()
     ShowControl(SELECT_STORES_FULL, false);
     RefreshSlots();
     if (CMissionController* missions = FindMissionController())
-        missions->PlayScene(kStarBayScene, true, -1);
+        missions->PlayScene(SCENE_STAR_BAY, true, -1);
     StartInputGuard();
     // The actions wait until a slot is chosen.
     for (int32_t id : {SELECT_MODIFY, SELECT_SCRAP, SELECT_DISMANTLE})
@@ -117,7 +97,7 @@ void CShipSelectScreen::RefreshSlots()
 {
     m_selectedSlot = 0;
     bool focusable[kDesignSlots] = {true, true, true};
-    CStationEconomy* economy = Economy();
+    CStationEconomy* economy = GetRunningStationEconomy();
     const bool hullInStores = economy != nullptr && economy->FindFirstInStores(COMPONENT_HULL) >= 0;
     for (int32_t i = 0; i < kDesignSlots; ++i)
     {
@@ -143,7 +123,7 @@ void CShipSelectScreen::RefreshSlots()
     Focus(first != std::end(focusable) ? SELECT_SLOT_FIRST + static_cast<int32_t>(first - focusable) : SELECT_BACK);
     for (int32_t id : {SELECT_MODIFY, SELECT_SCRAP, SELECT_DISMANTLE})
         EnableControl(id, m_selectedSlot != 0);
-    ShowHullCondition(SELECT_MAIN_HULL, 0, Definition(COMPONENT_HULL, 0));
+    ShowHullCondition(SELECT_MAIN_HULL, 0, GetLevelComponentDef(COMPONENT_HULL, 0));
 }
 
 std::string CShipSelectScreen::TakeDesignName(const std::string& typed)
@@ -159,7 +139,7 @@ bool CShipSelectScreen::IsNameTaken(const std::string& name)
         if (const CShipConfig* design = DesignIn(slot))
             if (design->m_ident == name)
                 return true;
-    CStationEconomy* economy = Economy();
+    CStationEconomy* economy = GetRunningStationEconomy();
     if (economy == nullptr)
         return false;
     const CRecordCard& card = economy->GetCard();
@@ -210,7 +190,7 @@ void CShipSelectScreen::OnEvent(int32_t controlId, int32_t event, int32_t param)
     const bool backFrom = controlId == SELECT_SLOT_FIRST || controlId == SELECT_SLOT_FIRST + 1 ||
                           controlId == SELECT_SLOT_FIRST + 2 || controlId == SELECT_MODIFY ||
                           controlId == SELECT_SCRAP || controlId == SELECT_DISMANTLE;
-    if (event == UI_EVENT_INPUT && param == UI_ACTION_BACK && backFrom && IsEnabled(SELECT_BACK))
+    if (event == UI_EVENT_INPUT && param == UI_ACTION_BACK && backFrom && IsScreenControlEnabled(SELECT_BACK))
         Focus(SELECT_BACK);
 }
 
@@ -267,7 +247,7 @@ void CShipSelectScreen::AcceptName()
     design->SetIdent(name);
     construct->SetEditedSlot(m_selectedSlot);
     construct->SetNewDesign(true);
-    if (CStationEconomy* economy = Economy())
+    if (CStationEconomy* economy = GetRunningStationEconomy())
         if (int32_t* hull = economy->GetShipSlotHull(m_selectedSlot))
         {
             const CHullDef* hullDef = design->GetHullDef();
@@ -280,7 +260,7 @@ void CShipSelectScreen::AcceptName()
 void CShipSelectScreen::RemoveDesign(bool dismantle)
 {
     CShipConfig* design = DesignIn(m_selectedSlot);
-    CStationEconomy* economy = Economy();
+    CStationEconomy* economy = GetRunningStationEconomy();
     CComponentLibrary* library = Library();
     if (design == nullptr || economy == nullptr || library == nullptr)
     {
@@ -311,11 +291,11 @@ void CShipSelectScreen::RemoveDesign(bool dismantle)
         // The pods' refunds stop once the gem stock takes no more; the hull's is tried anyway.
         for (size_t i = 0; i + 1 < parts.size(); ++i)
         {
-            const CComponentDef* def = Definition(parts[i].m_type, parts[i].m_definition);
+            const CComponentDef* def = GetLevelComponentDef(parts[i].m_type, parts[i].m_definition);
             if (def != nullptr && !economy->AddGems(def->m_cost))
                 break;
         }
-        if (const CComponentDef* hull = Definition(COMPONENT_HULL, design->m_hull))
+        if (const CComponentDef* hull = GetLevelComponentDef(COMPONENT_HULL, design->m_hull))
             economy->AddGems(hull->m_cost);
     }
     library->DeleteShipConfig(m_selectedSlot);
@@ -324,7 +304,7 @@ void CShipSelectScreen::RemoveDesign(bool dismantle)
     for (int32_t id : {SELECT_MODIFY, SELECT_SCRAP, SELECT_DISMANTLE})
         EnableControl(id, false);
     EndPopup();
-    if (IsEnabled(SELECT_BACK))
+    if (IsScreenControlEnabled(SELECT_BACK))
         Focus(SELECT_BACK);
 }
 

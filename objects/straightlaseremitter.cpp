@@ -10,6 +10,7 @@
 #include "gamecontext.h"
 #include "gameobject.h"
 #include "mathutil.h"
+#include "objectfactory.h"
 #include "objectmanager.h"
 #include "ptrlist.h"
 #include "quadtree.h"
@@ -20,9 +21,6 @@
 namespace
 {
 constexpr int32_t kWeaponDamageKind = 1;
-constexpr int32_t kAsteroidKind = 3;
-constexpr int16_t kEnemyTeam = 1;
-constexpr int16_t kNoTeam = 3;
 // A beam head meets objects within this many units.
 constexpr float kHeadRadius = 5.0f;
 // A straight beam is a box this many units to either side of its line.
@@ -37,7 +35,6 @@ constexpr float kBounceGone = 0.01f;
 constexpr uint32_t kBounceFullMs = 500;
 constexpr float kHomingStartTurnRate = 0.01f;
 constexpr float kHomingMaxTurnRate = 0.25f;
-
 
 // The unit vector from a to b; (0, 0) when they meet.
 CVector2 UnitTowards(const CVector2& a, const CVector2& b)
@@ -288,7 +285,7 @@ bool CStraightLaserEmitter::FindLightningTargets(CGameObject* owner)
     CQuadTree* tree = GetGameContext().GetQuadTree();
     if (tree == nullptr)
         return false;
-    const int16_t team = owner != nullptr ? owner->GetHeader().m_team : kNoTeam;
+    const int16_t team = owner != nullptr ? owner->GetHeader().m_team : static_cast<int16_t>(TEAM_NEUTRAL);
     CPtrList objects;
     tree->GetObjectsInRadius(m_position, GetLaserSystem().m_maxBeamLength, objects, true, true);
     ForEachListedObject(objects, [&](CGameObject* object) {
@@ -301,10 +298,10 @@ bool CStraightLaserEmitter::FindLightningTargets(CGameObject* owner)
 CGameObject* CStraightLaserEmitter::FindHomingTarget(CGameObject* owner)
 {
     m_homingTarget = 0;
-    const int16_t team = owner != nullptr ? owner->GetHeader().m_team : kNoTeam;
-    if (team == kEnemyTeam)
+    const int16_t team = owner != nullptr ? owner->GetHeader().m_team : static_cast<int16_t>(TEAM_NEUTRAL);
+    if (team == TEAM_ENEMY)
     {
-        if (CGameObject* ship = FindGameObject(*GetGameContext().GetPlayerShipId()))
+        if (CGameObject* ship = FindPlayerShipObject())
             return ship;
     }
     CQuadTree* tree = GetGameContext().GetQuadTree();
@@ -316,7 +313,7 @@ CGameObject* CStraightLaserEmitter::FindHomingTarget(CGameObject* owner)
     float nearestDistance = 0.0f;
     ForEachListedObject(objects, [&](CGameObject* object) {
         const CObjectHeader& header = object->GetHeader();
-        if (header.m_team == team || object->GetKind() == kAsteroidKind || object->GetBody().m_health <= 0 ||
+        if (header.m_team == team || object->GetKind() == OBJECT_KIND_ASTEROID || object->GetBody().m_health <= 0 ||
             header.m_dockMode != 0)
             return;
         const float distance = (object->GetPosition() - m_position).LengthSquared();

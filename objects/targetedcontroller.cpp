@@ -8,6 +8,7 @@
 #include "gamecontext.h"
 #include "gameobject.h"
 #include "mathutil.h"
+#include "objectfactory.h"
 #include "objectmanager.h"
 #include "particle.h"
 #include "particleappearance.h"
@@ -17,8 +18,6 @@
 
 namespace
 {
-constexpr int32_t kAsteroidKind = 3;
-constexpr int16_t kNoTeam = 3;
 
 // "primary" and "secondary": only asteroids can be named; anything else names no kind.
 int32_t ReadKind(const CBlock& block, const char* key)
@@ -26,19 +25,19 @@ int32_t ReadKind(const CBlock& block, const char* key)
     char text[64] = {};
     if (!block.GetString(key, text, sizeof(text)))
         return 0;
-    return std::strncmp(text, "ASTEROID", 8) == 0 ? kAsteroidKind : 0;
+    return std::strncmp(text, "ASTEROID", 8) == 0 ? OBJECT_KIND_ASTEROID : 0;
 }
 
 int16_t ReadTeam(const CBlock& block)
 {
     char text[64] = {};
     if (!block.GetString("teamToAttack", text, sizeof(text)))
-        return kNoTeam;
+        return TEAM_NEUTRAL;
     if (std::strcmp(text, "GOOD_TEAM") == 0)
         return 0;
     if (std::strcmp(text, "BAD_TEAM") == 0)
         return 1;
-    return kNoTeam;
+    return TEAM_NEUTRAL;
 }
 
 // The distance measure the search compares, each axis' square cut to a whole number.
@@ -119,7 +118,7 @@ CGameObject* CTargetedController::Search(const CParticle& particle, int32_t hits
         const CObjectHeader& header = object.GetHeader();
         // Kind 0 names no kind, so it never makes a candidate of an object.
         const bool isPrimary = (m_primaryKind != 0 && header.m_kind == m_primaryKind) ||
-                               (m_teamToAttack != kNoTeam && header.m_team == m_teamToAttack && header.m_dockMode == 0);
+                               (m_teamToAttack != TEAM_NEUTRAL && header.m_team == m_teamToAttack && header.m_dockMode == 0);
         const bool isSecondary = !isPrimary && m_secondaryKind != 0 && header.m_kind == m_secondaryKind;
         if ((!isPrimary && !isSecondary) || !RegisterTarget(object, hits))
             return;

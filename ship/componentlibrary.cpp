@@ -331,3 +331,10 @@ CComponentLibrary* GetLevelComponentLibrary()
     // library is none.
     return level != nullptr ? dynamic_cast<CComponentLibrary*>(level->GetComponentLibrary()) : nullptr;
 }
+
+const CComponentDef* GetLevelComponentDef(int32_t type, int32_t index)
+{
+    const CComponentLibrary* library = GetLevelComponentLibrary();
+    const CComponentCategory* category = library != nullptr ? library->GetCategory(type) : nullptr;
+    return category != nullptr ? category->GetItem(index) : nullptr;
+}

@@ -85,6 +85,8 @@ private:
 
 // The component library of the level that runs, or null when none runs.
 CComponentLibrary* GetLevelComponentLibrary();
+// The running level's definition of a kind and index; null without a level or such a definition.
+const CComponentDef* GetLevelComponentDef(int32_t type, int32_t index);
 
 // Checks the design in a slot of a library (see CheckShipConfig of a design), by default of
 // the running level's library. An empty slot, or no level, can do nothing: both answers false.

@@ -107,3 +107,9 @@ bool IsWeaponType(int32_t type)
         return false;
     }
 }
+
+bool IsPodType(ComponentType type)
+{
+    return type > COMPONENT_NONE && type < kNumComponentTypes && type != COMPONENT_ANY_WEAPON &&
+           type != COMPONENT_HULL && type != COMPONENT_STATION_WEAPON && type != COMPONENT_STATION_VAC;
+}

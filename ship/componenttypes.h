@@ -51,3 +51,7 @@ bool PodShapeFromName(const char* text, PodShape& out);
 // True for the types a weapon group can fire: projectile gun, missile, any weapon, bomb,
 // drone, laser and pin beam. False outside 0 to 18.
 bool IsWeaponType(int32_t type);
+
+// Types a pod of a design can hold, an empty pod aside (not a hull, a hull slot's "any weapon" or the station's own
+// parts): the ships file reader refuses the others, the loadout builds a runtime part for each.
+bool IsPodType(ComponentType type);

@@ -12,11 +12,6 @@
 
 namespace
 {
-uint32_t Now()
-{
-    return GetGameContext().GetGameTime();
-}
-
 // Sets a port sound up from its key: one instance at a time, not looping.
 void ReadSound(const CBlock& block, const char* key, CSfxDef& sound, CSfxEmitter& emitter)
 {
@@ -342,7 +337,7 @@ void CDockingPort::StepState(const CVector2& ownerPosition)
 
 void CDockingPort::Update(const CVector2& ownerPosition, float ownerAngle, CGameObject& owner)
 {
-    if (m_hideTime != 0 && Now() > m_hideTime)
+    if (m_hideTime != 0 && GameTimeNow() > m_hideTime)
     {
         m_hideTime = 0;
         HideGate(owner);
@@ -450,7 +445,7 @@ void CDockingPort::Destroy(CGameObject& owner, bool withEffect, bool hideNow)
                 effects->StartEmitter(emitter);
             }
         }
-        m_hideTime = Now() + kDeathHideDelay;
+        m_hideTime = GameTimeNow() + kDeathHideDelay;
     }
     else if (hideNow)
     {

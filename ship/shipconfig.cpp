@@ -25,13 +25,6 @@ bool IsGridCell(const CVector2& cell)
     }
     return true;
 }
-
-// Types a pod of a design can hold: the loadout builds a runtime part for each.
-bool IsPodType(ComponentType type)
-{
-    return type != COMPONENT_ANY_WEAPON && type != COMPONENT_HULL && type != COMPONENT_STATION_WEAPON &&
-           type != COMPONENT_STATION_VAC;
-}
 } // namespace
 
 bool CWeaponGroup::Contains(int32_t podIndex) const
@@ -138,7 +131,7 @@ bool CShipConfig::ReadPods(const CBlock& block, const char* fileName)
 
         CValueText type = {};
         if (!podBlock->GetString("type", type, sizeof type) || !ComponentTypeFromName(type, pod.m_type) ||
-            !IsPodType(pod.m_type))
+            (pod.m_type != COMPONENT_NONE && !IsPodType(pod.m_type)))
             return Refuse(fileName, "a pod has no type a ship can carry");
         if (pod.m_type == COMPONENT_NONE)
             continue;

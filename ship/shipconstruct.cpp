@@ -105,13 +105,6 @@ int32_t Whole(float value)
     return static_cast<int32_t>(value);
 }
 
-// Types a pod of a design can hold; the ships file reader refuses the others.
-bool IsPodType(ComponentType type)
-{
-    return type > COMPONENT_NONE && type < kNumComponentTypes && type != COMPONENT_ANY_WEAPON &&
-           type != COMPONENT_HULL && type != COMPONENT_STATION_WEAPON && type != COMPONENT_STATION_VAC;
-}
-
 // The weapon group a placed weapon joins: missiles and bombs the second trigger, the rest the
 // first; 0 for a part that joins none.
 int32_t WeaponGroupFor(ComponentType type)

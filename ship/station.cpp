@@ -67,25 +67,10 @@ constexpr int32_t kTurretLossDamage = 9999;
 constexpr const char* kExplosionEffect = "stationExplosion";
 constexpr const char* kContactEffect = "smallSparks";
 
-uint32_t Now()
-{
-    return GetGameContext().GetGameTime();
-}
-
-ObjectId IdOf(const void* item)
-{
-    return static_cast<ObjectId>(reinterpret_cast<uintptr_t>(item));
-}
-
 CGameEconomy* Economy()
 {
     CGameWorld* world = GetGameContext().GetZoneManager();
     return world != nullptr ? &world->GetEconomy() : nullptr;
-}
-
-CGameObject* PlayerShip()
-{
-    return FindGameObject(*GetGameContext().GetPlayerShipId());
 }
 
 int32_t CurrentZone()
@@ -163,7 +148,7 @@ CDockingPort* CStation::GetPort(int32_t index) const
 
 void CStation::Load(const char* fileName)
 {
-    m_creationTime = Now();
+    m_creationTime = GameTimeNow();
     m_fileName = fileName != nullptr && fileName[0] != '\0' ? fileName : kStationFile;
     const CDataFileScope scope(m_fileName.c_str());
 
@@ -355,7 +340,7 @@ void CStation::UpdateDockHint()
         return;
     }
 
-    bool blink = !context.GetPlayState().m_finalBossNode && Now() - m_creationTime > kDockHintDelay;
+    bool blink = !context.GetPlayState().m_finalBossNode && GameTimeNow() - m_creationTime > kDockHintDelay;
     CGameWorld* world = context.GetZoneManager();
     if (!blink && world != nullptr)
     {
@@ -390,7 +375,7 @@ void CStation::UpdateDockHint()
 
 void CStation::ScanForTargets()
 {
-    m_lastScanTime = Now();
+    m_lastScanTime = GameTimeNow();
     CQuadTree* tree = GetGameContext().GetQuadTree();
     if (tree == nullptr)
         m_candidates.Clear();
@@ -401,7 +386,7 @@ void CStation::ScanForTargets()
     m_candidates.First();
     while (left-- > 0)
     {
-        const CGameObject* object = FindGameObject(IdOf(m_candidates.GetCurrent()));
+        const CGameObject* object = FindGameObject(ItemToObjectId(m_candidates.GetCurrent()));
         if (object == nullptr || object->GetKind() == OBJECT_KIND_STATION ||
             object->GetKind() == OBJECT_KIND_PLAYER_SHIP)
             m_candidates.RemoveAtCursor();
@@ -414,7 +399,7 @@ void CStation::ScanForTargets()
 void CStation::Update()
 {
     CGameContext& context = GetGameContext();
-    const uint32_t now = Now();
+    const uint32_t now = GameTimeNow();
     UpdateHud();
     if (m_header.m_dockMode != 0 || !m_header.m_active)
     {
@@ -478,7 +463,7 @@ void CStation::RunLaunches()
         mission.m_chatId == kNoChat)
     {
         if (m_launchDeadline == 0)
-            m_launchDeadline = Now() + kLaunchPatience;
+            m_launchDeadline = GameTimeNow() + kLaunchPatience;
         if (LaunchPlayerShip())
         {
             m_launchDeadline = 0;
@@ -505,7 +490,7 @@ bool CStation::IsDirectLaunchDue()
 
 void CStation::LaunchDirectly()
 {
-    auto* ship = dynamic_cast<CPlayerShip*>(PlayerShip());
+    auto* ship = dynamic_cast<CPlayerShip*>(FindPlayerShipObject());
     if (ship == nullptr || m_portCount == 0)
         return;
     ship->DepositCargoKind();
@@ -593,7 +578,7 @@ bool CStation::LaunchPlayerShip()
         return false;
     }
 
-    CGameObject* ship = PlayerShip();
+    CGameObject* ship = FindPlayerShipObject();
     if (ship == nullptr || m_portCount < kMinPorts)
         return false;
     CGameFlow* frontEnd = GetGameContext().GetFrontEnd();
@@ -607,7 +592,7 @@ bool CStation::LaunchPlayerShip()
 
     bool firstFree = false;
     bool secondFree = false;
-    const uint32_t now = Now();
+    const uint32_t now = GameTimeNow();
     for (int32_t i = 0; i < m_portCount; ++i)
     {
         // A port kept blocked is used anyway once the deadline has passed.
@@ -630,7 +615,7 @@ void CStation::WarpOutIfDue()
 {
     if (WarpState() != kWarpBossNode || m_portCount == 0 || m_header.m_dockMode != 0)
         return;
-    CGameObject* ship = PlayerShip();
+    CGameObject* ship = FindPlayerShipObject();
     if (ship == nullptr || ship->GetHeader().m_frozen)
         return;
     for (int32_t i = 0; i < m_portCount; ++i)
@@ -697,7 +682,7 @@ void CStation::SetDocked(int32_t mode)
         m_header.m_spareFlag = true;
         m_engines.SetEnginesOff(false);
         // Docked without a ship: the player comes out through the station menu.
-        if (PlayerShip() == nullptr)
+        if (FindPlayerShipObject() == nullptr)
             m_stationMenuRequest = true;
         *context.GetFrozenFlag() = false;
         *context.GetDockedFlag() = false;
@@ -727,7 +712,7 @@ bool CStation::AffectsFlowField()
 
 void CStation::Summon(const CVector2& position)
 {
-    const uint32_t now = Now();
+    const uint32_t now = GameTimeNow();
     // The first call is always taken: a game's clock starts at 0, and a call in its first quarter
     // second is no repeat of anything.
     if (m_pAI == nullptr || (m_summoned && now - m_lastSummonTime <= kSummonInterval))
@@ -787,7 +772,7 @@ bool CStation::Damage(int32_t attackerKind, CGameObject* attacker, int32_t damag
     if (m_body.m_health <= 0)
     {
         m_body.m_health = 0;
-        m_deathTime = Now() + kDeathDelay;
+        m_deathTime = GameTimeNow() + kDeathDelay;
         StartEffect(kExplosionEffect, nullptr, m_body.m_position);
         if (CCamera* camera = GetGameContext().GetCamera())
             camera->Follow(GetId(), false);
@@ -821,7 +806,7 @@ void CStation::MaybeLoseTurret()
 {
     if (Random() % kTurretLossOdds != 1)
         return;
-    const uint32_t now = Now();
+    const uint32_t now = GameTimeNow();
     if (!GetGameContext().IsOnScreen(m_body.m_position, m_body.m_radius) ||
         now - m_lastTurretLossTime <= kTurretLossInterval)
         return;

@@ -6,21 +6,13 @@
 #include "station.h"
 #include "stationai.h"
 
-namespace
-{
-CGameObject* PlayerShip()
-{
-    return FindGameObject(*GetGameContext().GetPlayerShipId());
-}
-} // namespace
-
 void CStationApproachBehaviour::Score(CBrainState& state)
 {
     auto& ai = static_cast<CStationAI&>(state);
     m_score = 0.0f;
     if (ai.m_mode != STATION_AI_COME)
         return;
-    if (PlayerShip() == nullptr)
+    if (FindPlayerShipObject() == nullptr)
     {
         ai.m_mode = STATION_AI_IDLE_INITIAL;
         return;
@@ -34,7 +26,7 @@ void CStationApproachBehaviour::Score(CBrainState& state)
 BrainMode CStationApproachBehaviour::Run(CBrainState& state)
 {
     auto& ai = static_cast<CStationAI&>(state);
-    CGameObject* ship = PlayerShip();
+    CGameObject* ship = FindPlayerShipObject();
     if (ship == nullptr)
     {
         ai.m_mode = STATION_AI_IDLE_INITIAL;

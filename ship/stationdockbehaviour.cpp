@@ -30,11 +30,6 @@ constexpr int32_t kDockLessonB = 3;
 constexpr int32_t kFirstRepairedSlot = 1;
 constexpr int32_t kLastRepairedSlot = 7;
 
-CGameObject* PlayerShip()
-{
-    return FindGameObject(*GetGameContext().GetPlayerShipId());
-}
-
 CGameWorld* World()
 {
     return GetGameContext().GetZoneManager();
@@ -55,7 +50,7 @@ void CStationDockBehaviour::Score(CBrainState& state)
     m_score = 0.0f;
     if (ai.m_mode == STATION_AI_DOCK_ASKED)
     {
-        CGameObject* ship = PlayerShip();
+        CGameObject* ship = FindPlayerShipObject();
         if (ship == nullptr)
         {
             ai.m_mode = STATION_AI_IDLE_INITIAL;
@@ -96,7 +91,7 @@ void CStationDockBehaviour::Score(CBrainState& state)
 BrainMode CStationDockBehaviour::Run(CBrainState& state)
 {
     auto& ai = static_cast<CStationAI&>(state);
-    CGameObject* ship = PlayerShip();
+    CGameObject* ship = FindPlayerShipObject();
     if (ship == nullptr)
     {
         ai.m_mode = STATION_AI_IDLE_INITIAL;

@@ -11,11 +11,6 @@
 
 namespace
 {
-ObjectId IdOf(const void* item)
-{
-    return static_cast<ObjectId>(reinterpret_cast<uintptr_t>(item));
-}
-
 // The objects of the crowd list that still exist, gems aside.
 int32_t CountCrowd(const CPtrList& list)
 {
@@ -27,7 +22,7 @@ int32_t CountCrowd(const CPtrList& list)
     iterator.First();
     do
     {
-        const CGameObject* object = FindGameObject(IdOf(iterator.GetCurrent()));
+        const CGameObject* object = FindGameObject(ItemToObjectId(iterator.GetCurrent()));
         if (object == nullptr)
             continue;
         if (object->GetKind() == OBJECT_KIND_ASTEROID && IsGemKind(object->GetConfiguration()))

@@ -33,11 +33,6 @@ constexpr float kCaptureDistance = 50.0f;
 constexpr float kStationPull = 200.0f;
 constexpr float kPull = 125.0f;
 
-uint32_t Now()
-{
-    return GetGameContext().GetGameTime();
-}
-
 float FrameRate()
 {
     return static_cast<float>(GetGameContext().GetFrameRate());
@@ -337,7 +332,7 @@ bool CTurret::AimAndFire(CGameObject& owner, CGameObject& target)
     bool due = false;
     if (reached && inArc)
     {
-        const uint32_t now = Now();
+        const uint32_t now = GameTimeNow();
         if (static_cast<float>(now - m_lastShotTime) > m_fireInterval)
         {
             due = true;

@@ -22,11 +22,6 @@
 
 namespace
 {
-ObjectId IdOf(const void* item)
-{
-    return static_cast<ObjectId>(reinterpret_cast<uintptr_t>(item));
-}
-
 // The asteroid kind of an asteroid, -1 for any other object.
 int32_t AsteroidKindOf(const CGameObject& object)
 {
@@ -55,10 +50,6 @@ bool BothOnScreen(const CTurret& turret, const CGameObject& candidate)
     return game.IsOnScreen(candidate.GetBody().m_position, 1.0f) && game.IsOnScreen(turret.GetSpritePosition(), 1.0f);
 }
 
-uint32_t Now()
-{
-    return GetGameContext().GetGameTime();
-}
 } // namespace
 
 void CTurretGroup::Load(const CBlock& block, CGameObject& owner, const CComponentLibrary* parts)
@@ -201,7 +192,7 @@ void CTurretGroup::SelectTargets(CGameObject& owner, const CPtrList& candidates,
             CPtrListIterator walk;
             walk.Attach(candidates);
             walk.First();
-            SelectOnlyTarget(turret, owner, IdOf(walk.GetCurrent()));
+            SelectOnlyTarget(turret, owner, ItemToObjectId(walk.GetCurrent()));
         }
         else
         {
@@ -285,7 +276,7 @@ void CTurretGroup::SelectBestTarget(CTurret& turret, CGameObject& owner, const C
     walk.First();
     for (int32_t n = 0; n < walk.GetCount(); ++n, walk.Next())
     {
-        const ObjectId id = IdOf(walk.GetCurrent());
+        const ObjectId id = ItemToObjectId(walk.GetCurrent());
         CGameObject* object = FindGameObject(id);
         if (object == nullptr)
             continue;
@@ -309,7 +300,7 @@ bool CTurretGroup::Update(CGameObject& owner)
     if (m_disabled)
         return false;
     CGameEffects* effects = GetFittingEffects();
-    const uint32_t now = Now();
+    const uint32_t now = GameTimeNow();
     bool fired = false;
     for (int32_t i = 0; i < m_turretCount; ++i)
     {
@@ -389,7 +380,7 @@ bool CTurretGroup::Damage(CGameObject& owner, int32_t amount, bool useOwningTag,
             return false;
         tag = hit->GetTag();
     }
-    const uint32_t now = Now();
+    const uint32_t now = GameTimeNow();
     bool taken = false;
     for (int32_t i = 0; i < m_turretCount; ++i)
     {

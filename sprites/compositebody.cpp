@@ -11,11 +11,6 @@
 
 namespace
 {
-uint32_t Now()
-{
-    return GetGameContext().GetGameTime();
-}
-
 // The data give sprite angles in degrees; a render sprite turns in radians.
 void ReadAngle(const CBlock& block, CSpriteInstance& sprite)
 {
@@ -117,7 +112,7 @@ void CCompositeBody::Update(CGameObject& owner)
 {
     const CVector2& scale = owner.GetBody().m_scale;
     const CVector2& position = owner.GetPosition();
-    const uint32_t now = Now();
+    const uint32_t now = GameTimeNow();
     if (m_pBodySprite != nullptr)
     {
         if (CRenderSprite* sprite = m_pBodySprite->GetRenderSprite())
@@ -154,7 +149,7 @@ void CCompositeBody::Update(CGameObject& owner)
 
 void CCompositeBody::Flash(bool clear)
 {
-    const uint32_t now = Now();
+    const uint32_t now = GameTimeNow();
     CRenderSprite* body = m_pBodySprite != nullptr ? m_pBodySprite->GetRenderSprite() : nullptr;
     if (body != nullptr && m_bodyFlashEnd == 0)
     {
@@ -196,7 +191,7 @@ bool CCompositeBody::DamagePartByTag(CGameObject& owner, int32_t damage, int32_t
     if (contact == nullptr || contact->GetTag() == 0)
         return false;
     const CollisionTag tag = contact->GetTag();
-    const uint32_t now = Now();
+    const uint32_t now = GameTimeNow();
     bool hit = false;
     for (int32_t i = 0; i < m_partCount; ++i)
     {

@@ -9,15 +9,7 @@
 #include "spritedef.h"
 #include "spritemanager.h"
 
-namespace
-{
-uint32_t Now()
-{
-    return GetGameContext().GetGameTime();
-}
-} // namespace
-
-CSpriteInstance::CSpriteInstance() : m_nextFrameTime(Now()) {}
+CSpriteInstance::CSpriteInstance() : m_nextFrameTime(GameTimeNow()) {}
 
 CSpriteInstance::CSpriteInstance(const CSpriteDef* def, int32_t layer)
 {
@@ -57,7 +49,7 @@ void CSpriteInstance::Create(const CSpriteDef* def, int32_t layer)
     m_forceRotate = false;
     m_collisionTag = 0;
     m_collisionTagCount = 0;
-    m_nextFrameTime = Now();
+    m_nextFrameTime = GameTimeNow();
 }
 
 void CSpriteInstance::Load(const CBlock& block, const CSpriteDef* def, int32_t layerOffset)
@@ -106,7 +98,7 @@ void CSpriteInstance::Load(const CBlock& block, const CSpriteDef* def, int32_t l
     invert = false;
     if (m_pSprite != nullptr && block.GetBool("invertY", invert) && invert)
         m_pSprite->m_flags |= RENDERSPRITE_FLIP_V;
-    m_nextFrameTime = Now();
+    m_nextFrameTime = GameTimeNow();
 }
 
 void CSpriteInstance::Release()
@@ -203,7 +195,7 @@ void CSpriteInstance::Animate()
     // Without a positive rate there is no interval, and without frames nothing to run through.
     if (m_pSprite == nullptr || m_pDef == nullptr || m_pDef->m_frameCount <= 1 || m_playRate <= 0)
         return;
-    const uint32_t now = Now();
+    const uint32_t now = GameTimeNow();
     if (now < m_nextFrameTime)
         return;
     const uint32_t interval = static_cast<uint32_t>(1000.0f / static_cast<float>(m_playRate));

@@ -340,3 +340,9 @@ CZoneManager* GetRunningZoneManager()
 {
     return dynamic_cast<CZoneManager*>(GetGameContext().GetZoneManager());
 }
+
+CStationEconomy* GetRunningStationEconomy()
+{
+    CZoneManager* zones = GetRunningZoneManager();
+    return zones != nullptr ? &zones->GetStationEconomy() : nullptr;
+}

@@ -225,3 +225,5 @@ private:
 
 // The running game's zone manager; null without a game or a world of its own.
 CZoneManager* GetRunningZoneManager();
+// The running game's station economy; null without a running zone manager.
+CStationEconomy* GetRunningStationEconomy();

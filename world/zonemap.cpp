@@ -19,9 +19,6 @@ constexpr uint32_t kNormalViewTitle = 0x73000004;
 constexpr uint32_t kHyperViewTitle = 0x3b000000;
 constexpr uint32_t kClearedZoneTitle = 0x3a000003;
 constexpr uint32_t kZoneTitle = 0xf8000003;
-// The tutorial step that teaches travel: no danger nodes, no going back, launching only at a
-// node with rocks.
-constexpr int32_t kTravelLessonStep = 23;
 // Lines start this far beyond the node they leave, in each view.
 constexpr float kNormalLineSkip = 10.0f;
 constexpr float kHyperLineSkip = 16.0f;
@@ -36,7 +33,7 @@ float Distance(const CVector2& a, const CVector2& b)
 
 bool IsTravelLesson()
 {
-    return GetMissionState().m_tutorialStep == kTravelLessonStep;
+    return GetMissionState().m_tutorialStep == CZoneMap::kTravelLessonStep;
 }
 } // namespace
 

@@ -78,6 +78,9 @@ public:
     static constexpr int32_t kFirstNodeIcon = 3;
     static constexpr int32_t kMaxNodeIcons = kLayerSize - kFirstNodeIcon;
     static constexpr int32_t kMaxZones = 5;
+    // The tutorial step that teaches travel: no danger nodes, no going back, launching only at a
+    // node with rocks.
+    static constexpr int32_t kTravelLessonStep = 23;
     // Views.
     static constexpr int32_t kHyperspaceView = 0;
     static constexpr int32_t kNormalView = 1;

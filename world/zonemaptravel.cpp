@@ -28,7 +28,6 @@ constexpr int32_t kDownAction = 5;
 constexpr int32_t kLeftAction = 6;
 constexpr int32_t kRightAction = 7;
 constexpr int32_t kSelectAction2 = 8;
-constexpr int32_t kTravelLessonStep = 23;
 constexpr float kNoAngle = 90.0f;
 constexpr float kNoDistance = 9999999.0f;
 constexpr float kArrived = 0.0001f;

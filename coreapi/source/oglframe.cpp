@@ -9,13 +9,6 @@
 
 #include <new>
 
-namespace
-{
-const char* const kSource = "oglrenderer";
-} // namespace
-
-#define CHECK_GL() CheckGLError(g_pGL->glGetError(), kSource, __LINE__)
-
 void COGLRenderer::StartFrame()
 {
     m_frameStartStamp = ReadTimeStampCounter();

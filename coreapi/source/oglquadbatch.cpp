@@ -7,13 +7,6 @@
 #include <cassert>
 #include <cstddef>
 
-namespace
-{
-const char* const kSource = "oglrenderer";
-} // namespace
-
-#define CHECK_GL() CheckGLError(g_pGL->glGetError(), kSource, __LINE__)
-
 void COGLRenderer::DrawBatchStore(bool strip, uint32_t count)
 {
     CGLEntryPoints& gl = *g_pGL;

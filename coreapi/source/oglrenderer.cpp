@@ -10,8 +10,6 @@
 
 namespace
 {
-const char* const kSource = "oglrenderer";
-
 // Extension names compare without case over the length of the known text only, so a longer
 // name with the same start matches too.
 bool StartsWithNoCase(const char* text, size_t length, const char* start)
@@ -52,7 +50,6 @@ const char* GLText(GLenum name)
 
 } // namespace
 
-#define CHECK_GL() CheckGLError(g_pGL->glGetError(), kSource, __LINE__)
 
 bool InitialiseOpenGLLib()
 {

@@ -128,3 +128,5 @@ void ShutdownOpenGLLib();
 
 // Reports a pending GL error on the console with the source module and line.
 void CheckGLError(uint32_t code, const char* source, int line);
+// The renderer's files check their GL calls alike: the error is reported as the renderer's, with the line.
+#define CHECK_GL() CheckGLError(g_pGL->glGetError(), "oglrenderer", __LINE__)

@@ -7,8 +7,6 @@
 
 namespace
 {
-const char* const kSource = "oglrenderer";
-
 bool MapBlendFactor(BlendFactor factor, GLenum& out)
 {
     switch (factor)
@@ -35,7 +33,6 @@ bool MapAlphaFunc(AlphaTestFunc func, GLenum& out)
 }
 } // namespace
 
-#define CHECK_GL() CheckGLError(g_pGL->glGetError(), kSource, __LINE__)
 
 void COGLRenderer::SetFrustum(float x0, float x1, float y0, float y1, float zNear, float zFar)
 {

@@ -9,13 +9,10 @@
 
 namespace
 {
-const char* const kSource = "oglrenderer";
-
 // Most segments the simple form draws: its strip of 2n triangles must stay within 340.
 constexpr uint32_t kMaxSimpleSegments = 170;
 } // namespace
 
-#define CHECK_GL() CheckGLError(g_pGL->glGetError(), kSource, __LINE__)
 
 bool COGLRenderer::AcceptsTrailStrip(uint32_t segments)
 {

@@ -9,8 +9,6 @@
 
 namespace
 {
-const char* const kSource = "oglrenderer";
-
 GLenum PrimitiveMode(int32_t primitive)
 {
     return primitive == PRIMITIVE_TRIANGLE_STRIP ? GL_TRIANGLE_STRIP : GL_TRIANGLES;
@@ -24,7 +22,6 @@ uint32_t TriangleCount(int32_t primitive, uint32_t count)
 }
 } // namespace
 
-#define CHECK_GL() CheckGLError(g_pGL->glGetError(), kSource, __LINE__)
 
 COGLVertexBuffer::COGLVertexBuffer(COGLRenderer& renderer, std::unique_ptr<unsigned char[]> memory, uint32_t size,
                                    int32_t mode)

@@ -28,10 +28,6 @@ constexpr int32_t kTagLetters = 9;
 // A drive pod leaves the boss at this speed.
 constexpr float kPodSpeed = 10.0f;
 
-uint32_t Now()
-{
-    return GetGameContext().GetGameTime();
-}
 } // namespace
 
 CBoss::CBoss(int32_t kind, int32_t zone, int32_t points, const char16_t* tag)
@@ -138,7 +134,7 @@ bool CBoss::TakeHullDamage(int32_t amount)
     if (m_body.m_health > 0)
         return false;
     m_body.m_health = 0;
-    m_deathTime = Now() + kBossDeathDelay;
+    m_deathTime = GameTimeNow() + kBossDeathDelay;
     StartDeathEffect();
     // The record card's score and kills, the ship slot's kills and the flow's boss tallies hear
     // of it through the event: the kind tells which boss fell.

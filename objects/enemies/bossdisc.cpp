@@ -16,10 +16,6 @@
 namespace
 {
 
-uint32_t Now()
-{
-    return GetGameContext().GetGameTime();
-}
 } // namespace
 
 CBossDisc::CBossDisc() : CGameObject(OBJECT_KIND_BOSS_DISC)
@@ -49,7 +45,7 @@ void CBossDisc::Read(const CBlock& block, CGameObject& owner, int32_t slot)
 
 void CBossDisc::Update()
 {
-    if (m_deathTime != 0 && Now() > m_deathTime)
+    if (m_deathTime != 0 && GameTimeNow() > m_deathTime)
     {
         Die();
         return;
@@ -125,7 +121,7 @@ bool CBossDisc::Damage(int32_t attackerKind, CGameObject*, int32_t, int32_t amou
     m_compositeBody.Flash(false);
     if (m_body.m_health > 0)
         return false;
-    m_deathTime = Now() + kDeathDelay;
+    m_deathTime = GameTimeNow() + kDeathDelay;
     StartEnemyEffect(m_deathEffect.c_str(), nullptr, m_body.m_position);
     // A disc pays no points and counts as no kill.
     return true;

@@ -9,14 +9,10 @@ namespace
 {
 constexpr const char* kGravityEffect = "crusherGravity";
 
-uint32_t Now()
-{
-    return GetGameContext().GetGameTime();
-}
 } // namespace
 
 CCrusherGravityBehaviour::CCrusherGravityBehaviour()
-    : CBehaviour(MOTHERSHIP_BEHAVIOUR_CRUSHER_GRAVITY), m_nextUse(Now() + kRestMs)
+    : CBehaviour(MOTHERSHIP_BEHAVIOUR_CRUSHER_GRAVITY), m_nextUse(GameTimeNow() + kRestMs)
 {
 }
 
@@ -30,12 +26,12 @@ CCrusherGravityBehaviour::~CCrusherGravityBehaviour()
 void CCrusherGravityBehaviour::Score(CBrainState& base)
 {
     auto& state = static_cast<CMothershipBrainState&>(base);
-    m_score = Now() >= m_nextUse && !state.GetNearby().IsEmpty() ? 1.0f : 0.0f;
+    m_score = GameTimeNow() >= m_nextUse && !state.GetNearby().IsEmpty() ? 1.0f : 0.0f;
 }
 
 BrainMode CCrusherGravityBehaviour::Start(CBrainState&)
 {
-    m_chargeEnd = Now() + kChargeMs;
+    m_chargeEnd = GameTimeNow() + kChargeMs;
     return BRAIN_RUN;
 }
 
@@ -45,7 +41,7 @@ BrainMode CCrusherGravityBehaviour::Run(CBrainState& base)
     CEnemyMothership& owner = state.GetOwner();
     if (state.GetNearby().IsEmpty())
         return BRAIN_EXIT;
-    const uint32_t now = Now();
+    const uint32_t now = GameTimeNow();
 
     int32_t open = 0;
     for (int32_t i = 0; i < owner.GetPortCount(); ++i)
@@ -103,7 +99,7 @@ BrainMode CCrusherGravityBehaviour::Exit(CBrainState& base)
     CEnemyMothership& owner = static_cast<CMothershipBrainState&>(base).GetOwner();
     for (int32_t i = 0; i < owner.GetPortCount(); ++i)
         owner.GetPort(i)->Close();
-    m_nextUse = Now() + kRestMs;
+    m_nextUse = GameTimeNow() + kRestMs;
     m_pullEnd = 0;
     if (m_effect != kNoEmitter)
         if (CGameEffects* effects = GetGameContext().GetEffectManager())

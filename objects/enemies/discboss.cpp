@@ -14,11 +14,6 @@
 
 namespace
 {
-uint32_t Now()
-{
-    return GetGameContext().GetGameTime();
-}
-
 CGameEffects* Effects()
 {
     return GetGameContext().GetEffectManager();
@@ -78,7 +73,7 @@ void CDiscBoss::PauseSlotEffects(const CDiscSlot& slot)
 
 void CDiscBoss::ReadBossKeys(CBlock& block)
 {
-    const uint32_t now = Now();
+    const uint32_t now = GameTimeNow();
     char gun[CBlockValue::kMaxValue + 1] = {};
     if (block.GetString("gunSfx", gun, sizeof(gun)))
     {
@@ -149,7 +144,7 @@ void CDiscBoss::Update()
 {
     if (!IsAwake())
         return;
-    const uint32_t now = Now();
+    const uint32_t now = GameTimeNow();
     if (m_activationTime == 0)
         m_activationTime = now + kActivationDelay;
     if (now < m_activationTime)
@@ -170,7 +165,7 @@ bool CDiscBoss::Move()
 {
     if (!IsEncountered())
         return false;
-    const uint32_t now = Now();
+    const uint32_t now = GameTimeNow();
     if (m_activationTime != 0 && now < m_activationTime)
     {
         m_compositeBody.Update(*this);

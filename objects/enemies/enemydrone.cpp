@@ -28,11 +28,6 @@ namespace
 // What one kill pays to the pilot's record.
 constexpr int32_t kDronePoints = 1;
 
-uint32_t Now()
-{
-    return GetGameContext().GetGameTime();
-}
-
 // A random sleep of up to half a minute.
 uint32_t SleepFrom(uint32_t now)
 {
@@ -68,7 +63,7 @@ void CEnemyDrone::Load(const char* fileName)
 void CEnemyDrone::ReadProperties(CBlock& block)
 {
     m_compositeBody.Load(block, *this);
-    const uint32_t now = Now();
+    const uint32_t now = GameTimeNow();
 
     char config[CBlockValue::kMaxValue + 1] = {};
     block.GetString("config", config, sizeof(config));
@@ -254,7 +249,7 @@ void CEnemyDrone::Update()
 {
     if (m_header.m_frozen || IsWorldFrozen())
         return;
-    const uint32_t now = Now();
+    const uint32_t now = GameTimeNow();
     if (m_config == DRONE_MEGABOMB && now > m_impactTime)
     {
         Detonate();

@@ -31,11 +31,6 @@ namespace
 {
 constexpr const char* kQueenFreezeEffect = "queenFreezeGun";
 
-uint32_t Now()
-{
-    return GetGameContext().GetGameTime();
-}
-
 int32_t CurrentZone()
 {
     CGameWorld* world = GetGameContext().GetZoneManager();
@@ -133,7 +128,7 @@ bool CEnemyFighter::IsHeld() const
     if (!m_queen || CurrentZone() != kQueenZone)
         return false;
     const CFinaleFlags& finale = GetMissionState().m_finale;
-    return finale.m_shipFrozen || (finale.m_shipFreezeTime != 0 && Now() > finale.m_shipFreezeTime);
+    return finale.m_shipFrozen || (finale.m_shipFreezeTime != 0 && GameTimeNow() > finale.m_shipFreezeTime);
 }
 
 void CEnemyFighter::Update()
@@ -148,7 +143,7 @@ void CEnemyFighter::Update()
     if (IsHeld())
         return;
 
-    const uint32_t now = Now();
+    const uint32_t now = GameTimeNow();
     if (now - m_lastScan > kScanInterval)
         Scan();
 
@@ -185,7 +180,7 @@ void CEnemyFighter::Scan()
     {
         m_mate = kNoObjectId;
     }
-    m_lastScan = Now();
+    m_lastScan = GameTimeNow();
 
     CQuadTree* tree = GetGameContext().GetQuadTree();
     if (tree == nullptr)
@@ -299,7 +294,7 @@ bool CEnemyFighter::Damage(int32_t attackerKind, CGameObject*, int32_t damageKin
     if (damageKind == 0)
         hit *= 2;
 
-    const uint32_t now = Now();
+    const uint32_t now = GameTimeNow();
     if (m_queen && CurrentZone() == kQueenZone)
     {
         CMissionState& mission = GetMissionState();
@@ -463,7 +458,7 @@ void CEnemyFighter::SetDrawPlane(uint8_t plane)
 void CEnemyFighter::FireWeapons(CGameObject* target)
 {
     CGameEffects* effects = GetGameContext().GetEffectManager();
-    const uint32_t now = Now();
+    const uint32_t now = GameTimeNow();
     for (CFighterWeapon& weapon : m_weapons)
     {
         // A weapon without a rate never fires (its interval would be a division by 0).

@@ -45,16 +45,6 @@ constexpr int32_t kWreckPodVelocityLimit = 99;
 constexpr const char* kConfigNames[] = {"drone",    "minelayer", "mining",  "starboss",    "rainboss",
                                         "tronboss", "discboss",  "crusher", "interdictor", "spiral"};
 
-uint32_t Now()
-{
-    return GetGameContext().GetGameTime();
-}
-
-ObjectId IdOf(const void* item)
-{
-    return static_cast<ObjectId>(reinterpret_cast<uintptr_t>(item));
-}
-
 // The zone the game is played at: the current zone, or the stage of a survival game.
 int32_t LevelIndex()
 {
@@ -96,7 +86,7 @@ bool HasPresenceFlag(int32_t config)
 } // namespace
 
 CEnemyMothership::CEnemyMothership(int32_t kind)
-    : CGameObject(kind), m_creationTime(Now()), m_fleeCount(1 + Random() % 3)
+    : CGameObject(kind), m_creationTime(GameTimeNow()), m_fleeCount(1 + Random() % 3)
 {
     m_header.m_team = TEAM_ENEMY;
     m_header.m_drawPlane = GetObjectKindDrawPlane(kind);
@@ -307,7 +297,7 @@ void CEnemyMothership::Update()
     else if (m_config == MOTHERSHIP_CONFIG_SPIRAL)
         presence.m_spiralPresent = true;
 
-    const uint32_t now = Now();
+    const uint32_t now = GameTimeNow();
     if (m_deathTime != 0)
     {
         if (now < m_deathTime)
@@ -333,7 +323,7 @@ void CEnemyMothership::Update()
 
 void CEnemyMothership::Scan()
 {
-    m_lastScan = Now();
+    m_lastScan = GameTimeNow();
     CQuadTree* tree = GetGameContext().GetQuadTree();
     if (tree != nullptr)
         tree->GetObjectIdsInRadius(m_body.m_position, m_defensiveRange, m_nearby, true, true);
@@ -346,7 +336,7 @@ void CEnemyMothership::Scan()
         m_nearby.First();
         while (left-- > 0)
         {
-            const CGameObject* object = FindGameObject(IdOf(m_nearby.GetCurrent()));
+            const CGameObject* object = FindGameObject(ItemToObjectId(m_nearby.GetCurrent()));
             if (object == nullptr || object->GetHeader().m_team == TEAM_ENEMY)
             {
                 m_nearby.RemoveAtCursor();
@@ -368,7 +358,7 @@ void CEnemyMothership::MaybeWarpOut()
     CGameContext& context = GetGameContext();
     CGameFlow* flow = context.GetFrontEnd();
     const int32_t playKind = flow != nullptr ? flow->GetFlags().m_playKind : 0;
-    if (Now() - m_creationTime <= kWarpOutAge || m_level <= 0 || m_fleeCount > 0 || playKind != 0 || !chance ||
+    if (GameTimeNow() - m_creationTime <= kWarpOutAge || m_level <= 0 || m_fleeCount > 0 || playKind != 0 || !chance ||
         IsQuickGame() || IsSurvivalGame())
         return;
     CGameWorld* world = context.GetZoneManager();
@@ -474,7 +464,7 @@ bool CEnemyMothership::Damage(int32_t attackerKind, CGameObject*, int32_t damage
     const bool barge = m_config == MOTHERSHIP_CONFIG_MINING;
     if (barge && attackerKind == OBJECT_KIND_ASTEROID)
         return false;
-    const uint32_t now = Now();
+    const uint32_t now = GameTimeNow();
     if (barge && m_compositeBody.AllPartsDestroyed())
     {
         m_body.m_health = 0;
@@ -531,7 +521,7 @@ bool CEnemyMothership::Damage(int32_t attackerKind, CGameObject*, int32_t damage
 void CEnemyMothership::Kill()
 {
     m_body.m_health = 0;
-    m_deathTime = Now() + kDeathDelay;
+    m_deathTime = GameTimeNow() + kDeathDelay;
     StartDeathEffect();
     // The record card's score and kills and the ship slot's kills are kept by whoever listens.
     PostGameEvent(CGameEvent::EnemyDestroyed(*this, kPoints));

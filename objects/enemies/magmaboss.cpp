@@ -14,11 +14,6 @@
 
 namespace
 {
-uint32_t Now()
-{
-    return GetGameContext().GetGameTime();
-}
-
 CGameEffects* Effects()
 {
     return GetGameContext().GetEffectManager();
@@ -76,7 +71,7 @@ void CMagmaBoss::ReadBossKeys(CBlock& block)
             emitter->SetLifeRange(m_lifeRange * 0.5f);
         }
     }
-    m_phaseStart = Now();
+    m_phaseStart = GameTimeNow();
     for (int32_t i = 0; i < kArms; ++i)
     {
         CMagmaArm& arm = m_arms[static_cast<size_t>(i)];
@@ -146,7 +141,7 @@ void CMagmaBoss::Update()
     if (!shut)
         SetCoreInvulnerable(false);
     PlaceEmitters();
-    StepPhase(Now());
+    StepPhase(GameTimeNow());
 }
 
 void CMagmaBoss::PlaceEmitters()

@@ -12,11 +12,6 @@
 
 namespace
 {
-ObjectId IdOf(const void* item)
-{
-    return static_cast<ObjectId>(reinterpret_cast<uintptr_t>(item));
-}
-
 bool IsMinable(const CGameObject& object)
 {
     if (object.GetKind() != OBJECT_KIND_ASTEROID)
@@ -47,7 +42,7 @@ void CMiningBehaviour::FindTarget(CMothershipBrainState& state)
     iterator.First();
     do
     {
-        CGameObject* object = FindGameObject(IdOf(iterator.GetCurrent()));
+        CGameObject* object = FindGameObject(ItemToObjectId(iterator.GetCurrent()));
         if (object == nullptr || !IsMinable(*object))
             continue;
         CVector2 way = object->GetPosition() - position;

@@ -7,15 +7,6 @@
 #include "ptrlist.h"
 #include "quadtree.h"
 
-namespace
-{
-uint32_t Now()
-{
-    return GetGameContext().GetGameTime();
-}
-
-} // namespace
-
 void CMothershipLaunchBehaviour::CloseOpenPorts(CEnemyMothership& owner)
 {
     for (int32_t i = 0; i < owner.GetPortCount(); ++i)
@@ -49,7 +40,7 @@ void CMothershipLaunchBehaviour::Score(CBrainState& base)
         m_score = 1.0f;
         return;
     }
-    if (Now() - m_runEnd > bay.GetRelaunchDelay() || m_firstRun)
+    if (GameTimeNow() - m_runEnd > bay.GetRelaunchDelay() || m_firstRun)
         m_score = 1.0f;
     else
         CloseOpenPorts(owner);
@@ -81,7 +72,7 @@ BrainMode CMothershipLaunchBehaviour::Run(CBrainState& base)
     CEnemyMothership& owner = state.GetOwner();
     CFighterBay& bay = owner.GetBay();
     const int32_t amount = static_cast<int32_t>(bay.GetLaunchAmount());
-    const uint32_t now = Now();
+    const uint32_t now = GameTimeNow();
     for (int32_t i = 0; i < owner.GetPortCount(); ++i)
     {
         CDockingPort& port = *owner.GetPort(i);

@@ -10,14 +10,6 @@
 int32_t CRainBoss::s_switchCursor = 0;
 uint32_t CRainBoss::s_nextSwitchTime = 0;
 
-namespace
-{
-uint32_t Now()
-{
-    return GetGameContext().GetGameTime();
-}
-} // namespace
-
 CRainBoss::CRainBoss() : CBoss(OBJECT_KIND_RAIN_BOSS, kZone, kPoints, u"RAIN_BOSS")
 {
     SetCoreInvulnerable(true);
@@ -53,7 +45,7 @@ void CRainBoss::Update()
     CEnemyMothership::Update();
     if (IsWorldFrozen())
         return;
-    const uint32_t now = Now();
+    const uint32_t now = GameTimeNow();
     if (now > s_nextSwitchTime)
     {
         s_switchCursor = (s_switchCursor + 1) % kPods;

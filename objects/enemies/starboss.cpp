@@ -17,11 +17,6 @@
 
 namespace
 {
-uint32_t Now()
-{
-    return GetGameContext().GetGameTime();
-}
-
 CGameEffects* Effects()
 {
     return GetGameContext().GetEffectManager();
@@ -82,7 +77,7 @@ void CStarBoss::Update()
     if (m_compositeBody.AllPartsDestroyed())
         SetCoreInvulnerable(false);
     const bool opened = m_compositeBody.AllPartsDestroyed() || GetBay().IsEmpty();
-    if (opened && m_body.m_health > 0 && Now() > m_nextSpawnTime)
+    if (opened && m_body.m_health > 0 && GameTimeNow() > m_nextSpawnTime)
         StepBurst();
 }
 
@@ -94,7 +89,7 @@ void CStarBoss::StepBurst()
     CVector2 direction = ship->GetBody().m_position - m_body.m_position;
     if (direction.LengthSquared() > 0.0f)
         direction.Normalise();
-    const uint32_t now = Now();
+    const uint32_t now = GameTimeNow();
     CGameEffects* effects = Effects();
     if (m_burstCount < m_numSpawnedAsteroids)
     {

@@ -12,11 +12,6 @@ bool CTronBoss::s_warningPlayed = false;
 
 namespace
 {
-uint32_t Now()
-{
-    return GetGameContext().GetGameTime();
-}
-
 // The outer plates whose loss costs the first living turret.
 constexpr int32_t kCostlyPlates[] = {24, 25, 26, 28, 29, 30};
 } // namespace
@@ -77,7 +72,7 @@ void CTronBoss::Update()
         return;
     if (IsPartDestroyed(10) && IsPartDestroyed(23))
         SetCoreInvulnerable(false);
-    const uint32_t now = Now();
+    const uint32_t now = GameTimeNow();
     // Both big turrets run on the first one's clock.
     const CTurret* clock = GetTurretGroup().GetTurret(kFirstBigTurret);
     const uint32_t elapsed = clock != nullptr ? now - clock->m_lastShotTime : 0;
