@@ -65,7 +65,7 @@ protected:
     CLoadingFactory m_factory;
 };
 
-struct CShot
+struct CLoadingShot
 {
     int32_t width = 0;
     int32_t height = 0;
@@ -73,12 +73,12 @@ struct CShot
     uint32_t At(int32_t x, int32_t y) const { return pixels[static_cast<size_t>(y) * width + x] & 0xFFFFFFu; }
 };
 
-bool Load(const std::string& path, CShot& shot)
+bool Load(const std::string& path, CLoadingShot& shot)
 {
     return LoadTGA(path.c_str(), shot.width, shot.height, shot.pixels);
 }
 
-uint32_t Channel(uint32_t rgb, int shift)
+uint32_t LoadingChannel(uint32_t rgb, int shift)
 {
     return (rgb >> shift) & 0xFF;
 }
@@ -104,7 +104,7 @@ TEST_F(StartupLoadingTest, TheLoadingPictureShowsWhileTheGameStarts)
     // The game's shutdown let them go.
     EXPECT_EQ(GetQuoteSpriteLeft().GetRenderSprite(), nullptr);
 
-    CShot during;
+    CLoadingShot during;
     ASSERT_TRUE(Load(g_shotPaths[0], during));
     ASSERT_EQ(during.width, 800);
     ASSERT_EQ(during.height, 600);
@@ -116,8 +116,8 @@ TEST_F(StartupLoadingTest, TheLoadingPictureShowsWhileTheGameStarts)
     for (const auto& inside : {std::make_pair(230, 220), std::make_pair(520, 390), std::make_pair(260, 380)})
     {
         const uint32_t p = during.At(inside.first, inside.second);
-        EXPECT_GT(Channel(p, 0), Channel(p, 16) + 20) << std::hex << p;
-        EXPECT_GT(Channel(p, 0), 0x18u) << std::hex << p;
+        EXPECT_GT(LoadingChannel(p, 0), LoadingChannel(p, 16) + 20) << std::hex << p;
+        EXPECT_GT(LoadingChannel(p, 0), 0x18u) << std::hex << p;
     }
     // The name is written in near-white letters beside the mark.
     int lettering = 0;
@@ -125,12 +125,12 @@ TEST_F(StartupLoadingTest, TheLoadingPictureShowsWhileTheGameStarts)
         for (int x = 380; x < 520; ++x)
         {
             const uint32_t p = during.At(x, y);
-            lettering += Channel(p, 16) > 0xC0 && Channel(p, 8) > 0xC0 && Channel(p, 0) > 0xC0 ? 1 : 0;
+            lettering += LoadingChannel(p, 16) > 0xC0 && LoadingChannel(p, 8) > 0xC0 && LoadingChannel(p, 0) > 0xC0 ? 1 : 0;
         }
     EXPECT_GT(lettering, 300);
 
     // The first frame after start-up draws the front layer without the picture.
-    CShot after;
+    CLoadingShot after;
     ASSERT_TRUE(Load(g_shotPaths[1], after));
     EXPECT_EQ(after.At(375, 300), 0u);
     EXPECT_EQ(after.At(230, 220), 0u);

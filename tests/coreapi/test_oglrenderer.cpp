@@ -37,12 +37,12 @@ public:
     std::vector<std::string> m_lines;
 };
 
-int s_inputReleased = 0;
-int s_inputCreated = 0;
-void ReleaseInput() { ++s_inputReleased; }
-bool CreateInput()
+int s_glInputReleased = 0;
+int s_glInputCreated = 0;
+void ReleaseGLInput() { ++s_glInputReleased; }
+bool CreateGLInput()
 {
-    ++s_inputCreated;
+    ++s_glInputCreated;
     return true;
 }
 
@@ -97,17 +97,17 @@ TEST(OGLRendererHeadless, StartsLogsRestartsAndShutsDown)
 
     // A restart applies the pending settings with a new window and context, runs the
     // restart callbacks and makes a new input object through its hooks.
-    SetInputRestartHooks(ReleaseInput, CreateInput);
+    SetInputRestartHooks(ReleaseGLInput, CreateGLInput);
     int weight = 1;
     ASSERT_TRUE(renderer.AddTextureRestartCallback(TextureRestarted, &weight));
     const uint32_t oldWindowId = renderer.GetWindowHandle()->GetId();
     renderer.m_pendingVars.width = 640;
     renderer.m_pendingVars.colourBits = 16;
-    s_inputReleased = s_inputCreated = s_textureCallbacks = 0;
+    s_glInputReleased = s_glInputCreated = s_textureCallbacks = 0;
     ASSERT_TRUE(renderer.VidRestart());
     SetInputRestartHooks(nullptr, nullptr);
-    EXPECT_EQ(s_inputReleased, 1);
-    EXPECT_EQ(s_inputCreated, 1);
+    EXPECT_EQ(s_glInputReleased, 1);
+    EXPECT_EQ(s_glInputCreated, 1);
     EXPECT_EQ(s_textureCallbacks, 1);
     ASSERT_NE(renderer.GetWindowHandle(), nullptr);
     EXPECT_NE(renderer.GetWindowHandle()->GetId(), oldWindowId);

@@ -19,7 +19,7 @@
 namespace
 {
 // Keeps every printed line instead of writing the log file.
-class CRecordingConsole final : public CConsole
+class CRendererConsole final : public CConsole
 {
 public:
     void Print(const char* format, ...) override __attribute__((format(printf, 2, 3)))
@@ -222,7 +222,7 @@ TEST(RendererService, ConfigurationKeysThroughTheBlock)
 
 TEST(RendererService, LinesAndConsoleVariablesOfTheRunningRenderer)
 {
-    CRecordingConsole console;
+    CRendererConsole console;
     g_pConsole = &console;
     const int32_t before = console.GetNumVariables();
     {

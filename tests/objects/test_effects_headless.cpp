@@ -27,7 +27,7 @@
 namespace
 {
 constexpr int32_t kShip = 2;
-constexpr int32_t kAsteroid = 3;
+constexpr int32_t kAsteroidKind = 3;
 
 enum class Look
 {
@@ -236,7 +236,7 @@ TEST_F(EffectsHeadless, EachBeamShowsInItsSidesColoursAndGoesWhenItIsOver)
 TEST_F(EffectsHeadless, ThePlayersLaserEndsAtTheRockInItsWay)
 {
     CGameObject& ship = Place(kShip, 0, CVector2(200, 300), 10);
-    Place(kAsteroid, 3, CVector2(450, 300), 20);
+    Place(kAsteroidKind, 3, CVector2(450, 300), 20);
     CEmitter* emitter = m_effects->SpawnEmitter("playerLaser", &ship, false, false, true);
     ASSERT_NE(nullptr, emitter);
     emitter->SetPosition(CVector2(200, 300));

@@ -24,7 +24,7 @@
 
 namespace
 {
-const std::string kData = ORBITFALL_DATA_DIR;
+const std::string kBuiltData = ORBITFALL_DATA_DIR;
 const int32_t kRenderers[] = {RENDERER_OPENGL, RENDERER_DIRECT3D};
 
 // The stores hold two batteries.
@@ -73,7 +73,7 @@ class ShipConstructHeadless : public ::testing::TestWithParam<int32_t>
         g_pRenderer = m_renderer;
         ASSERT_TRUE(m_sprites.Initialise(m_renderer));
         m_ui = std::make_unique<CUIManager>();
-        ASSERT_TRUE(m_strings.Load((kData + "/Orbitfall_Strings.tbl").c_str()));
+        ASSERT_TRUE(m_strings.Load((kBuiltData + "/Orbitfall_Strings.tbl").c_str()));
         m_strings.SetLanguage(0);
         m_pOldStrings = g_pStringTable;
         g_pStringTable = &m_strings;
@@ -197,8 +197,8 @@ TEST_P(ShipConstructHeadless, TheStandardShipsGridShowsItsPodsAndTheCarriedPart)
     // The standard ship of a new campaign on its six-slot hull: engine (0, 0), generator (1, 0),
     // tractor beam (1, 1), guns (2, 0) and (2, 1); the slot at (0, 1) is empty.
     m_library = std::make_unique<CComponentLibrary>();
-    m_library->LoadComponents((kData + "/components.txt").c_str());
-    m_library->LoadShipConfigs((kData + "/playerShips.txt").c_str());
+    m_library->LoadComponents((kBuiltData + "/components.txt").c_str());
+    m_library->LoadShipConfigs((kBuiltData + "/playerShips.txt").c_str());
     ASSERT_NE(m_library->GetShipConfig(1), nullptr);
     m_construct = std::make_unique<CShipConstruct>();
     m_construct->SetLibrary(m_library.get());

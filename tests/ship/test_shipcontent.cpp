@@ -19,18 +19,18 @@
 
 namespace
 {
-const std::string kData = ORBITFALL_DATA_DIR;
+const std::string kDataFolder = ORBITFALL_DATA_DIR;
 
 class ShipContentTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_strings.Load((kData + "/Orbitfall_Strings.tbl").c_str()));
+        ASSERT_TRUE(m_strings.Load((kDataFolder + "/Orbitfall_Strings.tbl").c_str()));
         m_strings.SetLanguage(0);
         m_pOldStrings = g_pStringTable;
         g_pStringTable = &m_strings;
-        m_library.LoadComponents((kData + "/components.txt").c_str());
+        m_library.LoadComponents((kDataFolder + "/components.txt").c_str());
     }
     void TearDown() override { g_pStringTable = m_pOldStrings; }
 
@@ -162,8 +162,8 @@ TEST_F(ShipContentTest, TheShipsFilesHoldBuildableDesignsThatFly)
     {
         SCOPED_TRACE(f.file);
         CComponentLibrary library;
-        library.LoadComponents((kData + "/components.txt").c_str());
-        library.LoadShipConfigs((kData + "/" + f.file).c_str());
+        library.LoadComponents((kDataFolder + "/components.txt").c_str());
+        library.LoadShipConfigs((kDataFolder + "/" + f.file).c_str());
         EXPECT_EQ(library.GetNumShipConfigs(), f.designs);
         for (int32_t slot = 0; slot < f.designs; ++slot)
         {
@@ -227,8 +227,8 @@ TEST_F(ShipContentTest, TheTutorialsPartsAllFitTheHullItBuilds)
 TEST_F(ShipContentTest, TheSurvivalDesignsSurviveSavingAndLoading)
 {
     CComponentLibrary library;
-    library.LoadComponents((kData + "/components.txt").c_str());
-    library.LoadShipConfigs((kData + "/survivalShips.txt").c_str());
+    library.LoadComponents((kDataFolder + "/components.txt").c_str());
+    library.LoadShipConfigs((kDataFolder + "/survivalShips.txt").c_str());
     CTempFolder folder;
     for (bool scrambled : {false, true})
     {
@@ -239,7 +239,7 @@ TEST_F(ShipContentTest, TheSurvivalDesignsSurviveSavingAndLoading)
         g_scrambleBlockFiles = false;
         ASSERT_TRUE(saved);
         CComponentLibrary loaded;
-        loaded.LoadComponents((kData + "/components.txt").c_str());
+        loaded.LoadComponents((kDataFolder + "/components.txt").c_str());
         loaded.LoadShipConfigs(path.c_str());
         EXPECT_EQ(loaded.GetNumShipConfigs(), 8);
         ExpectSameDesigns(library, loaded);

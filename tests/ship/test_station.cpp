@@ -20,10 +20,10 @@
 namespace
 {
 // Answers the scripted values in turn, then the last one again.
-class CScriptedRandom final : public CRandomSource
+class CRepeatLastRandom final : public CRandomSource
 {
   public:
-    explicit CScriptedRandom(std::vector<int32_t> values) : m_values(std::move(values)) {}
+    explicit CRepeatLastRandom(std::vector<int32_t> values) : m_values(std::move(values)) {}
     void Seed(uint32_t) override {}
     int32_t Next() override
     {
@@ -209,7 +209,9 @@ TEST_F(StationTest, BelowAFifthOfItsHealthAHitBuysRepairsWithGems)
         EXPECT_EQ(station.GetBody().m_health, c.m_after);
         EXPECT_EQ(m_world.m_economy.m_gems, c.m_gemsLeft);
         if (c.m_after != c.m_before - c.m_hit)
+        {
             EXPECT_EQ(m_world.m_economy.m_stationHealth, c.m_after) << "the repair is stored";
+        }
     }
 }
 
@@ -225,7 +227,7 @@ TEST_F(StationTest, OneHitInTwentyFiveOnScreenLosesATurretAtMostOnceAMinute)
     };
 
     // The dice: not 1 in 25, then 1 and the third of the three living turrets.
-    CScriptedRandom dice({2, 1, 2});
+    CRepeatLastRandom dice({2, 1, 2});
     SetRandomSource(&dice);
     hitLow();
     EXPECT_EQ(station.GetTurrets().CountLiveTurrets(), 3);
@@ -236,7 +238,7 @@ TEST_F(StationTest, OneHitInTwentyFiveOnScreenLosesATurretAtMostOnceAMinute)
     EXPECT_TRUE(m_world.m_economy.m_slots[0].m_built);
 
     // Within the minute the dice may say 1: no turret goes.
-    CScriptedRandom always({1, 1, 0, 1});
+    CRepeatLastRandom always({1, 1, 0, 1});
     SetRandomSource(&always);
     m_game.m_gameTime += 60000;
     hitLow();

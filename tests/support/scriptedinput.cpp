@@ -17,7 +17,7 @@ void CopyName(char16_t (&out)[kInputNameLength], const std::string& name)
 }
 
 // A device of the script: the keyboard, the mouse or a joystick.
-class CScriptedDevice final : public CMappedInputDevice
+class CScriptedInputDevice final : public CMappedInputDevice
 {
 public:
     enum class Kind
@@ -27,7 +27,7 @@ public:
         Joystick,
     };
 
-    CScriptedDevice(CScriptedInputDevices& script, Kind kind, int32_t joystick, std::vector<CInputObjectInfo> objects)
+    CScriptedInputDevice(CScriptedInputDevices& script, Kind kind, int32_t joystick, std::vector<CInputObjectInfo> objects)
         : CMappedInputDevice(std::move(objects)), m_script(script), m_kind(kind), m_joystick(joystick)
     {
     }
@@ -147,10 +147,10 @@ private:
     int32_t m_mouseRead[2] = {};
 };
 
-class CScriptedSystem final : public CInputSystem
+class CScriptedInputSystem final : public CInputSystem
 {
 public:
-    explicit CScriptedSystem(CScriptedInputDevices& script) : m_script(script) {}
+    explicit CScriptedInputSystem(CScriptedInputDevices& script) : m_script(script) {}
 
     InputResult GetDeviceStatus(InputSystemDevice device) override
     {
@@ -168,7 +168,7 @@ public:
                 if (GetScanCodeName(code)[0] != 0)
                     keys.push_back(MakeObjectInfo(InputObjectKind::Key, InputAxis::None, code,
                                               static_cast<uint32_t>(code), GetScanCodeName(code)));
-            return std::make_unique<CScriptedDevice>(m_script, CScriptedDevice::Kind::Keyboard, -1, std::move(keys));
+            return std::make_unique<CScriptedInputDevice>(m_script, CScriptedInputDevice::Kind::Keyboard, -1, std::move(keys));
         }
         if (m_script.m_failMouseCreate)
             return nullptr;
@@ -176,7 +176,7 @@ public:
                                                MakeObjectInfo(InputObjectKind::Axis, InputAxis::Y, 1, 4, "Y-axis")};
         for (int32_t b = 0; b < 4; ++b)
             mouse.push_back(MakeObjectInfo(InputObjectKind::Button, InputAxis::None, b, static_cast<uint32_t>(12 + b), "Button"));
-        return std::make_unique<CScriptedDevice>(m_script, CScriptedDevice::Kind::Mouse, -1, std::move(mouse));
+        return std::make_unique<CScriptedInputDevice>(m_script, CScriptedInputDevice::Kind::Mouse, -1, std::move(mouse));
     }
 
     InputResult EnumJoysticks(const InputDeviceVisitor& visit) override
@@ -203,7 +203,7 @@ public:
         CScriptedInputDevices::CJoystick& joystick = m_script.GetJoystick(index);
         if (joystick.m_failCreate || !joystick.m_attached)
             return nullptr;
-        return std::make_unique<CScriptedDevice>(m_script, CScriptedDevice::Kind::Joystick, index, joystick.m_objects);
+        return std::make_unique<CScriptedInputDevice>(m_script, CScriptedInputDevice::Kind::Joystick, index, joystick.m_objects);
     }
 
 private:
@@ -238,7 +238,7 @@ CScriptedInputDevices::CScriptedInputDevices()
             if (!m_version5Available)
                 return nullptr;
         }
-        return std::make_unique<CScriptedSystem>(*this);
+        return std::make_unique<CScriptedInputSystem>(*this);
     });
 }
 

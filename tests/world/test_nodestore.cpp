@@ -26,7 +26,7 @@ namespace
 {
 // A map of every node type: 0 the gate, 1 the boss, 2 and 3 the alien nodes, 4 to 6 the danger
 // kinds, 7 to 9 normal nodes (8 the crew's), 10 a transfer node.
-CZoneMapDef MakeMap()
+CZoneMapDef MakeStoreMap()
 {
     CZoneMapDef map;
     const int32_t types[] = {1, 4, 7, 8, 2, 5, 6, 0, 0, 0, 1};
@@ -121,7 +121,7 @@ protected:
         m_previous = SetObjectConstructor(OBJECT_KIND_ENEMY_FIGHTER,
                                           [](int32_t kind) -> std::unique_ptr<CGameObject>
                                           { return std::make_unique<CStatefulObject>(kind); });
-        m_map = MakeMap();
+        m_map = MakeStoreMap();
         CRecordingBuild build(false);
         m_zone.Build(1, m_map, build);
     }
@@ -173,7 +173,7 @@ protected:
 
 TEST(ZoneBuild, LaysOutEachNodeByItsType)
 {
-    const CZoneMapDef map = MakeMap();
+    const CZoneMapDef map = MakeStoreMap();
     for (int32_t zoneIndex : {0, 1, 4})
     {
         SCOPED_TRACE(zoneIndex);
@@ -244,7 +244,7 @@ TEST(ZoneBuild, ResetEmptiesTheStoreAndTheProgress)
 {
     CRecordingBuild build;
     CZoneState zone;
-    zone.Build(2, MakeMap(), build);
+    zone.Build(2, MakeStoreMap(), build);
     zone.m_groupsSent = 4;
     zone.m_progress.m_cleared = true;
     zone.m_progress.m_alienVisits = 2;

@@ -25,10 +25,10 @@ protected:
 };
 
 // Draws the numbers it is given, in turn.
-class CScriptedRandom final : public CRandomSource
+class CQueuedRandom final : public CRandomSource
 {
 public:
-    explicit CScriptedRandom(std::vector<int32_t> values) : m_values(std::move(values)) {}
+    explicit CQueuedRandom(std::vector<int32_t> values) : m_values(std::move(values)) {}
     void Seed(uint32_t) override {}
     int32_t Next() override
     {
@@ -228,7 +228,7 @@ TEST_F(StationEconomyTest, SalvageComesBackNewestFirstThenAtRandomFromResearched
     };
     for (const auto& c : cases)
     {
-        CScriptedRandom random(c.draws);
+        CQueuedRandom random(c.draws);
         SetRandomSource(&random);
         EXPECT_TRUE(economy.AwardNextSalvage());
         SetRandomSource(nullptr);
