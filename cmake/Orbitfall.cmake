@@ -30,6 +30,17 @@ if(ORBITFALL_HAS_LLD)
   add_link_options(-fuse-ld=lld)
 endif()
 
+# orbitfall_unity(<target>)
+# Compiles the target's sources in batches of a few files (one translation unit each): the game's
+# headers and the test framework's are parsed once a batch instead of once a file, which more than
+# halves a whole build (on two cores it was most of a CI run). File-local names must therefore be
+# unique within a library or test program; a clash shows as a redefinition when it builds.
+function(orbitfall_unity target)
+  if(ORBITFALL_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  endif()
+endfunction()
+
 # orbitfall_library(<target> <folder> [EXCLUDE <subfolders...>] DEPS <libs...> [PRIVATE_DEPS <libs...>])
 # Builds every .cpp found in <folder> and its subfolders into a static library; the folder and
 # each subfolder that holds headers are on the include path of the library and of everything
@@ -65,6 +76,11 @@ function(orbitfall_library target folder)
     target_include_directories(${target} PUBLIC ${include_dirs})
     target_compile_options(${target} PRIVATE ${ORBITFALL_WARNINGS})
     target_link_libraries(${target} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+    # The fuzz targets link the game's libraries: their coverage is what guides the fuzzer.
+    if(ORBITFALL_FUZZ)
+      target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
+    endif()
+    orbitfall_unity(${target})
   else()
     if(ARG_PRIVATE_DEPS)
       message(FATAL_ERROR "orbitfall_library(${target}): private dependencies need sources")
@@ -74,8 +90,3 @@ function(orbitfall_library target folder)
     target_link_libraries(${target} INTERFACE ${ARG_DEPS})
   endif()
 endfunction()
-
-# Fuzz builds instrument every library for coverage; only the fuzz targets link the driver.
-if(ORBITFALL_FUZZ)
-  add_compile_options(-fsanitize=fuzzer-no-link)
-endif()
