@@ -1,6 +1,8 @@
 #include "storyplaythrough.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include "campaignworld.h"
 #include "cargohold.h"
@@ -11,10 +13,91 @@
 #include "mainmenuscreen.h"
 #include "objectfactory.h"
 #include "objectmanager.h"
+#include "paths.h"
+#include "records.h"
 #include "runningservices.h"
+#include "savegames.h"
 #include "savescreen.h"
 #include "saveslotlist.h"
 #include "shiploadout.h"
+#include "userfiles.h"
+
+namespace
+{
+// The folder the test programs run in, as it was when the program started.
+const std::filesystem::path g_testFolder = std::filesystem::current_path();
+
+std::filesystem::path KeptFolder()
+{
+    return g_testFolder / "campaign-saves";
+}
+
+// The user's save folder as it lies on the disk (the game finds its folders without case).
+std::filesystem::path UserSaves()
+{
+    std::string path;
+    return ResolvePath(CSavedGames::GetUserSaveFolder().c_str(), path) ? path : CSavedGames::GetUserSaveFolder();
+}
+
+std::filesystem::path UserRecords()
+{
+    std::string path;
+    return CRecords::GetPath(path) ? path : std::string();
+}
+
+constexpr const char* kKeptRecords = "records.bin";
+}
+
+void CStoryPlaythroughTest::KeepSaves()
+{
+    std::error_code error;
+    std::filesystem::remove_all(KeptFolder(), error);
+    ASSERT_FALSE(error) << error.message();
+    const std::filesystem::path saves = KeptFolder() / "saves";
+    std::filesystem::create_directories(saves, error);
+    ASSERT_FALSE(error) << error.message();
+    for (const auto& entry : std::filesystem::directory_iterator(UserSaves(), error))
+        std::filesystem::copy_file(entry.path(), saves / entry.path().filename(),
+                                   std::filesystem::copy_options::overwrite_existing, error);
+    ASSERT_FALSE(error) << error.message();
+    const std::filesystem::path records = UserRecords();
+    ASSERT_FALSE(records.empty()) << "no records file";
+    std::filesystem::copy_file(records, KeptFolder() / kKeptRecords, error);
+    ASSERT_FALSE(error) << "the records: " << error.message();
+}
+
+::testing::AssertionResult CStoryPlaythroughTest::StartFromSave(int32_t slot)
+{
+    CreateUserFolders();
+    std::error_code error;
+    const std::filesystem::path saves = UserSaves();
+    for (const auto& entry : std::filesystem::directory_iterator(KeptFolder() / "saves", error))
+        std::filesystem::copy_file(entry.path(), saves / entry.path().filename(),
+                                   std::filesystem::copy_options::overwrite_existing, error);
+    if (error)
+        return ::testing::AssertionFailure() << "no saves kept by the playthrough before: " << error.message();
+    const std::filesystem::path records = UserRecords();
+    if (records.empty())
+        return ::testing::AssertionFailure() << "no records file";
+    std::filesystem::create_directories(records.parent_path(), error);
+    std::filesystem::copy_file(KeptFolder() / kKeptRecords, records, std::filesystem::copy_options::overwrite_existing,
+                               error);
+    if (error)
+        return ::testing::AssertionFailure() << "no records kept by the playthrough before: " << error.message();
+    auto started = StartPlaythrough();
+    if (!started)
+        return started;
+    auto shown = ReachMainMenu();
+    if (!shown)
+        return shown;
+    auto loaded = LoadGame(slot);
+    if (!loaded)
+        return loaded;
+    Click(CHubScreen::HUB_ZONE_MAP);
+    if (!Play([] { return OnScreen(SCREEN_ZONE_MAP); }, Idle, 200, "the zone map"))
+        return ::testing::AssertionFailure() << "no zone map";
+    return ::testing::AssertionSuccess();
+}
 
 ::testing::AssertionResult CStoryPlaythroughTest::ReachMainMenu()
 {

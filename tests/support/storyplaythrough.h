@@ -287,6 +287,17 @@ protected:
     // Both, one after the other: the loaded game opens at the hub.
     ::testing::AssertionResult SaveAndLoad(int32_t slot, const std::string& name);
 
+    // --- One playthrough's game handed to the next (ctest runs them in order). ---
+    // The user's saved games and records (the hall of fame, the tutorial taken) copied aside,
+    // beside the test programs, for the playthrough that goes on with this game; the kept folder
+    // holds this run's only, since a slot left by an earlier run would make the next save ask to
+    // overwrite it.
+    static void KeepSaves();
+    // A playthrough begun from what the one before it kept: the saves and records put back in
+    // this test's own user folders, the program started, the game loaded through the main menu as
+    // a player loads it, and the zone map opened from the hub.
+    ::testing::AssertionResult StartFromSave(int32_t slot);
+
     // Play in a node until `leave` says the work there is done: the station's menu repairs a worn
     // ship and launches it again until then, and afterwards the ship flies home and the station's
     // jump takes the player to the zone map. Fails after the number of frames, with a picture.
