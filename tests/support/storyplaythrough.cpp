@@ -39,10 +39,14 @@ std::filesystem::path UserSaves()
     return ResolvePath(CSavedGames::GetUserSaveFolder().c_str(), path) ? path : CSavedGames::GetUserSaveFolder();
 }
 
+// The records file as it lies on the disk, found as the game finds it.
 std::filesystem::path UserRecords()
 {
+    std::string wanted;
     std::string path;
-    return CRecords::GetPath(path) ? path : std::string();
+    if (!CRecords::GetPath(wanted))
+        return std::string();
+    return ResolvePath(wanted.c_str(), path) ? path : wanted;
 }
 
 constexpr const char* kKeptRecords = "records.bin";
@@ -79,7 +83,6 @@ void CStoryPlaythroughTest::KeepSaves()
     const std::filesystem::path records = UserRecords();
     if (records.empty())
         return ::testing::AssertionFailure() << "no records file";
-    std::filesystem::create_directories(records.parent_path(), error);
     std::filesystem::copy_file(KeptFolder() / kKeptRecords, records, std::filesystem::copy_options::overwrite_existing,
                                error);
     if (error)
