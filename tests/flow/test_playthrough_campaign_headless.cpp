@@ -1,10 +1,12 @@
-// The campaign played in the real program, headless, as a player plays it: the main menu's new
-// campaign without the tutorial (the records say it was taken), the hub, the zone map worked with
-// the mouse to fly to the home zone's node beside its boss, the station's menu launching the ship,
-// three minutes of play in which the pilot fights what comes, mines the rocks and brings the gems
-// home, the station's jump back to the zone map, and the game saved and loaded through their
-// screens. Keys and clicks go into the real window; the pilot reads where things are and presses
-// the flight keys. The console log must end without a line that reports trouble.
+// The campaign played in the real program, headless, as a player plays it: the game the
+// tutorial's playthrough played and saved, loaded from the main menu, the hub, the zone map
+// worked with the mouse to fly to the home zone's node beside its boss, the station's menu
+// launching the ship, three minutes of play in which the pilot fights what comes, mines the rocks
+// and brings the gems home, the station's jump back to the zone map, and the game saved and
+// loaded through their screens; then the barge, the alien nodes and the star boss, each stretch
+// from the save the one before it kept. Keys and clicks go into the real window; the pilot reads
+// where things are and presses the flight keys. The console log must end without a line that
+// reports trouble.
 #include <SDL.h>
 
 #include <algorithm>
@@ -66,7 +68,6 @@
 
 namespace
 {
-// The folder the tests were started in (the program, once started, works in its own).
 // The slots the stretches save into, each loaded by the next (the tutorial's playthrough keeps
 // its game in the first).
 constexpr int32_t kTrainedSlot = 0;
@@ -634,7 +635,12 @@ TEST_F(CampaignPlaythroughTest, TheStarBossIsBeatenAndItsDrivePodDelivered)
         ASSERT_TRUE(FlyMapTo(home.m_bossNode));
     }
     ASSERT_EQ(zones->GetCurrentNode(), home.m_bossNode);
-    ASSERT_TRUE(LaunchFromStation());
+    // The station leaves a boss node once the ship is out and comes back only for the drive pod:
+    // the fleet's sturdiest ship goes out to the fight (the design the tutorial built, on its
+    // bigger hull), as a player takes it.
+    const int32_t fleetSlot = SturdiestShip();
+    std::printf("to the boss in fleet slot %d\n", fleetSlot);
+    ASSERT_TRUE(LaunchFromStation(fleetSlot));
     m_pictures.emplace_back([] { return FindLive(OBJECT_KIND_STAR_BOSS) != nullptr && GetMissionState().m_chatId == kNoChat; },
                             "starboss");
     m_pictures.emplace_back([] { return FindLive(OBJECT_KIND_ENEMY_FIGHTER, kQueenFighterConfiguration) != nullptr; },

@@ -242,7 +242,7 @@ void CStoryPlaythroughTest::KeepSaves()
     return LaunchFromStation();
 }
 
-::testing::AssertionResult CStoryPlaythroughTest::LaunchFromStation()
+::testing::AssertionResult CStoryPlaythroughTest::LaunchFromStation(int32_t fleetSlot)
 {
     // A chat told as the player arrives, with the node's own station shown, comes before the
     // ship is free: the moments' pictures are kept while the menu is waited for, too.
@@ -254,8 +254,8 @@ void CStoryPlaythroughTest::KeepSaves()
         return ::testing::AssertionFailure() << "the station menu never came";
     EXPECT_TRUE(KeepScreen("stationmenu"));
     // A worn ship is mended before it goes out (no station comes to a boss node's fight).
-    RepairWornShip();
-    Click(CInGameScreen::MENU_LAUNCH_FIRST);
+    RepairWornShip(fleetSlot);
+    Click(CInGameScreen::MENU_LAUNCH_FIRST + fleetSlot - 1);
     if (!Play([this] {
             KeepMoments();
             CPlayerShip* ship = CPlayerPilot::Ship();
@@ -407,11 +407,11 @@ void CStoryPlaythroughTest::AnswerStationMenu(bool leaving)
     m_retreating = false;
 }
 
-void CStoryPlaythroughTest::RepairWornShip()
+void CStoryPlaythroughTest::RepairWornShip(int32_t fleetSlot)
 {
     // Each press mends a share of the hull for gems.
-    for (int32_t i = 0; i < 4 && ShipWorn(); ++i)
-        Click(CInGameScreen::MENU_REPAIR_FIRST);
+    for (int32_t i = 0; i < 4 && ShipWorn(fleetSlot); ++i)
+        Click(CInGameScreen::MENU_REPAIR_FIRST + fleetSlot - 1);
 }
 
 bool CStoryPlaythroughTest::Retreat(CPlayerPilot& pilot)
@@ -490,8 +490,20 @@ CCampaignWorld* CStoryPlaythroughTest::Campaign()
     return frontEnd != nullptr ? &frontEnd->GetCampaignWorld() : nullptr;
 }
 
-bool CStoryPlaythroughTest::ShipWorn()
+bool CStoryPlaythroughTest::ShipWorn(int32_t fleetSlot)
 {
     CCampaignWorld* campaign = Campaign();
-    return campaign != nullptr && campaign->GetShipSlotHull(1) < CCampaignWorld::GetDesignHullHealth(1);
+    return campaign != nullptr &&
+           campaign->GetShipSlotHull(fleetSlot) < CCampaignWorld::GetDesignHullHealth(fleetSlot);
+}
+
+int32_t CStoryPlaythroughTest::SturdiestShip()
+{
+    CCampaignWorld* campaign = Campaign();
+    int32_t best = kMainShip;
+    for (int32_t slot = kMainShip; campaign != nullptr && slot <= kFleetSlots; ++slot)
+        if (CCampaignWorld::GetDesign(slot) != nullptr &&
+            campaign->GetShipSlotHull(slot) > campaign->GetShipSlotHull(best))
+            best = slot;
+    return best;
 }
