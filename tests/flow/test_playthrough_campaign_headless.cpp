@@ -1,10 +1,12 @@
-// The campaign played in the real program, headless, as a player plays it: the main menu's new
-// campaign without the tutorial (the records say it was taken), the hub, the zone map worked with
-// the mouse to fly to the home zone's node beside its boss, the station's menu launching the ship,
-// three minutes of play in which the pilot fights what comes, mines the rocks and brings the gems
-// home, the station's jump back to the zone map, and the game saved and loaded through their
-// screens. Keys and clicks go into the real window; the pilot reads where things are and presses
-// the flight keys. The console log must end without a line that reports trouble.
+// The campaign played in the real program, headless, as a player plays it: the game the
+// tutorial's playthrough played and saved, loaded from the main menu, the hub, the zone map
+// worked with the mouse to fly to the home zone's node beside its boss, the station's menu
+// launching the ship, three minutes of play in which the pilot fights what comes, mines the rocks
+// and brings the gems home, the station's jump back to the zone map, and the game saved and
+// loaded through their screens; then the barge, the alien nodes and the star boss, each stretch
+// from the save the one before it kept. Keys and clicks go into the real window; the pilot reads
+// where things are and presses the flight keys. The console log must end without a line that
+// reports trouble.
 #include <SDL.h>
 
 #include <algorithm>
@@ -66,8 +68,12 @@
 
 namespace
 {
-// The folder the tests were started in (the program, once started, works in its own).
-const std::filesystem::path g_testFolder = std::filesystem::current_path();
+// The slots the stretches save into, each loaded by the next (the tutorial's playthrough keeps
+// its game in the first).
+constexpr int32_t kTrainedSlot = 0;
+constexpr int32_t kHomeZoneSlot = 1;
+constexpr int32_t kBossNodeSlot = 2;
+constexpr int32_t kStarBossSlot = 3;
 
 class CampaignPlaythroughTest : public CStoryPlaythroughTest
 {
@@ -142,59 +148,6 @@ protected:
         const auto rock = [](int32_t kind) { return kind >= ASTEROID_SMALL && kind <= ASTEROID_LARGE; };
         if (CGameObject* found = NearestAsteroid(rock, 1500.0f))
             pilot.Fight(*found, 180.0f);
-    }
-
-    // --- One stretch of the campaign handed to the next. ---
-    // The saved games a stretch leaves for the next one, beside the test programs (each test has
-    // user folders of its own).
-    static std::filesystem::path KeptSaves() { return g_testFolder / "campaign-saves"; }
-    // The user's save folder as it lies on the disk (the game finds its folders without case).
-    static std::filesystem::path UserSaves()
-    {
-        std::string path;
-        return ResolvePath(CSavedGames::GetUserSaveFolder().c_str(), path) ? path : CSavedGames::GetUserSaveFolder();
-    }
-    // The user's saved games copied aside for the next stretch.
-    static void KeepSaves()
-    {
-        // The kept folder holds this run's saves only: a slot left by an earlier run would make
-        // the next stretch's save ask to overwrite it.
-        std::error_code error;
-        std::filesystem::remove_all(KeptSaves(), error);
-        ASSERT_FALSE(error) << error.message();
-        std::filesystem::create_directories(KeptSaves(), error);
-        ASSERT_FALSE(error) << error.message();
-        for (const auto& entry : std::filesystem::directory_iterator(UserSaves(), error))
-            std::filesystem::copy_file(entry.path(), KeptSaves() / entry.path().filename(),
-                                       std::filesystem::copy_options::overwrite_existing, error);
-        ASSERT_FALSE(error) << error.message();
-    }
-    // A stretch begun from the saves the one before it kept, loaded through the main menu as a
-    // player loads a game.
-    ::testing::AssertionResult StartFromSave(int32_t slot)
-    {
-        CreateUserFolders();
-        TakeTutorial();
-        std::error_code error;
-        const std::filesystem::path saves = UserSaves();
-        for (const auto& entry : std::filesystem::directory_iterator(KeptSaves(), error))
-            std::filesystem::copy_file(entry.path(), saves / entry.path().filename(),
-                                       std::filesystem::copy_options::overwrite_existing, error);
-        if (error)
-            return ::testing::AssertionFailure() << "no saves kept by the stretch before: " << error.message();
-        auto started = StartPlaythrough();
-        if (!started)
-            return started;
-        auto shown = ReachMainMenu();
-        if (!shown)
-            return shown;
-        auto loaded = LoadGame(slot);
-        if (!loaded)
-            return loaded;
-        Click(CHubScreen::HUB_ZONE_MAP);
-        if (!Play([] { return OnScreen(SCREEN_ZONE_MAP); }, Idle, 200, "the zone map"))
-            return ::testing::AssertionFailure() << "no zone map";
-        return ::testing::AssertionSuccess();
     }
 
     // --- The barge, the boss and what they leave. ---
@@ -532,26 +485,11 @@ protected:
 
 TEST_F(CampaignPlaythroughTest, TheHomeZoneIsPlayedAndTheGameSavedAndLoaded)
 {
-    CreateUserFolders();
-    ASSERT_NO_FATAL_FAILURE(TakeTutorial());
-    ASSERT_TRUE(StartPlaythrough());
-    // The logo, skipped as a player skips it.
-    ASSERT_TRUE(Play([] { return OnScreen(SCREEN_MAIN_MENU) && FindMissionController() != nullptr &&
-                                      !FindMissionController()->IsBlockingScene(); },
-                          Idle, 1000));
-    CInputScript::Frames(20);
-    EXPECT_TRUE(KeepScreen("mainmenu"));
-
-    // A new campaign without the tutorial, which the records say was taken; the intro skipped.
-    Click(CMainMenuScreen::MENU_NEW_GAME);
-    Click(CMainMenuScreen::NAME_START);
-    ASSERT_TRUE(Play([] { return OnScreen(SCREEN_HUB); }, Idle, 2000));
+    // The game the tutorial's playthrough played and saved ("TRAINED"), loaded through the main
+    // menu as a player goes on with it: the story from where the tutorial left it.
+    ASSERT_TRUE(StartFromSave(kTrainedSlot));
     EXPECT_EQ(GetMissionState().m_mode, MISSION_MODE_STORY);
-    CInputScript::Frames(10);
-    EXPECT_TRUE(KeepScreen("hub"));
-
-    Click(CHubScreen::HUB_ZONE_MAP);
-    ASSERT_TRUE(Play([] { return OnScreen(SCREEN_ZONE_MAP); }, Idle, 200));
+    EXPECT_EQ(GetMissionState().m_tutorialStep, -1);
     CInputScript::Frames(10);
     EXPECT_TRUE(KeepScreen("zonemap"));
     CZoneManager* zones = GetRunningZoneManager();
@@ -617,7 +555,7 @@ TEST_F(CampaignPlaythroughTest, TheHomeZoneIsPlayedAndTheGameSavedAndLoaded)
 
     // Saved and loaded on the way, through the screens: the loaded game has the stock brought
     // home, and its zone map opens from the hub.
-    ASSERT_TRUE(SaveAndLoad(0, "HOMEZONE"));
+    ASSERT_TRUE(SaveAndLoad(kHomeZoneSlot, "HOMEZONE"));
     EXPECT_EQ(GetMissionState().m_mode, MISSION_MODE_STORY);
     EXPECT_EQ(economy.GetGemStock(0) + economy.GetGemStock(1) + economy.GetGemStock(2), gemsAfter);
     Click(CHubScreen::HUB_ZONE_MAP);
@@ -637,7 +575,7 @@ TEST_F(CampaignPlaythroughTest, TheHomeZoneIsPlayedAndTheGameSavedAndLoaded)
 // node and its ambush, fled home to the station; saved there.
 TEST_F(CampaignPlaythroughTest, TheBargeIsHuntedUntilTheBossNodeShows)
 {
-    ASSERT_TRUE(StartFromSave(0));
+    ASSERT_TRUE(StartFromSave(kHomeZoneSlot));
     CZoneManager* zones = GetRunningZoneManager();
     ASSERT_NE(zones, nullptr);
     // The barge hunted on the map and fought until the boss node shows.
@@ -662,7 +600,7 @@ TEST_F(CampaignPlaythroughTest, TheBargeIsHuntedUntilTheBossNodeShows)
 
     ASSERT_TRUE(Play([] { return GetMissionState().m_chatWindowDone && GetMissionState().m_chatId == kNoChat; }, Idle,
                      600, "the zone map's chats"));
-    ASSERT_TRUE(SaveGame(1, "BOSSNODE"));
+    ASSERT_TRUE(SaveGame(kBossNodeSlot, "BOSSNODE"));
     KeepSaves();
     m_chats.Check();
     FinishPlaythrough();
@@ -672,7 +610,7 @@ TEST_F(CampaignPlaythroughTest, TheBargeIsHuntedUntilTheBossNodeShows)
 // pod, the drive section, and the cleared zone saved and loaded.
 TEST_F(CampaignPlaythroughTest, TheStarBossIsBeatenAndItsDrivePodDelivered)
 {
-    ASSERT_TRUE(StartFromSave(1));
+    ASSERT_TRUE(StartFromSave(kBossNodeSlot));
     CZoneManager* zones = GetRunningZoneManager();
     ASSERT_NE(zones, nullptr);
     const CZoneMapDef& home = zones->GetCurrentRecord()->m_mapDef;
@@ -697,7 +635,12 @@ TEST_F(CampaignPlaythroughTest, TheStarBossIsBeatenAndItsDrivePodDelivered)
         ASSERT_TRUE(FlyMapTo(home.m_bossNode));
     }
     ASSERT_EQ(zones->GetCurrentNode(), home.m_bossNode);
-    ASSERT_TRUE(LaunchFromStation());
+    // The station leaves a boss node once the ship is out and comes back only for the drive pod:
+    // the fleet's sturdiest ship goes out to the fight (the design the tutorial built, on its
+    // bigger hull), as a player takes it.
+    const int32_t fleetSlot = SturdiestShip();
+    std::printf("to the boss in fleet slot %d\n", fleetSlot);
+    ASSERT_TRUE(LaunchFromStation(fleetSlot));
     m_pictures.emplace_back([] { return FindLive(OBJECT_KIND_STAR_BOSS) != nullptr && GetMissionState().m_chatId == kNoChat; },
                             "starboss");
     m_pictures.emplace_back([] { return FindLive(OBJECT_KIND_ENEMY_FIGHTER, kQueenFighterConfiguration) != nullptr; },
@@ -757,7 +700,7 @@ TEST_F(CampaignPlaythroughTest, TheStarBossIsBeatenAndItsDrivePodDelivered)
                      600, "the zone map's chats"));
     EXPECT_TRUE(KeepScreen("zonemap-cleared"));
 
-    ASSERT_TRUE(SaveAndLoad(2, "STARBOSS"));
+    ASSERT_TRUE(SaveAndLoad(kStarBossSlot, "STARBOSS"));
     KeepSaves();
     EXPECT_TRUE(zones->GetZoneProgress(0)->m_cleared);
     m_chats.Check();

@@ -760,5 +760,7 @@ TEST_F(PlaythroughTest, FromTheLogoThroughEveryLessonIntoTheStorySavedAndLoaded)
     EXPECT_FALSE(m_chats.Told().empty()) << "the story told nothing";
     for (const CChatWatch::CTold& told : m_chats.Told())
         std::printf("chat %d told at %u ms, last seen at %u ms\n", told.m_chat, told.m_start, told.m_end);
+    // The campaign's playthrough goes on with this game from its save.
+    KeepSaves();
     FinishPlaythrough();
 }

@@ -1,6 +1,8 @@
 #include "storyplaythrough.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include "campaignworld.h"
 #include "cargohold.h"
@@ -11,10 +13,94 @@
 #include "mainmenuscreen.h"
 #include "objectfactory.h"
 #include "objectmanager.h"
+#include "paths.h"
+#include "records.h"
 #include "runningservices.h"
+#include "savegames.h"
 #include "savescreen.h"
 #include "saveslotlist.h"
 #include "shiploadout.h"
+#include "userfiles.h"
+
+namespace
+{
+// The folder the test programs run in, as it was when the program started.
+const std::filesystem::path g_testFolder = std::filesystem::current_path();
+
+std::filesystem::path KeptFolder()
+{
+    return g_testFolder / "campaign-saves";
+}
+
+// The user's save folder as it lies on the disk (the game finds its folders without case).
+std::filesystem::path UserSaves()
+{
+    std::string path;
+    return ResolvePath(CSavedGames::GetUserSaveFolder().c_str(), path) ? path : CSavedGames::GetUserSaveFolder();
+}
+
+// The records file as it lies on the disk, found as the game finds it.
+std::filesystem::path UserRecords()
+{
+    std::string wanted;
+    std::string path;
+    if (!CRecords::GetPath(wanted))
+        return std::string();
+    return ResolvePath(wanted.c_str(), path) ? path : wanted;
+}
+
+constexpr const char* kKeptRecords = "records.bin";
+}
+
+void CStoryPlaythroughTest::KeepSaves()
+{
+    std::error_code error;
+    std::filesystem::remove_all(KeptFolder(), error);
+    ASSERT_FALSE(error) << error.message();
+    const std::filesystem::path saves = KeptFolder() / "saves";
+    std::filesystem::create_directories(saves, error);
+    ASSERT_FALSE(error) << error.message();
+    for (const auto& entry : std::filesystem::directory_iterator(UserSaves(), error))
+        std::filesystem::copy_file(entry.path(), saves / entry.path().filename(),
+                                   std::filesystem::copy_options::overwrite_existing, error);
+    ASSERT_FALSE(error) << error.message();
+    const std::filesystem::path records = UserRecords();
+    ASSERT_FALSE(records.empty()) << "no records file";
+    std::filesystem::copy_file(records, KeptFolder() / kKeptRecords, error);
+    ASSERT_FALSE(error) << "the records: " << error.message();
+}
+
+::testing::AssertionResult CStoryPlaythroughTest::StartFromSave(int32_t slot)
+{
+    CreateUserFolders();
+    std::error_code error;
+    const std::filesystem::path saves = UserSaves();
+    for (const auto& entry : std::filesystem::directory_iterator(KeptFolder() / "saves", error))
+        std::filesystem::copy_file(entry.path(), saves / entry.path().filename(),
+                                   std::filesystem::copy_options::overwrite_existing, error);
+    if (error)
+        return ::testing::AssertionFailure() << "no saves kept by the playthrough before: " << error.message();
+    const std::filesystem::path records = UserRecords();
+    if (records.empty())
+        return ::testing::AssertionFailure() << "no records file";
+    std::filesystem::copy_file(KeptFolder() / kKeptRecords, records, std::filesystem::copy_options::overwrite_existing,
+                               error);
+    if (error)
+        return ::testing::AssertionFailure() << "no records kept by the playthrough before: " << error.message();
+    auto started = StartPlaythrough();
+    if (!started)
+        return started;
+    auto shown = ReachMainMenu();
+    if (!shown)
+        return shown;
+    auto loaded = LoadGame(slot);
+    if (!loaded)
+        return loaded;
+    Click(CHubScreen::HUB_ZONE_MAP);
+    if (!Play([] { return OnScreen(SCREEN_ZONE_MAP); }, Idle, 200, "the zone map"))
+        return ::testing::AssertionFailure() << "no zone map";
+    return ::testing::AssertionSuccess();
+}
 
 ::testing::AssertionResult CStoryPlaythroughTest::ReachMainMenu()
 {
@@ -156,7 +242,7 @@
     return LaunchFromStation();
 }
 
-::testing::AssertionResult CStoryPlaythroughTest::LaunchFromStation()
+::testing::AssertionResult CStoryPlaythroughTest::LaunchFromStation(int32_t fleetSlot)
 {
     // A chat told as the player arrives, with the node's own station shown, comes before the
     // ship is free: the moments' pictures are kept while the menu is waited for, too.
@@ -168,8 +254,8 @@
         return ::testing::AssertionFailure() << "the station menu never came";
     EXPECT_TRUE(KeepScreen("stationmenu"));
     // A worn ship is mended before it goes out (no station comes to a boss node's fight).
-    RepairWornShip();
-    Click(CInGameScreen::MENU_LAUNCH_FIRST);
+    RepairWornShip(fleetSlot);
+    Click(CInGameScreen::MENU_LAUNCH_FIRST + fleetSlot - 1);
     if (!Play([this] {
             KeepMoments();
             CPlayerShip* ship = CPlayerPilot::Ship();
@@ -321,11 +407,11 @@ void CStoryPlaythroughTest::AnswerStationMenu(bool leaving)
     m_retreating = false;
 }
 
-void CStoryPlaythroughTest::RepairWornShip()
+void CStoryPlaythroughTest::RepairWornShip(int32_t fleetSlot)
 {
     // Each press mends a share of the hull for gems.
-    for (int32_t i = 0; i < 4 && ShipWorn(); ++i)
-        Click(CInGameScreen::MENU_REPAIR_FIRST);
+    for (int32_t i = 0; i < 4 && ShipWorn(fleetSlot); ++i)
+        Click(CInGameScreen::MENU_REPAIR_FIRST + fleetSlot - 1);
 }
 
 bool CStoryPlaythroughTest::Retreat(CPlayerPilot& pilot)
@@ -404,8 +490,20 @@ CCampaignWorld* CStoryPlaythroughTest::Campaign()
     return frontEnd != nullptr ? &frontEnd->GetCampaignWorld() : nullptr;
 }
 
-bool CStoryPlaythroughTest::ShipWorn()
+bool CStoryPlaythroughTest::ShipWorn(int32_t fleetSlot)
 {
     CCampaignWorld* campaign = Campaign();
-    return campaign != nullptr && campaign->GetShipSlotHull(1) < CCampaignWorld::GetDesignHullHealth(1);
+    return campaign != nullptr &&
+           campaign->GetShipSlotHull(fleetSlot) < CCampaignWorld::GetDesignHullHealth(fleetSlot);
+}
+
+int32_t CStoryPlaythroughTest::SturdiestShip()
+{
+    CCampaignWorld* campaign = Campaign();
+    int32_t best = kMainShip;
+    for (int32_t slot = kMainShip; campaign != nullptr && slot <= kFleetSlots; ++slot)
+        if (CCampaignWorld::GetDesign(slot) != nullptr &&
+            campaign->GetShipSlotHull(slot) > campaign->GetShipSlotHull(best))
+            best = slot;
+    return best;
 }

@@ -271,9 +271,9 @@ protected:
     ::testing::AssertionResult LaunchHere();
     // The map flown to a node and play launched there (or wherever aliens pulled the player in).
     ::testing::AssertionResult FlyMapTo(int32_t target);
-    // Into play at the node: the station warps in with the player, its menu launches the main
-    // ship, and the ship flies.
-    ::testing::AssertionResult LaunchFromStation();
+    // Into play at the node: the station warps in with the player, its menu launches the ship of
+    // the fleet slot (the main ship unless told), mended first when worn, and the ship flies.
+    ::testing::AssertionResult LaunchFromStation(int32_t fleetSlot = kMainShip);
     // Out into a node from the map: flown there, and the ship launched from the station's menu.
     ::testing::AssertionResult FlyOutAt(int32_t node);
     // A node of the current zone that its map does not show yet (as the map itself says).
@@ -287,6 +287,17 @@ protected:
     // Both, one after the other: the loaded game opens at the hub.
     ::testing::AssertionResult SaveAndLoad(int32_t slot, const std::string& name);
 
+    // --- One playthrough's game handed to the next (ctest runs them in order). ---
+    // The user's saved games and records (the hall of fame, the tutorial taken) copied aside,
+    // beside the test programs, for the playthrough that goes on with this game; the kept folder
+    // holds this run's only, since a slot left by an earlier run would make the next save ask to
+    // overwrite it.
+    static void KeepSaves();
+    // A playthrough begun from what the one before it kept: the saves and records put back in
+    // this test's own user folders, the program started, the game loaded through the main menu as
+    // a player loads it, and the zone map opened from the hub.
+    ::testing::AssertionResult StartFromSave(int32_t slot);
+
     // Play in a node until `leave` says the work there is done: the station's menu repairs a worn
     // ship and launches it again until then, and afterwards the ship flies home and the station's
     // jump takes the player to the zone map. Fails after the number of frames, with a picture.
@@ -296,8 +307,9 @@ protected:
     // Docked with the station's menu waiting (no chat in the way): a worn ship repaired unless
     // the player is leaving, then launched again or the station's jump pressed.
     void AnswerStationMenu(bool leaving);
-    // In the station's menu: the main ship's hull mended while it is worn and gems pay for it.
-    void RepairWornShip();
+    // In the station's menu: the hull of the fleet slot's ship mended while it is worn and gems
+    // pay for it.
+    void RepairWornShip(int32_t fleetSlot = kMainShip);
     // Home when the ship is worn since its launch (the station's menu repairs it); true while so.
     bool Retreat(CPlayerPilot& pilot);
     // A picture of each moment in m_pictures the first time it comes.
@@ -311,8 +323,15 @@ protected:
     // The nearest live enemy to the ship (that passes the test, when one is given), or null.
     static CGameObject* NearestEnemy(const std::function<bool(const CGameObject&)>& wanted = nullptr);
     static CCampaignWorld* Campaign();
-    // The main ship's hull below its design's.
-    static bool ShipWorn();
+    // The hull of the fleet slot's ship below its design's.
+    static bool ShipWorn(int32_t fleetSlot = kMainShip);
+    // The fleet slot whose ship has the most hull left, as the station's menu shows the fleet
+    // (the ship a player takes where no station will come to mend it); the main ship's slot when
+    // the fleet has no other.
+    static int32_t SturdiestShip();
+    // The fleet's slot of the main ship (the escape pod has slot 0; the fleet's menu lists 1-4).
+    static constexpr int32_t kMainShip = 1;
+    static constexpr int32_t kFleetSlots = 4;
 
     int32_t m_launchHealth = -1;
     bool m_retreating = false;
