@@ -50,6 +50,10 @@ std::filesystem::path UserRecords()
 }
 
 constexpr const char* kKeptRecords = "records.bin";
+// A folder's files copied over what the other holds: one call, so that a file that fails to copy
+// is not forgotten when the next one succeeds.
+constexpr std::filesystem::copy_options kCopyOver =
+    std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing;
 }
 
 void CStoryPlaythroughTest::KeepSaves()
@@ -60,10 +64,8 @@ void CStoryPlaythroughTest::KeepSaves()
     const std::filesystem::path saves = KeptFolder() / "saves";
     std::filesystem::create_directories(saves, error);
     ASSERT_FALSE(error) << error.message();
-    for (const auto& entry : std::filesystem::directory_iterator(UserSaves(), error))
-        std::filesystem::copy_file(entry.path(), saves / entry.path().filename(),
-                                   std::filesystem::copy_options::overwrite_existing, error);
-    ASSERT_FALSE(error) << error.message();
+    std::filesystem::copy(UserSaves(), saves, kCopyOver, error);
+    ASSERT_FALSE(error) << "the saves: " << error.message();
     const std::filesystem::path records = UserRecords();
     ASSERT_FALSE(records.empty()) << "no records file";
     std::filesystem::copy_file(records, KeptFolder() / kKeptRecords, error);
@@ -75,9 +77,7 @@ void CStoryPlaythroughTest::KeepSaves()
     CreateUserFolders();
     std::error_code error;
     const std::filesystem::path saves = UserSaves();
-    for (const auto& entry : std::filesystem::directory_iterator(KeptFolder() / "saves", error))
-        std::filesystem::copy_file(entry.path(), saves / entry.path().filename(),
-                                   std::filesystem::copy_options::overwrite_existing, error);
+    std::filesystem::copy(KeptFolder() / "saves", saves, kCopyOver, error);
     if (error)
         return ::testing::AssertionFailure() << "no saves kept by the playthrough before: " << error.message();
     const std::filesystem::path records = UserRecords();
