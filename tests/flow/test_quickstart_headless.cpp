@@ -491,22 +491,35 @@ TEST_F(QuickStartSoundTest, ADoubleTapOfThrustIsHeardAsTheBoost)
     PushKey(SDL_SCANCODE_UP, false);
     RealFrames(10);
     EXPECT_FALSE(ship->GetEngines().HasPlayedBoostSound());
+    const int32_t outputRate = g_pAudio->GetDevice()->GetOutputRate();
+    const size_t beforeBoost = m_pCapture->FramesWritten();
     PushKey(SDL_SCANCODE_UP, true);
     RealFrames(2);
     EXPECT_TRUE(ship->GetEngines().HasPlayedBoostSound());
+    // The frame after the tap gave the boost its channel volume: what stood written by then,
+    // with what the driver's file buffer and the device's buffer still held, bounds how much
+    // of it can stand at the start volume.
+    const size_t atVolume = m_pCapture->FramesWritten();
     PushKey(SDL_SCANCODE_UP, false);
-    // The boost lasts about four fifths of a second; the output runs on past its end.
+    // The boost lasts about four fifths of a second; the output runs on past its end. The
+    // driver writes no faster than the clock and slower on a loaded machine, so the frames go
+    // on (up to half a minute) until two seconds of output stand written after the tap.
     RealFrames(30);
-    const int32_t outputRate = g_pAudio->GetDevice()->GetOutputRate();
+    const size_t wanted = beforeBoost + 2 * static_cast<size_t>(outputRate);
+    for (int32_t frame = 0; frame < 750 && m_pCapture->FramesWritten() < wanted; ++frame)
+        RealFrames(1);
+    EXPECT_GE(m_pCapture->FramesWritten(), wanted) << "the output kept on being written";
     // The sound starts at its start volume, which the effects level shapes, and takes its
     // channel volume at the next frame: within a frame and a mixing buffer, which a loaded
-    // machine may stretch, so half a second of it may stand at either.
+    // machine may stretch, so half a second of it (or what stood written by that frame, should
+    // the machine have stretched it further) may stand at either.
     const float fxGain = g_pAudio->GetFxGain();
     AppShutdown();
 
     const std::vector<int16_t> wave = ReadWaveSamples(m_folder + "/data/sfx/engines/engineBoost.wav");
     ASSERT_GT(wave.size(), 10000u);
-    const size_t startFrames = static_cast<size_t>(outputRate) / 2;
+    constexpr size_t kBufferedFrames = 4096;
+    const size_t startFrames = std::max(static_cast<size_t>(outputRate) / 2, atVolume - beforeBoost + kBufferedFrames);
     EXPECT_TRUE(OutputHoldsWave(m_pCapture->ReadLeft(), wave, CCoreAudio::ChannelVolumeToDevice(0.8f, fxGain),
                                 outputRate, CCoreAudio::StartVolumeToDevice(0.8f, fxGain), startFrames))
         << "the boost's samples at volume 0.8 are in the output";

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <utility>
@@ -40,6 +41,13 @@ std::vector<int16_t> CDiskAudioCapture::ReadLeft() const
     for (size_t i = 0; i + 3 < played.size(); i += 4)
         left.push_back(Sample(played, i));
     return left;
+}
+
+size_t CDiskAudioCapture::FramesWritten() const
+{
+    std::error_code error;
+    const std::uintmax_t bytes = std::filesystem::file_size(m_path, error);
+    return error ? 0 : static_cast<size_t>(bytes / 4);
 }
 
 std::vector<int16_t> ReadWaveSamples(const std::string& path)

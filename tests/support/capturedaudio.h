@@ -18,6 +18,10 @@ class CDiskAudioCapture
 
     // The left channel of the 16-bit stereo output captured so far.
     std::vector<int16_t> ReadLeft() const;
+    // How many stereo frames the driver has written so far (what it still holds in its file
+    // buffer not counted). The driver keeps pace with the clock at best: on a loaded machine it
+    // falls behind, so a test that wants a sound whole waits for the output to reach past it.
+    size_t FramesWritten() const;
     const std::string& GetPath() const { return m_path; }
 
   private:
