@@ -68,13 +68,6 @@
 
 namespace
 {
-// The slots the stretches save into, each loaded by the next (the tutorial's playthrough keeps
-// its game in the first).
-constexpr int32_t kTrainedSlot = 0;
-constexpr int32_t kHomeZoneSlot = 1;
-constexpr int32_t kBossNodeSlot = 2;
-constexpr int32_t kStarBossSlot = 3;
-
 class CampaignPlaythroughTest : public CStoryPlaythroughTest
 {
 protected:

@@ -1,14 +1,15 @@
-// The campaign's finale played in the real program, headless, as a player plays it: a new
-// campaign under a typed pilot's name (the records say the tutorial was taken), the zones before
-// the last passed with the developer's "/skipzone" typed into the console (zones 0 to 3 are the
-// campaign playthrough's kind of play, not this test's), the zone map flown through the gate into
-// the last zone, the game saved and loaded through their screens, the boss node shown with
-// "/showboss" (its barge hunt is the one the campaign playthrough plays), the way there flown with
-// every ambush on the way fought off, and then the last zone played: its boss, the queen it lets
-// out, the station's super weapon the story fires at her, the drive pod she leaves brought home,
-// the last drive section and the outro, the completed campaign and the hall of fame with the
-// pilot's name. Keys and clicks go into the real window; the pilot reads where things are and
-// presses the flight keys. The console log must end without trouble.
+// The campaign's finale played in the real program, headless, as a player plays it: the game
+// the campaign playthrough saved once its home zone's boss was beaten, loaded through the main
+// menu, the zones between passed with the developer's "/skipzone" typed into the console (zones
+// 1 to 3 are more of the campaign playthrough's kind of play, not this test's), the zone map
+// flown through the gate into the last zone with every ambush on the way fought off (that game's
+// clock has filled zone 3's nodes with aliens), the game saved and loaded through their screens,
+// the boss node shown with "/showboss" (its barge hunt is the one the campaign playthrough
+// plays), the way there flown with every ambush on the way fought off, and then the last zone
+// played: its boss, the queen it lets out, the station's super weapon the story fires at her, the
+// drive pod she leaves brought home, the last drive section and the outro, the completed campaign
+// and the hall of fame with the pilot's name. Keys and clicks go into the real window; the pilot
+// reads where things are and presses the flight keys. The console log must end without trouble.
 #include <SDL.h>
 
 #include <algorithm>
@@ -31,7 +32,6 @@
 #include "hubscreen.h"
 #include "ingamescreen.h"
 #include "magmaboss.h"
-#include "mainmenuscreen.h"
 #include "missioncontroller.h"
 #include "objectfactory.h"
 #include "objectmanager.h"
@@ -55,7 +55,6 @@
 namespace
 {
 constexpr int32_t kFinalZone = 4;
-constexpr const char* kPilotName = "ASTRA";
 
 class FinalePlaythroughTest : public CStoryPlaythroughTest
 {
@@ -177,6 +176,34 @@ protected:
         return MapSettled();
     }
 
+    // The zone map flown to a node and taken up there. Aliens on the way (or there) may pull the
+    // player in: they are fought off and the journey goes on.
+    ::testing::AssertionResult TravelFightingTo(int32_t node)
+    {
+        CZoneManager* zones = GetRunningZoneManager();
+        if (zones == nullptr)
+            return ::testing::AssertionFailure() << "no zones";
+        for (int32_t legs = 0; legs < 12; ++legs)
+        {
+            auto travelled = TravelTo(node);
+            if (!travelled)
+                return travelled;
+            if (OnScreen(SCREEN_ZONE_MAP))
+            {
+                if (zones->GetCurrentNode() == node)
+                    return ::testing::AssertionSuccess();
+                continue;
+            }
+            std::printf("pulled in at node %d on the way to node %d\n", zones->GetCurrentNode(), node);
+            std::fflush(stdout);
+            EXPECT_TRUE(KeepScreen("ambush", 200));
+            auto fought = FightOutOfAmbush();
+            if (!fought)
+                return fought;
+        }
+        return ::testing::AssertionFailure() << "node " << node << " is never reached";
+    }
+
     // The text a static control of the frontmost screen shows, narrowed.
     static std::string ControlText(int32_t id)
     {
@@ -201,26 +228,18 @@ TEST_F(FinalePlaythroughTest, TheLastZoneIsPlayedToTheHallOfFame)
         return static_cast<long long>(
             std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started).count());
     };
-    CreateUserFolders();
-    ASSERT_NO_FATAL_FAILURE(TakeTutorial());
-    ASSERT_TRUE(StartPlaythrough());
-    ASSERT_TRUE(ReachMainMenu());
-    EXPECT_TRUE(KeepScreen("mainmenu"));
-
-    // A new campaign under the pilot's own name, without the tutorial; the intro skipped.
-    Click(CMainMenuScreen::MENU_NEW_GAME);
-    ASSERT_TRUE(TypePilotName(kPilotName));
-    EXPECT_TRUE(KeepScreen("pilot-name"));
-    Click(CMainMenuScreen::NAME_START);
-    ASSERT_TRUE(Play([] { return OnScreen(SCREEN_HUB); }, Idle, 2000, "the hub"));
+    // The campaign playthrough's game, its home zone cleared, opens at the hub.
+    ASSERT_TRUE(LoadKeptGame(kStarBossSlot));
     EXPECT_EQ(GetMissionState().m_mode, MISSION_MODE_STORY);
+    CZoneManager* zones = GetRunningZoneManager();
+    ASSERT_NE(zones, nullptr);
+    ASSERT_EQ(zones->GetCurrentZone(), 0);
+    ASSERT_TRUE(zones->GetZoneProgress(0)->m_cleared);
     CInputScript::Frames(10);
     EXPECT_TRUE(KeepScreen("hub"));
 
-    // Zones 0 to 3 passed as a developer passes them.
+    // Zones 1 to 3 passed as a developer passes them.
     ASSERT_NO_FATAL_FAILURE(TypeConsoleLine("/skipzone 3"));
-    CZoneManager* zones = GetRunningZoneManager();
-    ASSERT_NE(zones, nullptr);
     ASSERT_EQ(zones->GetCurrentZone(), 3);
     std::printf("[%llds] zone 3 reached by the console\n", seconds());
 
@@ -235,7 +254,7 @@ TEST_F(FinalePlaythroughTest, TheLastZoneIsPlayedToTheHallOfFame)
         if (third.GetNodeType(node) == MAP_NODE_TRANSFER && third.GetNode(node)->m_link == kFinalZone)
             gate = node;
     ASSERT_GE(gate, 0);
-    ASSERT_TRUE(TravelTo(gate));
+    ASSERT_TRUE(TravelFightingTo(gate));
     EXPECT_TRUE(KeepScreen("zonemap-gate"));
     ASSERT_TRUE(MapSettled());
     // The second trigger is the map's back key: at a gate it opens the view of the zones.
@@ -268,7 +287,7 @@ TEST_F(FinalePlaythroughTest, TheLastZoneIsPlayedToTheHallOfFame)
     std::printf("[%llds] the last zone reached on the map\n", seconds());
 
     // Saved and loaded on the way, through the screens.
-    ASSERT_TRUE(SaveAndLoad(1, "LASTZONE"));
+    ASSERT_TRUE(SaveAndLoad(kLastZoneSlot, "LASTZONE"));
     EXPECT_EQ(zones->GetCurrentZone(), kFinalZone);
     EXPECT_EQ(zones->GetCurrentNode(), arrival);
     std::printf("[%llds] saved and loaded\n", seconds());
@@ -278,28 +297,21 @@ TEST_F(FinalePlaythroughTest, TheLastZoneIsPlayedToTheHallOfFame)
     Click(CHubScreen::HUB_ZONE_MAP);
     ASSERT_TRUE(Play([] { return OnScreen(SCREEN_ZONE_MAP); }, Idle, 200, "the zone map"));
     ASSERT_TRUE(zones->GetCurrentRecord()->m_zoneState.m_progress.m_bossNodeRevealed);
-    // Aliens on the way may pull the player in: they are fought off and the journey goes on.
-    for (int32_t legs = 0; zones->GetCurrentNode() != last.m_bossNode; ++legs)
-    {
-        ASSERT_LT(legs, 4) << "the boss node is never reached";
-        ASSERT_TRUE(TravelTo(last.m_bossNode));
-        if (!OnScreen(SCREEN_ZONE_MAP))
-        {
-            std::printf("[%llds] pulled in at node %d\n", seconds(), zones->GetCurrentNode());
-            EXPECT_TRUE(KeepScreen("ambush", 200));
-            ASSERT_TRUE(FightOutOfAmbush());
-        }
-    }
+    ASSERT_TRUE(TravelFightingTo(last.m_bossNode));
     EXPECT_TRUE(KeepScreen("zonemap-boss"));
     ASSERT_TRUE(LaunchHere());
     std::printf("[%llds] launched at the boss node\n", seconds());
 
-    // In play at the boss node: the ship flies once the station has launched it.
-    ASSERT_TRUE(LaunchFromStation());
+    // In play at the boss node: the fleet's sturdiest ship goes out, as to the home zone's boss,
+    // and flies once the station has launched it.
+    const int32_t fleetSlot = SturdiestShip();
+    std::printf("[%llds] to the boss in fleet slot %d\n", seconds(), fleetSlot);
+    ASSERT_TRUE(LaunchFromStation(fleetSlot));
     EXPECT_TRUE(KeepScreen("bossnode"));
-    // The ship a player brings here has four zones of upgrades behind it; this one is the first
-    // ship of a new campaign, which the boss's arms crush in a minute. The developer's "/nodeath"
-    // stands in for those upgrades: every shot the pilot lands still has to be landed.
+    // The ship a player brings here has three more zones of upgrades behind it; this one has
+    // the home zone's only, and the boss's arms crush it in a minute without its hull shot once.
+    // The developer's "/nodeath" stands in for those upgrades: every shot the pilot lands still
+    // has to be landed.
     ASSERT_NO_FATAL_FAILURE(TypeConsoleLine("/nodeath"));
     ASSERT_TRUE(GetGame()->GetPlayState().m_noDeath);
     // The boss's introduction is read, and the pilot closes in on it through what it sends out.

@@ -64,9 +64,8 @@ constexpr int32_t kResearchLesson = 21;
 // The first attack, from the desk, and the first defence, where this stretch ends.
 constexpr int32_t kFirstAttackLesson = 5;
 constexpr int32_t kDefendLesson = 7;
-// The fleet slot of the design the tutorial has the player start, and the save slot used.
+// The fleet slot of the design the tutorial has the player start.
 constexpr int32_t kNewDesignSlot = 2;
-constexpr int32_t kSaveSlot = 0;
 // The story played after the load, in game time.
 constexpr uint32_t kStoryPlayMs = 60000;
 
@@ -602,7 +601,7 @@ TEST_F(PlaythroughTest, FromTheLogoThroughEveryLessonIntoTheStorySavedAndLoaded)
 
     // A new campaign under a name of our own, with the tutorial.
     ASSERT_TRUE(m_input.ClickControl(CMainMenuScreen::MENU_NEW_GAME));
-    ASSERT_TRUE(TypePilotName("NOVA"));
+    ASSERT_TRUE(TypePilotName(kPilotName));
     ASSERT_TRUE(KeepScreen("pilot-name"));
     ASSERT_TRUE(m_input.ClickControl(CMainMenuScreen::NAME_START_TUTORIAL));
     ASSERT_TRUE(PlayUntil(
@@ -616,7 +615,7 @@ TEST_F(PlaythroughTest, FromTheLogoThroughEveryLessonIntoTheStorySavedAndLoaded)
     ASSERT_TRUE(m_input.TapKey(SDL_SCANCODE_ESCAPE));
     ASSERT_TRUE(PlayUntil([] { return FlowMode() == FLOW_MODE_PLAY && CPlayerPilot::Ship() != nullptr; }, 400,
                           "the first lesson's flight"));
-    EXPECT_STREQ(FindFrontEnd()->GetCampaignWorld().GetPilotName(), "NOVA");
+    EXPECT_STREQ(FindFrontEnd()->GetCampaignWorld().GetPilotName(), kPilotName);
     ASSERT_EQ(GetMissionState().m_mode, MISSION_MODE_TUTORIAL);
 
     // Lesson after lesson, each with a picture: flying, docking, gems, more gems and the station's
@@ -719,7 +718,7 @@ TEST_F(PlaythroughTest, FromTheLogoThroughEveryLessonIntoTheStorySavedAndLoaded)
     ASSERT_TRUE(PlayUntil([] { return IsScreen(SCREEN_HUB); }, 100, "the hub"));
     ASSERT_TRUE(KeepScreen("hub"));
     // Saved under a typed name (the slot then holds it), and loaded.
-    ASSERT_TRUE(SaveAndLoad(kSaveSlot, "TRAINED"));
+    ASSERT_TRUE(SaveAndLoad(kTrainedSlot, "TRAINED"));
     ASSERT_TRUE(CInputScript::Frames(10));
     ASSERT_TRUE(KeepScreen("hub-loaded"));
     // The loaded game is the story's, the tutorial behind it, with what the tutorial built.

@@ -72,7 +72,7 @@ void CStoryPlaythroughTest::KeepSaves()
     ASSERT_FALSE(error) << "the records: " << error.message();
 }
 
-::testing::AssertionResult CStoryPlaythroughTest::StartFromSave(int32_t slot)
+::testing::AssertionResult CStoryPlaythroughTest::LoadKeptGame(int32_t slot)
 {
     CreateUserFolders();
     std::error_code error;
@@ -93,7 +93,12 @@ void CStoryPlaythroughTest::KeepSaves()
     auto shown = ReachMainMenu();
     if (!shown)
         return shown;
-    auto loaded = LoadGame(slot);
+    return LoadGame(slot);
+}
+
+::testing::AssertionResult CStoryPlaythroughTest::StartFromSave(int32_t slot)
+{
+    auto loaded = LoadKeptGame(slot);
     if (!loaded)
         return loaded;
     Click(CHubScreen::HUB_ZONE_MAP);

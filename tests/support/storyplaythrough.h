@@ -294,9 +294,21 @@ protected:
     // overwrite it.
     static void KeepSaves();
     // A playthrough begun from what the one before it kept: the saves and records put back in
-    // this test's own user folders, the program started, the game loaded through the main menu as
-    // a player loads it, and the zone map opened from the hub.
+    // this test's own user folders, the program started and the game loaded through the main
+    // menu as a player loads it; it opens at the hub.
+    ::testing::AssertionResult LoadKeptGame(int32_t slot);
+    // The same, and the zone map opened from the hub.
     ::testing::AssertionResult StartFromSave(int32_t slot);
+    // The pilot whose game the playthroughs hand on: named at the tutorial's start, shown by the
+    // hall of fame at the campaign's end.
+    static constexpr const char* kPilotName = "NOVA";
+    // The slots the stretches of that game save into, each loaded by the next (the tutorial's
+    // playthrough keeps its game in the first).
+    static constexpr int32_t kTrainedSlot = 0;
+    static constexpr int32_t kHomeZoneSlot = 1;
+    static constexpr int32_t kBossNodeSlot = 2;
+    static constexpr int32_t kStarBossSlot = 3;
+    static constexpr int32_t kLastZoneSlot = 4;
 
     // Play in a node until `leave` says the work there is done: the station's menu repairs a worn
     // ship and launches it again until then, and afterwards the ship flies home and the station's
