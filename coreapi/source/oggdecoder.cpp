@@ -114,9 +114,12 @@ int32_t COggDecoder::Read(uint8_t* out, int32_t capacity, int32_t outChannels, b
         return -1;
     // The decoder hands out whole frames of the current link, whose channel count may differ
     // from the last one's: asking for two bytes per frame never yields more frames than fit.
+    // The request is also held to the buffer here: eight-bit mono output fits twice as many
+    // frames as this buffer holds at sixteen bits, and the decoder writes all it is allowed.
     char raw[kMaxReadBytes];
+    const int32_t request = std::min(maxFrames * 2, static_cast<int32_t>(sizeof raw));
     int section = m_section;
-    const long got = ov_read(m_file.get(), raw, maxFrames * 2, 0, 2, 1, &section);
+    const long got = ov_read(m_file.get(), raw, request, 0, 2, 1, &section);
     if (got <= 0)
         return got == 0 ? 0 : -1;
     m_section = section;
