@@ -30,6 +30,21 @@ if(ORBITFALL_HAS_LLD)
   add_link_options(-fuse-ld=lld)
 endif()
 
+# orbitfall_optimise_in_sanitizer_build(<target>)
+# The sanitizer build compiles the libraries the tests run (the game's, the tools' and the
+# tests' shared helpers) at -O1, the level the sanitizers are meant to run at: the test run spends
+# most of its time in them (every frame of the playthroughs, every file the tools make for the
+# data), and at -O0 a third of the playthroughs' time went to code that -O1 drops, for a tenth
+# more compiling. Every check stays (the sanitizers instrument what the optimiser keeps, and
+# nothing here relaxes the float rules), and a debugger loses nothing: the build carries line
+# tables only. The test programs' own sources, the bulk of the compiling and little of the
+# running, stay at the build type's level.
+function(orbitfall_optimise_in_sanitizer_build target)
+  if(ORBITFALL_SANITIZE)
+    target_compile_options(${target} PRIVATE -O1)
+  endif()
+endfunction()
+
 # orbitfall_unity(<target>)
 # Compiles the target's sources in batches of a few files (one translation unit each): the game's
 # headers and the test framework's are parsed once a batch instead of once a file, which more than
@@ -81,6 +96,7 @@ function(orbitfall_library target folder)
       target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
     endif()
     orbitfall_unity(${target})
+    orbitfall_optimise_in_sanitizer_build(${target})
   else()
     if(ARG_PRIVATE_DEPS)
       message(FATAL_ERROR "orbitfall_library(${target}): private dependencies need sources")
