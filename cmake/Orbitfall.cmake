@@ -31,14 +31,14 @@ if(ORBITFALL_HAS_LLD)
 endif()
 
 # orbitfall_optimise_in_sanitizer_build(<target>)
-# The sanitizer build compiles the libraries the tests run (the game's, the tools' and the
-# tests' shared helpers) at -O1, the level the sanitizers are meant to run at: the test run spends
-# most of its time in them (every frame of the playthroughs, every file the tools make for the
-# data), and at -O0 a third of the playthroughs' time went to code that -O1 drops, for a tenth
-# more compiling. Every check stays (the sanitizers instrument what the optimiser keeps, and
-# nothing here relaxes the float rules), and a debugger loses nothing: the build carries line
-# tables only. The test programs' own sources, the bulk of the compiling and little of the
-# running, stay at the build type's level.
+# The sanitizer build compiles the libraries the tests run (the game's, the tools' and the tests'
+# shared helpers) at -O1, the level the sanitizers are meant to run at. The test run spends most of
+# its time in them (every frame of the playthroughs, every file the tools make for the data): at
+# -O1 the tutorial's playthrough takes a third less processor time and the other suites over a
+# quarter less, for about a twentieth more build time. The sanitizers check what the optimiser
+# keeps (a load whose value nothing uses may be dropped unchecked, as it would never run), nothing
+# relaxes the float rules, and a debugger loses nothing: the build carries line tables only. The
+# test programs' own sources, most of the compiling and little of the running, stay at -O0.
 function(orbitfall_optimise_in_sanitizer_build target)
   if(ORBITFALL_SANITIZE)
     target_compile_options(${target} PRIVATE -O1)
