@@ -30,19 +30,32 @@ if(ORBITFALL_HAS_LLD)
   add_link_options(-fuse-ld=lld)
 endif()
 
-# orbitfall_optimise_in_sanitizer_build(<target>)
-# The sanitizer build compiles the libraries the tests run (the game's, the tools' and the tests'
-# shared helpers) at -O1, the level the sanitizers are meant to run at. The test run spends most of
-# its time in them (every frame of the playthroughs, every file the tools make for the data): at
-# -O1 the tutorial's playthrough takes a third less processor time and the other suites over a
-# quarter less, for about a twentieth more build time. The sanitizers check what the optimiser
-# keeps (a load whose value nothing uses may be dropped unchecked, as it would never run), nothing
-# relaxes the float rules, and a debugger loses nothing: the build carries line tables only. The
-# test programs' own sources, most of the compiling and little of the running, stay at -O0.
-function(orbitfall_optimise_in_sanitizer_build target)
-  if(ORBITFALL_SANITIZE)
-    target_compile_options(${target} PRIVATE -O1)
+# orbitfall_optimise_libraries_in_sanitizer_build(<folder>)
+# The sanitizer build compiles every static library made under the folder (the game's, the
+# tools' and the tests' shared helpers) at -O1, the level the sanitizers are meant to run at,
+# and leaves the programs at -O0. The test run spends most of its time in the libraries (every
+# frame of the playthroughs, every file the tools make for the data): at -O1 the tutorial's
+# playthrough takes a third less processor time and the other suites over a quarter less, for
+# about a twentieth more build time. The sanitizers check what the optimiser keeps (a load whose
+# value nothing uses may be dropped unchecked, as it would never run), nothing relaxes the float
+# rules, and a debugger loses nothing: the build carries line tables only. The test programs' own
+# sources, most of the compiling and little of the running, stay at -O0. Called once, after every
+# folder is added, so a new library is covered without a line of its own.
+function(orbitfall_optimise_libraries_in_sanitizer_build folder)
+  if(NOT ORBITFALL_SANITIZE)
+    return()
   endif()
+  get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target ${targets})
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "STATIC_LIBRARY")
+      target_compile_options(${target} PRIVATE -O1)
+    endif()
+  endforeach()
+  get_property(subfolders DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
+  foreach(subfolder ${subfolders})
+    orbitfall_optimise_libraries_in_sanitizer_build(${subfolder})
+  endforeach()
 endfunction()
 
 # orbitfall_unity(<target>)
@@ -96,7 +109,6 @@ function(orbitfall_library target folder)
       target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
     endif()
     orbitfall_unity(${target})
-    orbitfall_optimise_in_sanitizer_build(${target})
   else()
     if(ARG_PRIVATE_DEPS)
       message(FATAL_ERROR "orbitfall_library(${target}): private dependencies need sources")
