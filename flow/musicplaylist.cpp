@@ -1,7 +1,6 @@
 #include "musicplaylist.h"
 
 #include "coreaudio.h"
-#include "random.h"
 
 namespace
 {
@@ -49,9 +48,10 @@ bool CEngineMusicOutput::IsMusicFinished()
     return g_pAudio == nullptr || g_pAudio->IsMusicFinished();
 }
 
-CMusicPlayer::CMusicPlayer(CMusicOutput& output, uint32_t now)
-    : m_musicSilentUntil(now + kInitialHold), m_pOutput(&output)
+CMusicPlayer::CMusicPlayer(CMusicOutput& output, uint32_t now, CRandomSource* picker)
+    : m_musicSilentUntil(now + kInitialHold), m_pOutput(&output), m_pPicker(picker != nullptr ? picker : &m_ownPicker)
 {
+    m_ownPicker.Seed(now);
     m_playLists[PLAY_LIST_FRONT_END].Add("music/credits.ogg");
     for (const char* track :
          {"music/game1.ogg", "music/game2.ogg", "music/game3.ogg", "music/game4.ogg", "music/game5.ogg"})
@@ -71,7 +71,7 @@ void CMusicPlayer::StartTrack(int32_t list)
     const CPlayList& playList = m_playLists[list];
     if (playList.m_count <= 0)
         return;
-    const int32_t track = Random() % playList.m_count;
+    const int32_t track = m_pPicker->Next() % playList.m_count;
     m_pOutput->StopMusic();
     const std::string path = kDataFolder + playList.m_tracks[track];
     if (!m_pOutput->PlayMusic(path.c_str()))

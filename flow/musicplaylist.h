@@ -6,10 +6,16 @@
 //
 // The options own the player; the audio engine's music stream and master level are reached
 // through CMusicOutput, so the fades can be followed call by call.
+//
+// Tracks end on the sound card's clock, not the game's: the picks come from a generator of the
+// player's own, so that when a track happens to end does not shift the game's random numbers,
+// and a game started from one seed plays out the same whatever the music did.
 #pragma once
 
 #include <cstdint>
 #include <string>
+
+#include "random.h"
 
 // One play list: up to five tracks, named relative to the data folder.
 struct CPlayList
@@ -75,7 +81,8 @@ public:
 
     // The three lists with their tracks, no track playing, the output's level as the target,
     // and silence held until now + 999999 ms (start-up shortens the hold once the logo plays).
-    CMusicPlayer(CMusicOutput& output, uint32_t now);
+    // Tracks are picked by the given generator, or by the player's own seeded with now.
+    CMusicPlayer(CMusicOutput& output, uint32_t now, CRandomSource* picker = nullptr);
     CMusicPlayer(const CMusicPlayer&) = delete;
     CMusicPlayer& operator=(const CMusicPlayer&) = delete;
 
@@ -103,4 +110,6 @@ private:
     void StartTrack(int32_t list);
 
     CMusicOutput* m_pOutput;
+    CClassicRandom m_ownPicker;
+    CRandomSource* m_pPicker;
 };

@@ -47,21 +47,23 @@ public:
     std::vector<std::string> m_calls;
 };
 
-// Always the same "random" number, so the track a list gives is known.
+// Always the same "random" number, so the track a list gives is known; counts its draws.
 class CFixedRandom final : public CRandomSource
 {
 public:
     void Seed(uint32_t) override {}
-    int32_t Next() override { return m_value; }
+    int32_t Next() override
+    {
+        ++m_draws;
+        return m_value;
+    }
     int32_t m_value = 0;
+    int32_t m_draws = 0;
 };
 
 class MusicPlayListTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { SetRandomSource(&m_random); }
-    void TearDown() override { SetRandomSource(nullptr); }
-
     // One update per quarter second from the time given, all wanting the list.
     void Run(CMusicPlayer& player, uint32_t& now, int32_t updates, int32_t list)
     {
@@ -79,7 +81,7 @@ protected:
 
 TEST_F(MusicPlayListTest, TheListsHoldTheGamesTracks)
 {
-    CMusicPlayer player(m_music, 0);
+    CMusicPlayer player(m_music, 0, &m_random);
     EXPECT_EQ(1, player.m_playLists[PLAY_LIST_FRONT_END].m_count);
     EXPECT_EQ("music/credits.ogg", player.m_playLists[PLAY_LIST_FRONT_END].m_tracks[0]);
     ASSERT_EQ(5, player.m_playLists[PLAY_LIST_FLIGHT].m_count);
@@ -92,7 +94,7 @@ TEST_F(MusicPlayListTest, TheListsHoldTheGamesTracks)
 
 TEST_F(MusicPlayListTest, HeldSilentThenFadingInOneLevelPerQuarterSecond)
 {
-    CMusicPlayer player(m_music, 1000);
+    CMusicPlayer player(m_music, 1000, &m_random);
     // Start-up lets the music go after the logo's time.
     player.SetSilentUntil(3000);
     uint32_t now = 1000;
@@ -122,7 +124,7 @@ TEST_F(MusicPlayListTest, HeldSilentThenFadingInOneLevelPerQuarterSecond)
 
 TEST_F(MusicPlayListTest, EnteringABossNodeFadesTheCreditsOutAndTheBossTrackIn)
 {
-    CMusicPlayer player(m_music, 0);
+    CMusicPlayer player(m_music, 0, &m_random);
     player.SetSilentUntil(0);
     uint32_t now = 0;
     Run(player, now, 8, PLAY_LIST_FRONT_END);
@@ -144,7 +146,7 @@ TEST_F(MusicPlayListTest, EnteringABossNodeFadesTheCreditsOutAndTheBossTrackIn)
 
 TEST_F(MusicPlayListTest, AnEndedTrackFadesOutAndAnotherOfTheListFollows)
 {
-    CMusicPlayer player(m_music, 0);
+    CMusicPlayer player(m_music, 0, &m_random);
     player.SetSilentUntil(0);
     m_random.m_value = 2;
     uint32_t now = 0;
@@ -164,7 +166,7 @@ TEST_F(MusicPlayListTest, AnEndedTrackFadesOutAndAnotherOfTheListFollows)
 
 TEST_F(MusicPlayListTest, MusicTurnedDownElsewhereComesBackUnlessAFadeOutIsDue)
 {
-    CMusicPlayer player(m_music, 0);
+    CMusicPlayer player(m_music, 0, &m_random);
     player.SetSilentUntil(0);
     uint32_t now = 0;
     Run(player, now, 8, PLAY_LIST_FRONT_END);
@@ -176,7 +178,7 @@ TEST_F(MusicPlayListTest, MusicTurnedDownElsewhereComesBackUnlessAFadeOutIsDue)
     EXPECT_EQ("data/music/credits.ogg", m_music.m_playing);
 
     // A track that cannot start is tried again at the next update, and nothing else changes.
-    CMusicPlayer refused(m_music, 0);
+    CMusicPlayer refused(m_music, 0, &m_random);
     refused.SetSilentUntil(0);
     m_music.m_refuse = true;
     m_music.m_calls.clear();
@@ -184,4 +186,29 @@ TEST_F(MusicPlayListTest, MusicTurnedDownElsewhereComesBackUnlessAFadeOutIsDue)
     refused.Update(CMusicPlayer::kUpdatePeriod, PLAY_LIST_FLIGHT);
     EXPECT_EQ(-1, refused.m_currentTrack);
     EXPECT_EQ(2, std::count(m_music.m_calls.begin(), m_music.m_calls.end(), "play data/music/game1.ogg"));
+}
+
+// A track ends when the sound card has played it, at no fixed frame of the game: its pick must
+// not draw on the game's generator, or a game started from one seed would play out differently
+// with each run of the music. The player's own picks still vary from track to track.
+TEST_F(MusicPlayListTest, TrackPicksLeaveTheGamesRandomNumbersAlone)
+{
+    CFixedRandom game;
+    SetRandomSource(&game);
+    CMusicPlayer player(m_music, 0);
+    player.SetSilentUntil(0);
+    uint32_t now = 0;
+    std::vector<std::string> played;
+    for (int32_t track = 0; track < 12; ++track)
+    {
+        Run(player, now, 8, PLAY_LIST_FLIGHT);
+        played.push_back(m_music.m_playing);
+        m_music.m_finished = true;
+    }
+    SetRandomSource(nullptr);
+    EXPECT_EQ(0, game.m_draws);
+    std::sort(played.begin(), played.end());
+    played.erase(std::unique(played.begin(), played.end()), played.end());
+    EXPECT_GT(played.size(), 1u) << "every track the same";
+    EXPECT_EQ(played.end(), std::find(played.begin(), played.end(), std::string())) << "a track failed to start";
 }
