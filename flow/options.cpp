@@ -1,7 +1,6 @@
 #include "options.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "clock.h"
@@ -14,6 +13,7 @@
 #include "notifier.h"
 #include "renderer.h"
 #include "uimanager.h"
+#include "window.h"
 #include "worldinterface.h"
 
 namespace
@@ -31,8 +31,9 @@ void Print(const char* text)
     GetNotifier().ShowMessageBox("Error", kFatalOptionsError);
     Print(kFatalOptionsError);
     std::fprintf(stderr, "%s\n", kFatalOptionsError);
-    std::fflush(stderr);
-    std::exit(kFatalOptionsExitCode);
+    // No static teardown: the game and its level are still alive here, and the exit's teardown
+    // would delete them after the tables they release at the end of a level are gone.
+    EndProcessNow(kFatalOptionsExitCode);
 }
 
 void ClearTypedKeys()

@@ -267,6 +267,13 @@ TEST_F(OptionsTest, AVideoThatStartsNeitherWayEndsTheProgramAsAFailure)
         options.ApplyOptions();
     };
     EXPECT_EXIT(applyFailing(), ::testing::ExitedWithCode(kFatalOptionsExitCode), kFatalOptionsError);
+    // The program ends without the exit's handlers and static teardown, which would delete the
+    // running game after the tables its level releases: a handler that ran would change the code.
+    const auto applyFailingWithTeardownSeen = [&applyFailing] {
+        std::atexit([] { std::_Exit(kFatalOptionsExitCode + 1); });
+        applyFailing();
+    };
+    EXPECT_EXIT(applyFailingWithTeardownSeen(), ::testing::ExitedWithCode(kFatalOptionsExitCode), kFatalOptionsError);
 }
 
 TEST_F(OptionsTest, TurningTheSoundOffAppliesOnlyThatUntilTheNextApply)
