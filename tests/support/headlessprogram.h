@@ -29,6 +29,10 @@ protected:
     void TearDown() override
     {
         CancelScreenshot();
+        // A test that stopped half-way leaves the program running: it shuts down here, while the
+        // clock and folders it uses are still the test's, not in the exit's static teardown
+        // after the tables its level holds are gone. After a test's own shut-down it does nothing.
+        AppShutdown();
         SetServiceFactory(nullptr);
         CShellTest::TearDown();
     }
