@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "asteroid.h"
@@ -69,15 +70,52 @@ int32_t CountBlue(const uint32_t* pixels, int32_t width, int32_t height, int32_t
     return count;
 }
 
-// Pixels clearly brighter than the dark space behind the field.
+// A pixel clearly brighter than the dark space behind the field.
+bool IsLit(uint32_t p)
+{
+    return std::max({(p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF}) > 0x60;
+}
+
 int32_t CountLit(const uint32_t* pixels, int32_t width, int32_t height, int32_t cx, int32_t cy, int32_t half)
+{
+    int32_t count = 0;
+    for (int32_t y = std::max(0, cy - half); y < std::min(height, cy + half); ++y)
+        for (int32_t x = std::max(0, cx - half); x < std::min(width, cx + half); ++x)
+            if (IsLit(pixels[static_cast<size_t>(y) * width + x]))
+                ++count;
+    return count;
+}
+
+// Lit pixels of the box farther than their reach from every one of the given points (a
+// fragment's place on the screen and its drawn radius).
+int32_t CountLitAwayFrom(const uint32_t* pixels, int32_t width, int32_t height, int32_t cx, int32_t cy, int32_t half,
+                         const std::vector<std::pair<CVector2, float>>& spared)
+{
+    int32_t count = 0;
+    for (int32_t y = std::max(0, cy - half); y < std::min(height, cy + half); ++y)
+        for (int32_t x = std::max(0, cx - half); x < std::min(width, cx + half); ++x)
+        {
+            const CVector2 at(static_cast<float>(x), static_cast<float>(y));
+            if (std::any_of(spared.begin(), spared.end(),
+                            [&at](const auto& place) { return (at - place.first).Length() <= place.second; }))
+                continue;
+            if (IsLit(pixels[static_cast<size_t>(y) * width + x]))
+                ++count;
+        }
+    return count;
+}
+
+// The docking ports' standby lights: a strong sky blue. The space behind the station is lit in
+// places by the backdrop's dimmer blue glow, which a plain brightness test would count.
+int32_t CountStandbyLight(const uint32_t* pixels, int32_t width, int32_t height, int32_t cx, int32_t cy,
+                          int32_t half)
 {
     int32_t count = 0;
     for (int32_t y = std::max(0, cy - half); y < std::min(height, cy + half); ++y)
         for (int32_t x = std::max(0, cx - half); x < std::min(width, cx + half); ++x)
         {
             const uint32_t p = pixels[static_cast<size_t>(y) * width + x];
-            if (std::max({(p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF}) > 0x60)
+            if ((p & 0xFF) > 0xB0 && ((p >> 16) & 0xFF) < 0x80)
                 ++count;
         }
     return count;
@@ -342,20 +380,23 @@ TEST_F(QuickStartTest, QFiresTheGunsUntilARockAheadBreaks)
         EXPECT_TRUE(kind == ASTEROID_SMALL || IsGemKind(kind)) << kind;
     }
     EXPECT_GT(fragments, 0);
-    // Once the blast has faded the rock's middle is dark and its fragments are drawn where they drift.
+    // Once the blast has faded the rock's middle is dark but for a slow fragment still drifting
+    // over it, and its fragments are drawn where they drift.
     Frames(30);
     std::unique_ptr<uint32_t[]> after = Shot("broken.tga", width, height);
     ASSERT_NE(after, nullptr);
-    EXPECT_LT(CountLit(after.get(), width, height, rx, ry, core), litBefore / 3);
     int32_t litFragments = 0;
+    std::vector<std::pair<CVector2, float>> fragmentsOnScreen;
     const CVector2 nowView = GetGame()->GetCamera()->GetView();
     for (CAsteroid* fragment : AsteroidsNear(ahead, radius * 8.0f))
     {
         if (!isNew(fragment))
             continue;
         const CVector2 at = (fragment->GetPosition() - nowView) * scale;
+        fragmentsOnScreen.emplace_back(at, fragment->GetBody().m_radius * scale + 4.0f);
         litFragments += CountLit(after.get(), width, height, static_cast<int32_t>(at.x), static_cast<int32_t>(at.y), 4);
     }
+    EXPECT_LT(CountLitAwayFrom(after.get(), width, height, rx, ry, core, fragmentsOnScreen), litBefore / 3);
     EXPECT_GT(litFragments, 20);
     AppShutdown();
 }
@@ -402,8 +443,8 @@ TEST_F(QuickStartTest, RCallsTheStationAndFlyingIntoItsPortDocksTheShip)
     const auto upperLight = toScreen(station->GetPosition() + CVector2(-122.0f, -30.0f));
     const auto lowerLight = toScreen(station->GetPosition() + CVector2(-122.0f, 30.0f));
     const int32_t hullBlue = CountBlue(shut.get(), width, height, hull.first, hull.second, 12);
-    const int32_t shutLights = CountLit(shut.get(), width, height, upperLight.first, upperLight.second, 5) +
-                               CountLit(shut.get(), width, height, lowerLight.first, lowerLight.second, 5);
+    const int32_t shutLights = CountStandbyLight(shut.get(), width, height, upperLight.first, upperLight.second, 5) +
+                               CountStandbyLight(shut.get(), width, height, lowerLight.first, lowerLight.second, 5);
     EXPECT_GT(hullBlue, 100) << "the station is drawn beside the ship";
 
     // R calls it: the ports open and their lights come on.
@@ -416,9 +457,9 @@ TEST_F(QuickStartTest, RCallsTheStationAndFlyingIntoItsPortDocksTheShip)
     Frames(3);
     std::unique_ptr<uint32_t[]> open = Shot("open.tga", width, height);
     ASSERT_NE(open, nullptr);
-    const int32_t openLights = CountLit(open.get(), width, height, upperLight.first, upperLight.second, 5) +
-                               CountLit(open.get(), width, height, lowerLight.first, lowerLight.second, 5);
-    EXPECT_GT(openLights, shutLights + 20) << "the open port's standby lights";
+    const int32_t openLights = CountStandbyLight(open.get(), width, height, upperLight.first, upperLight.second, 5) +
+                               CountStandbyLight(open.get(), width, height, lowerLight.first, lowerLight.second, 5);
+    EXPECT_GT(openLights, shutLights + 12) << "the open port's standby lights";
 
     // Thrust towards the hangar until the port takes the ship at its mouth and draws it in.
     PushKey(SDL_SCANCODE_UP, true);
@@ -463,8 +504,8 @@ TEST_F(QuickStartTest, RCallsTheStationAndFlyingIntoItsPortDocksTheShip)
     EXPECT_GT(centreBlue, 4000) << "the camera holds the station";
     const auto upperShut = toScreen(station->GetPosition() + CVector2(-122.0f, -30.0f));
     const auto lowerShut = toScreen(station->GetPosition() + CVector2(-122.0f, 30.0f));
-    EXPECT_LT(CountLit(docked.get(), width, height, upperShut.first, upperShut.second, 5) +
-                  CountLit(docked.get(), width, height, lowerShut.first, lowerShut.second, 5),
+    EXPECT_LT(CountStandbyLight(docked.get(), width, height, upperShut.first, upperShut.second, 5) +
+                  CountStandbyLight(docked.get(), width, height, lowerShut.first, lowerShut.second, 5),
               openLights / 4)
         << "the shut port's lights are out";
     AppShutdown();
