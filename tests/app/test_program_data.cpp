@@ -12,6 +12,7 @@
 #include "application.h"
 #include "dataerror.h"
 #include "menuflow.h"
+#include "storystart.h"
 #include "playservices.h"
 
 #include <cctype>

@@ -15,8 +15,8 @@
 #include "frontend.h"
 #include "game.h"
 #include "gamecontrols.h"
-#include "mainmenuscreen.h"
 #include "menuflow.h"
+#include "storystart.h"
 #include "missioncontroller.h"
 #include "objectmanager.h"
 #include "scenetable.h"
@@ -109,32 +109,8 @@ TEST_F(FullRunTest, LogoMenuQuickActionAndCampaignLogNoTrouble)
     ASSERT_EQ(frontEnd->GetCurrentScreenIndex(), ScreenIndex(SCREEN_MAIN_MENU));
     ASSERT_TRUE(RunFrames(25));
     // New campaign, the tutorial under the default name, the intro skipped as a player skips it:
-    // the first lesson's ship flies in. The commander's welcome opens five seconds into the
-    // lesson and holds the world still until it is read; a long warp (its length is random) is
-    // still under way then, so a page that shows is turned with Enter as a player turns it.
-    PressMenuControl(CMainMenuScreen::MENU_NEW_GAME);
-    PressMenuControl(CMainMenuScreen::NAME_START_TUTORIAL);
-    const auto flying = [] {
-        CGameObject* ship = FindGameObject(*GetGame()->GetPlayerShipId());
-        return GetGame()->GetGameFlowMode() == 0 && ship != nullptr && ship->GetHeader().m_active &&
-               GetGame()->GetObjectManager() != nullptr && GetGame()->GetObjectManager()->GetWarpCount() == 0;
-    };
-    int32_t enterPhase = 0;
-    for (int32_t frame = 0; frame < 1500 && !flying(); ++frame)
-    {
-        CMissionController* missions = FindMissionController();
-        if (missions->IsScenePlaying() && missions->GetSceneIndex() == SCENE_INTRO)
-            missions->StopScene();
-        if (GetGame()->IsConversationPlaying())
-        {
-            // Down one frame, up the next few.
-            enterPhase = (enterPhase + 1) % 6;
-            if (enterPhase < 2)
-                ASSERT_NO_FATAL_FAILURE(PushKey(SDL_SCANCODE_RETURN, enterPhase == 0));
-        }
-        ASSERT_TRUE(RunFrames(1));
-    }
-    ASSERT_TRUE(flying()) << "the first lesson's ship never flew\n" << Log();
+    // the first lesson's ship flies in.
+    ASSERT_TRUE(StartCampaignFromMenu()) << "the first lesson's ship never flew\n" << Log();
     ASSERT_TRUE(Fly(500)) << "a position stopped being a number";
     AppShutdown();
 

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "headlessprogram.h"
+#include "storystart.h"
 #include "componentlibrary.h"
 #include "file.h"
 #include "leveldef.h"

@@ -15,6 +15,7 @@
 #include "hubscreen.h"
 #include "mainmenuscreen.h"
 #include "menuflow.h"
+#include "storystart.h"
 #include "missionstate.h"
 #include "playfixture.h"
 #include "researchscreen.h"

@@ -12,6 +12,7 @@
 #include "inputscript.h"
 #include "mainmenuscreen.h"
 #include "menuflow.h"
+#include "storystart.h"
 #include "missioncontroller.h"
 #include "missionstate.h"
 #include "playfixture.h"

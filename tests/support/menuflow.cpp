@@ -10,7 +10,6 @@
 #include "missioncontroller.h"
 #include "objectmanager.h"
 #include "records.h"
-#include "scenetable.h"
 #include "screenshothook.h"
 #include "tgaloader.h"
 #include "window.h"
@@ -55,20 +54,15 @@ bool ShowMainMenu()
            frontEnd->GetCurrentScreenIndex() == ScreenIndex(SCREEN_MAIN_MENU) && FindMainMenu() != nullptr;
 }
 
-namespace
-{
-// Frames until the ship is in play, active and done with its warp (at most 400); each frame may
-// first skip a scene that holds play back.
-bool RunUntilShipFlies(bool skipIntro)
+bool RunUntilShipFlies(const std::function<void()>& beforeFrame)
 {
     CGame* game = GetGame();
     for (int32_t frame = 0; frame < 400 && game != nullptr; ++frame)
     {
+        if (beforeFrame)
+            beforeFrame();
         if (!RunFrames(1))
             return false;
-        CMissionController* missions = FindMissionController();
-        if (skipIntro && missions != nullptr && missions->IsScenePlaying() && missions->GetSceneIndex() == SCENE_INTRO)
-            missions->StopScene();
         CObjectManager* objects = game->GetObjectManager();
         CGameObject* ship = FindGameObject(*game->GetPlayerShipId());
         if (game->GetGameFlowMode() == 0 && objects != nullptr && ship != nullptr && objects->GetWarpCount() == 0 &&
@@ -77,27 +71,19 @@ bool RunUntilShipFlies(bool skipIntro)
     }
     return false;
 }
-} // namespace
 
 bool StartQuickActionFromMenu()
 {
     PressMenuControl(CMainMenuScreen::MENU_QUICK_ACTION);
     PressMenuControl(CMainMenuScreen::QUICK_START);
-    return RunUntilShipFlies(false);
+    return RunUntilShipFlies({});
 }
 
 bool StartSurvivalFromMenu(bool timed)
 {
     PressMenuControl(CMainMenuScreen::MENU_SURVIVAL);
     PressMenuControl(timed ? CMainMenuScreen::SURVIVAL_TIMED : CMainMenuScreen::SURVIVAL_PLAIN);
-    return RunUntilShipFlies(false);
-}
-
-bool StartCampaignFromMenu()
-{
-    PressMenuControl(CMainMenuScreen::MENU_NEW_GAME);
-    PressMenuControl(CMainMenuScreen::NAME_START_TUTORIAL);
-    return RunUntilShipFlies(true);
+    return RunUntilShipFlies({});
 }
 
 bool StartCampaignWithoutTutorialFromMenu()

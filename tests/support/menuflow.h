@@ -1,7 +1,8 @@
 // Drives the front end of a game that a test started with AppStartup, the way a player does:
 // the logo skipped, the main menu shown, its buttons pressed (each press raises the button's
 // activation on the menu's events, past the menu's guard against early presses), and quick
-// action or a new campaign started and flown once the ship has warped in.
+// action or a new campaign started and flown once the ship has warped in (the tutorial's start,
+// which needs a key pressed, is in storystart.h).
 #pragma once
 
 #include <cstdint>
@@ -19,14 +20,14 @@ void PressMenuControl(int32_t controlId);
 bool RunFrames(int32_t count);
 // Skips the logo and runs a frame: the main menu is current.
 bool ShowMainMenu();
+// Frames until the ship is in play, active and done with its warp (at most 400); before each, the
+// step (when given) plays a player's part in it. False when the ship never flew.
+bool RunUntilShipFlies(const std::function<void()>& beforeFrame);
 // From the main menu: quick action started, and frames run until the ship is in play, active and
 // done with its warp (at most 400 frames).
 bool StartQuickActionFromMenu();
 // From the main menu: a survival run, timed or plain, started and flown as quick action is.
 bool StartSurvivalFromMenu(bool timed);
-// From the main menu: a new campaign with the tutorial under the default pilot name, its intro
-// skipped, and frames run until the first lesson's ship flies (at most 400 frames).
-bool StartCampaignFromMenu();
 // From the main menu: a new campaign without the tutorial (when the records say the tutorial was
 // taken), its intro skipped, and frames run until the front end stands at the hub's place (at
 // most 20 frames for each).
