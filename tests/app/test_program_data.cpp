@@ -12,8 +12,8 @@
 #include "application.h"
 #include "dataerror.h"
 #include "menuflow.h"
-#include "storystart.h"
 #include "playservices.h"
+#include "storystart.h"
 
 #include <cctype>
 #include <cstdio>

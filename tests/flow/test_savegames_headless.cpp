@@ -13,7 +13,6 @@
 #include <string>
 
 #include "headlessprogram.h"
-#include "storystart.h"
 #include "componentlibrary.h"
 #include "file.h"
 #include "leveldef.h"
@@ -24,6 +23,7 @@
 #include "playservices.h"
 #include "savegames.h"
 #include "screenshothook.h"
+#include "storystart.h"
 #include "tgaloader.h"
 #include "uicontrol.h"
 #include "uimanager.h"
