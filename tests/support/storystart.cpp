@@ -1,10 +1,7 @@
 #include "storystart.h"
 
-#include <SDL.h>
-
-#include <cstdint>
-
 #include "game.h"
+#include "gamecontrols.h"
 #include "inputscript.h"
 #include "mainmenuscreen.h"
 #include "menuflow.h"
@@ -16,21 +13,13 @@ bool StartCampaignFromMenu()
     PressMenuControl(CMainMenuScreen::MENU_NEW_GAME);
     PressMenuControl(CMainMenuScreen::NAME_START_TUTORIAL);
     CInputScript keys;
-    int32_t enterPhase = 0;
-    const bool flying = RunUntilShipFlies([&keys, &enterPhase] {
+    return RunUntilShipFlies([&keys] {
         CMissionController* missions = FindMissionController();
         if (missions != nullptr && missions->IsScenePlaying() && missions->GetSceneIndex() == SCENE_INTRO)
             missions->StopScene();
+        // A page of the welcome is turned with the select key, as the chats' pages are.
         CGame* game = GetGame();
         if (game != nullptr && game->IsConversationPlaying())
-        {
-            // Down one frame, up the next few.
-            enterPhase = (enterPhase + 1) % 6;
-            keys.HoldKey(SDL_SCANCODE_RETURN, enterPhase == 0);
-        }
-        else
-            keys.ReleaseAll();
+            keys.TapAction(GAME_ACTION_SELECT, 1);
     });
-    keys.ReleaseAll();
-    return flying;
 }

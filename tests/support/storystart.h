@@ -5,5 +5,5 @@
 // From the main menu: a new campaign with the tutorial under the default pilot name, its intro
 // skipped, and frames run until the first lesson's ship flies (at most 400 frames). The welcome
 // opens five seconds into the lesson and holds the world still until it is read; a long warp (its
-// length is random) is still under way then, so a page that shows is turned with Enter.
+// length is random) is still under way then, so a page that shows is turned with the select key.
 bool StartCampaignFromMenu();
