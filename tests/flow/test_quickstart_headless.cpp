@@ -8,6 +8,7 @@
 // lights; with the real audio engine, a double tap of thrust is heard as the boost.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -54,36 +55,30 @@ std::vector<CAsteroid*> AsteroidsNear(const CVector2& at, float distance)
     return found;
 }
 
+// Pixels of a box around a point, cut to the picture, that pass a test of their red, green and
+// blue.
+int32_t CountAround(const uint32_t* pixels, int32_t width, int32_t height, int32_t cx, int32_t cy, int32_t half,
+                    const std::function<bool(int r, int g, int b)>& test)
+{
+    return CountPixels(pixels, width, std::max(0, cx - half), std::max(0, cy - half), std::min(width, cx + half),
+                       std::min(height, cy + half), test);
+}
+
 // Bright, clearly blue pixels (the hull's sky and ice blues) in a box around a point.
 int32_t CountBlue(const uint32_t* pixels, int32_t width, int32_t height, int32_t cx, int32_t cy, int32_t half)
 {
-    int32_t count = 0;
-    for (int32_t y = std::max(0, cy - half); y < std::min(height, cy + half); ++y)
-        for (int32_t x = std::max(0, cx - half); x < std::min(width, cx + half); ++x)
-        {
-            const uint32_t p = pixels[static_cast<size_t>(y) * width + x];
-            const uint32_t r = (p >> 16) & 0xFF;
-            const uint32_t b = p & 0xFF;
-            if (b > 0x90 && b > r + 0x30)
-                ++count;
-        }
-    return count;
+    return CountAround(pixels, width, height, cx, cy, half, [](int r, int, int b) { return b > 0x90 && b > r + 0x30; });
 }
 
 // A pixel clearly brighter than the dark space behind the field.
-bool IsLit(uint32_t p)
+bool IsLit(int r, int g, int b)
 {
-    return std::max({(p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF}) > 0x60;
+    return std::max({r, g, b}) > 0x60;
 }
 
 int32_t CountLit(const uint32_t* pixels, int32_t width, int32_t height, int32_t cx, int32_t cy, int32_t half)
 {
-    int32_t count = 0;
-    for (int32_t y = std::max(0, cy - half); y < std::min(height, cy + half); ++y)
-        for (int32_t x = std::max(0, cx - half); x < std::min(width, cx + half); ++x)
-            if (IsLit(pixels[static_cast<size_t>(y) * width + x]))
-                ++count;
-    return count;
+    return CountAround(pixels, width, height, cx, cy, half, IsLit);
 }
 
 // Lit pixels of the box farther than their reach from every one of the given points (a
@@ -96,11 +91,9 @@ int32_t CountLitAwayFrom(const uint32_t* pixels, int32_t width, int32_t height, 
         for (int32_t x = std::max(0, cx - half); x < std::min(width, cx + half); ++x)
         {
             const CVector2 at(static_cast<float>(x), static_cast<float>(y));
-            if (std::any_of(spared.begin(), spared.end(),
-                            [&at](const auto& place) { return (at - place.first).Length() <= place.second; }))
-                continue;
-            if (IsLit(pixels[static_cast<size_t>(y) * width + x]))
-                ++count;
+            if (std::none_of(spared.begin(), spared.end(),
+                             [&at](const auto& place) { return (at - place.first).Length() <= place.second; }))
+                count += CountPixels(pixels, width, x, y, x + 1, y + 1, IsLit);
         }
     return count;
 }
@@ -110,15 +103,7 @@ int32_t CountLitAwayFrom(const uint32_t* pixels, int32_t width, int32_t height, 
 int32_t CountStandbyLight(const uint32_t* pixels, int32_t width, int32_t height, int32_t cx, int32_t cy,
                           int32_t half)
 {
-    int32_t count = 0;
-    for (int32_t y = std::max(0, cy - half); y < std::min(height, cy + half); ++y)
-        for (int32_t x = std::max(0, cx - half); x < std::min(width, cx + half); ++x)
-        {
-            const uint32_t p = pixels[static_cast<size_t>(y) * width + x];
-            if ((p & 0xFF) > 0xB0 && ((p >> 16) & 0xFF) < 0x80)
-                ++count;
-        }
-    return count;
+    return CountAround(pixels, width, height, cx, cy, half, [](int r, int, int b) { return b > 0xB0 && r < 0x80; });
 }
 } // namespace
 
