@@ -42,6 +42,36 @@ public:
     CUIManager m_ui;
 };
 
+// What the front end's screens hold in the user interface: the windows they remember as open,
+// the controls of every slot and the first free slot. A cycle that leaks a window, or a control
+// outside the remembered windows, changes at least one of them.
+struct CUIFootprint
+{
+    int32_t m_openWindows = 0;
+    int32_t m_controls = 0;
+    UIHandle m_freeHandle = kNoHandle;
+
+    static CUIFootprint Take(const CUIManager& ui, CFrontEnd& frontEnd)
+    {
+        CUIFootprint footprint;
+        footprint.m_openWindows = frontEnd.GetScreenWindows().CountOpen();
+        for (UIHandle handle = 0; handle < CUIManager::kNumHandles; ++handle)
+            footprint.m_controls += ui.GetControl(handle) != nullptr ? 1 : 0;
+        footprint.m_freeHandle = ui.FindFreeHandle();
+        return footprint;
+    }
+    bool operator==(const CUIFootprint& other) const
+    {
+        return m_openWindows == other.m_openWindows && m_controls == other.m_controls &&
+               m_freeHandle == other.m_freeHandle;
+    }
+    std::string Describe() const
+    {
+        return std::to_string(m_openWindows) + " windows, " + std::to_string(m_controls) + " controls, first free slot " +
+               std::to_string(m_freeHandle);
+    }
+};
+
 void BM_FrontEndScreensBuiltAndDestroyed(benchmark::State& state)
 {
     CScreensScene scene;
@@ -51,13 +81,21 @@ void BM_FrontEndScreensBuiltAndDestroyed(benchmark::State& state)
         return;
     }
     CFrontEnd frontEnd;
+    // One cycle before the clock: DestroyScreens builds the in-game screen again on purpose (play
+    // keeps it), so from then on each cycle must leave the windows and controls as it found them.
+    frontEnd.BuildScreens();
+    frontEnd.DestroyScreens();
+    const CUIFootprint before = CUIFootprint::Take(scene.m_ui, frontEnd);
     for (auto _ : state)
     {
         frontEnd.BuildScreens();
         frontEnd.DestroyScreens();
     }
-    if (frontEnd.GetScreenWindows().CountOpen() != 0)
-        state.SkipWithError("a screen's window was left open");
+    const CUIFootprint after = CUIFootprint::Take(scene.m_ui, frontEnd);
+    if (!(after == before))
+        state.SkipWithError(("the cycles left windows or controls behind: " + before.Describe() + " before, " +
+                             after.Describe() + " after")
+                                .c_str());
 }
 
 void BM_SameLayoutLoadedAndClosed(benchmark::State& state)

@@ -1,9 +1,10 @@
 // What a played level costs the whole process, its threads included, in processor time per 40 ms
-// frame: level 1 from quick action with the ship thrusting and the music streaming, the frame
-// limiter sleeping out each frame on the real clock as in play, the audio engine on SDL's dummy
-// output (which takes the mixed sound at its real rate). Beside it the plain reference: the same
-// quads, taken from one frame of that level, drawn 25 times a second by a plain loop in a process
-// that does nothing else. Each iteration is one frame; the CPU column is the process's.
+// frame: level 1 from quick action with the ship thrusting and the music streaming (the track the
+// flight's play list chose, named in the label), the frame limiter sleeping out each frame on the
+// real clock as in play, the audio engine on SDL's dummy output (which takes the mixed sound at
+// its real rate). Beside it the plain reference: the same quads, taken from one frame of that
+// level, drawn 25 times a second by a plain loop in a process that does nothing else. Each
+// iteration is one frame; the CPU column is the process's.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -12,8 +13,10 @@
 
 #include "coreaudio.h"
 #include "framecapture.h"
+#include "frontend.h"
 #include "gamecontrols.h"
 #include "levelbench.h"
+#include "musicplaylist.h"
 #include "renderer.h"
 #include "window.h"
 
@@ -26,18 +29,34 @@ void BM_PlayedLevelProcessCPU(benchmark::State& state)
     CHeadlessLevel level(state, true, true);
     if (!level.IsReady())
         return;
-    if (g_pAudio == nullptr || !g_pAudio->PlayMusic("data/music/game1.ogg"))
+    CGame& game = *GetGame();
+    auto* frontEnd = dynamic_cast<CFrontEnd*>(game.GetFrontEnd());
+    if (g_pAudio == nullptr || frontEnd == nullptr)
     {
-        state.SkipWithError("no music");
+        state.SkipWithError("no audio engine or no front end");
         return;
     }
-    CGame& game = *GetGame();
-    // A second of play first, so that the music has filled its ring and the ship is under way.
-    for (int i = 0; i < 25; ++i)
+    // The music is the flight play list's, as a player hears it: the stream plays one track at a
+    // time and the list has started one by the time the ship is under way. The skipped logo lets
+    // it go at once, as start-up's hold would after its time.
+    frontEnd->SetMusicHoldOff(0);
+    const CMusicPlayer& music = frontEnd->GetPlayerOptions().GetMusic();
+    const auto streaming = [&music] {
+        return music.m_currentList == PLAY_LIST_FLIGHT && music.m_currentTrack >= 0 && !g_pAudio->IsMusicFinished();
+    };
+    // A second of play at least, so that the ring is full and the ship under way; up to ten while
+    // the list's fade brings its track in on a loaded machine.
+    for (int i = 0; i < 250 && (i < 25 || !streaming()); ++i)
     {
         game.GetControls()->MarkDown(4);
         AppFrame();
     }
+    if (!streaming())
+    {
+        state.SkipWithError("no track of the flight's play list is streaming");
+        return;
+    }
+    state.SetLabel(music.m_playLists[PLAY_LIST_FLIGHT].m_tracks[music.m_currentTrack]);
     for (auto _ : state)
     {
         game.GetControls()->MarkDown(4);
