@@ -229,44 +229,60 @@ protected:
         PlayNode(pilot);
     }
 
-    // The boss's weak point nearest the ship: a live turret, then (with the turrets gone) a live
-    // armour plate, then the core.
-    static CVector2 WeakPoint(CEnemyMothership& boss, const CVector2& from)
+    // The star boss's weak point nearest the ship that a hit hurts now: a live turret; an armour
+    // plate once its pair of turrets is gone (turrets 2i and 2i + 1 shield plate 3, 0, 1, 2 in
+    // turn); the core once every plate is gone. A player takes a plate as soon as its turrets
+    // fall rather than flying round the boss for every turret first. Null when the boss shows
+    // none of them.
+    static const CCollisionCircle* WeakPoint(CEnemyMothership& boss, const CVector2& from)
     {
+        static constexpr int32_t kShieldedPlate[] = {3, 0, 1, 2};
         CCollisionShape* shapes = GetObjectShapes(boss);
-        CVector2 best = boss.GetBody().m_position;
         if (shapes == nullptr)
-            return best;
-        float bestDistance = -1.0f;
+            return nullptr;
+        const CCollisionCircle* best = nullptr;
+        float bestDistance = 0.0f;
         const auto consider = [&](CollisionTag tag) {
-            const CCollisionShape* shape = tag != 0 ? shapes->FindByTag(tag, nullptr, -1) : nullptr;
-            if (shape == nullptr)
+            const auto* shape =
+                dynamic_cast<const CCollisionCircle*>(tag != 0 ? shapes->FindByTag(tag, nullptr, -1) : nullptr);
+            if (shape == nullptr || shape == shapes)
                 return;
             const float d = (shape->GetWorldPosition() - from).Length();
-            if (bestDistance < 0.0f || d < bestDistance)
+            if (best == nullptr || d < bestDistance)
             {
                 bestDistance = d;
-                best = shape->GetWorldPosition();
+                best = shape;
             }
         };
         CTurretGroup& turrets = boss.GetTurretGroup();
+        const auto alive = [&turrets](int32_t i) {
+            const CTurret* turret = turrets.GetTurret(i);
+            return turret != nullptr && turret->IsAlive();
+        };
         for (int32_t i = 0; i < turrets.GetTurretCount(); ++i)
-            if (const CTurret* turret = turrets.GetTurret(i); turret != nullptr && turret->IsAlive())
-                consider(turret->m_collisionTag);
-        if (bestDistance >= 0.0f)
-            return best;
+            if (alive(i))
+                consider(turrets.GetTurret(i)->m_collisionTag);
         CCompositeBody& body = boss.GetCompositeBody();
-        for (int32_t i = 0; i < body.GetPartCount(); ++i)
-            if (const CCompositePart* part = body.GetPart(i); part != nullptr && part->m_health > 0)
+        bool plates = false;
+        for (int32_t pair = 0; pair < 4; ++pair)
+        {
+            const CCompositePart* part = body.GetPart(kShieldedPlate[pair]);
+            if (part == nullptr || part->m_health <= 0)
+                continue;
+            plates = true;
+            if (!alive(2 * pair) && !alive(2 * pair + 1))
                 consider(part->m_collisionTag);
-        if (bestDistance >= 0.0f)
-            return best;
-        consider(MakeTag("CORE"));
+        }
+        if (!plates)
+            consider(MakeTag("CORE"));
         return best;
     }
 
-    // The star boss fought: its fighters and rocks kept off, its turrets, plates and core shot in
-    // turn, home to repair when worn; then its queen, and her drive pod brought home.
+    // The star boss fought as a player fights it: its fighters and the rocks coming at the ship
+    // kept off, its turrets, plates and core shot in turn from where the shots reach them,
+    // standing off while turrets live and closing in once they are gone; then its queen, and her
+    // drive pod brought home. Missiles go to the second weapon group: they are fired while
+    // aliens other than the boss are about, and seek them (or its rocks) out.
     void FightBoss(CPlayerPilot& pilot)
     {
         CPlayerShip* ship = CPlayerPilot::Ship();
@@ -281,19 +297,30 @@ protected:
             return;
         const CVector2 at = ship->GetBody().m_position;
         const auto thrown = [](int32_t kind) { return kind == ASTEROID_EXPLOSIVE; };
-        if (CGameObject* rock = NearestAsteroid(thrown, 160.0f))
-            if (pilot.Evade(rock->GetBody().m_position, 220.0f))
-                return;
+        if (CGameObject* rock = NearestAsteroid(thrown, 200.0f); rock != nullptr && pilot.Dodge(*rock, 70.0f))
+            return;
         auto* boss = dynamic_cast<CEnemyMothership*>(FindLive(OBJECT_KIND_STAR_BOSS));
         CGameObject* enemy = NearestEnemy();
+        pilot.SetSecondGroup(enemy != nullptr && enemy != boss);
         if (enemy != nullptr && enemy != boss && (enemy->GetBody().m_position - at).Length() < 380.0f)
         {
-            pilot.Fight(*enemy, enemy->GetConfiguration() == kQueenFighterConfiguration ? 320.0f : 200.0f);
+            pilot.Fight(*enemy, IsQueen(*enemy) ? 320.0f : 200.0f);
             return;
         }
         if (boss != nullptr)
         {
-            pilot.FightAt(WeakPoint(*boss, at), boss->GetBody().m_velocity, 320.0f);
+            if (const CCollisionCircle* weak = WeakPoint(*boss, at))
+            {
+                // Every turret in reach shoots at the ship: while they live it stands off, where
+                // fewer of them reach it and their shots are longer on the way; then it closes
+                // in, where its own land surest.
+                bool turrets = false;
+                for (int32_t i = 0; i < boss->GetTurretGroup().GetTurretCount(); ++i)
+                    turrets = turrets || boss->GetTurretGroup().GetTurret(i)->IsAlive();
+                pilot.FightPart(*boss, *weak, turrets ? 260.0f : 200.0f, [](const CCollisionShape&) { return false; });
+                return;
+            }
+            pilot.Fight(*boss, 300.0f);
             return;
         }
         const auto drive = [](int32_t kind) { return kind == ASTEROID_DRIVE_POD; };

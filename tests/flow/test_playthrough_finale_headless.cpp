@@ -23,6 +23,8 @@
 
 #include "asteroiddef.h"
 #include "cargohold.h"
+#include "collisionshape.h"
+#include "compositebody.h"
 #include "console.h"
 #include "dockingport.h"
 #include "frontend.h"
@@ -81,12 +83,13 @@ protected:
 
     // The last zone's boss node as a player fights it: the boss first (and whatever comes near
     // on the way), then the queen it lets out, then the drive pod she leaves, pulled in with the
-    // beam and brought home.
+    // beam and brought home. Every weapon group fires: this is the campaign's last fight.
     void FightTheFinale(CPlayerPilot& pilot)
     {
         CPlayerShip* ship = CPlayerPilot::Ship();
         if (ship == nullptr)
             return;
+        pilot.SetSecondGroup(true);
         const CVector2 at = ship->GetBody().m_position;
         const CCargoHold* hold = Hold();
         if (hold != nullptr && hold->m_drivePod)
@@ -99,9 +102,6 @@ protected:
             pilot.Collect(pod->GetBody().m_position);
             return;
         }
-        const auto queen = [](const CGameObject& object) {
-            return object.GetConfiguration() == kQueenFighterConfiguration;
-        };
         const auto boss = [](const CGameObject& object) { return object.GetKind() == OBJECT_KIND_MAGMA_BOSS; };
         CGameObject* near = NearestEnemy();
         if (near != nullptr && (near->GetBody().m_position - at).Length() < 250.0f && !boss(*near))
@@ -109,7 +109,7 @@ protected:
             pilot.Fight(*near, 200.0f);
             return;
         }
-        if (CGameObject* target = NearestEnemy(queen))
+        if (CGameObject* target = NearestEnemy(IsQueen))
         {
             pilot.Fight(*target, 200.0f);
             return;
@@ -117,26 +117,45 @@ protected:
         if (CGameObject* target = NearestEnemy(boss))
         {
             // Its core stays shut while its port plates and the core's four guards live: those
-            // are shot first, the nearest first, then the core.
-            if (auto* magma = dynamic_cast<CMagmaBoss*>(target))
+            // are shot first, the nearest first, then the core. A hit on a part, live or broken,
+            // counts; its arms and (while shut) its core take hits for nothing, so the pilot
+            // shoots past them.
+            if (auto* magma = dynamic_cast<CMagmaBoss*>(target); magma != nullptr && GetObjectShapes(*magma) != nullptr)
             {
                 CCompositeBody& body = magma->GetCompositeBody();
-                bool found = false;
-                CVector2 best;
+                CCollisionShape& shapes = *GetObjectShapes(*magma);
+                const CollisionTag core = MakeTag("CORE");
+                const auto arm = [&body](const CCollisionShape& shape) {
+                    for (int32_t part = CMagmaBoss::kFirstArmPart; part < CMagmaBoss::kFirstArmPart + CMagmaBoss::kArms; ++part)
+                        if (const CCompositePart* piece = body.GetPart(part);
+                            piece != nullptr && piece->m_collisionTag != 0 && shape.GetTag() == piece->m_collisionTag)
+                            return true;
+                    return false;
+                };
+                const CCollisionCircle* best = nullptr;
                 for (const int32_t part : {4, 5, 6, 7, 16, 17, 18, 19})
                 {
                     const CCompositePart* piece = body.GetPart(part);
                     if (piece == nullptr || piece->m_health <= 0 || piece->m_collisionTag == 0)
                         continue;
-                    CVector2 where;
-                    piece->m_sprite.GetPosition(where);
-                    if (!found || (where - at).Length() < (best - at).Length())
-                        best = where;
-                    found = true;
+                    const auto* shape =
+                        dynamic_cast<const CCollisionCircle*>(shapes.FindByTag(piece->m_collisionTag, nullptr, -1));
+                    if (shape != nullptr && shape != &shapes &&
+                        (best == nullptr || (shape->GetWorldPosition() - at).Length() <
+                                                (best->GetWorldPosition() - at).Length()))
+                        best = shape;
                 }
-                if (found)
+                if (best != nullptr)
                 {
-                    pilot.FightAt(best, target->GetBody().m_velocity, 220.0f);
+                    pilot.FightPart(*magma, *best, 200.0f, [&arm, core](const CCollisionShape& shape) {
+                        return shape.GetTag() != core && !arm(shape);
+                    });
+                    return;
+                }
+                if (const auto* centre = dynamic_cast<const CCollisionCircle*>(shapes.FindByTag(core, nullptr, -1));
+                    centre != nullptr && centre != &shapes)
+                {
+                    pilot.FightPart(*magma, *centre, 200.0f, [&arm](const CCollisionShape& shape) { return !arm(shape); });
                     return;
                 }
             }
@@ -165,6 +184,7 @@ protected:
                                      // Home to be mended when worn, as the campaign's pilot does.
                                      if (Retreat(pilot))
                                          return;
+                                     pilot.SetSecondGroup(true);
                                      if (CGameObject* enemy = NearestEnemy())
                                          pilot.Fight(*enemy, 200.0f);
                                      else

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "collisionshape.h"
 #include "game.h"
 #include "gamecontrols.h"
 #include "inputscript.h"
@@ -20,6 +21,10 @@ constexpr float kTurnDecay = 0.6f;
 // Thrust is held at least this many frames, so that the next press never counts as a boost.
 constexpr int32_t kThrustHoldFrames = 8;
 constexpr float kDegrees = 180.0f / 3.14159265f;
+// The room a ship wants between itself and a shape it fights beside.
+constexpr float kShipRoom = 40.0f;
+// An object within this angle of the ship's heading is in its guns' way.
+constexpr float kAheadAngle = 25.0f;
 
 // The turn still to come from a rate once the key is let go, as the ship slows it.
 float Coast(float rate)
@@ -97,7 +102,11 @@ void CPlayerPilot::Fire()
     // Down one frame, up the next: each press is a tap.
     m_fireTap = !m_fireTap;
     if (m_fireTap)
+    {
         Want(kFire1);
+        if (m_secondGroup)
+            Want(kFire2);
+    }
 }
 
 bool CPlayerPilot::FlyTo(const CVector2& point, float radius)
@@ -134,26 +143,27 @@ bool CPlayerPilot::FlyTo(const CVector2& point, float radius)
 
 void CPlayerPilot::Fight(const CGameObject& target, float distance)
 {
-    FightPoint(target.GetBody().m_position, target.GetBody().m_velocity, distance, 10.0f);
+    FightPoint(target.GetBody().m_position, target.GetBody().m_velocity, distance, 10.0f, 60.0f, kShotRange);
 }
 
-void CPlayerPilot::FightPoint(const CVector2& at, const CVector2& velocity, float distance, float tolerance)
+void CPlayerPilot::FightPoint(const CVector2& at, const CVector2& velocity, float distance, float tolerance,
+                              float band, float range)
 {
     CPlayerShip* ship = Ship();
     if (ship == nullptr)
         return;
     const CVector2 position = ship->GetBody().m_position;
-    const float range = (at - position).Length();
+    const float distanceNow = (at - position).Length();
     // A little lead: where the target will be when a shot gets there.
-    const float flight = range / kShotSpeed / kFrameSeconds;
+    const float flight = distanceNow / kShotSpeed / kFrameSeconds;
     const CVector2 aim = at + (velocity - ship->GetBody().m_velocity) * flight;
     const bool lined = TurnToward(aim, tolerance);
-    if (lined && range < kShotRange)
+    if (lined && distanceNow < range)
         Fire();
     // Keep the distance along the line to the target: in when far, back off when near.
-    if (lined && range > distance + 60.0f)
+    if (lined && distanceNow > distance + band)
         Thrust();
-    else if (range < distance - 60.0f)
+    else if (distanceNow < distance - band)
         Reverse();
     else if (ship->GetBody().m_velocity.Length() > 4.0f)
         Reverse();
@@ -248,10 +258,89 @@ void CPlayerPilot::Attack(const CGameObject& target, float range)
         Fight(target, range);
 }
 
-void CPlayerPilot::FightAt(const CVector2& point, const CVector2& velocity, float distance)
+void CPlayerPilot::FightAt(const CVector2& point, const CVector2& velocity, float distance, float radius)
 {
-    // A part is small: the ship lines up closer than on a whole target before it fires.
-    FightPoint(point, velocity, distance, 6.0f);
+    CPlayerShip* ship = Ship();
+    if (ship == nullptr)
+        return;
+    // A part is small: the ship lines up as closely as the part shows from where it is, though
+    // never finer than half the turn of a tap of a turn key (4 degrees). A shot lives 0.9 s or
+    // more at 420 units a second: it still gets there from a little beyond kShotRange.
+    const float reach = std::fmax(1.0f, (point - ship->GetBody().m_position).Length());
+    const float tolerance = std::fmax(2.0f, std::atan((radius + kShotRadius) / reach) * kDegrees);
+    FightPoint(point, velocity, distance, tolerance, 40.0f, kShotRange + 30.0f);
+}
+
+bool CPlayerPilot::LineBlocked(CCollisionShape& shapes, const CCollisionCircle& part, const CVector2& from,
+                               const std::function<bool(const CCollisionShape&)>& welcome)
+{
+    const CVector2 to = part.GetWorldPosition();
+    const CVector2 path = to - from;
+    const float length = path.Length();
+    if (length <= part.GetRadius())
+        return false;
+    // The shot's path ends where it meets the part's edge.
+    const CVector2 along = path * (1.0f / length);
+    const float reach = length - part.GetRadius();
+    for (CCollisionShape* shape = shapes.GetNext(); shape != nullptr; shape = shape->GetNext())
+    {
+        const auto* circle = dynamic_cast<const CCollisionCircle*>(shape);
+        if (circle == nullptr || circle == &part || shape->IsDisabled() || welcome(*shape))
+            continue;
+        const CVector2 centre = circle->GetWorldPosition() - from;
+        const float t = std::fmin(reach, std::fmax(0.0f, centre.Dot(along)));
+        if ((centre - along * t).Length() < circle->GetRadius() + kShotRadius)
+            return true;
+    }
+    return false;
+}
+
+void CPlayerPilot::FightPart(CGameObject& object, const CCollisionCircle& part, float distance,
+                             const std::function<bool(const CCollisionShape&)>& welcome)
+{
+    CPlayerShip* ship = Ship();
+    CCollisionShape* shapes = GetObjectShapes(object);
+    if (ship == nullptr || shapes == nullptr)
+        return;
+    const CVector2 point = part.GetWorldPosition();
+    const CVector2 position = ship->GetBody().m_position;
+    const CVector2 velocity = object.GetBody().m_velocity;
+    if (!LineBlocked(*shapes, part, position, welcome))
+    {
+        FightAt(point, velocity, distance, part.GetRadius());
+        return;
+    }
+    // Blocked: round the part, every ten degrees, the nearest way to the ship's own bearing whose
+    // line is clear and whose neighbours' are too (so the ship arrives well inside it), with room
+    // for the ship clear of every shape.
+    const float own = AngleOf(position - point);
+    const auto place = [&](float angle) {
+        const float radians = angle / kDegrees;
+        return point + CVector2(std::cos(radians), std::sin(radians)) * distance;
+    };
+    const auto roomy = [shapes](const CVector2& at) {
+        for (const CCollisionShape* shape = shapes->GetNext(); shape != nullptr; shape = shape->GetNext())
+            if (const auto* circle = dynamic_cast<const CCollisionCircle*>(shape);
+                circle != nullptr && (circle->GetWorldPosition() - at).Length() < circle->GetRadius() + kShipRoom)
+                return false;
+        return true;
+    };
+    const auto clear = [&](float angle) {
+        const CVector2 at = place(angle);
+        return roomy(at) && !LineBlocked(*shapes, part, at, welcome);
+    };
+    for (int32_t step = 0; step <= 18; ++step)
+        for (const float side : {1.0f, -1.0f})
+        {
+            const float angle = own + side * 10.0f * static_cast<float>(step);
+            if (clear(angle) && clear(angle - 10.0f) && clear(angle + 10.0f))
+            {
+                FlyTo(place(angle), 40.0f);
+                return;
+            }
+        }
+    // No clear way: the part is fought from where the ship is.
+    FightAt(point, velocity, distance, part.GetRadius());
 }
 
 bool CPlayerPilot::Evade(const CVector2& danger, float reach)
@@ -267,4 +356,23 @@ bool CPlayerPilot::Evade(const CVector2& danger, float reach)
     const CVector2 heading = distance > 1.0f ? away * (1.0f / distance) : CVector2(1.0f, 0.0f);
     FlyTo(position + heading * reach, 10.0f);
     return true;
+}
+
+bool CPlayerPilot::Dodge(const CGameObject& danger, float miss)
+{
+    CPlayerShip* ship = Ship();
+    if (ship == nullptr)
+        return false;
+    const CVector2 offset = danger.GetBody().m_position - ship->GetBody().m_position;
+    const CVector2 closing = danger.GetBody().m_velocity - ship->GetBody().m_velocity;
+    const float speed = closing.Length();
+    if (speed < 0.1f)
+        return false;
+    // How far it comes along its path towards the ship, and how near it passes.
+    const float along = -offset.Dot(closing) / speed;
+    const float passes = (offset + closing * (along / speed)).Length();
+    const bool ahead = std::fabs(AngleBetween(ship->GetBody().m_angle, AngleOf(offset))) < kAheadAngle;
+    if (along <= 0.0f || passes >= miss || ahead)
+        return false;
+    return Evade(danger.GetBody().m_position, offset.Length() + kShipRoom);
 }

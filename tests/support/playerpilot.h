@@ -9,10 +9,13 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 #include "objectid.h"
 #include "vector2.h"
 
+class CCollisionCircle;
+class CCollisionShape;
 class CGameObject;
 class CInputScript;
 class CPlayerShip;
@@ -31,6 +34,8 @@ public:
     // Where a pulse shot flies: its speed in units a second and the range it keeps its punch.
     static constexpr float kShotSpeed = 430.0f;
     static constexpr float kShotRange = 340.0f;
+    // A pulse shot's own radius, which a hit counts from.
+    static constexpr float kShotRadius = 4.0f;
 
     // Forgets this frame's wishes: no key is wanted.
     void Clear();
@@ -38,8 +43,12 @@ public:
     bool TurnToward(const CVector2& point, float tolerance = 6.0f);
     void Thrust() { Want(kThrust); }
     void Reverse() { Want(kReverse); }
-    // The first weapon group, tapped (a held trigger would charge a heavy shot instead).
+    // The first weapon group, tapped (a held trigger would charge a heavy shot instead), and the
+    // second with it once SetSecondGroup asked for it.
     void Fire();
+    // Whether the second weapon group (missiles, mines, a drone) fires with the first. A pilot in
+    // a fight to the finish spends them; one mining keeps them for the aliens.
+    void SetSecondGroup(bool fire) { m_secondGroup = fire; }
     void Tractor() { Want(kTractor); }
     // A press of the call key (one frame down, then up).
     void CallStation() { Want(kCall); }
@@ -57,10 +66,21 @@ public:
     void ReleaseAll();
 
     // Fight's way with a point of a target rather than the whole of it (a boss's plate or
-    // turret, which moves with the boss at its velocity).
-    void FightAt(const CVector2& point, const CVector2& velocity, float distance);
+    // turret, which moves with the boss at its velocity): the ship keeps within 40 units of the
+    // distance, inside its shots' range, and fires while its shots would pass within the radius
+    // (the part's collision circle) of the point.
+    void FightAt(const CVector2& point, const CVector2& velocity, float distance, float radius);
+    // A part of a big object fought as a player fights it (a boss's turret, armour plate or
+    // core): from where a shot's path meets no other shape of the object before the part (a
+    // shape `welcome` accepts may be hit on the way: a hit there helps too), the place of that
+    // kind nearest the ship, flown to first when the ship's own line is blocked; then FightAt.
+    void FightPart(CGameObject& object, const CCollisionCircle& part, float distance,
+                   const std::function<bool(const CCollisionShape&)>& welcome);
     // Turns away from a danger and thrusts clear of it; true while it is still within the reach.
     bool Evade(const CVector2& danger, float reach);
+    // Evades an object on its way into the ship (its path passing within the miss distance of
+    // it) unless the ship faces it, where the guns take it first; true while doing so.
+    bool Dodge(const CGameObject& danger, float miss);
     // The home station, or null.
     static CGameObject* Station();
     // The mouth of the station's open port nearest the ship (the point a ship flies into to
@@ -88,10 +108,17 @@ private:
         kRight = 7,
     };
     void Want(Key key) { m_wanted[static_cast<size_t>(key)] = true; }
-    // Fight's steering at a point moving at the velocity, lined up within the tolerance (degrees).
-    void FightPoint(const CVector2& at, const CVector2& velocity, float distance, float tolerance);
+    // Fight's steering at a point moving at the velocity: lined up within the tolerance
+    // (degrees), it fires when the point is within the range and keeps the distance within the
+    // band.
+    void FightPoint(const CVector2& at, const CVector2& velocity, float distance, float tolerance, float band,
+                    float range);
     // The ship's turn in the last frame (degrees), read from its angle.
     float TurnRate(const CPlayerShip& ship);
+    // Whether a shot from a point to the part meets a shape of the object that is neither the
+    // part nor welcome.
+    static bool LineBlocked(CCollisionShape& shapes, const CCollisionCircle& part, const CVector2& from,
+                            const std::function<bool(const CCollisionShape&)>& welcome);
 
     CInputScript& m_input;
     std::array<bool, kKeys> m_wanted{};
@@ -101,6 +128,7 @@ private:
     int32_t m_thrustFrames = 0;
     // Fire alternates down and up.
     bool m_fireTap = false;
+    bool m_secondGroup = false;
     float m_lastAngle = -1.0f;
     ObjectId m_lastShip = kNoObjectId;
 };

@@ -332,6 +332,12 @@ protected:
     static const CCargoHold* Hold();
     // The first asteroid of a kind, or null.
     static CGameObject* FindAsteroid(int32_t kind);
+    // A queen fighter (the configuration alone is not enough: drones and motherships number
+    // their configurations too).
+    static bool IsQueen(const CGameObject& object)
+    {
+        return object.GetKind() == OBJECT_KIND_ENEMY_FIGHTER && object.GetConfiguration() == kQueenFighterConfiguration;
+    }
     // The nearest live enemy to the ship (that passes the test, when one is given), or null.
     static CGameObject* NearestEnemy(const std::function<bool(const CGameObject&)>& wanted = nullptr);
     static CCampaignWorld* Campaign();
