@@ -67,8 +67,8 @@ struct CUIFootprint
     }
     std::string Describe() const
     {
-        return std::to_string(m_openWindows) + " windows, " + std::to_string(m_controls) + " controls, first free slot " +
-               std::to_string(m_freeHandle);
+        return std::to_string(m_openWindows) + " windows, " + std::to_string(m_controls) +
+               " controls, first free slot " + std::to_string(m_freeHandle);
     }
 };
 
@@ -93,8 +93,8 @@ void BM_FrontEndScreensBuiltAndDestroyed(benchmark::State& state)
     }
     const CUIFootprint after = CUIFootprint::Take(scene.m_ui, frontEnd);
     if (!(after == before))
-        state.SkipWithError(("the cycles left windows or controls behind: " + before.Describe() + " before, " +
-                             after.Describe() + " after")
+        state.SkipWithError(("the cycles left windows or controls behind: " + before.Describe() +
+                             " before, " + after.Describe() + " after")
                                 .c_str());
 }
 

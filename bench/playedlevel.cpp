@@ -42,7 +42,8 @@ void BM_PlayedLevelProcessCPU(benchmark::State& state)
     frontEnd->SetMusicHoldOff(0);
     const CMusicPlayer& music = frontEnd->GetPlayerOptions().GetMusic();
     const auto streaming = [&music] {
-        return music.m_currentList == PLAY_LIST_FLIGHT && music.m_currentTrack >= 0 && !g_pAudio->IsMusicFinished();
+        return music.m_currentList == PLAY_LIST_FLIGHT && music.m_currentTrack >= 0 &&
+               !g_pAudio->IsMusicFinished();
     };
     // A second of play at least, so that the ring is full and the ship under way; up to ten while
     // the list's fade brings its track in on a loaded machine.

@@ -243,8 +243,8 @@ protected:
         const CCollisionCircle* best = nullptr;
         float bestDistance = 0.0f;
         const auto consider = [&](CollisionTag tag) {
-            const auto* shape =
-                dynamic_cast<const CCollisionCircle*>(tag != 0 ? shapes->FindByTag(tag, nullptr, -1) : nullptr);
+            const auto* shape = dynamic_cast<const CCollisionCircle*>(
+                tag != 0 ? shapes->FindByTag(tag, nullptr, -1) : nullptr);
             if (shape == nullptr || shape == shapes)
                 return;
             const float d = (shape->GetWorldPosition() - from).Length();
@@ -317,7 +317,8 @@ protected:
                 bool turrets = false;
                 for (int32_t i = 0; i < boss->GetTurretGroup().GetTurretCount(); ++i)
                     turrets = turrets || boss->GetTurretGroup().GetTurret(i)->IsAlive();
-                pilot.FightPart(*boss, *weak, turrets ? 260.0f : 200.0f, [](const CCollisionShape&) { return false; });
+                pilot.FightPart(*boss, *weak, turrets ? 260.0f : 200.0f,
+                                [](const CCollisionShape&) { return false; });
                 return;
             }
             pilot.Fight(*boss, 300.0f);

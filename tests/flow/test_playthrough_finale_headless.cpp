@@ -120,15 +120,18 @@ protected:
             // are shot first, the nearest first, then the core. A hit on a part, live or broken,
             // counts; its arms and (while shut) its core take hits for nothing, so the pilot
             // shoots past them.
-            if (auto* magma = dynamic_cast<CMagmaBoss*>(target); magma != nullptr && GetObjectShapes(*magma) != nullptr)
+            if (auto* magma = dynamic_cast<CMagmaBoss*>(target);
+                magma != nullptr && GetObjectShapes(*magma) != nullptr)
             {
                 CCompositeBody& body = magma->GetCompositeBody();
                 CCollisionShape& shapes = *GetObjectShapes(*magma);
                 const CollisionTag core = MakeTag("CORE");
                 const auto arm = [&body](const CCollisionShape& shape) {
-                    for (int32_t part = CMagmaBoss::kFirstArmPart; part < CMagmaBoss::kFirstArmPart + CMagmaBoss::kArms; ++part)
+                    for (int32_t part = CMagmaBoss::kFirstArmPart;
+                         part < CMagmaBoss::kFirstArmPart + CMagmaBoss::kArms; ++part)
                         if (const CCompositePart* piece = body.GetPart(part);
-                            piece != nullptr && piece->m_collisionTag != 0 && shape.GetTag() == piece->m_collisionTag)
+                            piece != nullptr && piece->m_collisionTag != 0 &&
+                            shape.GetTag() == piece->m_collisionTag)
                             return true;
                     return false;
                 };
@@ -138,8 +141,8 @@ protected:
                     const CCompositePart* piece = body.GetPart(part);
                     if (piece == nullptr || piece->m_health <= 0 || piece->m_collisionTag == 0)
                         continue;
-                    const auto* shape =
-                        dynamic_cast<const CCollisionCircle*>(shapes.FindByTag(piece->m_collisionTag, nullptr, -1));
+                    const auto* shape = dynamic_cast<const CCollisionCircle*>(
+                        shapes.FindByTag(piece->m_collisionTag, nullptr, -1));
                     if (shape != nullptr && shape != &shapes &&
                         (best == nullptr || (shape->GetWorldPosition() - at).Length() <
                                                 (best->GetWorldPosition() - at).Length()))
@@ -152,10 +155,12 @@ protected:
                     });
                     return;
                 }
-                if (const auto* centre = dynamic_cast<const CCollisionCircle*>(shapes.FindByTag(core, nullptr, -1));
+                if (const auto* centre =
+                        dynamic_cast<const CCollisionCircle*>(shapes.FindByTag(core, nullptr, -1));
                     centre != nullptr && centre != &shapes)
                 {
-                    pilot.FightPart(*magma, *centre, 200.0f, [&arm](const CCollisionShape& shape) { return !arm(shape); });
+                    pilot.FightPart(*magma, *centre, 200.0f,
+                                    [&arm](const CCollisionShape& shape) { return !arm(shape); });
                     return;
                 }
             }

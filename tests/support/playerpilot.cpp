@@ -321,7 +321,8 @@ void CPlayerPilot::FightPart(CGameObject& object, const CCollisionCircle& part, 
     const auto roomy = [shapes](const CVector2& at) {
         for (const CCollisionShape* shape = shapes->GetNext(); shape != nullptr; shape = shape->GetNext())
             if (const auto* circle = dynamic_cast<const CCollisionCircle*>(shape);
-                circle != nullptr && (circle->GetWorldPosition() - at).Length() < circle->GetRadius() + kShipRoom)
+                circle != nullptr &&
+                (circle->GetWorldPosition() - at).Length() < circle->GetRadius() + kShipRoom)
                 return false;
         return true;
     };

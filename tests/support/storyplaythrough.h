@@ -336,7 +336,8 @@ protected:
     // their configurations too).
     static bool IsQueen(const CGameObject& object)
     {
-        return object.GetKind() == OBJECT_KIND_ENEMY_FIGHTER && object.GetConfiguration() == kQueenFighterConfiguration;
+        return object.GetKind() == OBJECT_KIND_ENEMY_FIGHTER &&
+               object.GetConfiguration() == kQueenFighterConfiguration;
     }
     // The nearest live enemy to the ship (that passes the test, when one is given), or null.
     static CGameObject* NearestEnemy(const std::function<bool(const CGameObject&)>& wanted = nullptr);
