@@ -2,6 +2,9 @@
 // designs, retiring a design, and a card as the files keep it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "economyfixture.h"
 #include "recordcard.h"
 
@@ -82,9 +85,13 @@ TEST_F(RecordCardTest, TheWorldGivesThePilotZoneTimesTheLastCompletedZoneCrewAnd
     economy.GetCategory(COMPONENT_SHIELD)->m_available = true;
     economy.GetCategory(COMPONENT_SHIELD)->m_level = 2;
     economy.GetCategory(COMPONENT_BOMB)->m_level = 2; // not available: its line stays
+    CCardWorldFacts world;
+    world.m_pilotName = "Maverick9";
     const uint32_t times[5] = {1000, 2000, 0, 500, 0};
     const bool cleared[5] = {true, false, true, false, false};
-    economy.FillCardFromWorld("Maverick9", times, cleared);
+    std::copy(std::begin(times), std::end(times), world.m_zoneTime);
+    std::copy(std::begin(cleared), std::end(cleared), world.m_zoneCleared);
+    economy.FillCardFromWorld(world);
     const CRecordCard& card = economy.GetCard();
     EXPECT_EQ(card.GetPilotName(), "Maverick");
     EXPECT_EQ(card.m_totalZoneTime, 3500u);
@@ -94,7 +101,8 @@ TEST_F(RecordCardTest, TheWorldGivesThePilotZoneTimesTheLastCompletedZoneCrewAnd
     EXPECT_EQ(card.m_researchLevels[0], 2);
     EXPECT_EQ(card.m_researchLevels[3], -1);
     // The pilot's name is taken once.
-    economy.FillCardFromWorld("Other", times, cleared);
+    world.m_pilotName = "Other";
+    economy.FillCardFromWorld(world);
     EXPECT_EQ(card.GetPilotName(), "Maverick");
 }
 
