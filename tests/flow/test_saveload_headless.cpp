@@ -241,9 +241,10 @@ TEST_F(SaveLoadHeadlessTest, ACutZoneFileLoadsNothingAndTheScreenSaysSo)
 
 // The pilot's card is the world's in every frame: once the home zone is cleared after twelve
 // and a half minutes, two crew are home and the shields researched, the front end's frames give
-// the card its time, zones, crew and research line; the station's page shows them, a save writes
-// them into the hall of fame's file, and at the normal difficulty the research desk, whose gate
-// counts the zones completed, offers the engine's and the generator's next models.
+// the card its time, zones, crew and research line; the station's page shows them (with room for
+// a design's name of nine letters), a save writes them into the hall of fame's file, and at the
+// normal difficulty the research desk, whose gate counts the zones completed, offers the engine's
+// and the generator's next models.
 TEST_F(SaveLoadHeadlessTest, TheCardFollowsTheWorldOntoItsPageIntoTheRecordsAndThroughTheResearchGate)
 {
     ASSERT_NO_FATAL_FAILURE(StartCampaign());
@@ -298,6 +299,24 @@ TEST_F(SaveLoadHeadlessTest, TheCardFollowsTheWorldOntoItsPageIntoTheRecordsAndT
     EXPECT_EQ(Shown(CGravDriveScreen::CARD_ZONES), "1");
     EXPECT_EQ(Shown(CGravDriveScreen::CARD_CREW), "2");
     EXPECT_EQ(Shown(CGravDriveScreen::CARD_RESEARCH_FIRST + 1), "2 ( 4 )");
+    // A design's name of nine of the widest letters stays clear of its kills in every row.
+    for (int32_t row = 0; row < CGravDriveScreen::kDesignRows; ++row)
+    {
+        UIHandle name = kNoHandle;
+        UIHandle kills = kNoHandle;
+        ASSERT_TRUE(g_pUIManager->FindHandle(CGravDriveScreen::CARD_DESIGN_FIRST + 4 * row, name));
+        ASSERT_TRUE(g_pUIManager->FindHandle(CGravDriveScreen::CARD_DESIGN_FIRST + 4 * row + 1, kills));
+        const auto* text = dynamic_cast<const CUIStaticText*>(g_pUIManager->GetControl(name));
+        const auto* next = dynamic_cast<const CUIStaticText*>(g_pUIManager->GetControl(kills));
+        ASSERT_NE(text, nullptr);
+        ASSERT_NE(next, nullptr);
+        CFont* font = FindControlFont(text->GetFontId());
+        ASSERT_NE(font, nullptr);
+        int32_t width = 0;
+        font->GetStringWidthW(u"WWWWWWWWW", width);
+        ASSERT_GT(width, 0);
+        EXPECT_LT(text->GetPosition().x + width, next->GetPosition().x) << "row " << row;
+    }
 
     // A save enters the card into the hall of fame's file.
     ASSERT_NO_FATAL_FAILURE(SaveInto(3, "CARD"));
