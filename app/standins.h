@@ -102,6 +102,7 @@ public:
     uint32_t GetChannelSerial(int32_t) override { return 0; }
     void PlayVoice(const char*) override {}
     void StopVoice() override {}
+    void EndVoice() override {}
     bool Restart() override { return true; }
 };
 

@@ -114,6 +114,7 @@ public:
     }
     void PlayVoice(const char* name) override { m_voices.push_back(name); }
     void StopVoice() override { m_voices.push_back("stop"); }
+    void EndVoice() override { m_voices.push_back("end"); }
     bool Restart() override
     {
         ++m_restarts;
