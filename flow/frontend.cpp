@@ -24,6 +24,7 @@
 #include "objectfactory.h"
 #include "objectmanager.h"
 #include "optionsscreen.h"
+#include "overlaytext.h"
 #include "playership.h"
 #include "quadtree.h"
 #include "renderer.h"
@@ -763,14 +764,14 @@ void CFrontEnd::DrawOverlay()
     {
         char16_t line[128] = {};
         FormatTextW(line, sizeof line / sizeof line[0], text->GetBuffer(), m_savedMessageName);
-        font->DrawStringW(2, 460, 0.0f, line, 0xFFFFFFFFu, -1);
+        DrawOverlayText(*font, 2, 460, line, 0xFFFFFFFFu);
     }
     CMissionController* missions = FindMissionController();
     if (missions != nullptr)
         missions->DrawObjectiveText();
     if (font != nullptr && m_screenIndex == ScreenIndex(SCREEN_MAIN_MENU) &&
         (missions == nullptr || !missions->IsBlockingScene()))
-        font->DrawString(10, 460, 0.0f, kOrbitfallVersion, 0xFFFFFFFFu, -1);
+        DrawOverlayText(*font, 10, 460, kOrbitfallVersion, 0xFFFFFFFFu);
     // Quick action's clock; survival's director, clocks and shop.
     m_playRules.DrawOverlay();
 }

@@ -735,7 +735,7 @@ TEST_F(CoreAudioTest, TheBuiltSoundsLoadAndPlay)
         EXPECT_GT(peak, 3000) << wave << ": audible";
         EXPECT_LT(peak, 32767) << wave << ": not clipped";
     }
-    for (const char* stream : {"music/game1.ogg", "speech/welcome.ogg"})
+    for (const char* stream : {"music/game1.ogg", "speech/chat/tutorial0_0.ogg"})
     {
         std::unique_ptr<CFile> file = CreateFileObject();
         ASSERT_TRUE(file->Open(data.c_str(), (std::string("/") + stream).c_str(), FILE_READ)) << stream;
@@ -744,6 +744,6 @@ TEST_F(CoreAudioTest, TheBuiltSoundsLoadAndPlay)
         EXPECT_TRUE(decoder.GetRate() == 22050 || decoder.GetRate() == 44100) << stream;
     }
     EXPECT_TRUE(audio.PlayMusic((data + "/music/game1.ogg").c_str()));
-    EXPECT_TRUE(audio.PlayVoice((data + "/speech/welcome.ogg").c_str()));
+    EXPECT_TRUE(audio.PlayVoice((data + "/speech/chat/tutorial0_0.ogg").c_str()));
 }
 } // namespace
