@@ -121,18 +121,16 @@ protected:
     // Hides and closes one of the screen's windows (kNoHandle afterwards).
     void CloseWindow(UIHandle& window);
 
-private:
-    // Ends the run as a data error naming the layout when a control is not there.
-    static void RequireControls(const char* path, std::initializer_list<int32_t> controlIds);
-    // Shows the popup just loaded and focuses the control unless it is 0.
-    void ShowPopup(int32_t focus);
-
-protected:
-
     CFrontEnd& m_frontEnd;
     // Our UI handle of the root window; kNoHandle until loaded.
     UIHandle m_rootWindow = kNoHandle;
     // The open popup's window, or kNoHandle.
     UIHandle m_popup = kNoHandle;
     uint32_t m_inputGuardTime = 0;
+
+private:
+    // Ends the run as a data error naming the layout when a control is not there.
+    static void RequireControls(const char* path, std::initializer_list<int32_t> controlIds);
+    // Shows the popup just loaded and focuses the control unless it is 0.
+    void ShowPopup(int32_t focus);
 };
