@@ -200,7 +200,8 @@ class CStandInComponents : public CGameComponents, public CStandIn
 {
 public:
     void LoadComponents(const char*) override {}
-    void LoadShipConfigs(const char*) override {}
+    // Builds no ship, so it lacks none: every slot counts as usable.
+    uint32_t LoadShipConfigs(const char*) override { return ~0u; }
     void CheckComponents() override {}
     bool SaveShipConfigs(const char*) override { return false; }
 };

@@ -124,6 +124,46 @@ TEST_F(LevelDefTest, TheShipDesignFileFollowsTheGame)
     std::filesystem::remove(saved);
 }
 
+// Each kind of game refuses a ships file that leaves it without a design it flies: every game
+// starts in slot 1, a campaign's pilot escapes in slot 0, and survival's shop sells slots 2 to 7.
+TEST_F(LevelDefTest, AShipsFileWithoutADesignTheGameFliesIsNamedWithTheSlot)
+{
+    Write(5, kLevelBlock);
+    struct Case
+    {
+        const char* name;
+        bool quick;
+        bool survival;
+        uint32_t buildable;
+        std::string problem; // empty: the level reads
+    };
+    const Case cases[] = {
+        {"campaign with its pod and first ship", false, false, 0x03, ""},
+        {"campaign without the escape pod", false, false, 0xFE, "no SHIP_CONFIG a ship can be built from in storage slot 0"},
+        {"campaign without its first ship", false, false, 0x01, "no SHIP_CONFIG a ship can be built from in storage slot 1"},
+        {"quick action needs only its ship", true, false, 0x02, ""},
+        {"quick action without its ship", true, false, 0x01, "no SHIP_CONFIG a ship can be built from in storage slot 1"},
+        {"survival with every level", false, true, 0xFE, ""},
+        {"survival without its top level", false, true, 0x7E, "no SHIP_CONFIG a ship can be built from in storage slot 7"},
+        {"survival without any design", false, true, 0x00, "no SHIP_CONFIG a ship can be built from in storage slot 1"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_pGame->GetPlayState().m_quickAction = c.quick;
+        m_pGame->GetPlayState().m_survival = c.survival;
+        m_services.m_buildableDesigns = c.buildable;
+        CLevelDef level;
+        ASSERT_TRUE(level.ReadLevel(5));
+        EXPECT_EQ(level.ReadContents(), c.problem.empty());
+        EXPECT_EQ(level.GetProblem(), c.problem);
+        if (!c.problem.empty())
+            EXPECT_EQ(level.GetProblemFile(), level.GetShipConfigFile());
+    }
+    m_pGame->GetPlayState().m_quickAction = false;
+    m_pGame->GetPlayState().m_survival = false;
+}
+
 TEST_F(LevelDefTest, LongNamesStayWhole)
 {
     // A name as long as a value can be (256 characters), and a saved file whose full path
