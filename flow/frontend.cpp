@@ -299,6 +299,11 @@ void CFrontEnd::RequestMainMenu()
 
 void CFrontEnd::UpdateFlow()
 {
+    // The exit warning holds the whole flow while it is open: the missions, the requests, the
+    // rules of play and the screen all wait for it.
+    if (m_exitWarning.UpdatePopup())
+        return;
+
     CMissionController* missions = FindMissionController();
     // Escape waits while a scene that holds the game was playing as the frame began.
     const bool blockingScene = missions != nullptr && missions->IsBlockingScene();
@@ -317,16 +322,18 @@ void CFrontEnd::UpdateFlow()
             menu->Activate();
     }
 
-    // The exit warning holds the flow while it is open.
-    if (!m_firstFrame && m_exitWarning.Update(blockingScene))
-        return;
-
     m_campaign.FillRecordCard();
     // Both requests in one frame: the front end wins and play waits for the next frame.
     if (m_requestFrontEnd)
         EnterFrontEnd();
     else if (m_requestPlay)
         EnterPlay();
+
+    // Escape is read in the mode the request has just made: a warning opened over play never
+    // has a change pending beneath it. When it opens, the rest waits for the next frame.
+    if (m_exitWarning.UpdateEscape(blockingScene))
+        return;
+
     // In play: the losses of station and ship, the relaunches and the worm waves.
     m_playRules.Update(m_mode);
 
