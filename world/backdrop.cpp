@@ -164,7 +164,11 @@ void CBackdrop::BuildSpriteItem(const CBackdropSpriteItem& item, const CSpriteDe
     {
         for (int32_t attempt = 0; attempt < kPlacementTries; ++attempt)
         {
-            const CVector2 at(static_cast<float>(Random() % span + radius), static_cast<float>(Random() % span + radius));
+            // x is drawn before y, each in a statement of its own: the order of a call's
+            // arguments is left to the compiler, and a run must repeat whatever built it.
+            const int32_t x = Random() % span + radius;
+            const int32_t y = Random() % span + radius;
+            const CVector2 at(static_cast<float>(x), static_cast<float>(y));
             bool clear = true;
             for (int32_t other : scattered)
             {
@@ -210,8 +214,12 @@ void CBackdrop::AddInstance(const CBackdropSpriteItem& item, const CSpriteDef& d
         made.m_angle = static_cast<float>(Random() % 359);
     CVector2 scale = item.m_scaleLow;
     if (item.m_randomPlacement && item.m_randomScale)
-        scale = CVector2(DrawThousandths(item.m_scaleLow.x, item.m_scaleHigh.x),
-                         DrawThousandths(item.m_scaleLow.y, item.m_scaleHigh.y));
+    {
+        // Width before height, in that order whatever the compiler.
+        const float scaleX = DrawThousandths(item.m_scaleLow.x, item.m_scaleHigh.x);
+        const float scaleY = DrawThousandths(item.m_scaleLow.y, item.m_scaleHigh.y);
+        scale = CVector2(scaleX, scaleY);
+    }
     if (sprite != nullptr)
     {
         sprite->m_frame = frame;

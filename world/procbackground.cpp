@@ -248,8 +248,11 @@ void CProcBackground::Build(const CProcBackgroundDef& def)
             // The step is taken by the first look below.
             tile.m_angle -= tile.m_step;
         }
-        layer.m_centre =
-            CVector2(static_cast<float>(320 + Random() % 128 - 64), static_cast<float>(240 + Random() % 128 - 64));
+        // Two draws, x then y, each in a statement of its own: the order of a call's arguments is
+        // left to the compiler, and a run must repeat whatever built it.
+        const int32_t centreX = 320 + Random() % 128 - 64;
+        const int32_t centreY = 240 + Random() % 128 - 64;
+        layer.m_centre = CVector2(static_cast<float>(centreX), static_cast<float>(centreY));
         m_layers.push_back(std::move(layer));
         ApplyLook(m_layers.back(), m_startOffset);
     }
