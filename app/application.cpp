@@ -499,6 +499,7 @@ bool AppStartup()
     SetFileLogSink(PrintFileLogLine);
     g_pConsole->SetRegistrationOwner(OWNER_SHELL);
     g_pConsole->OpenLog();
+    ForgetReportedDataFileNames();
     g_pConsole->Print("%s", kOrbitfallVersion);
     if (!g_app.m_instanceLock.IsHeld())
         g_pConsole->Print("No single-instance lock (%s): starting anyway",
