@@ -46,9 +46,12 @@ enum ConversationPiece : int32_t
 
 void Report(const char* fileName, const char* what, const char* detail)
 {
-    if (g_pConsole != nullptr)
-        g_pConsole->Print("%s: %s %s", fileName != nullptr ? fileName : "conversation", what,
-                          detail != nullptr ? detail : "");
+    if (g_pConsole == nullptr)
+        return;
+    if (detail == nullptr || detail[0] == '\0')
+        g_pConsole->Print("%s: %s", fileName != nullptr ? fileName : "conversation", what);
+    else
+        g_pConsole->Print("%s: %s %s", fileName != nullptr ? fileName : "conversation", what, detail);
 }
 
 const CUISkinMetrics* Metrics()
