@@ -1,6 +1,6 @@
 // The program with its data damaged the way a hostile or careless hand damages it: counts past
 // anything a file can mean, file names that lead out of the game's data (absolute, through "..",
-// to a drive), files cut short, pictures that claim to be huge. Each row names the file that must
+// to a drive), files cut short or grown large, pictures that claim to be huge. Each row names the file that must
 // be named: in the data error's line (exit 2) for what the game cannot go on without, or in a
 // console line for what it plays on without. No run hangs, every run ends promptly on SIGTERM,
 // and none changes a file of the player's.
@@ -54,12 +54,18 @@ std::function<bool(const fs::path&)> Garbage()
 const CHostileRow kPlayOnRows[] = {
     {"data/effect.txt", Value("effect1", kOutsideAbsolute), "names \"/etc/passwd\", outside the game's data"},
     {"data/effect.txt", Value("effect2", kOutsideParent), "outside the game's data"},
-    {"data/effect.txt", Value("effect4", "data\\effects\\nothere.txt"), ""},
+    {"data/effect.txt", Value("effect8", "data\\effects\\nothere.txt"), ""},
     {"data/effects/warps.txt", [](const fs::path& file) { return CutShort(file, 0.3); }, "do not parse"},
+    {"data/effects/explosions.txt", Value("spriteFile", kOutsideParent), "outside the game's data"},
+    {"data/effects/beams.txt", Value("textureFile", kOutsideAbsolute), "names \"/etc/passwd\", outside"},
+    {"data/effects/ship.txt", Value("sfxName", kOutsideDrive), "names \"C:\\Windows\\win.ini\", outside"},
+    {"data/chat/ingame53.txt", Value("0", kOutsideAbsolute), "picture 0 names \"/etc/passwd\", outside"},
     {"data/gui/defaultSkin.skin", Value("default_select", kOutsideParent), "outside the game's data"},
     {"data/gui/defaultSkin.skin", Value("font1", kOutsideDrive), "names \"C:\\Windows\\win.ini\", outside"},
     {"data/game1.txt", Value("iniFile", kOutsideAbsolute), "names \"/etc/passwd\", outside the game's data"},
+    {"data/game1.txt", Value("spriteFile", kOutsideParent), "names \"..\\..\\..\\"},
     {"data/targas/smallwhite.tga", Garbage(), "cannot be read as a Targa image"},
+    {"data/effects/station.txt", [](const fs::path& file) { return GrowTo(file, 50u << 20); }, "larger than"},
 };
 
 // A glyph file's count (its first line of digits alone) made 2147483647.
@@ -92,7 +98,7 @@ const CHostileRow kFatalRows[] = {
     {"data/gui/defaultSkin.skin", Value("systemfont", kOutsideParent), "systemfont names"},
     {"data/gui/system_font.txt", HugeGlyphCount, "numChars 2147483647 is more than the 65536 character codes"},
     {"data/gui/system_font000.tga", [](const fs::path& file) { return WriteHugeTarga(file, 8192, 8192); },
-     "cannot be read as a Targa image"},
+     "the image is 8192 x 8192 pixels, more than 4096 on a side"},
 };
 
 // The fatal rows' names, in the table's order.
