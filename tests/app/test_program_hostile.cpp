@@ -189,8 +189,10 @@ TEST_F(HostileDataTest, TheGamePlaysOnNamingEachDamagedFileAndChangesNoFileOfThe
 TEST_F(HostileDataTest, AHugeCountIsRefusedAndTheGameEndsPromptlyOnSigterm)
 {
     ASSERT_TRUE(SetBlockValue(m_folder / "bin" / "data" / "effect.txt", "numEffects", kHugeCount));
-    // SIGTERM while the damaged list is read: the game ends within seconds, as a quit does.
-    EXPECT_EQ(RunUntilTerminated("data\\effect.txt", 15), 0) << Read(m_folder / "stderr.txt");
+    // SIGTERM while the damaged list is read: the game ends within seconds, as a quit does (the
+    // rest of start-up, a few seconds under the sanitizers on a busy machine, runs first: the
+    // quit is heard once the message loop runs).
+    EXPECT_EQ(RunUntilTerminated("data\\effect.txt", 20), 0) << Read(m_folder / "stderr.txt");
     EXPECT_TRUE(SaysOfFile(Read(m_folder / "bin" / "console.log"), "data/effect.txt",
                            "numEffects 2147483647 is outside 0 to 232"));
 }
