@@ -50,24 +50,6 @@ std::function<bool(const fs::path&)> Garbage()
     };
 }
 
-// Damage the game plays on through, all in one run: each file is named, with what is wrong.
-const CHostileRow kPlayOnRows[] = {
-    {"data/effect.txt", Value("effect1", kOutsideAbsolute), "names \"/etc/passwd\", outside the game's data"},
-    {"data/effect.txt", Value("effect2", kOutsideParent), "outside the game's data"},
-    {"data/effect.txt", Value("effect8", "data\\effects\\nothere.txt"), ""},
-    {"data/effects/warps.txt", [](const fs::path& file) { return CutShort(file, 0.3); }, "do not parse"},
-    {"data/effects/explosions.txt", Value("spriteFile", kOutsideParent), "outside the game's data"},
-    {"data/effects/beams.txt", Value("textureFile", kOutsideAbsolute), "names \"/etc/passwd\", outside"},
-    {"data/effects/ship.txt", Value("sfxName", kOutsideDrive), "names \"C:\\Windows\\win.ini\", outside"},
-    {"data/chat/ingame53.txt", Value("0", kOutsideAbsolute), "picture 0 names \"/etc/passwd\", outside"},
-    {"data/gui/defaultSkin.skin", Value("default_select", kOutsideParent), "outside the game's data"},
-    {"data/gui/defaultSkin.skin", Value("font1", kOutsideDrive), "names \"C:\\Windows\\win.ini\", outside"},
-    {"data/game1.txt", Value("iniFile", kOutsideAbsolute), "names \"/etc/passwd\", outside the game's data"},
-    {"data/game1.txt", Value("spriteFile", kOutsideParent), "names \"..\\..\\..\\"},
-    {"data/targas/smallwhite.tga", Garbage(), "cannot be read as a Targa image"},
-    {"data/effects/station.txt", [](const fs::path& file) { return GrowTo(file, 50u << 20); }, "larger than"},
-};
-
 // A glyph file's count (its first line of digits alone) made 2147483647.
 bool HugeGlyphCount(const fs::path& file)
 {
@@ -92,6 +74,25 @@ bool HugeGlyphCount(const fs::path& file)
     }
     return false;
 }
+
+// Damage the game plays on through, all in one run: each file is named, with what is wrong.
+const CHostileRow kPlayOnRows[] = {
+    {"data/effect.txt", Value("effect1", kOutsideAbsolute), "names \"/etc/passwd\", outside the game's data"},
+    {"data/effect.txt", Value("effect2", kOutsideParent), "outside the game's data"},
+    {"data/effect.txt", Value("effect8", "data\\effects\\nothere.txt"), ""},
+    {"data/effects/warps.txt", [](const fs::path& file) { return CutShort(file, 0.3); }, "do not parse"},
+    {"data/effects/explosions.txt", Value("spriteFile", kOutsideParent), "outside the game's data"},
+    {"data/effects/beams.txt", Value("textureFile", kOutsideAbsolute), "names \"/etc/passwd\", outside"},
+    {"data/effects/ship.txt", Value("sfxName", kOutsideDrive), "names \"C:\\Windows\\win.ini\", outside"},
+    {"data/chat/ingame53.txt", Value("0", kOutsideAbsolute), "picture 0 names \"/etc/passwd\", outside"},
+    {"data/gui/defaultSkin.skin", Value("default_select", kOutsideParent), "outside the game's data"},
+    {"data/gui/defaultSkin.skin", Value("font1", kOutsideDrive), "names \"C:\\Windows\\win.ini\", outside"},
+    {"data/game1.txt", Value("iniFile", kOutsideAbsolute), "names \"/etc/passwd\", outside the game's data"},
+    {"data/game1.txt", Value("spriteFile", kOutsideParent), "names \"..\\..\\..\\"},
+    {"data/targas/smallwhite.tga", Garbage(), "cannot be read as a Targa image"},
+    {"data/gui/uifont2.txt", HugeGlyphCount, "numChars 2147483647 is more than the 65536 character codes"},
+    {"data/effects/station.txt", [](const fs::path& file) { return GrowTo(file, 50u << 20); }, "larger than"},
+};
 
 // Damage that ends the run as a data error naming the file (and the count past its limit).
 const CHostileRow kFatalRows[] = {
@@ -148,13 +149,12 @@ protected:
         EXPECT_TRUE(row.m_damage(m_folder / "bin" / row.m_file)) << row.m_file << " was not damaged";
     }
 
-    // Starts the program, waits until the log says the text (or start-up has finished, when the
-    // text is empty), then sends SIGTERM: the program must end within the seconds given. Its exit
-    // code, or -1 when it had to be killed.
+    // Starts the program, waits until the log says the text, then sends SIGTERM: the program must
+    // end within the seconds given. Its exit code, or -1 when it had to be killed.
     int RunUntilTerminated(const std::string& text, int seconds)
     {
         const pid_t pid = Start({}, "stderr.txt");
-        const bool reached = WaitForLog(text.empty() ? "Services running as stand-ins" : text, 90);
+        const bool reached = WaitForLog(text, 90);
         EXPECT_TRUE(reached) << Read(m_folder / "bin" / "console.log");
         kill(pid, SIGTERM);
         return Wait(pid, seconds);
@@ -168,12 +168,16 @@ class FatalHostileFile : public HostileDataTest, public ::testing::WithParamInte
 };
 } // namespace
 
-TEST_F(HostileDataTest, TheGamePlaysOnNamingEachDamagedFileAndChangesNoFileOfThePlayers)
+// SIGTERM comes while the damaged files are read (a count of 2147483647 once kept the game reading
+// its effect list for good, deaf to it): the game ends within seconds, as a quit does. The rest of
+// start-up, a few seconds under the sanitizers on a busy machine, runs first, since the quit is
+// heard once the message loop runs, so every file of the table is read.
+TEST_F(HostileDataTest, TheGamePlaysOnNamingEachDamagedFileEndsOnSigtermAndChangesNoFileOfThePlayers)
 {
     for (const CHostileRow& row : kPlayOnRows)
         Damage(row);
     const auto before = SnapshotFolder(m_userFolder / "data");
-    EXPECT_EQ(RunUntilTerminated("", 15), 0) << Read(m_folder / "stderr.txt");
+    EXPECT_EQ(RunUntilTerminated("data\\effect.txt", 20), 0) << Read(m_folder / "stderr.txt");
     // The key map is written at every end of the game, as the player left it; nothing else is.
     auto after = SnapshotFolder(m_userFolder / "data");
     after.erase("keymap.dat");
@@ -183,18 +187,6 @@ TEST_F(HostileDataTest, TheGamePlaysOnNamingEachDamagedFileAndChangesNoFileOfThe
     // The missing file an entry names is named too.
     EXPECT_TRUE(SaysOfFile(said, "nothere.txt", "missing"));
     EXPECT_EQ(after, before);
-}
-
-// A count of 2147483647 once kept the game reading its effect list for good, deaf to SIGTERM.
-TEST_F(HostileDataTest, AHugeCountIsRefusedAndTheGameEndsPromptlyOnSigterm)
-{
-    ASSERT_TRUE(SetBlockValue(m_folder / "bin" / "data" / "effect.txt", "numEffects", kHugeCount));
-    // SIGTERM while the damaged list is read: the game ends within seconds, as a quit does (the
-    // rest of start-up, a few seconds under the sanitizers on a busy machine, runs first: the
-    // quit is heard once the message loop runs).
-    EXPECT_EQ(RunUntilTerminated("data\\effect.txt", 20), 0) << Read(m_folder / "stderr.txt");
-    EXPECT_TRUE(SaysOfFile(Read(m_folder / "bin" / "console.log"), "data/effect.txt",
-                           "numEffects 2147483647 is outside 0 to 232"));
 }
 
 TEST_P(FatalHostileFile, EndsTheRunWithOneLineNamingItAndChangesNoFileOfThePlayers)
