@@ -87,8 +87,8 @@ bool ReadGlyphFile(const char* text, const std::vector<CFontPage>& pages, std::v
     if (numChars > kMaxFontGlyphs)
     {
         if (problem != nullptr)
-            *problem = "numChars " + std::to_string(numChars) + " is more than the " + std::to_string(kMaxFontGlyphs) +
-                       " character codes";
+            *problem = "numChars " + std::to_string(numChars) + " is more than the " +
+                       std::to_string(kMaxFontGlyphs) + " character codes";
         return false;
     }
     // Each definition reads at least seven tokens of the text, so a count larger than the text

@@ -45,7 +45,8 @@ bool ReadSpriteItem(const CBlock& block, CBackdropSpriteItem& item, std::string&
     char sheet[kPathLength] = {};
     block.GetString("spriteFile", sheet, kPathLength);
     item.m_marked = StrICmp(sheet, "background") == 0;
-    item.m_sheet = item.m_marked ? CBackdropDef::kMarkedSheet : (sheet[0] != 0 && AcceptDataFileName(sheet) ? sheet : "");
+    item.m_sheet = item.m_marked ? CBackdropDef::kMarkedSheet
+                                 : (sheet[0] != 0 && AcceptDataFileName(sheet) ? sheet : "");
     if (!ReadBoundedCount(block, "numInsts", CBackdropDef::kMaxInstances, item.m_numInsts, problem) ||
         !ReadLayer(block, "displayLayer", item.m_displayLayer, problem))
         return false;

@@ -104,9 +104,10 @@ TEST(DataError, ARefusedNameIsSaidOnceNamingTheDataFileThatHoldsIt)
             EXPECT_FALSE(AcceptDataFileName("/etc/passwd.once"));
         }
         ASSERT_EQ(1, console.GetNumLines());
-        EXPECT_STREQ("data/gui/defaultSkin.skin: names \"/etc/passwd.once\", outside the game's data (only relative "
-                     "paths without \"..\" or a drive are followed); it is not read",
-                     console.GetLine(0));
+        EXPECT_STREQ(
+            "data/gui/defaultSkin.skin: names \"/etc/passwd.once\", outside the game's data (only relative "
+            "paths without \"..\" or a drive are followed); it is not read",
+            console.GetLine(0));
         g_pConsole = nullptr;
     }
     std::filesystem::current_path(previous);

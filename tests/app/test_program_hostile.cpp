@@ -1,9 +1,9 @@
 // The program with its data damaged the way a hostile or careless hand damages it: counts past
 // anything a file can mean, file names that lead out of the game's data (absolute, through "..",
-// to a drive), files cut short or grown large, pictures that claim to be huge. Each row names the file that must
-// be named: in the data error's line (exit 2) for what the game cannot go on without, or in a
-// console line for what it plays on without. No run hangs, every run ends promptly on SIGTERM,
-// and none changes a file of the player's.
+// to a drive), files cut short or grown large, pictures that claim to be huge. Each row names the
+// file that must be named: in the data error's line (exit 2) for what the game cannot go on
+// without, or in a console line for what it plays on without. No run hangs, every run ends
+// promptly on SIGTERM, and none changes a file of the player's.
 //
 // The files read at start-up are damaged under the built program, run as a player runs it; rows
 // the game plays on through share one run. The enemy file a level reads is read only once play
@@ -44,8 +44,10 @@ std::function<bool(const fs::path&)> Value(const char* key, const char* value)
 
 std::function<bool(const fs::path&)> Garbage()
 {
-    return [](const fs::path& file) {
-        std::ofstream(file, std::ios::binary | std::ios::trunc) << "garbage \x01\x02\x03 where a picture should be\n";
+    return [](const fs::path& file)
+    {
+        std::ofstream(file, std::ios::binary | std::ios::trunc)
+            << "garbage \x01\x02\x03 where a picture should be\n";
         return true;
     };
 }
@@ -61,8 +63,7 @@ bool HugeGlyphCount(const fs::path& file)
     for (size_t line = 0; line < glyphs.size(); line = glyphs.find('\n', line) + 1)
     {
         const size_t end = glyphs.find_first_of("\r\n", line);
-        if (end == std::string::npos || end == line ||
-            glyphs.find_first_not_of("0123456789", line) != end)
+        if (end == std::string::npos || end == line || glyphs.find_first_not_of("0123456789", line) != end)
         {
             if (glyphs.find('\n', line) == std::string::npos)
                 break;
@@ -97,7 +98,8 @@ const CHostileRow kPlayOnRows[] = {
 // Damage that ends the run as a data error naming the file (and the count past its limit).
 const CHostileRow kFatalRows[] = {
     {"data/gui/defaultSkin.skin", Value("systemfont", kOutsideParent), "systemfont names"},
-    {"data/gui/system_font.txt", HugeGlyphCount, "numChars 2147483647 is more than the 65536 character codes"},
+    {"data/gui/system_font.txt", HugeGlyphCount,
+     "numChars 2147483647 is more than the 65536 character codes"},
     {"data/gui/system_font000.tga", [](const fs::path& file) { return WriteHugeTarga(file, 8192, 8192); },
      "the image is 8192 x 8192 pixels, more than 4096 on a side"},
 };
@@ -127,14 +129,15 @@ bool SaysOfFile(const std::string& text, const std::string& file, const std::str
 void SeedPlayerFiles(const fs::path& userFolder)
 {
     fs::create_directories(userFolder / "data" / "saves");
-    std::ofstream(userFolder / "data" / "saves" / "save0zone.bin", std::ios::binary) << "a player's saved game";
+    std::ofstream(userFolder / "data" / "saves" / "save0zone.bin", std::ios::binary)
+        << "a player's saved game";
     std::ofstream(userFolder / "data" / "saves" / "save0ships.txt", std::ios::binary) << "a player's ships";
     std::ofstream(userFolder / "data" / "records.bin", std::ios::binary) << "a player's records";
 }
 
 class HostileDataTest : public CProgramFixture
 {
-protected:
+  protected:
     void SetUp() override
     {
         CProgramFixture::SetUp();
@@ -203,7 +206,8 @@ TEST_P(FatalHostileFile, EndsTheRunWithOneLineNamingItAndChangesNoFileOfThePlaye
 }
 
 INSTANTIATE_TEST_SUITE_P(Damaged, FatalHostileFile, ::testing::Range(size_t{0}, std::size(kFatalRows)),
-                         [](const ::testing::TestParamInfo<size_t>& info) { return FatalRowName(info.param); });
+                         [](const ::testing::TestParamInfo<size_t>& info)
+                         { return FatalRowName(info.param); });
 
 namespace
 {
@@ -211,7 +215,7 @@ namespace
 // holding a copy of the built data.
 class HostileLevelTest : public CShellTest
 {
-protected:
+  protected:
     void SetUp() override
     {
         CShellTest::SetUp();
@@ -236,7 +240,8 @@ TEST_F(HostileLevelTest, AnEnemyFileWithoutItsRootCircleIsNamedWhenTheEnemyComes
     SeedPlayerFiles(m_folder + "/Orbitfall");
     const auto before = SnapshotFolder(m_folder + "/Orbitfall");
     // The barge comes with the first of the zone's groups to reach quick action's node.
-    const auto bargeCame = [] {
+    const auto bargeCame = []
+    {
         CObjectManager* objects = GetGame() != nullptr ? GetGame()->GetObjectManager() : nullptr;
         bool wrapped = false;
         for (CGameObject* object = objects != nullptr ? objects->GetFirstObject(nullptr) : nullptr;
@@ -247,7 +252,8 @@ TEST_F(HostileLevelTest, AnEnemyFileWithoutItsRootCircleIsNamedWhenTheEnemyComes
     };
     EXPECT_EXIT(
         {
-            if (AppStartup() && ShowMainMenu() && StartQuickActionFromMenu() && RunFramesUntil(bargeCame, 25 * 60))
+            if (AppStartup() && ShowMainMenu() && StartQuickActionFromMenu() &&
+                RunFramesUntil(bargeCame, 25 * 60))
                 std::fprintf(stderr, "the barge came\n");
             std::_Exit(0);
         },

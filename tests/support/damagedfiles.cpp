@@ -57,9 +57,11 @@ std::string Encode(const std::string& text, bool wide)
 
 bool EqualNoCase(const std::string& a, const std::string& b)
 {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](char x, char y) {
+                                                  return std::tolower(static_cast<unsigned char>(x)) ==
+                                                         std::tolower(static_cast<unsigned char>(y));
+                                              });
 }
 } // namespace
 
@@ -90,8 +92,10 @@ bool SetBlockValue(const fs::path& file, const std::string& key, const std::stri
             if (EqualNoCase(text.substr(nameStart, nameEnd - nameStart), key))
             {
                 const bool crlf = end > start && text[end - 1] == '\r';
-                const std::string line = text.substr(start, nameStart - start) + key + "\t" + value + (crlf ? "\r" : "");
-                return WriteBytes(file, Encode(text.substr(0, start) + line + text.substr(end), IsWide(bytes)));
+                const std::string line =
+                    text.substr(start, nameStart - start) + key + "\t" + value + (crlf ? "\r" : "");
+                return WriteBytes(file,
+                                  Encode(text.substr(0, start) + line + text.substr(end), IsWide(bytes)));
             }
         }
         start = end + 1;

@@ -14,8 +14,8 @@ constexpr int32_t kMaxTargaSide = 4096;
 // The largest file such an image can fill: the header, its id and colour map, every pixel in a
 // run-length packet of its own, and room for the newer format's footer and extension area.
 constexpr uint32_t kMaxTargaFileBytes =
-    18u + 255u + 256u * 4u + 5u * static_cast<uint32_t>(kMaxTargaSide) * static_cast<uint32_t>(kMaxTargaSide) +
-    64u * 1024u;
+    18u + 255u + 256u * 4u +
+    5u * static_cast<uint32_t>(kMaxTargaSide) * static_cast<uint32_t>(kMaxTargaSide) + 64u * 1024u;
 
 // Reads and decodes a Targa file (from the disk or the data archives; '\' separators as the
 // data files write them) into top-down 0xAARRGGBB pixels; false hands out nothing, and says
