@@ -517,6 +517,7 @@ bool AppStartup()
     SetFileLogSink(PrintFileLogLine);
     g_pConsole->SetRegistrationOwner(OWNER_SHELL);
     g_pConsole->OpenLog();
+    ForgetReportedDataFileNames();
     g_pConsole->Print("%s", kOrbitfallVersion);
     for (const std::string& line : g_earlyLogLines)
         g_pConsole->PrintText(line.c_str());

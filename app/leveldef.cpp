@@ -71,11 +71,11 @@ bool CLevelDef::CheckNamedFile(const char* key, const std::string& path, bool fr
 {
     if (path.empty())
         return Fail(m_levelFile, std::string("no ") + key);
-    // Data names files relative to the game's folder, as "#include" does: a level must not
-    // make the game read whatever lies elsewhere on the machine.
-    if (fromData && !IsContainedRelativePath(path.c_str()))
-        return Fail(m_levelFile, std::string(key) + " \"" + path +
-                                     "\" refused: only relative paths without \"..\" are allowed");
+    // Data names files inside the game's data: a level must not make the game read whatever
+    // lies elsewhere on the machine.
+    const std::string foreign = fromData ? DescribeForeignFileName(path.c_str()) : std::string();
+    if (!foreign.empty())
+        return Fail(m_levelFile, std::string(key) + " " + foreign);
     const std::string unusable = DescribeUnusableFile(path.c_str(), kMaxBlockFileBytes);
     if (!unusable.empty())
         return Fail(path, unusable);

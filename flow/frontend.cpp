@@ -9,6 +9,7 @@
 #include "blockfile.h"
 #include "blocktree.h"
 #include "console.h"
+#include "dataerror.h"
 #include "effectsinterface.h"
 #include "fontinterface.h"
 #include "game.h"
@@ -155,6 +156,7 @@ void CFrontEnd::LoadGemBars()
     CLinkedList<CBlock*> blocks;
     if (!LoadBlockFileList(kGemBarFile, blocks, kBlockNesting))
         LogOnce(g_noGemBarsLogged, "The station's gem bars are not in data/hud.txt");
+    const CDataFileScope scope(kGemBarFile);
     blocks.ForEach([this](CBlock* block) {
         char name[kGemBarNameLength + 1] = {};
         const char16_t* wide = block->GetName();

@@ -116,7 +116,8 @@ void CBackdrop::Build(const CBackdropDef& def)
         for (const CBackdropStars& stars : starLayer.m_stars)
         {
             SpriteSheetHandle sheet = -1;
-            if (g_pSpriteManager == nullptr || !g_pSpriteManager->LoadDefinition(stars.m_sheet.c_str(), true, sheet))
+            if (g_pSpriteManager == nullptr || stars.m_sheet.empty() ||
+                !g_pSpriteManager->LoadDefinition(stars.m_sheet.c_str(), true, sheet))
                 continue;
             m_starSheets.push_back(sheet);
             for (int32_t i = 0; i < stars.m_numStars; ++i)

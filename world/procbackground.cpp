@@ -5,10 +5,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "blockfile.h"
 #include "blockcounts.h"
+#include "blockfile.h"
 #include "blocktree.h"
 #include "console.h"
+#include "dataerror.h"
 #include "gamecontext.h"
 #include "linkedlist.h"
 #include "mathutil.h"
@@ -107,7 +108,8 @@ bool CProcBackgroundDef::Parse(const CBlock& block, std::string& problem)
             problem = "no \"" + name + "\" block with a \"spriteFile\"";
             return false;
         }
-        m_sheets.emplace_back(sheet);
+        // A sheet outside the game's data is not read: its layer draws nothing.
+        m_sheets.emplace_back(AcceptDataFileName(sheet) ? sheet : "");
     }
     for (int32_t i = 0; i < layers; ++i)
     {
@@ -191,6 +193,8 @@ void CProcBackground::Load(const char* fileName, const char* blockId)
     });
     CProcBackgroundDef def;
     std::string problem;
+    // The sheets the background names are refused naming its file.
+    const CDataFileScope scope(fileName);
     if (found != nullptr && def.Parse(*found, problem))
     {
         Build(def);

@@ -13,6 +13,7 @@
 
 #include "appfixture.h"
 #include "application.h"
+#include "damagedfiles.h"
 #include "dataerror.h"
 #include "menuflow.h"
 #include "playservices.h"
@@ -94,8 +95,8 @@ void DamageFile(const fs::path& base, const std::string& file, Damage damage)
     const fs::path path = base / file;
     if (damage == Damage::CutShort)
     {
-        std::error_code error;
-        fs::resize_file(path, fs::file_size(path, error) / 2, error);
+        // A file too small to cut would leave the row passing on a file it never damaged.
+        EXPECT_TRUE(::CutShort(path)) << path;
         return;
     }
     fs::remove(path);

@@ -200,6 +200,40 @@ TEST_F(BossTest, TheStarDiesWithItsPointsAndLetsOutTheQueen)
     EXPECT_FALSE(m_world.m_progress[0].m_cleared) << "the queen clears the zone when she falls";
 }
 
+// The boss keeps its queen's definition from when its own file was read: what her file lacks is
+// still named by her file when she comes out.
+TEST_F(BossTest, TheQueensFileIsNamedWhenSheComesOut)
+{
+    const auto read = [](const char* path) {
+        std::ifstream file(path, std::ios::binary);
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    };
+    std::string queen = read("data/enemies/queenFighter.txt");
+    ASSERT_NE(queen.find("rootCircle"), std::string::npos);
+    queen.replace(queen.find("rootCircle"), 10, "circle");
+    const std::string queenFile = WriteFile("rootlessQueen.txt", queen);
+    std::string starText = read("data/enemies/starBoss.txt");
+    const std::string named = "data\\enemies\\queenFighter.txt";
+    ASSERT_NE(starText.find(named), std::string::npos);
+    starText.replace(starText.find(named), named.size(), queenFile);
+    const std::string starFile = WriteFile("star.txt", starText);
+    CStarBoss& star = MakeBoss<CStarBoss>(OBJECT_KIND_STAR_BOSS, starFile.c_str(), kBossAt);
+    Wake(0);
+    for (int32_t part = 0; part < CStarBoss::kArmourParts; ++part)
+        star.GetCompositeBody().DestroyPart(star, part);
+    Frame();
+    // She comes out once the boss's death has played.
+    EXPECT_EXIT(
+        {
+            KillThroughCore(star);
+            Frame(110);
+        },
+        ::testing::ExitedWithCode(kDataErrorExitCode),
+                "rootlessQueen\\.txt: collision shapes without a \"rootCircle\"");
+}
+
 // The arms: 2 s of waiting, then out at 2 units a 40 ms frame, arms 0 and 2 from 100 to 300 units
 // in 100 frames (stopping there exactly), arms 1 and 3 to 400; spraying from the centre and each
 // arm in turn; the closing shot; back to rest exactly. A moving arm crushes; an arm never takes a

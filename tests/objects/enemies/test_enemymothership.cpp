@@ -15,6 +15,7 @@
 #include "asteroiddef.h"
 #include "asteroidfixture.h"
 #include "brain.h"
+#include "dataerror.h"
 #include "eventlog.h"
 #include "mothershipfixture.h"
 #include "packedmothershipstate.h"
@@ -127,6 +128,24 @@ TEST_F(MothershipTest, ReadsItsFileAndAnnouncesItsPresence)
 
 // No ports, engines or bay: none of them, and a mothership that still thinks and moves. A bay
 // without "maxFighters" makes nothing.
+// The bay keeps its craft's definition long after its file was read: what the file lacks is still
+// named by that file when a craft reads it. A craft file outside the game's data is not read.
+TEST_F(MothershipTest, TheBaysCraftFileIsNamedWhenACraftReadsItAndOneOutsideTheDataIsRefused)
+{
+    std::string rootless = DroneText();
+    rootless.replace(rootless.find("rootCircle"), 10, "circle");
+    m_craftFile = WriteFile("rootless.txt", rootless);
+    CEnemyMothership& carrier = MakeMothership(CVector2(1000.0f, 1000.0f));
+    ASSERT_TRUE(carrier.GetBay().HasDefinition());
+    EXPECT_EXIT(carrier.GetBay().Launch(), ::testing::ExitedWithCode(kDataErrorExitCode),
+                "rootless\\.txt: collision shapes without a \"rootCircle\"");
+
+    m_craftFile = "..\\craft.txt";
+    CEnemyMothership& outside = MakeMothership(CVector2(2000.0f, 1000.0f));
+    EXPECT_FALSE(outside.GetBay().HasDefinition());
+    EXPECT_TRUE(ConsoleSaid("names \"..\\craft.txt\", outside the game's data"));
+}
+
 TEST_F(MothershipTest, MissingBlocksAreEmptyAndNoMaxFightersIsNone)
 {
     CMothershipSpec bare;
