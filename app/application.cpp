@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "appservices.h"
 #include "archive.h"
@@ -13,6 +14,7 @@
 #include "console.h"
 #include "dataerror.h"
 #include "debugcommands.h"
+#include "debugoutput.h"
 #include "effectsinterface.h"
 #include "file.h"
 #include "filelog.h"
@@ -23,6 +25,7 @@
 #include "mathutil.h"
 #include "notifier.h"
 #include "objectmanager.h"
+#include "paths.h"
 #include "ptrlist.h"
 #include "runningservices.h"
 #include "shipinterface.h"
@@ -209,6 +212,19 @@ void PrintFileLogLine(const char* line)
 {
     if (g_pConsole != nullptr)
         g_pConsole->PrintText(line);
+}
+
+// What the readers that run before the console (the archives, the string table) say: on stderr
+// as it always was, into the log at once (a run that ends before the console still has it there)
+// and held, since the console starts the log afresh and is then given the lines again.
+std::vector<std::string> g_earlyLogLines;
+
+void HoldEarlyLogLine(const char* line)
+{
+    OutputDebugText(line);
+    OutputDebugText("\n");
+    CConsole::AppendLogLine(line);
+    g_earlyLogLines.emplace_back(line);
 }
 
 void DeleteConsole()
@@ -474,6 +490,8 @@ bool AppStartup()
     }
     // From here on this run owns the log; a run that fails must not leave the last one's.
     CConsole::StartLogFile();
+    g_earlyLogLines.clear();
+    SetFileLogSink(HoldEarlyLogLine);
     SetFPUControl();
     InitInfinities();
     InitListNodePool();
@@ -499,7 +517,11 @@ bool AppStartup()
     SetFileLogSink(PrintFileLogLine);
     g_pConsole->SetRegistrationOwner(OWNER_SHELL);
     g_pConsole->OpenLog();
+    ForgetReportedDataFileNames();
     g_pConsole->Print("%s", kOrbitfallVersion);
+    for (const std::string& line : g_earlyLogLines)
+        g_pConsole->PrintText(line.c_str());
+    g_earlyLogLines.clear();
     if (!g_app.m_instanceLock.IsHeld())
         g_pConsole->Print("No single-instance lock (%s): starting anyway",
                           g_app.m_instanceLock.GetFailure().c_str());
@@ -510,12 +532,17 @@ bool AppStartup()
     GetConfigPath(configPath);
     g_app.m_config = LoadConfig(configPath, &g_app.m_configUnreadable, &g_app.m_configCutShort);
     CBlock* config = g_app.m_config.get();
+    // The log names the file as the player finds it: the user folder on disk may be "Orbitfall"
+    // where the path is spelt "orbitfall".
+    std::string configOnDisk;
+    if (!ResolvePath(configPath.c_str(), configOnDisk))
+        configOnDisk = configPath;
     if (g_app.m_configUnreadable)
-        g_pConsole->Print("Could not read the configuration file %s: using the defaults", configPath.c_str());
+        g_pConsole->Print("Could not read the configuration file %s: using the defaults", configOnDisk.c_str());
     if (g_app.m_configCutShort)
         g_pConsole->Print("The configuration file %s could be read only up to a syntax error: the settings before "
                           "it are used, and the whole file will be kept as %s.bad",
-                          configPath.c_str(), kConfigFileName);
+                          configOnDisk.c_str(), kConfigFileName);
 
     // The configuration may name a language, but the game always runs in the table's first one.
     int32_t configLanguage = -1;

@@ -1,8 +1,8 @@
 #pragma once
 // The part of the audio engine that the code below it uses: samples by name and channels with
 // volume, pan, restart and stop and an end callback each (sound effects, fades, cinematics, the
-// station's warp), spoken lines on the voice stream (cinematics), and the engine's restart (the
-// debug console). The application's audio object is this engine; a test can put its own in
+// station's warp), spoken lines on the voice stream (cinematics, chats, alert boxes), and the
+// engine's restart (the debug console). The application's audio object is this engine; a test can put its own in
 // place with SetAudioInterface.
 #include <cstdint>
 
@@ -47,6 +47,8 @@ public:
     virtual void PlayVoice(const char* fileName) = 0;
     // Stops the voice stream at once.
     virtual void StopVoice() = 0;
+    // Ends the spoken line: what the stream has already written plays out, then silence.
+    virtual void EndVoice() = 0;
 
     // Shuts the sound device down and starts it again, then runs the engine's restart callbacks
     // and applies the volumes; false when it does not start again.

@@ -1,9 +1,11 @@
 #include "dataerror.h"
 
 #include <cstdio>
+#include <set>
 #include <string>
 
 #include "console.h"
+#include "paths.h"
 #include "window.h"
 
 namespace
@@ -13,6 +15,8 @@ const char* g_pCurrentDataFile = nullptr;
 bool g_haveProblem = false;
 std::string g_problemFile;
 std::string g_problem;
+// The refused names already reported, with the file that held them: each is said once a run.
+std::set<std::string> g_reportedForeignNames;
 } // namespace
 
 CDataFileScope::CDataFileScope(const char* path) : m_pPrevious(g_pCurrentDataFile)
@@ -28,6 +32,37 @@ CDataFileScope::~CDataFileScope()
 const char* GetCurrentDataFile()
 {
     return g_pCurrentDataFile != nullptr ? g_pCurrentDataFile : "(data file not named)";
+}
+
+std::string DescribeForeignFileName(const char* name)
+{
+    if (name == nullptr || name[0] == '\0')
+        return "names a file without a name";
+    if (IsContainedRelativePath(name))
+        return std::string();
+    return std::string("names \"") + name +
+           "\", outside the game's data (only relative paths without \"..\" or a drive are followed)";
+}
+
+bool AcceptDataFileName(const char* name)
+{
+    const std::string problem = DescribeForeignFileName(name);
+    if (problem.empty())
+        return true;
+    const std::string line = std::string(GetCurrentDataFile()) + ": " + problem + "; it is not read";
+    if (g_reportedForeignNames.insert(line).second)
+    {
+        if (g_pConsole != nullptr)
+            g_pConsole->PrintText(line.c_str());
+        else
+            CConsole::AppendLogLine(line.c_str());
+    }
+    return false;
+}
+
+void ForgetReportedDataFileNames()
+{
+    g_reportedForeignNames.clear();
 }
 
 void EndWithDataError(const char* problem)

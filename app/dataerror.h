@@ -24,6 +24,21 @@ private:
 // The file named by the innermost scope, or a placeholder when no loader named one.
 const char* GetCurrentDataFile();
 
+// The one rule for a file that a data file names (a sheet, a sound, a font, another data file):
+// the name is taken relative to the game's folder, whose data folder and archives hold every
+// file of the game, so it must be a relative path without ".." and without a drive or stream
+// colon, whichever separator it is written with. Empty when the name may be followed; else
+// what is wrong with it, naming it, for the report of the data file that holds it.
+std::string DescribeForeignFileName(const char* name);
+
+// For a reader that plays on without the file a data file names: true when the name may be
+// followed. A name that may not is said once on the console, "<data file>: <what is wrong>;
+// it is not read", naming the data file of the innermost scope, and the reader goes on as it
+// does for a file it cannot read. A fatal reader ends with EndWithDataError instead.
+bool AcceptDataFileName(const char* name);
+// A new run's log hears every refusal anew (start-up calls it as it opens the log).
+void ForgetReportedDataFileNames();
+
 // Reports "<file>: <problem>" and ends the program (into "console.log" directly while there is
 // no console yet). The problem is the program's own text
 // (it names the key or keyword); it is printed as it stands, never read as a format.

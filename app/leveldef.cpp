@@ -29,6 +29,13 @@ bool StartsWith(const char16_t* start, const char16_t* name)
     return WideStrNICmp(start, name, length) == 0;
 }
 
+// The stored designs (bit n for storage slot n) that each kind of game cannot start or go on
+// without: every game first flies slot 1, a campaign's pilot escapes in slot 0 when a ship is
+// lost, and survival's shop sells the designs of slots 2 to 7 as the run goes on.
+constexpr uint32_t kCampaignDesigns = 0x03;
+constexpr uint32_t kQuickActionDesigns = 0x02;
+constexpr uint32_t kSurvivalDesigns = 0xFE;
+
 // A value holds at most 256 characters, so a buffer of 257 takes any file name whole.
 std::string GetText(CBlock& block, const char* key, const std::string& keep)
 {
@@ -64,11 +71,11 @@ bool CLevelDef::CheckNamedFile(const char* key, const std::string& path, bool fr
 {
     if (path.empty())
         return Fail(m_levelFile, std::string("no ") + key);
-    // Data names files relative to the game's folder, as "#include" does: a level must not
-    // make the game read whatever lies elsewhere on the machine.
-    if (fromData && !IsContainedRelativePath(path.c_str()))
-        return Fail(m_levelFile, std::string(key) + " \"" + path +
-                                     "\" refused: only relative paths without \"..\" are allowed");
+    // Data names files inside the game's data: a level must not make the game read whatever
+    // lies elsewhere on the machine.
+    const std::string foreign = fromData ? DescribeForeignFileName(path.c_str()) : std::string();
+    if (!foreign.empty())
+        return Fail(m_levelFile, std::string(key) + " " + foreign);
     const std::string unusable = DescribeUnusableFile(path.c_str(), kMaxBlockFileBytes);
     if (!unusable.empty())
         return Fail(path, unusable);
@@ -184,6 +191,7 @@ bool CLevelDef::ReadShipFiles(CBlock& block, CGame* game)
     // output alone.
     m_shipConfigFile = GetText(block, "playerShipCfgFile", m_componentFile);
     bool fromData = true;
+    uint32_t neededDesigns = kCampaignDesigns;
     if (game != nullptr && !game->GetPlayerShipFile().empty())
     {
         std::string documents;
@@ -196,18 +204,27 @@ bool CLevelDef::ReadShipFiles(CBlock& block, CGame* game)
     {
         m_shipConfigFile = "data\\quickShip.txt";
         fromData = false;
+        neededDesigns = kQuickActionDesigns;
     }
     if (game != nullptr && game->GetPlayState().m_survival)
     {
         m_shipConfigFile = "data\\survivalShips.txt";
         fromData = false;
+        neededDesigns = kSurvivalDesigns;
     }
     if (!CheckNamedFile("playerShipCfgFile", m_shipConfigFile, fromData))
         return false;
     // Without a single design the player would have no ship to fly.
     if (!HoldsBlockNamed(m_shipConfigFile.c_str(), u"SHIP_CONFIG"))
         return Fail(m_shipConfigFile, "no SHIP_CONFIG block");
-    if (m_pComponentLibrary != nullptr)
-        m_pComponentLibrary->LoadShipConfigs(m_shipConfigFile.c_str());
+    if (m_pComponentLibrary == nullptr)
+        return true;
+    // A design cut short or naming parts the level lacks is dropped with a line of its own; the
+    // game must not then start, or go on, without a ship to fly.
+    const uint32_t missing = neededDesigns & ~m_pComponentLibrary->LoadShipConfigs(m_shipConfigFile.c_str());
+    for (int32_t slot = 0; slot < 32; ++slot)
+        if ((missing & (1u << slot)) != 0)
+            return Fail(m_shipConfigFile, "no SHIP_CONFIG a ship can be built from in storage slot " +
+                                              std::to_string(slot));
     return true;
 }

@@ -4,6 +4,7 @@
 
 #include "audiointerface.h"
 #include "blocktree.h"
+#include "dataerror.h"
 #include "game.h"
 #include "flowinterface.h"
 
@@ -21,6 +22,10 @@ CSfxDef::~CSfxDef()
 
 void CSfxDef::SetName(const char* name)
 {
+    // The names come from the data: one outside the game's data is refused whole, before the cut
+    // to the name's room could make it another.
+    if (name != nullptr && name[0] != '\0' && !AcceptDataFileName(name))
+        name = nullptr;
     std::strncpy(m_name, name != nullptr ? name : "", kMaxNameLength);
     m_name[kMaxNameLength] = '\0';
 }
@@ -54,7 +59,7 @@ void CSfxDef::Read(const CBlock& block)
 
 void CSfxDef::Load()
 {
-    if (IsAudioDisabled())
+    if (IsAudioDisabled() || m_name[0] == '\0')
         return;
     GetAudioInterface().LoadSample(m_name, m_sample);
     m_loaded = true;

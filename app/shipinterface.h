@@ -18,8 +18,10 @@ public:
     virtual ~CGameComponents() = default;
     // Every SHIP_COMPONENT block of the file, then its CATEGORIES block.
     virtual void LoadComponents(const char* fileName) = 0;
-    // Every SHIP_CONFIG block of a ship-design file into the slot it names.
-    virtual void LoadShipConfigs(const char* fileName) = 0;
+    // Every SHIP_CONFIG block of a ship-design file into the slot it names. The answer tells the
+    // slots (bit n for storage slot n) that then hold a design a ship can be built from, so the
+    // level can refuse a file that leaves the game without the ship it needs.
+    virtual uint32_t LoadShipConfigs(const char* fileName) = 0;
     // Ends the program when the parts just loaded lack a category every flying ship needs.
     virtual void CheckComponents() = 0;
     // The stored designs as SHIP_CONFIG blocks of a block file. False, and the old file kept,

@@ -102,6 +102,7 @@ public:
     uint32_t GetChannelSerial(int32_t) override { return 0; }
     void PlayVoice(const char*) override {}
     void StopVoice() override {}
+    void EndVoice() override {}
     bool Restart() override { return true; }
 };
 
@@ -199,7 +200,8 @@ class CStandInComponents : public CGameComponents, public CStandIn
 {
 public:
     void LoadComponents(const char*) override {}
-    void LoadShipConfigs(const char*) override {}
+    // Builds no ship, so it lacks none: every slot counts as usable.
+    uint32_t LoadShipConfigs(const char*) override { return ~0u; }
     void CheckComponents() override {}
     bool SaveShipConfigs(const char*) override { return false; }
 };

@@ -216,6 +216,12 @@ void CCampaignWorld::SetDifficulty(int32_t difficulty)
         zones->GetStationEconomy().GetCard().m_difficulty = m_difficulty;
 }
 
+void CCampaignWorld::FillRecordCard()
+{
+    if (CZoneManager* zones = Zones())
+        zones->FillRecordCard();
+}
+
 CRecordCard* CCampaignWorld::GetCurrentCard()
 {
     CZoneManager* zones = Zones();

@@ -72,8 +72,9 @@ public:
     // world the flow keeps its own.
     int32_t GetScore() const;
     void AddScore(int32_t points);
-    // Per frame: the card takes what the world counts.
-    void FillRecordCard() {}
+    // Per frame: the card takes what the world counts (its zones' clocks and clearings, the
+    // station's crew and special research); nothing without a world of the game's own.
+    void FillRecordCard();
 
     // The hall of fame's records ("records.bin" in the user's data folder): the tutorial not
     // finished yet (a new campaign must take it), the best quick-action time (milliseconds) and

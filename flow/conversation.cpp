@@ -10,6 +10,7 @@
 #include "blocktree.h"
 #include "console.h"
 #include "conversationmanager.h"
+#include "dataerror.h"
 #include "debugoutput.h"
 #include "font.h"
 #include "gamecontext.h"
@@ -45,9 +46,12 @@ enum ConversationPiece : int32_t
 
 void Report(const char* fileName, const char* what, const char* detail)
 {
-    if (g_pConsole != nullptr)
-        g_pConsole->Print("%s: %s %s", fileName != nullptr ? fileName : "conversation", what,
-                          detail != nullptr ? detail : "");
+    if (g_pConsole == nullptr)
+        return;
+    if (detail == nullptr || detail[0] == '\0')
+        g_pConsole->Print("%s: %s", fileName != nullptr ? fileName : "conversation", what);
+    else
+        g_pConsole->Print("%s: %s %s", fileName != nullptr ? fileName : "conversation", what, detail);
 }
 
 const CUISkinMetrics* Metrics()
@@ -116,6 +120,13 @@ bool CConversation::ReadImages(const CBlock& images, const char* fileName)
         int32_t width = 0;
         int32_t height = 0;
         TextureHandle texture = -1;
+        const std::string foreign = DescribeForeignFileName(path);
+        if (!foreign.empty())
+        {
+            Report(fileName, ("picture " + std::to_string(id) + " " + foreign + "; it is not read").c_str(), nullptr);
+            ok = false;
+            return false;
+        }
         if (g_pRenderer == nullptr ||
             !g_pRenderer->LoadTexture(path, true, 0, 0, TEXTUREKIND_ALPHA, true, texture, &width, &height))
         {
@@ -146,6 +157,16 @@ void CConversation::AddPage(std::vector<CWideString> lines, const char16_t* spee
         {
             Report(fileName, "leaves out a speech file name longer than 259 characters on page",
                    std::to_string(m_pages.size()).c_str());
+            name.clear();
+        }
+        // The string table names the speech: a name outside the game's data leaves the page silent.
+        const std::string foreign = name.empty() ? std::string() : DescribeForeignFileName(name.c_str());
+        if (!foreign.empty())
+        {
+            Report(fileName, ("page " + std::to_string(m_pages.size()) + ": the string table's speech " + foreign +
+                              "; the page is silent")
+                                 .c_str(),
+                   nullptr);
             name.clear();
         }
     }

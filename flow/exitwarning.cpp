@@ -61,17 +61,22 @@ bool CExitWarning::IsEscapePressed() const
     return GetInputInterface().IsKeyDown(kEscapeKey);
 }
 
-bool CExitWarning::Update(bool blockingScene)
+bool CExitWarning::UpdatePopup()
+{
+    if (!IsOpen())
+        return false;
+    UpdateBlink();
+    return true;
+}
+
+bool CExitWarning::UpdateEscape(bool blockingScene)
 {
     if (!IsEscapePressed())
         m_escapeHeldOverScene = false;
     else if (blockingScene)
         m_escapeHeldOverScene = true;
     if (IsOpen())
-    {
-        UpdateBlink();
         return true;
-    }
     const int32_t mode = m_frontEnd.GetMode();
     const int32_t missionMode = GetMissionState().m_mode;
     if (mode == FLOW_MODE_PLAY || (mode == FLOW_MODE_FRONT_END && missionMode == MISSION_MODE_TUTORIAL))

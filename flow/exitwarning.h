@@ -31,10 +31,16 @@ public:
 
     explicit CExitWarning(CFrontEnd& frontEnd) : m_frontEnd(frontEnd) {}
 
-    // Once per frame from the flow, before anything else of it: true when the flow must stop
-    // for this frame (the popup is open, or Escape just opened it or changed the screen).
-    // `blockingScene` says whether a scene that holds the game was playing as the frame began.
-    bool Update(bool blockingScene);
+    // Once per frame from the flow, before anything else of it: while the popup is open its
+    // marker blinks and the answer is true, and nothing else of the flow may run this frame
+    // (not the mission controller, whose lessons would count the keys that move between the
+    // popup's buttons, nor a mode request, which waits until the popup has closed).
+    bool UpdatePopup();
+    // Escape, read by the flow after the frame's mode request has been carried out: true when
+    // it opened the popup, and the rest of the flow waits for the next frame. On a front-end
+    // screen it goes back (false: the new screen's update runs). `blockingScene` says whether a
+    // scene that holds the game was playing as the frame began.
+    bool UpdateEscape(bool blockingScene);
 
     bool IsOpen() const { return m_popup != kNoHandle; }
     UIHandle GetPopup() const { return m_popup; }

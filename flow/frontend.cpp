@@ -9,6 +9,7 @@
 #include "blockfile.h"
 #include "blocktree.h"
 #include "console.h"
+#include "dataerror.h"
 #include "effectsinterface.h"
 #include "fontinterface.h"
 #include "game.h"
@@ -24,6 +25,7 @@
 #include "objectfactory.h"
 #include "objectmanager.h"
 #include "optionsscreen.h"
+#include "overlaytext.h"
 #include "playership.h"
 #include "quadtree.h"
 #include "renderer.h"
@@ -154,6 +156,7 @@ void CFrontEnd::LoadGemBars()
     CLinkedList<CBlock*> blocks;
     if (!LoadBlockFileList(kGemBarFile, blocks, kBlockNesting))
         LogOnce(g_noGemBarsLogged, "The station's gem bars are not in data/hud.txt");
+    const CDataFileScope scope(kGemBarFile);
     blocks.ForEach([this](CBlock* block) {
         char name[kGemBarNameLength + 1] = {};
         const char16_t* wide = block->GetName();
@@ -298,6 +301,11 @@ void CFrontEnd::RequestMainMenu()
 
 void CFrontEnd::UpdateFlow()
 {
+    // The exit warning holds the whole flow while it is open: the missions, the requests, the
+    // rules of play and the screen all wait for it.
+    if (m_exitWarning.UpdatePopup())
+        return;
+
     CMissionController* missions = FindMissionController();
     // Escape waits while a scene that holds the game was playing as the frame began.
     const bool blockingScene = missions != nullptr && missions->IsBlockingScene();
@@ -316,16 +324,18 @@ void CFrontEnd::UpdateFlow()
             menu->Activate();
     }
 
-    // The exit warning holds the flow while it is open.
-    if (!m_firstFrame && m_exitWarning.Update(blockingScene))
-        return;
-
     m_campaign.FillRecordCard();
     // Both requests in one frame: the front end wins and play waits for the next frame.
     if (m_requestFrontEnd)
         EnterFrontEnd();
     else if (m_requestPlay)
         EnterPlay();
+
+    // Escape is read in the mode the request has just made: a warning opened over play never
+    // has a change pending beneath it. When it opens, the rest waits for the next frame.
+    if (m_exitWarning.UpdateEscape(blockingScene))
+        return;
+
     // In play: the losses of station and ship, the relaunches and the worm waves.
     m_playRules.Update(m_mode);
 
@@ -763,14 +773,14 @@ void CFrontEnd::DrawOverlay()
     {
         char16_t line[128] = {};
         FormatTextW(line, sizeof line / sizeof line[0], text->GetBuffer(), m_savedMessageName);
-        font->DrawStringW(2, 460, 0.0f, line, 0xFFFFFFFFu, -1);
+        DrawOverlayText(*font, 2, 460, line, 0xFFFFFFFFu);
     }
     CMissionController* missions = FindMissionController();
     if (missions != nullptr)
         missions->DrawObjectiveText();
     if (font != nullptr && m_screenIndex == ScreenIndex(SCREEN_MAIN_MENU) &&
         (missions == nullptr || !missions->IsBlockingScene()))
-        font->DrawString(10, 460, 0.0f, kOrbitfallVersion, 0xFFFFFFFFu, -1);
+        DrawOverlayText(*font, 10, 460, kOrbitfallVersion, 0xFFFFFFFFu);
     // Quick action's clock; survival's director, clocks and shop.
     m_playRules.DrawOverlay();
 }

@@ -8,7 +8,9 @@
 
 void CHubScreen::Load()
 {
-    LoadLayout(kLayout);
+    // A campaign reaches flight only through the hub and the zone map.
+    LoadRequiredLayout(kLayout,
+                       {SCREEN_HUB, HUB_ZONE_MAP, HUB_STATION, HUB_FLEET, HUB_RESEARCH, HUB_MAIN_MENU, HUB_STORES});
     m_rootWindow = FindControl(SCREEN_HUB);
     ShowControl(SCREEN_HUB, false);
 }

@@ -81,7 +81,10 @@ void UpdateProjectStatusTexts()
 
 void CInGameScreen::Load()
 {
-    LoadLayout(kLayout);
+    // Docked, nothing else leads back to flight: Escape does nothing at the station.
+    LoadRequiredLayout(kLayout, {SCREEN_IN_GAME, MENU_JUMP, MENU_LAUNCH_FIRST, MENU_LAUNCH_FIRST + 1,
+                                 MENU_LAUNCH_FIRST + 2, MENU_LAUNCH_FIRST + 3, MENU_REPAIR_FIRST, MENU_REPAIR_FIRST + 1,
+                                 MENU_REPAIR_FIRST + 2, MENU_REPAIR_FIRST + 3, MENU_REPAIR_STATION});
     m_rootWindow = FindControl(SCREEN_IN_GAME);
     ShowControl(SCREEN_IN_GAME, false);
     m_inputGuardTime = 0;

@@ -112,7 +112,9 @@ void SetControlTextId(int32_t controlId, StringHandle textId)
 
 void CMainMenuScreen::Load()
 {
-    LoadLayout(kLayout);
+    // Everything starts from the menu: without its buttons no key leads anywhere.
+    LoadRequiredLayout(kLayout, {SCREEN_MAIN_MENU, MENU_NEW_GAME, MENU_CONTINUE, MENU_LOAD, MENU_SAVE, MENU_OPTIONS,
+                                 MENU_HALL_OF_FAME, MENU_QUIT, MENU_QUICK_ACTION, MENU_SURVIVAL});
     m_rootWindow = FindControl(SCREEN_MAIN_MENU);
     if (CUIControl* root = GetControl(SCREEN_MAIN_MENU))
         root->SetVisible(false);
@@ -184,7 +186,9 @@ void CMainMenuScreen::ShowDifficultyName()
 
 void CMainMenuScreen::OpenNamePopup()
 {
-    OpenPopup(kNamePopup, NAME_EDIT);
+    // The only start of a campaign.
+    OpenRequiredPopup(kNamePopup, NAME_EDIT,
+                      {NAME_EDIT, NAME_DIFFICULTY, NAME_START_TUTORIAL, NAME_START, POPUP_CANCEL});
     SetControlTextId(NAME_PROMPT, kEnterNameText);
     m_nameTaken = false;
     m_startRequested = false;
@@ -202,7 +206,7 @@ void CMainMenuScreen::OpenQuickPopup()
     if (CPlayState* play = GetPlay())
         play->m_quickAction = true;
     m_frontEnd.ResetQuickAction();
-    OpenPopup(kQuickPopup, QUICK_START);
+    OpenRequiredPopup(kQuickPopup, QUICK_START, {QUICK_START, POPUP_CANCEL});
     const uint32_t best = m_frontEnd.GetCampaignWorld().GetBestQuickTime();
     const int32_t minutes = static_cast<int32_t>(best / 60000);
     const int32_t seconds = static_cast<int32_t>(best % 60000 / 1000);
@@ -224,7 +228,7 @@ void CMainMenuScreen::OpenSurvivalPopup()
         game->ResetPlayState();
     if (CPlayState* play = GetPlay())
         play->m_survival = true;
-    OpenPopup(kSurvivalPopup, SURVIVAL_TIMED);
+    OpenRequiredPopup(kSurvivalPopup, SURVIVAL_TIMED, {SURVIVAL_TIMED, SURVIVAL_PLAIN, POPUP_CANCEL});
     EnableControl(SURVIVAL_PLAIN, true);
     const CCampaignWorld& campaign = m_frontEnd.GetCampaignWorld();
     char16_t line[128] = {};
@@ -284,7 +288,8 @@ void CMainMenuScreen::OnMenuEvent(int32_t controlId, int32_t event, int32_t para
         HidePortraits();
         break;
     case MENU_QUIT:
-        OpenPopup(kExitPopup, EXIT_QUIT);
+        // The menu's only way to end the program.
+        OpenRequiredPopup(kExitPopup, EXIT_QUIT, {EXIT_QUIT, POPUP_CANCEL});
         m_exitConfirmOpen = true;
         break;
     case MENU_QUICK_ACTION: OpenQuickPopup(); break;

@@ -12,6 +12,7 @@
 #include "game.h"
 #include "missiongameplay.h"
 #include "missionrecord.h"
+#include "overlaytext.h"
 #include "runningservices.h"
 #include "stringtable.h"
 #include "uialertbox.h"
@@ -82,7 +83,7 @@ void DrawHandle(StringHandle handle)
     CTextFont* font = GetFontInterface().GetFont(kObjectiveFont);
     const CWideString* text = nullptr;
     if (font != nullptr && g_pStringTable != nullptr && g_pStringTable->GetString(handle, text))
-        font->DrawStringW(kObjectiveX, kObjectiveY, 0.0f, text->GetBuffer(), 0xFFFFFFFFu, -1);
+        DrawOverlayText(*font, kObjectiveX, kObjectiveY, text->GetBuffer(), 0xFFFFFFFFu);
 }
 
 // The controller whose chat window is open: the chat's events reach it whatever user data the

@@ -378,7 +378,7 @@ ObjectId CGameMissionPlay::SendFirstAttackGroup()
             CGameObject* member = objects->CreateObject(resource->m_kind, id) ? FindGameObject(id) : nullptr;
             if (member == nullptr)
                 return;
-            member->ReadProperties(*resource->m_definition);
+            resource->ApplyDefinition(*member);
             const float dx = offset();
             const float dy = offset();
             Place(*member, centre + CVector2(dx, dy));

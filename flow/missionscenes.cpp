@@ -156,12 +156,13 @@ void CMissionController::UpdateScene()
     const CSceneDef* scene = GetSceneDef(m_sceneIndex);
     if (scene == nullptr)
         return;
-    // The intro takes the music down to silence.
+    // The intro takes the music down to silence, for the moment: the player's level stays, and
+    // the music comes back to it afterwards.
     if (m_sceneIndex == SCENE_INTRO)
     {
         m_introMusicLevel = m_introMusicLevel > kIntroFadeStep ? m_introMusicLevel - kIntroFadeStep : 0.0f;
         if (g_pAudio != nullptr)
-            g_pAudio->SetMusicVolume(static_cast<int32_t>(m_introMusicLevel));
+            g_pAudio->SetMusicLevelForNow(static_cast<int32_t>(m_introMusicLevel));
     }
     if (!scene->m_looping && IsBlockingIndex(m_sceneIndex))
         HideMouseCursor();

@@ -29,7 +29,12 @@ int32_t CEngineMusicOutput::GetMusicLevel()
 void CEngineMusicOutput::SetMusicLevel(int32_t level)
 {
     if (g_pAudio != nullptr)
-        g_pAudio->SetMusicVolume(level);
+        g_pAudio->SetMusicLevelForNow(level);
+}
+
+int32_t CEngineMusicOutput::GetPlayerMusicLevel()
+{
+    return g_pAudio != nullptr ? g_pAudio->GetPlayerMusicLevel() : 0;
 }
 
 bool CEngineMusicOutput::PlayMusic(const char* path)
@@ -57,7 +62,7 @@ CMusicPlayer::CMusicPlayer(CMusicOutput& output, uint32_t now, CRandomSource* pi
          {"music/game1.ogg", "music/game2.ogg", "music/game3.ogg", "music/game4.ogg", "music/game5.ogg"})
         m_playLists[PLAY_LIST_FLIGHT].Add(track);
     m_playLists[PLAY_LIST_BOSS].Add("music/boss.ogg");
-    m_musicLevel = output.GetMusicLevel();
+    m_musicLevel = output.GetPlayerMusicLevel();
 }
 
 bool CMusicPlayer::IsHeldSilent(uint32_t now) const

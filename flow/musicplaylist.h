@@ -39,14 +39,18 @@ enum PlayListId : int32_t
     kNumPlayLists = 3,
 };
 
-// The audio engine's music as the play lists drive it: the master music level (0 to 9; 0
-// pauses the stream), one track at a time, and whether it has ended.
+// The audio engine's music as the play lists drive it: the music level in effect (0 to 9; 0
+// pauses the stream), one track at a time, and whether it has ended. The fades and the hold move
+// only the level in effect: the level the player chose stays the engine's to keep.
 class CMusicOutput
 {
 public:
     virtual ~CMusicOutput() = default;
     virtual int32_t GetMusicLevel() = 0;
     virtual void SetMusicLevel(int32_t level) = 0;
+    // The level the player chose; an output that keeps no choice of its own answers the level
+    // in effect.
+    virtual int32_t GetPlayerMusicLevel() { return GetMusicLevel(); }
     // False when the track cannot start.
     virtual bool PlayMusic(const char* path) = 0;
     virtual void StopMusic() = 0;
@@ -61,6 +65,7 @@ class CEngineMusicOutput final : public CMusicOutput
 public:
     int32_t GetMusicLevel() override;
     void SetMusicLevel(int32_t level) override;
+    int32_t GetPlayerMusicLevel() override;
     bool PlayMusic(const char* path) override;
     void StopMusic() override;
     bool IsMusicFinished() override;
@@ -79,7 +84,7 @@ public:
         FADE_OUT = 2,
     };
 
-    // The three lists with their tracks, no track playing, the output's level as the target,
+    // The three lists with their tracks, no track playing, the player's level as the target,
     // and silence held until now + 999999 ms (start-up shortens the hold once the logo plays).
     // Tracks are picked by the given generator, or by the player's own seeded with now.
     CMusicPlayer(CMusicOutput& output, uint32_t now, CRandomSource* picker = nullptr);

@@ -208,6 +208,7 @@ CKeyMap COptions::GetKeyMap() const
 
 void COptions::ApplyVideo()
 {
+    // The music is silent while the video restarts: a level for the moment, the player's kept.
     CMusicOutput& music = m_music.GetOutput();
     music.SetMusicLevel(0);
     if (g_pRenderer != nullptr)

@@ -11,6 +11,7 @@
 #include "missionstate.h"
 #include "objectfactory.h"
 #include "objectmanager.h"
+#include "overlaytext.h"
 #include "pendingsalvage.h"
 #include "playership.h"
 #include "quadtree.h"
@@ -362,5 +363,5 @@ void CPlayRules::DrawQuickClock()
     if (ship == nullptr || font == nullptr)
         return;
     const uint32_t t = m_quickGoalReached ? m_quickResultTime : ZoneTime(game) - ship->GetBirthZoneTime();
-    font->DrawStringW(kClockX, kClockY, 0.0f, FormatRunClock(t).c_str(), 0xFFFFFFFFu, -1);
+    DrawOverlayText(*font, kClockX, kClockY, FormatRunClock(t).c_str(), 0xFFFFFFFFu);
 }

@@ -1,6 +1,11 @@
 #include "screen.h"
 
+#include <string>
+
+#include "blockfile.h"
 #include "clock.h"
+#include "dataerror.h"
+#include "file.h"
 #include "frontend.h"
 #include "game.h"
 #include "renderer.h"
@@ -104,10 +109,48 @@ void CScreen::Focus(int32_t controlId)
         g_pUIManager->SetFocus(handle);
 }
 
+void CScreen::LoadRequiredLayout(const char* path, std::initializer_list<int32_t> controlIds)
+{
+    LoadLayout(path);
+    RequireControls(path, controlIds);
+}
+
+void CScreen::RequireControls(const char* path, std::initializer_list<int32_t> controlIds)
+{
+    // Without a user interface nothing is shown at all, and nothing can be missing from it.
+    if (g_pUIManager == nullptr)
+        return;
+    for (const int32_t controlId : controlIds)
+    {
+        if (FindControl(controlId) != kNoHandle)
+            continue;
+        const std::string unusable = DescribeUnusableFile(path, kMaxBlockFileBytes);
+        const std::string problem = !unusable.empty() ? unusable
+                                                      : "gives no control " + std::to_string(controlId) +
+                                                            ", which the game cannot be used without";
+        const CDataFileScope scope(path);
+        EndWithDataError(problem.c_str());
+    }
+}
+
 void CScreen::OpenPopup(const char* layout, int32_t focus)
 {
     ClosePopup();
     LoadLayout(layout);
+    ShowPopup(focus);
+}
+
+void CScreen::OpenRequiredPopup(const char* layout, int32_t focus, std::initializer_list<int32_t> controlIds)
+{
+    ClosePopup();
+    LoadLayout(layout);
+    RequireControls(layout, {kPopupWindowId});
+    RequireControls(layout, controlIds);
+    ShowPopup(focus);
+}
+
+void CScreen::ShowPopup(int32_t focus)
+{
     m_popup = FindControl(kPopupWindowId);
     ShowControl(kPopupWindowId, true);
     if (focus != 0)

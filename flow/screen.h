@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "uitypes.h"
 
@@ -95,8 +96,12 @@ protected:
     virtual void OnEvent(int32_t controlId, int32_t event, int32_t param) = 0;
 
     // Loads a layout with this screen as the user data; its windows are the front end's to close
-    // when play begins.
+    // when play begins. A layout that cannot be read gives no controls: the screen does without.
     void LoadLayout(const char* path);
+    // Loads a layout the game cannot be used without, whose screen would leave the player with
+    // nothing that leads on: when the file does not give each of the controls (its window first),
+    // the run ends as a data error naming the file.
+    void LoadRequiredLayout(const char* path, std::initializer_list<int32_t> controlIds);
     // Makes the screen's events come here.
     void InstallEvents();
     // The lowest handle of a control with the id, or kNoHandle.
@@ -108,6 +113,9 @@ protected:
     // Opens one of the screen's popups from its layout (its window is control 100), closing the
     // one open before; focuses the control unless it is 0. A screen has one popup at a time.
     void OpenPopup(const char* layout, int32_t focus);
+    // The same for a popup the game cannot be used without: its window and each of the controls
+    // must come from the layout, else the run ends as a data error naming the file.
+    void OpenRequiredPopup(const char* layout, int32_t focus, std::initializer_list<int32_t> controlIds);
     // Closes the open popup, if any.
     void ClosePopup();
     // Hides and closes one of the screen's windows (kNoHandle afterwards).
@@ -119,4 +127,10 @@ protected:
     // The open popup's window, or kNoHandle.
     UIHandle m_popup = kNoHandle;
     uint32_t m_inputGuardTime = 0;
+
+private:
+    // Ends the run as a data error naming the layout when a control is not there.
+    static void RequireControls(const char* path, std::initializer_list<int32_t> controlIds);
+    // Shows the popup just loaded and focuses the control unless it is 0.
+    void ShowPopup(int32_t focus);
 };

@@ -12,6 +12,7 @@
 #include "gamecontrols.h"
 #include "hulldef.h"
 #include "objectmanager.h"
+#include "overlaytext.h"
 #include "playership.h"
 #include "playrules.h"
 #include "renderer.h"
@@ -72,12 +73,12 @@ int32_t HullHealth(const CPlayerShip& ship)
 
 void DrawLine(CTextFont& font, int32_t x, int32_t y, const char16_t* text)
 {
-    font.DrawStringW(x, y, 0.0f, text, kWhite, -1);
+    DrawOverlayText(font, x, y, text, kWhite);
 }
 
 void DrawNumber(CTextFont& font, int32_t x, int32_t y, int32_t value)
 {
-    font.DrawString(x, y, 0.0f, std::to_string(value).c_str(), kWhite, -1);
+    DrawOverlayText(font, x, y, std::to_string(value).c_str(), kWhite);
 }
 
 bool ActionActive(CGameControls& controls, int32_t action)

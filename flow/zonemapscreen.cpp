@@ -78,7 +78,8 @@ CZoneMap* CZoneMapScreen::GetMap()
 
 void CZoneMapScreen::Load()
 {
-    LoadLayout(kLayout);
+    // Every campaign flight starts here; the titles are only shown and can be done without.
+    LoadRequiredLayout(kLayout, {SCREEN_ZONE_MAP, MAP_BACK, MAP_ENTER, MAP_WAIT});
     m_rootWindow = FindControl(SCREEN_ZONE_MAP);
     ShowControl(SCREEN_ZONE_MAP, false);
     LoadLayout(kTitlesLayout);

@@ -52,7 +52,7 @@ void CheckRanges(CStationEconomy& economy)
                             slot.m_definition >= 10))
             std::abort();
     }
-    if (economy.GetCard().GetPilotName().size() > CRecordCard::kMaxName)
+    if (economy.GetCard().GetPilotName().size() > CRecordCard::kMaxPilotName)
         std::abort();
 }
 } // namespace

@@ -36,8 +36,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (int32_t i = 0; i < CRecords::kNumCards; ++i)
     {
         const CRecordCard& card = records.GetCard(i);
-        if (card.GetPilotName().size() > CRecordCard::kMaxName || card.m_difficulty < 0 || card.m_difficulty > 2)
+        if (card.GetPilotName().size() > CRecordCard::kMaxPilotName || card.m_difficulty < 0 || card.m_difficulty > 2)
             std::abort();
+        for (int32_t entry = 0; entry < CRecordCard::kNumDesigns; ++entry)
+            if (card.GetDesign(entry).m_name.size() > CRecordCard::kMaxDesignName)
+                std::abort();
     }
     CRecordCard card;
     card.SetPilotName("Fuzzer");

@@ -65,6 +65,9 @@ CEffectManager::CEffectManager(const char* path)
         return;
     }
     CDataFileScope scope(path);
+    // The whole list is checked before any file it names is read, so a list with a count past
+    // what it can mean adds nothing rather than half of itself.
+    std::vector<std::string> files;
     bool listed = false;
     starts.ResetCursor();
     const char16_t* start = nullptr;
@@ -77,26 +80,51 @@ CEffectManager::CEffectManager(const char* path)
         if (!ParseBlock(position, block, "", 0, kBlockFileMaxNestLevel))
             continue;
         listed = true;
-        int32_t count = 0;
-        block->GetInt("numEffects", count);
-        for (int32_t i = 0; i < count; ++i)
-        {
-            char key[24];
-            std::snprintf(key, sizeof(key), "effect%d", static_cast<int>(i));
-            char file[260] = {};
-            // Every index up to the count is read: a list that skips one still loads the rest.
-            if (!block->GetString(key, file, sizeof(file)))
-            {
-                if (g_pConsole != nullptr)
-                    g_pConsole->Print("%s: the effect list has no %s; the files after it are still read", path, key);
-                continue;
-            }
-            LoadEffectFile(file);
-        }
+        const bool read = ReadListedFiles(path, *block, files);
         FreeBlock(block);
+        if (!read)
+            return;
     }
     if (!listed && g_pConsole != nullptr)
         g_pConsole->Print("%s: no EFFECT_CACHE block that parses; no effect is shown", path);
+    for (const std::string& file : files)
+        LoadEffectFile(file.c_str());
+}
+
+bool CEffectManager::ReadListedFiles(const char* path, const CBlock& block, std::vector<std::string>& files)
+{
+    int32_t count = 0;
+    if (!block.GetInt("numEffects", count))
+    {
+        if (g_pConsole != nullptr)
+            g_pConsole->Print("%s: an EFFECT_CACHE block has no numEffects; it lists no file", path);
+        return true;
+    }
+    // Each listed file is there for the effects it defines, so a list can name no more files than
+    // there are definitions.
+    if (count < 0 || count > kMaxDefinitions)
+    {
+        if (g_pConsole != nullptr)
+            g_pConsole->Print("%s: numEffects %d is outside 0 to %d; no effect is shown", path, static_cast<int>(count),
+                              static_cast<int>(kMaxDefinitions));
+        return false;
+    }
+    for (int32_t i = 0; i < count; ++i)
+    {
+        char key[24];
+        std::snprintf(key, sizeof(key), "effect%d", static_cast<int>(i));
+        char file[260] = {};
+        // Every index up to the count is read: a list that skips one still loads the rest.
+        if (!block.GetString(key, file, sizeof(file)))
+        {
+            if (g_pConsole != nullptr)
+                g_pConsole->Print("%s: the effect list has no %s; the files after it are still read", path, key);
+            continue;
+        }
+        if (AcceptDataFileName(file))
+            files.emplace_back(file);
+    }
+    return true;
 }
 
 CEffectManager::~CEffectManager()
@@ -118,6 +146,7 @@ void CEffectManager::LoadEffectFile(const char* path)
     }
     CDataFileScope scope(path);
     bool any = false;
+    int32_t unparsed = 0;
     starts.ResetCursor();
     const char16_t* start = nullptr;
     for (; starts.GetCurrent(start); starts.Next())
@@ -127,13 +156,23 @@ void CEffectManager::LoadEffectFile(const char* path)
         const char16_t* position = start;
         CBlock* block = nullptr;
         if (!ParseBlock(position, block, "", 0, kBlockFileMaxNestLevel))
+        {
+            ++unparsed;
             continue;
+        }
         any = true;
         ReadEffectBlock(*block);
         FreeBlock(block);
     }
-    if (!any && g_pConsole != nullptr)
+    if (g_pConsole == nullptr)
+        return;
+    if (!any)
         g_pConsole->Print("%s: no EFFECT block that parses; its effects are not shown", path);
+    else if (unparsed > 0)
+        // A file cut short ends inside its last block; the blocks before it still count.
+        g_pConsole->Print("%s: %d EFFECT block(s) do not parse (the file may be cut short); their effects are "
+                          "not shown",
+                          path, static_cast<int>(unparsed));
 }
 
 void CEffectManager::ReadEffectBlock(const CBlock& block)

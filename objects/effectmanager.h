@@ -92,6 +92,10 @@ public:
     void SetEmitterEmitOffset(EmitterId emitter, const CVector2& offset) override;
 
 private:
+    // Adds the files one EFFECT_CACHE block lists (those named inside the game's data) to the
+    // list; false, with a console line naming the list and its count, when the count is past
+    // what a list can mean, and then nothing of the list is read.
+    static bool ReadListedFiles(const char* path, const CBlock& block, std::vector<std::string>& files);
     // Turns one parsed EFFECT block into a definition, or skips it (see LoadEffectFile).
     void ReadEffectBlock(const CBlock& block);
     bool IsManaged(const CEmitter& emitter) const;

@@ -4,6 +4,7 @@
 
 #include "blockfile.h"
 #include "blocktree.h"
+#include "dataerror.h"
 #include "gameobject.h"
 #include "textparse.h"
 
@@ -36,6 +37,8 @@ bool LoadObjectFile(CGameObject& object, const char* fileName)
     CLinkedList<const char16_t*> starts;
     if (fileName == nullptr || !LoadBlockFileChunks(fileName, text, starts))
         return false;
+    // Whatever the definition lacks is reported naming its file.
+    const CDataFileScope scope(fileName);
     object.ReadDefinition(text.get(), starts);
     return true;
 }

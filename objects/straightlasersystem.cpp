@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "blocktree.h"
+#include "dataerror.h"
 #include "effectdef.h"
 #include "effectlog.h"
 #include "straightlaseremitter.h"
@@ -65,8 +66,10 @@ bool CStraightLaserSystem::Read(const CBlock& emitterBlock, CParticleAppearance&
 
     char texture[260] = {};
     if (emitterBlock.GetString("textureFile", texture, sizeof(texture)) && texture[0] != 0 &&
-        g_pRenderer != nullptr && !g_pRenderer->LoadTexture(texture, false, 0, 0, TEXTUREKIND_OPAQUE, true, m_texture,
-                                                             nullptr, nullptr))
+        !AcceptDataFileName(texture))
+        m_texture = -1;
+    else if (texture[0] != 0 && g_pRenderer != nullptr &&
+             !g_pRenderer->LoadTexture(texture, false, 0, 0, TEXTUREKIND_OPAQUE, true, m_texture, nullptr, nullptr))
     {
         LogEffectProblem(effectName, "the beam texture \"%s\" cannot be loaded; the beam is not drawn", texture);
         m_texture = -1;

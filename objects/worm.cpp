@@ -273,8 +273,10 @@ void CWorm::Die()
     const int32_t gems = Random() % 2;
     for (int32_t i = 0; i < gems; ++i)
     {
-        const CVector2 at = m_body.m_position + CVector2(static_cast<float>(Random() % 40 - 20),
-                                                         static_cast<float>(Random() % 40 - 20));
+        // The gem's offset, x before y whatever the compiler.
+        const int32_t dx = Random() % 40 - 20;
+        const int32_t dy = Random() % 40 - 20;
+        const CVector2 at = m_body.m_position + CVector2(static_cast<float>(dx), static_cast<float>(dy));
         const int32_t r = Random() % 10;
         int32_t kind = ASTEROID_NORMAL_GEM;
         if (!(play.m_survival && play.m_survivalStage >= 4))

@@ -11,7 +11,10 @@ public:
 
 // Shows a real message box when the video driver can show one. Headless runs (the offscreen
 // or dummy driver, or no display at all) and failed boxes fall back to stderr, so the text is
-// never lost and nothing waits for a click that cannot come.
+// never lost and nothing waits for a click that cannot come. The box shows in a process of its
+// own while the program waits with SIGINT and SIGTERM watched: either takes the box down and is
+// then handled as at any other moment (SDL turns it into a quit), and the box never outlives
+// the program, even one killed outright. A quit asked for before the box shows none.
 class CSystemNotifier final : public CNotifier
 {
 public:

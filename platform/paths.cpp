@@ -94,7 +94,9 @@ bool ResolvePath(const char* path, std::string& out)
 bool IsContainedRelativePath(const char* path)
 {
     const std::string normalised = NormalisePathSeparators(path);
-    if (normalised.empty() || normalised[0] == '/')
+    // A colon makes a drive ("C:/x", or "C:x", relative to that drive's current folder) or an
+    // alternate stream on the system the data was written for; no file of the game has one.
+    if (normalised.empty() || normalised[0] == '/' || normalised.find(':') != std::string::npos)
         return false;
     size_t pos = 0;
     while (pos <= normalised.size())

@@ -24,6 +24,7 @@ bool ResolvePath(const char* path, std::string& out);
 // True when something exists at the path, resolved as ResolvePath does.
 bool ResolvedPathExists(const char* path);
 
-// True when the path, once normalised, is relative and has no ".." component: such a path
-// cannot leave the folder it is taken relative to.
+// True when the path, once normalised, is relative, has no ".." component and no drive or
+// stream colon ("C:\\x", "C:x", "name:stream"): such a path cannot leave the folder it is taken
+// relative to, here or on the system the data was written for. An empty path is not one.
 bool IsContainedRelativePath(const char* path);

@@ -4,7 +4,7 @@
 ORBITFALL_PACKAGES="build-essential cmake pkg-config clang libclang-rt-14-dev lld \
 libsdl2-dev libgl1-mesa-dev libegl-dev libgl1-mesa-dri libopenjp2-7-dev \
 libogg-dev libvorbis-dev libfreetype-dev fonts-dejavu-core \
-libgtest-dev libgmock-dev googletest libbenchmark-dev"
+libgtest-dev libgmock-dev googletest libbenchmark-dev xvfb xfonts-base"
 
 orbitfall_install_packages() {
     local missing=()

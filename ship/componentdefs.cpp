@@ -1,6 +1,7 @@
 #include "componentdefs.h"
 
 #include "blocktree.h"
+#include "dataerror.h"
 #include "definitionreader.h"
 
 void CEngineDef::Parse(CDefinitionReader& reader)
@@ -80,7 +81,8 @@ void CDroneDef::Parse(CDefinitionReader& reader)
     // A drone without its sprite could not be drawn: the file name is required.
     std::string bodySprite;
     reader.RequireText("bodySprite", bodySprite, CBlockValue::kMaxValue);
-    m_bodySprite.LoadFile(bodySprite.c_str(), true);
+    if (AcceptDataFileName(bodySprite.c_str()))
+        m_bodySprite.LoadFile(bodySprite.c_str(), true);
     // The key's presence counts, whatever its value.
     reader.ReadInt("ammo", m_ammo);
     const CBlockValue* ammo = nullptr;

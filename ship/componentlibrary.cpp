@@ -177,7 +177,7 @@ void CComponentLibrary::LoadCategories(const CBlock& block)
     }
 }
 
-void CComponentLibrary::LoadShipConfigs(const char* path)
+uint32_t CComponentLibrary::LoadShipConfigs(const char* path)
 {
     ForEachTopBlock(path, u"SHIP_CONFIG", false, [this, path](const CBlock& block) {
         auto config = std::make_unique<CShipConfig>(this);
@@ -190,6 +190,11 @@ void CComponentLibrary::LoadShipConfigs(const char* path)
                            slot->m_ident.c_str(), static_cast<int>(config->m_storageSlot));
         slot = std::move(config);
     });
+    uint32_t slots = 0;
+    for (size_t slot = 0; slot < m_shipConfigs.size(); ++slot)
+        if (m_shipConfigs[slot] && m_shipConfigs[slot]->CanBuildShip())
+            slots |= 1u << slot;
+    return slots;
 }
 
 std::unique_ptr<CBlock> CComponentLibrary::BuildShipConfigBlock(const CShipConfig& config) const

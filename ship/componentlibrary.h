@@ -45,8 +45,9 @@ public:
 
     // Reads every SHIP_CONFIG block of a ships file into the slot it names; a later design
     // for the same slot takes the slot. Designs that break the limits of a design are refused
-    // with a log line; a missing file adds nothing.
-    void LoadShipConfigs(const char* path) override;
+    // with a log line; a missing file adds nothing. The answer has bit n set for each slot n
+    // that then holds a design a ship can be built from.
+    uint32_t LoadShipConfigs(const char* path) override;
     // Writes the stored designs, in slot order, as a ships file (scrambled while the
     // block-file writer's scramble is on). False, and the old file kept, when writing failed.
     bool SaveShipConfigs(const char* path) override;

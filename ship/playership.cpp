@@ -130,13 +130,13 @@ bool CPlayerShip::LoadDesign(const char* ident, const CComponentLibrary* library
     if (library == nullptr)
         library = GetLevelComponentLibrary();
     CShipConfig* config = library != nullptr && ident != nullptr ? library->FindShipConfig(ident) : nullptr;
-    const CHullDef* hull = config != nullptr ? config->GetHullDef() : nullptr;
-    const int32_t enginePod = config != nullptr ? config->GetEnginePodIndex() : -1;
-    const CComponentDef* engine = enginePod >= 0 ? config->GetPodDef(enginePod) : nullptr;
     // A design the front end would not launch (no hull, no engine) gives no ship rather than
     // one built on a missing definition.
-    if (hull == nullptr || engine == nullptr || engine->GetType() != COMPONENT_ENGINE)
+    if (config == nullptr || !config->CanBuildShip())
         return false;
+    const CHullDef* hull = config->GetHullDef();
+    const int32_t enginePod = config->GetEnginePodIndex();
+    const CComponentDef* engine = config->GetPodDef(enginePod);
 
     m_pConfig = config;
     m_pHull = hull;

@@ -305,6 +305,13 @@ int32_t CShipConfig::GetEnginePodIndex() const
     return engine;
 }
 
+bool CShipConfig::CanBuildShip() const
+{
+    const int32_t enginePod = GetEnginePodIndex();
+    const CComponentDef* engine = enginePod >= 0 ? GetPodDef(enginePod) : nullptr;
+    return GetHullDef() != nullptr && engine != nullptr && engine->GetType() == COMPONENT_ENGINE;
+}
+
 void CheckShipConfig(const CShipConfig& config, bool& armed, bool& mobile)
 {
     armed = false;

@@ -88,6 +88,8 @@ public:
     bool AddToWeaponGroup(int32_t group, const CVector2& cell);
     // The last ENGINE pod record; -1 when there is none.
     int32_t GetEnginePodIndex() const;
+    // A ship can be built from the design: its hull and its engine pod name definitions.
+    bool CanBuildShip() const;
 
     // The definitions behind the design, or null when an index names none.
     const CHullDef* GetHullDef() const;

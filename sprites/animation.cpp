@@ -1,6 +1,7 @@
 #include "animation.h"
 
 #include "bytereader.h"
+#include "dataerror.h"
 #include "file.h"
 #include "textparse.h"
 #include "spritegroup.h"
@@ -203,18 +204,35 @@ bool CAnimation::Bind()
         }
         m_pBoundManager = sprites;
         for (const auto& sprite : m_sprites)
+        {
+            // The cinematic names its sheets and sounds: one outside the game's data is not read.
+            const std::string foreign = DescribeForeignFileName(NarrowName(sprite->GetName()).c_str());
+            if (!foreign.empty() && sprite->GetName().GetLength() > 1)
+            {
+                m_bindFailure = "its sprite " + foreign;
+                return false;
+            }
             if (!sprite->Bind(*this, *sprites))
             {
                 m_bindFailure = "its sprite \"" + NarrowName(sprite->GetName()) + "\" cannot be made";
                 return false;
             }
+        }
     }
     for (const auto& sound : m_sounds)
+    {
+        const std::string foreign = DescribeForeignFileName(NarrowName(sound->GetName()).c_str());
+        if (!foreign.empty() && sound->GetName().GetLength() > 1)
+        {
+            m_bindFailure = "its sound " + foreign;
+            return false;
+        }
         if (!sound->Bind())
         {
             m_bindFailure = "its sound \"" + NarrowName(sound->GetName()) + "\" cannot be loaded";
             return false;
         }
+    }
     return true;
 }
 

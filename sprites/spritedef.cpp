@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "blocktree.h"
+#include "dataerror.h"
 
 namespace
 {
@@ -31,13 +32,16 @@ bool CSpriteDef::Load(const CBlock& block, bool linearFilter)
         return false;
     if (std::strcmp(path, kNoSheet) == 0)
         return true;
+    if (!AcceptDataFileName(path))
+        return false;
     return LoadSheet(path, linearFilter, m_sheet);
 }
 
 bool CSpriteDef::LoadFile(const char* path, bool linearFilter)
 {
     bool loaded = true;
-    if (path == nullptr || std::strcmp(path, kNoSheet) == 0)
+    // No name (one the reader refused, say) is no sheet, as "dummy" is.
+    if (path == nullptr || path[0] == '\0' || std::strcmp(path, kNoSheet) == 0)
     {
         Release();
     }

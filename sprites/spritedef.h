@@ -24,7 +24,7 @@ public:
     // a missing "spriteFile" or a sheet that cannot be loaded gives false and no sheet. The
     // frame size and count stay as the block gives them, even where the sheet differs.
     bool Load(const CBlock& block, bool linearFilter);
-    // Loads the sheet ("dummy" for none) and takes the frame count and size from it: 0 x 0 and
+    // Loads the sheet ("dummy" or no name for none) and takes the frame count and size from it: 0 x 0 and
     // a count of 0xFFFF without a sheet. A sheet that cannot be loaded leaves the definition as
     // it was (false).
     bool LoadFile(const char* path, bool linearFilter);

@@ -96,7 +96,7 @@ bool CSpriteSheet::ReadSprFromMemory(const uint8_t* data, size_t size)
     // A mode without render states, or an empty frame (which would make the slot look free).
     if (blendMode > SPRITEBLEND_QUALITY || frameWidth <= 0 || frameHeight <= 0)
         return false;
-    if (pageCount > bytes.Remaining() / kPageHeaderBytes)
+    if (pageCount > kMaxSpriteSheetPages || pageCount > bytes.Remaining() / kPageHeaderBytes)
         return false;
     std::vector<CSpritePage> pages(pageCount);
     for (CSpritePage& page : pages)
@@ -104,7 +104,8 @@ bool CSpriteSheet::ReadSprFromMemory(const uint8_t* data, size_t size)
             return false;
 
     uint32_t frameCount = 0;
-    if (!bytes.ReadUInt(frameCount) || frameCount > bytes.Remaining() / kFrameBytes)
+    if (!bytes.ReadUInt(frameCount) || frameCount > kMaxSpriteSheetFrames ||
+        frameCount > bytes.Remaining() / kFrameBytes)
         return false;
     std::vector<CSpriteFrame> frames(frameCount);
     for (CSpriteFrame& frame : frames)

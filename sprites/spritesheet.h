@@ -38,6 +38,10 @@ enum : uint32_t
 // bytes the file holds; a JPEG-2000 page by the largest image the decoder takes
 // (kMaxJpeg2000Side), since its stream says nothing of what decoding it costs.
 constexpr uint32_t kMaxSpriteSheetFileBytes = 256u * 1024 * 1024;
+// Each page becomes a texture, and the renderer has 512 in all; a sprite counts its frames in 16
+// bits, 0xFFFF meaning no sheet. A count past either is damage, refused before anything is made.
+constexpr uint32_t kMaxSpriteSheetPages = 512;
+constexpr uint32_t kMaxSpriteSheetFrames = 0xFFFF;
 
 // One texture page: width x height 0xAARRGGBB pixels, top row first.
 class CSpritePage

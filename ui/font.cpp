@@ -100,10 +100,12 @@ bool CFont::Load(const char* name, int32_t numberSpaceFixup, int32_t verticalSpa
     // The reader takes terminated text.
     const std::string text(reinterpret_cast<const char*>(bytes.get()), size);
     bytes.reset();
-    if (!ReadGlyphFile(text.c_str(), m_pages, m_charDefSpans))
+    std::string problem;
+    if (!ReadGlyphFile(text.c_str(), m_pages, m_charDefSpans, &problem))
     {
         Free();
-        return Fail(glyphPath, "cannot be read as a glyph file", kMaxGlyphFileBytes);
+        return Fail(glyphPath, problem.empty() ? "cannot be read as a glyph file" : problem.c_str(),
+                    kMaxGlyphFileBytes);
     }
     m_name = name;
     return true;

@@ -70,7 +70,8 @@ bool ReadGlyph(const char*& p, const std::vector<CFontPage>& pages, CFontGlyph& 
 }
 } // namespace
 
-bool ReadGlyphFile(const char* text, const std::vector<CFontPage>& pages, std::vector<CFontSpan>& spans)
+bool ReadGlyphFile(const char* text, const std::vector<CFontPage>& pages, std::vector<CFontSpan>& spans,
+                   std::string* problem)
 {
     spans.clear();
     if (text == nullptr)
@@ -83,6 +84,13 @@ bool ReadGlyphFile(const char* text, const std::vector<CFontPage>& pages, std::v
     int64_t numChars = 0;
     if (!ReadNumber(p, false, UINT32_MAX, numChars))
         return false;
+    if (numChars > kMaxFontGlyphs)
+    {
+        if (problem != nullptr)
+            *problem = "numChars " + std::to_string(numChars) + " is more than the " +
+                       std::to_string(kMaxFontGlyphs) + " character codes";
+        return false;
+    }
     // Each definition reads at least seven tokens of the text, so a count larger than the text
     // can hold fails when the text runs out, never by what it asks to allocate.
     std::vector<CFontGlyph> glyphs;

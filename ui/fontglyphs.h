@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // One character of a font.
@@ -49,5 +50,10 @@ struct CFontPage
 // ascending by first code. False, with the spans left empty, for a token without digits, a
 // number that does not fit 32 bits, fewer definitions than the count announces, a code outside
 // UTF-16, a page past the loaded pages, a negative size, a code defined twice, and a font
-// without the space (code 32), which every unknown code draws as.
-bool ReadGlyphFile(const char* text, const std::vector<CFontPage>& pages, std::vector<CFontSpan>& spans);
+// without the space (code 32), which every unknown code draws as. A count past the 65536 codes of
+// UTF-16 is refused before any definition is read, naming the count in problem when asked.
+bool ReadGlyphFile(const char* text, const std::vector<CFontPage>& pages, std::vector<CFontSpan>& spans,
+                   std::string* problem = nullptr);
+
+// The most glyphs a font can define: one for each UTF-16 code.
+constexpr int64_t kMaxFontGlyphs = 0x10000;

@@ -264,7 +264,8 @@ void CUIAlertBox::PageStep()
     ui.SetAlertBoxShowing(false);
     m_pageComplete = false;
     m_visible = false;
-    GetAudioInterface().StopVoice();
+    // The spoken line is ended rather than cut off: what the stream has written plays out.
+    GetAudioInterface().EndVoice();
     PlayUISound(ui.GetDefaultSound(UI_SOUND_SELECT));
     // The screen's handler may close this box: what follows the event uses nothing of it.
     const UIHandle previous = m_previousFocus;

@@ -120,6 +120,18 @@ bool AddButtonFrame(const CUIRect& rect, float depth, uint32_t colour, bool with
     return true;
 }
 
+void DrawFocusGlow(const CUIRect& rect, float depth, bool withCentre)
+{
+    if (g_pUIManager == nullptr || g_pRenderer == nullptr)
+        return;
+    CUIManager& ui = *g_pUIManager;
+    if (g_pRenderer->BeginBatch(ui.GetSkinTexture(), false, false, true))
+    {
+        AddButtonFrame(rect, depth, ui.GetHighlightColour(), withCentre);
+        g_pRenderer->FlushBatch(false);
+    }
+}
+
 CUIButton::CUIButton(UIHandle handle) : CUIPushButton(handle) {}
 
 CUIButton::~CUIButton()
@@ -221,6 +233,8 @@ bool CUIButton::Draw(float depth)
         AddButtonFrame(screen, depth, colour, true);
         g_pRenderer->FlushBatch(false);
     }
+    if (m_enabled && m_focused)
+        DrawFocusGlow(screen, depth, true);
     CFont& font = ui.GetControlFont(m_fontId);
     char16_t buffer[kDrawnTextUnits];
     if (!CopyDrawnText(GetDrawnCaption(), buffer))

@@ -34,6 +34,15 @@ bool HoverWithNavigateSound(const CUIControl& control);
 // asked for, as the edit box draws its frame. False when the renderer refused the vertices.
 bool AddButtonFrame(const CUIRect& rect, float depth, uint32_t colour, bool withCentre, bool everySize = false);
 
+// The focus look of the controls the skin frames (buttons, list buttons, bordered image buttons):
+// drawn in full colour, then their frame once more, added over itself in the manager's pulsing
+// highlight colour. The pulse thus brightens a focused control in every frame, at its dimmest
+// still well above an unfocused one, and never dims it to the grey of a disabled one, which a
+// player moving with the arrow keys would take it for. In a batch of its own, after the frame.
+void DrawFocusGlow(const CUIRect& rect, float depth, bool withCentre);
+// The colour of a focused control's frame, caption and picture under its glow.
+constexpr uint32_t kFocusedColour = 0xFFFFFFFFu;
+
 class CUIButton final : public CUIPushButton
 {
 public:

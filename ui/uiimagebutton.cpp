@@ -83,6 +83,9 @@ bool CUIImageButton::Draw(float depth)
             AddButtonFrame(screen, depth, colour, false);
             g_pRenderer->FlushBatch(false);
         }
+        // Focused, the frame glows as a button's does.
+        if (m_enabled && m_focused)
+            DrawFocusGlow(screen, depth, false);
         if (screen.w <= 10 || screen.h <= 10)
             return true;
         const CUISkinMetrics& metrics = g_pUIManager->GetMetrics();
@@ -95,6 +98,17 @@ bool CUIImageButton::Draw(float depth)
         if (g_pRenderer->ReserveBatchVertices(6, vertices))
             BuildUIQuad(static_cast<float>(picture.x), static_cast<float>(picture.y), depth,
                         static_cast<float>(picture.w), static_cast<float>(picture.h), m_uvRect, colour, vertices);
+        g_pRenderer->FlushBatch(false);
+    }
+    // Focused without a frame, the picture itself glows.
+    if (!m_enabled || !m_focused || m_bordered)
+        return true;
+    if (g_pRenderer->BeginBatch(&m_image, false, m_alphaTest, true))
+    {
+        if (g_pRenderer->ReserveBatchVertices(6, vertices))
+            BuildUIQuad(static_cast<float>(picture.x), static_cast<float>(picture.y), depth,
+                        static_cast<float>(picture.w), static_cast<float>(picture.h), m_uvRect,
+                        g_pUIManager->GetHighlightColour(), vertices);
         g_pRenderer->FlushBatch(false);
     }
     return true;

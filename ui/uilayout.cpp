@@ -6,6 +6,7 @@
 #include "blockfile.h"
 #include "blocktree.h"
 #include "console.h"
+#include "dataerror.h"
 #include "file.h"
 #include "linkedlist.h"
 #include "textparse.h"
@@ -105,7 +106,24 @@ bool ReadPicture(const CBlock& block, const char* keyword, CUIRect& rect, std::s
     image = ReadText(block, "imagename");
     if (image.empty())
         return ReportMissing(keyword, "imagename");
-    return ReadUVs(block, keyword, uv);
+    return AcceptDataFileName(image.c_str()) && ReadUVs(block, keyword, uv);
+}
+
+// A picture control whose picture did not load is left out: a missing file says so here (the
+// texture table names one it cannot read).
+bool ReportPictureNotLoaded(const char* keyword, const std::string& image)
+{
+    if (g_pConsole != nullptr && !FileExists("", image.c_str()))
+        g_pConsole->PrintText(
+            ("Layout " + g_layoutPath + ": \"" + keyword + "\" picture \"" + image + "\" is missing, left out").c_str());
+    return false;
+}
+
+// A sound a control names, when it lies inside the game's data; none otherwise.
+std::string ReadSoundName(const CBlock& block, const char* key)
+{
+    const std::string name = ReadText(block, key);
+    return name.empty() || AcceptDataFileName(name.c_str()) ? name : std::string();
 }
 
 // The first of the three text forms present: a string id (its handle when the table knows it), a
@@ -189,6 +207,8 @@ bool CUIManager::LoadLayout(const char* path, void* userData)
         return false;
     }
     g_layoutPath = path;
+    // The files the layout names are refused naming it.
+    const CDataFileScope scope(path);
     blocks.ForEach([this, userData](const CBlock* block) {
         UIHandle windowHandle = kNoHandle;
         if (!IsNamed(*block, "window") || !ParseWindow(*block, windowHandle, true))
@@ -293,8 +313,8 @@ bool CUIManager::ParseButton(const CBlock& block, UIHandle& handle)
     if (!ReadRequiredRect(block, "button", rect))
         return false;
     const CLayoutText caption = ReadLayoutText(block, "captionidstring", "captionid", "caption");
-    const std::string selectSound = ReadText(block, "select_effect");
-    const std::string backoutSound = ReadText(block, "backout_effect");
+    const std::string selectSound = ReadSoundName(block, "select_effect");
+    const std::string backoutSound = ReadSoundName(block, "backout_effect");
     if (!AddButton(rect, caption.text.GetBuffer(), caption.handle, ReadBool(block, "centered", true),
                    ReadBool(block, "alphatest", false), ReadBool(block, "alphablend", true),
                    ReadBool(block, "sticky", false), ReadFontId(block, 0), OrNull(selectSound), OrNull(backoutSound),
@@ -316,7 +336,7 @@ bool CUIManager::ParseImageButton(const CBlock& block, UIHandle& handle)
     if (!AddImageButton(rect, image.c_str(), uv, ReadBool(block, "alphatest", false),
                         ReadBool(block, "alphablend", true), ReadBool(block, "bordered", false),
                         ReadBool(block, "stick", false), nullptr, handle))
-        return false;
+        return ReportPictureNotLoaded("imagebutton", image);
     CUIControl& control = *GetControl(handle);
     ReadNavigationIds(block, control);
     ParseCommonIds(block, control);
@@ -332,7 +352,7 @@ bool CUIManager::ParseStaticImage(const CBlock& block, UIHandle& handle)
         return false;
     if (!AddStaticImage(rect, image.c_str(), uv, ReadBool(block, "alphatest", false),
                         ReadBool(block, "alphablend", false), handle))
-        return false;
+        return ReportPictureNotLoaded("staticimage", image);
     ParseCommonIds(block, *GetControl(handle));
     return true;
 }

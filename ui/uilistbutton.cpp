@@ -235,7 +235,7 @@ bool CUIListButton::Draw(float depth)
     if (!m_enabled)
         colour = 0xFF808080u;
     else if (m_focused)
-        colour = ui.GetHighlightColour();
+        colour = kFocusedColour;
 
     // An arrow with nowhere to go is drawn fully transparent.
     const size_t count = m_options.size();
@@ -257,6 +257,8 @@ bool CUIListButton::Draw(float depth)
         }
         g_pRenderer->FlushBatch(false);
     }
+    if (m_enabled && m_focused && m_bordered)
+        DrawFocusGlow(screen, depth, true);
 
     if (m_selection >= count)
         return true;

@@ -86,9 +86,6 @@ uint32_t CUIPushButton::GetColour() const
 {
     if (!m_enabled)
         return 0xFF808080u;
-    if (m_pressed)
-        return m_focused ? 0xFFFFFFFFu : 0xFFF0F0F0u;
-    if (m_focused && g_pUIManager != nullptr)
-        return g_pUIManager->GetHighlightColour();
-    return 0xFFF0F0F0u;
+    // Focused, pressed or not, it is drawn in full and its frame glows with the pulse.
+    return m_focused ? kFocusedColour : 0xFFF0F0F0u;
 }

@@ -37,7 +37,8 @@ protected:
     bool Press(bool sticky, int32_t sound);
     // Drawing lets a non-sticky press end once it has been shown long enough.
     void UpdatePressed(bool sticky);
-    // The colour of the frame, caption and picture in the button's state.
+    // The colour of the frame, caption and picture in the button's state: grey when disabled,
+    // full when focused (under its glow), else a shade below full.
     uint32_t GetColour() const;
 
     CUIRect m_rect;

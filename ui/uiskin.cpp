@@ -147,7 +147,7 @@ void CUIManager::LoadDefaultSounds(const CBlock& skin)
         m_defaultSoundIds[sound] = -1;
         m_defaultSoundNames[sound].clear();
         std::string name;
-        if (!ReadName(skin, kDefaultSoundKeys[sound], name))
+        if (!ReadName(skin, kDefaultSoundKeys[sound], name) || !AcceptDataFileName(name.c_str()))
             continue;
         // Only a name that loaded is kept, for loading again after an audio restart.
         if (audio.LoadSample(name.c_str(), m_defaultSoundIds[sound]))
@@ -199,6 +199,8 @@ bool CUIManager::LoadSkin(const char* name)
         return FailSkin();
     }
     const std::unique_ptr<CBlock> owner(loaded);
+    // The fonts and sounds the skin names are refused naming it.
+    const CDataFileScope scope(skinPath.c_str());
     m_skinProblem.clear();
     if (!ReadSkin(*loaded, width, height))
     {
@@ -281,6 +283,14 @@ bool CUIManager::ReadSkin(const CBlock& skin, float width, float height)
     std::string systemFont;
     if (!ReadName(skin, "systemfont", systemFont, kMaxFontName))
         systemFont = kDefaultSystemFont;
+    // Font names are taken inside the fonts' folder: one that could leave it is the skin's fault.
+    const std::string foreignFont = DescribeForeignFileName(systemFont.c_str());
+    if (!foreignFont.empty())
+    {
+        m_systemFont.Free();
+        m_skinProblem = "systemfont " + foreignFont;
+        return false;
+    }
     // Every window caption and the console draw with the system font: a skin without it fails.
     if (!m_systemFont.Load(systemFont.c_str(), 0, 0, 0))
     {
@@ -297,6 +307,12 @@ bool CUIManager::ReadSkin(const CBlock& skin, float width, float height)
             m_fonts[index].Free();
             if (g_pConsole != nullptr)
                 g_pConsole->Print("Failed to find font %d", index);
+            continue;
+        }
+        if (!AcceptDataFileName(fontName.c_str()))
+        {
+            // Its texts use the system font.
+            m_fonts[index].Free();
             continue;
         }
         int32_t numberSpaceFixup = 0;

@@ -116,7 +116,8 @@ void CBackdrop::Build(const CBackdropDef& def)
         for (const CBackdropStars& stars : starLayer.m_stars)
         {
             SpriteSheetHandle sheet = -1;
-            if (g_pSpriteManager == nullptr || !g_pSpriteManager->LoadDefinition(stars.m_sheet.c_str(), true, sheet))
+            if (g_pSpriteManager == nullptr || stars.m_sheet.empty() ||
+                !g_pSpriteManager->LoadDefinition(stars.m_sheet.c_str(), true, sheet))
                 continue;
             m_starSheets.push_back(sheet);
             for (int32_t i = 0; i < stars.m_numStars; ++i)
@@ -164,7 +165,11 @@ void CBackdrop::BuildSpriteItem(const CBackdropSpriteItem& item, const CSpriteDe
     {
         for (int32_t attempt = 0; attempt < kPlacementTries; ++attempt)
         {
-            const CVector2 at(static_cast<float>(Random() % span + radius), static_cast<float>(Random() % span + radius));
+            // x is drawn before y, each in a statement of its own: the order of a call's
+            // arguments is left to the compiler, and a run must repeat whatever built it.
+            const int32_t x = Random() % span + radius;
+            const int32_t y = Random() % span + radius;
+            const CVector2 at(static_cast<float>(x), static_cast<float>(y));
             bool clear = true;
             for (int32_t other : scattered)
             {
@@ -210,8 +215,12 @@ void CBackdrop::AddInstance(const CBackdropSpriteItem& item, const CSpriteDef& d
         made.m_angle = static_cast<float>(Random() % 359);
     CVector2 scale = item.m_scaleLow;
     if (item.m_randomPlacement && item.m_randomScale)
-        scale = CVector2(DrawThousandths(item.m_scaleLow.x, item.m_scaleHigh.x),
-                         DrawThousandths(item.m_scaleLow.y, item.m_scaleHigh.y));
+    {
+        // Width before height, in that order whatever the compiler.
+        const float scaleX = DrawThousandths(item.m_scaleLow.x, item.m_scaleHigh.x);
+        const float scaleY = DrawThousandths(item.m_scaleLow.y, item.m_scaleHigh.y);
+        scale = CVector2(scaleX, scaleY);
+    }
     if (sprite != nullptr)
     {
         sprite->m_frame = frame;

@@ -4,6 +4,7 @@
 
 #include "blockcounts.h"
 #include "blocktree.h"
+#include "dataerror.h"
 #include "spritesheet.h"
 #include "textparse.h"
 
@@ -44,7 +45,8 @@ bool ReadSpriteItem(const CBlock& block, CBackdropSpriteItem& item, std::string&
     char sheet[kPathLength] = {};
     block.GetString("spriteFile", sheet, kPathLength);
     item.m_marked = StrICmp(sheet, "background") == 0;
-    item.m_sheet = item.m_marked ? CBackdropDef::kMarkedSheet : sheet;
+    item.m_sheet = item.m_marked ? CBackdropDef::kMarkedSheet
+                                 : (sheet[0] != 0 && AcceptDataFileName(sheet) ? sheet : "");
     if (!ReadBoundedCount(block, "numInsts", CBackdropDef::kMaxInstances, item.m_numInsts, problem) ||
         !ReadLayer(block, "displayLayer", item.m_displayLayer, problem))
         return false;
@@ -92,7 +94,7 @@ bool ReadBigItem(const CBlock& block, CBackdropBigItem& item, std::string& probl
         problem = "no \"sprite\" block with a \"spriteFile\"";
         return false;
     }
-    item.m_sheet = sheet;
+    item.m_sheet = AcceptDataFileName(sheet) ? sheet : "";
     return ReadPositions(block, count, item.m_positions, problem);
 }
 } // namespace
@@ -204,7 +206,7 @@ bool CBackdropDef::Parse(const CBlock& block, std::string& problem)
             CBackdropStars basic;
             char sheet[kPathLength] = {};
             sprite->GetString("name", sheet, kPathLength);
-            basic.m_sheet = sheet;
+            basic.m_sheet = sheet[0] != 0 && AcceptDataFileName(sheet) ? sheet : "";
             sprite->GetInt("frame", basic.m_frame);
             if (basic.m_frame < 0)
                 basic.m_frame = 0;

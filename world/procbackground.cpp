@@ -5,10 +5,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "blockfile.h"
 #include "blockcounts.h"
+#include "blockfile.h"
 #include "blocktree.h"
 #include "console.h"
+#include "dataerror.h"
 #include "gamecontext.h"
 #include "linkedlist.h"
 #include "mathutil.h"
@@ -107,7 +108,8 @@ bool CProcBackgroundDef::Parse(const CBlock& block, std::string& problem)
             problem = "no \"" + name + "\" block with a \"spriteFile\"";
             return false;
         }
-        m_sheets.emplace_back(sheet);
+        // A sheet outside the game's data is not read: its layer draws nothing.
+        m_sheets.emplace_back(AcceptDataFileName(sheet) ? sheet : "");
     }
     for (int32_t i = 0; i < layers; ++i)
     {
@@ -191,6 +193,8 @@ void CProcBackground::Load(const char* fileName, const char* blockId)
     });
     CProcBackgroundDef def;
     std::string problem;
+    // The sheets the background names are refused naming its file.
+    const CDataFileScope scope(fileName);
     if (found != nullptr && def.Parse(*found, problem))
     {
         Build(def);
@@ -248,8 +252,11 @@ void CProcBackground::Build(const CProcBackgroundDef& def)
             // The step is taken by the first look below.
             tile.m_angle -= tile.m_step;
         }
-        layer.m_centre =
-            CVector2(static_cast<float>(320 + Random() % 128 - 64), static_cast<float>(240 + Random() % 128 - 64));
+        // Two draws, x then y, each in a statement of its own: the order of a call's arguments is
+        // left to the compiler, and a run must repeat whatever built it.
+        const int32_t centreX = 320 + Random() % 128 - 64;
+        const int32_t centreY = 240 + Random() % 128 - 64;
+        layer.m_centre = CVector2(static_cast<float>(centreX), static_cast<float>(centreY));
         m_layers.push_back(std::move(layer));
         ApplyLook(m_layers.back(), m_startOffset);
     }

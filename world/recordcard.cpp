@@ -11,24 +11,36 @@ namespace
 constexpr uint32_t kNameBuffer = 10;
 constexpr int32_t kFirstRankedSlot = 2;
 
-bool ReadName(CFileBase& file, std::string& out)
-{
-    char buffer[kNameBuffer] = {};
-    if (!file.ReadString(buffer, kNameBuffer))
-        return false;
-    out = CRecordCard::CapName(buffer);
-    return true;
-}
-} // namespace
-
-std::string CRecordCard::CapName(const char* name)
+std::string Cap(const char* name, size_t most)
 {
     if (name == nullptr)
         return std::string();
     std::string capped(name);
-    if (capped.size() > kMaxName)
-        capped.resize(kMaxName);
+    if (capped.size() > most)
+        capped.resize(most);
     return capped;
+}
+
+// A stored name of up to 9 characters, kept to the given length: a pilot's name of 9 that an
+// older file may hold loses its last letter, as every pilot's name keeps 8.
+bool ReadName(CFileBase& file, size_t most, std::string& out)
+{
+    char buffer[kNameBuffer] = {};
+    if (!file.ReadString(buffer, kNameBuffer))
+        return false;
+    out = Cap(buffer, most);
+    return true;
+}
+} // namespace
+
+std::string CRecordCard::CapPilotName(const char* name)
+{
+    return Cap(name, kMaxPilotName);
+}
+
+std::string CRecordCard::CapDesignName(const char* name)
+{
+    return Cap(name, kMaxDesignName);
 }
 
 void CRecordCard::Reset(bool keepDifficulty)
@@ -56,7 +68,7 @@ void CRecordCard::Reset(bool keepDifficulty)
 void CRecordCard::FillFromWorld(const CCardWorldFacts& world)
 {
     if (m_pilotName.empty())
-        m_pilotName = CapName(world.m_pilotName.c_str());
+        m_pilotName = CapPilotName(world.m_pilotName.c_str());
     m_totalZoneTime = 0;
     for (uint32_t time : world.m_zoneTime)
         m_totalZoneTime += time;
@@ -79,7 +91,7 @@ void CRecordCard::RankDesigns(const CComponentLibrary* library, const CShipSlotR
         const CShipConfig* design = library->GetShipConfig(slot);
         if (design == nullptr)
             continue;
-        const std::string name = CapName(design->m_ident.c_str());
+        const std::string name = CapDesignName(design->m_ident.c_str());
         const CShipSlotRecord& record = slots[slot];
         bool known = false;
         for (CDesignEntry& entry : m_designs)
@@ -112,7 +124,7 @@ void CRecordCard::RankDesigns(const CComponentLibrary* library, const CShipSlotR
 
 void CRecordCard::RetireDesign(const char* name, bool destroyed)
 {
-    const std::string capped = CapName(name);
+    const std::string capped = CapDesignName(name);
     for (CDesignEntry& entry : m_designs)
         if (entry.m_state == CDesignEntry::kActive && entry.m_name == capped)
             entry.m_state = destroyed ? CDesignEntry::kDestroyed : CDesignEntry::kRetired;
@@ -132,12 +144,12 @@ bool CRecordCard::Write(CFileBase& file) const
     for (uint32_t value : {m_score, m_totalZoneTime, m_jumpTime})
         if (!file.WriteUInt(value))
             return false;
-    if (!file.WriteString(CapName(m_pilotName.c_str()).c_str()))
+    if (!file.WriteString(CapPilotName(m_pilotName.c_str()).c_str()))
         return false;
     for (int32_t i = 0; i < kStoredDesigns; ++i)
     {
         const CDesignEntry& entry = m_designs[static_cast<size_t>(i)];
-        if (!file.WriteString(CapName(entry.m_name.c_str()).c_str()) || !file.WriteInt(entry.m_kills) ||
+        if (!file.WriteString(CapDesignName(entry.m_name.c_str()).c_str()) || !file.WriteInt(entry.m_kills) ||
             !file.WriteInt(entry.m_state) || !file.WriteUInt(entry.m_flightTime))
             return false;
     }
@@ -160,12 +172,12 @@ bool CRecordCard::Read(CFileBase& file)
     for (uint32_t* value : {&card.m_score, &card.m_totalZoneTime, &card.m_jumpTime})
         if (!file.ReadUInt(*value))
             return false;
-    if (!ReadName(file, card.m_pilotName))
+    if (!ReadName(file, kMaxPilotName, card.m_pilotName))
         return false;
     for (int32_t i = 0; i < kStoredDesigns; ++i)
     {
         CDesignEntry& entry = card.m_designs[static_cast<size_t>(i)];
-        if (!ReadName(file, entry.m_name) || !file.ReadInt(entry.m_kills) || !file.ReadInt(entry.m_state) ||
+        if (!ReadName(file, kMaxDesignName, entry.m_name) || !file.ReadInt(entry.m_kills) || !file.ReadInt(entry.m_state) ||
             !file.ReadUInt(entry.m_flightTime))
             return false;
         if (entry.m_state < CDesignEntry::kDestroyed || entry.m_state > CDesignEntry::kRetired)

@@ -46,8 +46,11 @@ struct CCardWorldFacts
 class CRecordCard
 {
 public:
-    // Names hold at most 8 characters, the same for pilots and the card's designs.
-    static constexpr size_t kMaxName = 8;
+    // A pilot's name holds at most 8 characters, as everywhere in the game; a design's name on
+    // the card at most 9 (its 12-byte field and the readers' 10-byte buffer, the zero included),
+    // so a longer ident keeps its first 9.
+    static constexpr size_t kMaxPilotName = 8;
+    static constexpr size_t kMaxDesignName = 9;
     static constexpr int32_t kNumDesigns = 8;
     // Design entries 0 to 4 are stored; 5 to 7 live only in the running game.
     static constexpr int32_t kStoredDesigns = 5;
@@ -79,10 +82,11 @@ public:
     // keep what they held.
     bool Read(CFileBase& file);
 
-    // A name as the card keeps it: cut to 8 characters.
-    static std::string CapName(const char* name);
+    // Names as the card keeps them: a pilot's cut to 8 characters, a design's to 9.
+    static std::string CapPilotName(const char* name);
+    static std::string CapDesignName(const char* name);
 
-    void SetPilotName(const char* name) { m_pilotName = CapName(name); }
+    void SetPilotName(const char* name) { m_pilotName = CapPilotName(name); }
     const std::string& GetPilotName() const { return m_pilotName; }
     const CDesignEntry& GetDesign(int32_t index) const { return m_designs[static_cast<size_t>(index)]; }
 

@@ -1,8 +1,21 @@
 #include "records.h"
 
 #include "file.h"
+#include "filelog.h"
+#include "paths.h"
 #include "savetags.h"
 #include "userfiles.h"
+
+namespace
+{
+// The path as it is on disk (the user folder may be "Orbitfall" where the path says
+// "orbitfall"), for the log.
+std::string OnDisk(const char* path)
+{
+    std::string resolved;
+    return ResolvePath(path, resolved) ? resolved : std::string(path);
+}
+} // namespace
 
 bool CRecords::GetPath(std::string& out)
 {
@@ -43,9 +56,17 @@ void CRecords::LoadFrom(const char* path)
     }
     CFile file;
     if (!file.OpenPath(path, FILE_READ))
+    {
+        LogFileMessage("%s: cannot be opened; the hall of fame stays as it was", OnDisk(path).c_str());
         return;
+    }
     if (!Read(file))
+    {
+        // Without this line a damaged file would only show as an empty hall of fame.
+        LogFileMessage("%s: cannot be read as the hall of fame (damaged or cut short); it starts empty",
+                       OnDisk(path).c_str());
         ResetAll();
+    }
 }
 
 bool CRecords::Save() const

@@ -724,24 +724,17 @@ void CStationEconomy::DrawProjectGraph(bool upgrades)
 
 // The record card.
 
-void CStationEconomy::FillCardFromWorld(const char* pilotName, const uint32_t zoneTime[5], const bool zoneCleared[5])
+void CStationEconomy::FillCardFromWorld(CCardWorldFacts world)
 {
-    CCardWorldFacts facts;
-    facts.m_pilotName = pilotName != nullptr ? pilotName : "";
-    for (int32_t zone = 0; zone < CCardWorldFacts::kZones; ++zone)
-    {
-        facts.m_zoneTime[zone] = zoneTime != nullptr ? zoneTime[zone] : 0;
-        facts.m_zoneCleared[zone] = zoneCleared != nullptr && zoneCleared[zone];
-    }
-    facts.m_stationCrew = m_stationCrew;
+    world.m_stationCrew = m_stationCrew;
     for (int32_t line = 0; line < CRecordCard::kNumResearchLines; ++line)
     {
         const CResearchCategory& category =
             m_categories[static_cast<size_t>(CRecordCard::kResearchLineCategories[line])];
-        facts.m_researchAvailable[line] = category.m_available;
-        facts.m_researchLevel[line] = category.m_level;
+        world.m_researchAvailable[line] = category.m_available;
+        world.m_researchLevel[line] = category.m_level;
     }
-    m_card.FillFromWorld(facts);
+    m_card.FillFromWorld(world);
 }
 
 void CStationEconomy::RetireDesign(const char* ident, bool destroyed)

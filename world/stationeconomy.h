@@ -133,9 +133,9 @@ public:
 
     // The pilot's record card.
     CRecordCard& GetCard() { return m_card; }
-    // Copies the world's share of the card (pilot name, zone times and completions) together
-    // with the economy's (crew, research levels).
-    void FillCardFromWorld(const char* pilotName, const uint32_t zoneTime[5], const bool zoneCleared[5]);
+    // The card takes the world's share (pilot name, zone times and completions, filled in by the
+    // zone manager) together with the economy's own (crew, research levels).
+    void FillCardFromWorld(CCardWorldFacts world);
 
     // The economy face.
     int32_t GetGemStock(int32_t kind) override;

@@ -279,6 +279,20 @@ void CZoneManager::ResetSpawnState()
         arena->m_zoneState.ResetSpawnState(m_table.m_currentNode, *stage);
 }
 
+void CZoneManager::FillRecordCard()
+{
+    CCardWorldFacts facts;
+    facts.m_pilotName = m_table.m_pilotName;
+    // A zones file of fewer zones leaves the others unplayed.
+    for (int32_t zone = 0; zone < CCardWorldFacts::kZones; ++zone)
+        if (const CZoneRecord* record = m_table.GetRecord(zone))
+        {
+            facts.m_zoneTime[zone] = record->m_timeInZone;
+            facts.m_zoneCleared[zone] = record->m_zoneState.m_progress.m_cleared;
+        }
+    m_economy.FillCardFromWorld(facts);
+}
+
 void CZoneManager::MarkZonePlayedThrough(int32_t zone, bool passedOn)
 {
     CZoneProgress* progress = GetZoneProgress(zone);

@@ -106,6 +106,9 @@ public:
     void RunNodePass(int32_t first, int32_t end, bool travel);
     // Survival moves to its next stage.
     void ResetSpawnState();
+    // The pilot's card takes what the world counts: the pilot's name (while the card has none),
+    // the zones' clocks, the last zone cleared, and the economy's crew and special research.
+    void FillRecordCard();
     // The rhythm as it stands now (the wait counted from the game time), and taken back from a
     // saved game (the wait from now).
     CSpawnRhythm GetSpawnRhythm() const;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "blocktree.h"
+#include "dataerror.h"
 #include "vector3.h"
 
 namespace
@@ -84,7 +85,8 @@ bool CZoneMapDef::ReadBackgrounds(const CBlock& map, std::string& problem)
     constexpr uint32_t kPathLength = 260;
     char sheet[kPathLength] = {};
     const CBlock* block = nullptr;
-    if (map.FindBlock("hyperBackground", block) && block->GetString("spriteFile", sheet, kPathLength))
+    if (map.FindBlock("hyperBackground", block) && block->GetString("spriteFile", sheet, kPathLength) &&
+        AcceptDataFileName(sheet))
         m_hyperSheet = sheet;
     if (!map.FindBlock("normalBackground", block))
         return true;
@@ -102,7 +104,8 @@ bool CZoneMapDef::ReadBackgrounds(const CBlock& map, std::string& problem)
     }
     const CBlock* sprite = nullptr;
     sheet[0] = 0;
-    if (block->FindBlock("sprite", sprite) && sprite->GetString("spriteFile", sheet, kPathLength))
+    if (block->FindBlock("sprite", sprite) && sprite->GetString("spriteFile", sheet, kPathLength) &&
+        AcceptDataFileName(sheet))
         m_normalSheet = sheet;
     return true;
 }

@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "blockfile.h"
+#include "dataerror.h"
+#include "gameobject.h"
 #include "objectfactory.h"
 #include "textparse.h"
 
@@ -21,6 +23,14 @@ bool IsNamedFor(const char16_t* blockStart, const char* kindName)
     return length > 0 && WideStrNICmp(name, wide, length) == 0;
 }
 } // namespace
+
+void CZoneResource::ApplyDefinition(CGameObject& object) const
+{
+    if (m_definition == nullptr)
+        return;
+    const CDataFileScope scope(m_iniFile);
+    object.ReadProperties(*m_definition);
+}
 
 int32_t MothershipConfigFromName(const char* text)
 {
@@ -95,7 +105,7 @@ bool CZoneResource::ReadDefinition(bool readConfig)
 {
     m_definition.reset();
     char kindName[CBlockNode::kNameAsciiSize] = {};
-    if (m_iniFile[0] == 0 || !ObjectKindName(kindName, sizeof kindName, m_kind))
+    if (m_iniFile[0] == 0 || !ObjectKindName(kindName, sizeof kindName, m_kind) || !AcceptDataFileName(m_iniFile))
         return false;
     std::unique_ptr<char16_t[]> text;
     CLinkedList<const char16_t*> starts;

@@ -9,6 +9,8 @@
 
 #include "blocktree.h"
 
+class CGameObject;
+
 class CZoneResource
 {
 public:
@@ -27,6 +29,9 @@ public:
     // name (compared without case on that name's length); false, leaving no definition, when the
     // file or such a block is missing or the block does not parse.
     bool ReadDefinition(bool readConfig);
+    // Gives the object the definition's properties, naming the definition file for whatever it
+    // lacks (a data error names the file, though it was read long before).
+    void ApplyDefinition(CGameObject& object) const;
 
     char m_iniFile[kMaxIniFile + 1] = {};
     int32_t m_kind = 0;

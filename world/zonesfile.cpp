@@ -6,6 +6,7 @@
 #include "blockfile.h"
 #include "blocktree.h"
 #include "console.h"
+#include "dataerror.h"
 #include "objectfactory.h"
 #include "textparse.h"
 #include "zonemaplimits.h"
@@ -37,7 +38,8 @@ bool ReadCount(const CBlock& block, const char* key, int32_t& count, std::string
 // is never spawned.
 void ReportMissingDefinition(const char* zone, const std::string& where, const CZoneResource& resource)
 {
-    if (g_pConsole == nullptr || resource.HasDefinition())
+    // A name outside the game's data was said when it was refused.
+    if (g_pConsole == nullptr || resource.HasDefinition() || !DescribeForeignFileName(resource.m_iniFile).empty())
         return;
     if (resource.m_iniFile[0] == 0)
     {

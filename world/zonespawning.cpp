@@ -9,7 +9,6 @@
 #include "componentcategory.h"
 #include "componentlibrary.h"
 #include "componenttypes.h"
-#include "dataerror.h"
 #include "gamecontext.h"
 #include "gameobject.h"
 #include "leveldef.h"
@@ -197,11 +196,8 @@ void CZoneManager::EnterNode(int32_t zone)
         CGameObject* boss = objects->CreateObject(record->m_boss.m_kind, id) ? FindGameObject(id) : nullptr;
         if (boss != nullptr)
         {
-            {
-                // A boss whose file lacks what it fights with ends the run naming that file.
-                CDataFileScope scope(record->m_boss.m_iniFile);
-                boss->ReadProperties(*record->m_boss.m_definition);
-            }
+            // A boss whose file lacks what it fights with ends the run naming that file.
+            record->m_boss.ApplyDefinition(*boss);
             Place(*boss, kSpecialObjectPosition);
             RunUpdatePass();
             if (warpState != nullptr)
@@ -305,7 +301,7 @@ CGameObject* CZoneManager::SpawnResource(CZoneResource& resource, bool randomPos
     if (object == nullptr)
         return nullptr;
     ++resource.m_liveCount;
-    object->ReadProperties(*resource.m_definition);
+    resource.ApplyDefinition(*object);
     if (randomPosition)
     {
         // A square too small to hold a whole pixel (or none) puts everything at its centre.

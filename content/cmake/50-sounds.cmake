@@ -1,5 +1,6 @@
 # Sounds: each pair is a sound of soundtool and the file it becomes below the data folder.
-# Effects are synthesised wave samples; music and speech are encoded as ogg Vorbis.
+# Effects are synthesised wave samples; music is encoded as ogg Vorbis (the chats' speech is made
+# in 16-chats.cmake).
 orbitfall_generated_content(sounds soundtool
   alarm sfx/misc/alarm.wav
   majorAlarm sfx/misc/majorAlarm.wav
@@ -23,5 +24,4 @@ orbitfall_generated_content(sounds soundtool
   game4 music/game4.ogg
   game5 music/game5.ogg
   credits music/credits.ogg
-  boss music/boss.ogg
-  welcome speech/welcome.ogg)
+  boss music/boss.ogg)

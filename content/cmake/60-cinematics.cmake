@@ -75,16 +75,18 @@ add_custom_target(data_scene_sheets DEPENDS ${sheet_outputs})
 orbitfall_generated_content(scene_sounds soundtool
   sceneSwell animations/scenes/sceneSwell.wav
   sceneLament animations/scenes/sceneLament.wav)
-# The lines the texts show are string ids; the files that hold them are copied beside the sheets.
+# The lines the texts show are string ids; the files that hold them are read by the compiler
+# alone, which keeps their lines in the ".cas" files: they are copied into scenetexts/ beside the
+# data folder, not into it, as nothing the game ships loads them.
 file(GLOB scene_texts CONFIGURE_DEPENDS ${scene_source}/text/*.txt)
 set(scene_text_outputs)
 foreach(text ${scene_texts})
   get_filename_component(text_name ${text} NAME)
-  set(text_output ${ORBITFALL_DATA_DIR}/animations/scenes/text/${text_name})
+  set(text_output ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/scenetexts/${text_name})
   add_custom_command(OUTPUT ${text_output}
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${text} ${text_output}
     DEPENDS ${text}
-    COMMENT "Copying animations/scenes/text/${text_name}")
+    COMMENT "Copying scenetexts/${text_name}")
   list(APPEND scene_text_outputs ${text_output})
 endforeach()
 add_custom_target(data_scene_texts DEPENDS ${scene_text_outputs})

@@ -64,6 +64,7 @@ void CAudioService::SetChannelPan(int32_t channel, float pan) { m_engine->SetCha
 uint32_t CAudioService::GetChannelSerial(int32_t channel) { return m_engine->GetChannelSerial(channel); }
 void CAudioService::PlayVoice(const char* fileName) { m_engine->PlayVoice(fileName); }
 void CAudioService::StopVoice() { m_engine->StopVoice(); }
+void CAudioService::EndVoice() { m_engine->EndVoice(); }
 bool CAudioService::Restart() { return m_engine->Restart(); }
 
 std::unique_ptr<CShellAudio> MakeAudioService()

@@ -40,6 +40,7 @@ public:
     uint32_t GetChannelSerial(int32_t channel) override;
     void PlayVoice(const char* fileName) override;
     void StopVoice() override;
+    void EndVoice() override;
     // The engine's restart: the device down and up, the restart callbacks, the volumes again.
     bool Restart() override;
 

@@ -78,6 +78,7 @@ void CCoreAudio::SetDefaults()
     m_channelCount = kDefaultChannels;
     m_fxLevel = kDefaultLevel;
     m_musicLevel = kDefaultLevel;
+    m_playerMusicLevel = kDefaultLevel;
     m_voiceLevel = kDefaultLevel;
     m_fxGain = 2.0f / 3.0f;
     m_musicGain = 2.0f / 3.0f;
@@ -101,6 +102,7 @@ void CCoreAudio::LoadSettings(CBlock& config)
     };
     m_fxLevel = readLevel("a_masterfxvolume");
     m_musicLevel = readLevel("a_mastermusicvolume");
+    m_playerMusicLevel = m_musicLevel;
     m_voiceLevel = readLevel("a_mastervoicevolume");
     m_fxGain = FxGainOfLevel(m_fxLevel);
     m_musicGain = MusicGainOfLevel(m_musicLevel);
@@ -114,7 +116,8 @@ void CCoreAudio::SaveSettings(CBlock& config)
     config.AddInt("a_outputFrequencyId", m_outputFrequencyId);
     config.AddInt("a_maxSimultaneousSamples", m_channelCount);
     config.AddInt("a_masterfxvolume", m_fxLevel);
-    config.AddInt("a_mastermusicvolume", m_musicLevel);
+    // The player's choice, not whatever a fade or the logo's silence had the music at.
+    config.AddInt("a_mastermusicvolume", m_playerMusicLevel);
     config.AddInt("a_mastervoicevolume", m_voiceLevel);
 }
 
@@ -634,6 +637,17 @@ void CCoreAudio::SetStreamLevel(CStreamingSound* stream, float gain, int32_t lev
 
 void CCoreAudio::SetMusicVolume(int32_t level)
 {
+    m_playerMusicLevel = ClampLevel(level);
+    ApplyMusicLevel(m_playerMusicLevel);
+}
+
+void CCoreAudio::SetMusicLevelForNow(int32_t level)
+{
+    ApplyMusicLevel(level);
+}
+
+void CCoreAudio::ApplyMusicLevel(int32_t level)
+{
     m_musicLevel = ClampLevel(level);
     m_musicGain = MusicGainOfLevel(m_musicLevel);
     SetStreamLevel(m_musicStream.get(), m_musicGain, m_musicLevel);
@@ -651,7 +665,7 @@ void CCoreAudio::ApplyVolumes()
     if (!m_started)
         return;
     SetFxVolume(m_fxLevel);
-    SetMusicVolume(m_musicLevel);
+    ApplyMusicLevel(m_musicLevel);
     SetVoiceVolume(m_voiceLevel);
     for (int32_t i = 0; i < static_cast<int32_t>(m_channels.size()); ++i)
     {
@@ -666,7 +680,7 @@ bool CCoreAudio::PlayMusic(const char* fileName)
     // the play list sees the music finished rather than waiting for a file that never plays.
     if (m_audioDisabled || !m_musicStream || !m_musicStream->HasBuffer())
         return true;
-    SetMusicVolume(m_musicLevel);
+    ApplyMusicLevel(m_musicLevel);
     return m_musicStream->PlayStream(fileName);
 }
 

@@ -119,13 +119,21 @@ public:
     void SetChannelCallback(int32_t channel, ChannelEndCallback callback, void* userData);
     uint32_t GetChannelSerial(int32_t channel);
 
-    // Master levels 0 to 9.
+    // Master levels 0 to 9, as the player chooses them: the level is stored, applied and kept
+    // for the configuration.
     void SetFxVolume(int32_t level);
     void SetMusicVolume(int32_t level);
     void SetVoiceVolume(int32_t level);
+    // The music's level for a moment: the silence under the logo, a fade, a video restart. It
+    // is applied like the player's level, but the player's choice stays what the configuration
+    // keeps, so a game that ends mid-fade does not come back at the fade's step.
+    void SetMusicLevelForNow(int32_t level);
+    // The levels in effect (the music's may sit below the player's for a moment).
     void GetFxVolume(int32_t& level) const { level = m_fxLevel; }
     void GetMusicVolume(int32_t& level) const { level = m_musicLevel; }
     void GetVoiceVolume(int32_t& level) const { level = m_voiceLevel; }
+    // The music level the player chose, whatever the music is doing now.
+    int32_t GetPlayerMusicLevel() const { return m_playerMusicLevel; }
 
     // Music and speech.
     bool PlayMusic(const char* fileName);
@@ -211,6 +219,8 @@ private:
                                     const CSoundFormat& format, uint8_t* out);
 
     void SetStreamLevel(CStreamingSound* stream, float gain, int32_t level);
+    // The music level in effect stored with its gain and applied to the stream.
+    void ApplyMusicLevel(int32_t level);
 
     static void AudioRestartCommand(int32_t userData, const char* args);
 
@@ -242,7 +252,10 @@ private:
     CLinkedList<CAudioRestartCallback> m_restartCallbacks;
 
     int32_t m_fxLevel = 1;
+    // The music level in effect, and the one the player chose. Nothing lowers the effects or
+    // speech for a moment, so their one level is the player's.
     int32_t m_musicLevel = 1;
+    int32_t m_playerMusicLevel = 1;
     int32_t m_voiceLevel = 0;
     float m_fxGain = 1.0f;
     float m_musicGain = 1.0f;

@@ -1,5 +1,7 @@
 #include "texturetable.h"
 
+#include "console.h"
+#include "file.h"
 #include "tgaloader.h"
 
 #include <cctype>
@@ -116,8 +118,19 @@ bool CTextureTable::LoadFile(CTextureSlot& slot, const char* path)
 {
     CTextureImage image;
     std::unique_ptr<uint32_t[]> pixels;
-    if (!LoadTGA(path, image.width, image.height, pixels))
+    std::string problem;
+    if (!LoadTGA(path, image.width, image.height, pixels, &problem))
+    {
+        if (problem != "missing" && g_pConsole != nullptr)
+        {
+            std::string lowered;
+            for (const char* c = path; *c != 0; ++c)
+                lowered += *c == '\\' ? '/' : static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+            if (m_reportedFiles.insert(lowered).second)
+                g_pConsole->Print("%s: cannot be read as a Targa image (%s); it is not shown", path, problem.c_str());
+        }
         return false;
+    }
     image.format = PIXELFORMAT_A8R8G8B8;
     image.pixels = pixels.get();
     if (!m_store.MakeSlotTexture(slot, image))

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 
 constexpr int32_t kTextureSlots = 512;
@@ -99,7 +100,10 @@ public:
     // Releases every texture and clears every name; the reference counts are left.
     void ReleaseAll();
 
-    // Shares a loaded path (ignoring case) or loads the Targa file into the lowest free slot.
+    // Shares a loaded path (ignoring case) or loads the Targa file into the lowest free slot. A
+    // file that is there but cannot be read as an image is said once on the console, naming it
+    // and what is wrong: whatever would show it is not shown, and the log is the only trace. (A
+    // missing file is the caller's to report: font pages are looked for by number.)
     bool Load(const char* path, const CTextureParams& params, TextureHandle& texture, int32_t* width,
               int32_t* height);
     // Makes a texture of its own from pixels in the lowest free slot.
@@ -121,4 +125,6 @@ private:
     CTextureStore& m_store;
     uint32_t& m_usage;
     std::array<CTextureSlot, kTextureSlots> m_slots;
+    // The damaged files already reported, lowered with '/' separators.
+    std::set<std::string> m_reportedFiles;
 };

@@ -198,8 +198,13 @@ void CBoss::ReadQueenFile(const char* path)
     m_queenText.reset();
     while (m_queenBlocks.GetCount() > 0)
         m_queenBlocks.RemoveHead();
-    if (path != nullptr && path[0] != '\0' && !LoadBlockFileChunks(path, m_queenText, m_queenBlocks))
+    m_queenFile.clear();
+    if (path == nullptr || path[0] == '\0' || !AcceptDataFileName(path))
+        return;
+    if (!LoadBlockFileChunks(path, m_queenText, m_queenBlocks))
         ReportUnreadEnemy(path, "ENEMY_FIGHTER", "the queen will idle");
+    else
+        m_queenFile = path;
 }
 
 ObjectId CBoss::DieReleasingQueen()
@@ -213,7 +218,11 @@ ObjectId CBoss::DieReleasingQueen()
     if (queen != nullptr)
     {
         if (m_queenText)
+        {
+            // What her file lacks is reported naming it.
+            const CDataFileScope scope(m_queenFile.c_str());
             queen->ReadDefinition(m_queenText.get(), m_queenBlocks);
+        }
         queen->SetActive(true);
         queen->GetHeader().m_zoneSkip = true;
         queen->GetPosition() = m_body.m_position;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <string>
 
 #include "enemymothership.h"
 #include "linkedlist.h"
@@ -103,6 +104,8 @@ class CBoss : public CEnemyMothership
     const char16_t* m_tag;
     std::unique_ptr<char16_t[]> m_queenText;
     CLinkedList<const char16_t*> m_queenBlocks;
+    // The file the queen's definition came from, named while she reads it.
+    std::string m_queenFile;
     // A definition is being read from a file: the body snaps to whole pixels.
     bool m_readingDefinition = false;
 };

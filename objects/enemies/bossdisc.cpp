@@ -13,11 +13,6 @@
 #include "random.h"
 #include "spriteinstance.h"
 
-namespace
-{
-
-} // namespace
-
 CBossDisc::CBossDisc() : CGameObject(OBJECT_KIND_BOSS_DISC)
 {
     m_header.m_team = TEAM_ENEMY;
@@ -69,28 +64,25 @@ void CBossDisc::Update()
 bool CBossDisc::Move()
 {
     CPhysicsBody& body = m_body;
-    if (const auto* boss = dynamic_cast<const CDiscBoss*>(FindGameObject(m_owner)))
-    {
-        // Its slot in the boss says where it is this frame.
-        body.m_previousPosition = body.m_position;
+    const auto* boss = dynamic_cast<const CDiscBoss*>(FindGameObject(m_owner));
+    // Its slot in the boss says where it is this frame; without the boss the disc flies on as
+    // it went.
+    if (boss != nullptr)
         body.m_position = boss->GetSlotTarget(m_slot);
-        body.m_velocity = body.m_position - body.m_previousPosition;
-        body.m_force = CVector2();
-    }
-    else
-    {
-        // The boss is gone: the disc flies on as it went.
-        IntegrateBody(body);
-    }
+    // A placed disc is held inside the world by its slot (1 to W - 1 on each axis). The body's
+    // own walls, a radius in from the edge, would push it off every frame it runs along the
+    // edge, and each push would come back as speed through the displacement below.
+    body.m_bounded = boss == nullptr;
+    // The step after the jump carries only what pushed it (a knock from a collision): its
+    // velocity is that step's displacement, not the path the slot laid.
+    IntegrateBody(body);
     if (body.m_pCollisionShapes)
         body.m_pCollisionShapes->SetPosition(body.m_position);
     m_compositeBody.Update(*this);
     body.m_moved = true;
-    if (body.m_velocity.LengthSquared() > 0.0f)
-    {
-        body.m_heading = body.m_velocity;
-        body.m_heading.Normalise();
-    }
+    body.m_velocity = body.m_position - body.m_previousPosition;
+    body.m_heading = body.m_velocity;
+    body.m_heading.Normalise();
     return true;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // One of the disc boss's four discs: object kind 13, team 1. A separate object so that it collides,
 // takes hits and dies on its own, but it does not steer itself: every frame it jumps to the place
-// its slot in the boss worked out. Only a touch (the hit flag, which makes the boss skip one step
-// of its path) and its death travel back. Its decoration spins up and down as it goes.
+// its slot in the boss worked out, and its own step after the jump carries only what knocked it
+// (so a collision moves it off its path). Only a touch (the hit flag, which makes the boss skip one
+// step of its path) and its death travel back. Its decoration spins up and down as it goes.
 #include <cstdint>
 #include <memory>
 #include <string>

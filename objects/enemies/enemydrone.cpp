@@ -208,7 +208,15 @@ bool CEnemyDrone::Move()
 
     CSpriteInstance* sprite = m_compositeBody.GetBodySprite();
     CVector2 applied = flow + force;
-    float wakeAngle = force.GetAngle();
+    // The wake trails the force alone, the flow left out. An angle is only read from a unit
+    // vector; with no force at all (a sleeping mine) the wake keeps the way it last pointed.
+    float wakeAngle = m_wakeAngle;
+    if (force.LengthSquared() > 0.0f)
+    {
+        CVector2 unit = force;
+        unit.Normalise();
+        wakeAngle = unit.GetAngle();
+    }
     if (m_rotateShip)
     {
         float bodyAngle = sprite != nullptr ? sprite->GetAngle() : m_body.m_angle;
@@ -237,6 +245,7 @@ bool CEnemyDrone::Move()
         effects->SetEmitterVelocity(m_wake, m_body.m_velocity * static_cast<float>(context.GetFrameRate()));
         effects->SetEmitterAngle(m_wake, wakeAngle);
     }
+    m_wakeAngle = wakeAngle;
 
     IntegrateBody(m_body);
     if (shapes != nullptr)

@@ -105,6 +105,8 @@ class CEnemyDrone final : public CGameObject
     bool m_blowNearAsteroids = false;
     bool m_swapMainSprite = false;
     bool m_creeping = false;
+    // The way the wake last pointed (degrees), kept while no force gives it a new one.
+    float m_wakeAngle = 0.0f;
     bool m_armed = false;
 };
 

@@ -402,8 +402,10 @@ void CEnemyFighter::DropSurvivalGems()
     const int32_t count = Random() % 4 + 1;
     for (int32_t i = 0; i < count; ++i)
     {
-        const CVector2 at = m_body.m_position + CVector2(static_cast<float>(Random() % 40 - 20),
-                                                         static_cast<float>(Random() % 40 - 20));
+        // The gem's offset, x before y whatever the compiler.
+        const int32_t dx = Random() % 40 - 20;
+        const int32_t dy = Random() % 40 - 20;
+        const CVector2 at = m_body.m_position + CVector2(static_cast<float>(dx), static_cast<float>(dy));
         const int32_t g = Random() % 10;
         int32_t kind = ASTEROID_NORMAL_GEM;
         if (play.m_survivalStage >= 4)

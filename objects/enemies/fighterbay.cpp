@@ -5,6 +5,7 @@
 #include "blockfile.h"
 #include "blocktree.h"
 #include "console.h"
+#include "dataerror.h"
 #include "gamecontext.h"
 #include "gameobject.h"
 #include "objectfactory.h"
@@ -38,13 +39,19 @@ void CFighterBay::Load(const CBlock& block)
         return;
     m_pDefinition.reset();
     m_blockStarts.RemoveAll();
+    m_definitionFile.clear();
+    // A craft file outside the game's data is not read: the bay launches nothing.
+    if (!AcceptDataFileName(file))
+        return;
     if (!LoadBlockFileChunks(file, m_pDefinition, m_blockStarts))
     {
         m_pDefinition.reset();
         m_blockStarts.RemoveAll();
         if (g_pConsole != nullptr)
             g_pConsole->Print("%s: the fighter bay's craft file cannot be read; the bay launches nothing", file);
+        return;
     }
+    m_definitionFile = file;
 }
 
 CGameObject* CFighterBay::Launch()
@@ -65,7 +72,11 @@ CGameObject* CFighterBay::Launch()
         return nullptr;
     m_launched[slot] = id;
     if (m_pDefinition != nullptr)
+    {
+        // What the craft's file lacks is reported naming it.
+        const CDataFileScope scope(m_definitionFile.c_str());
         craft->ReadDefinition(m_pDefinition.get(), m_blockStarts);
+    }
     craft->SetActive(false);
     // Not part of what the node stores, and not an enemy left to clear.
     craft->GetHeader().m_zoneSkip = true;

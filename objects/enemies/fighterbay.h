@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "linkedlist.h"
 #include "objectid.h"
@@ -59,5 +60,7 @@ class CFighterBay
     int32_t m_drawPlaneOverride = -1;
     std::unique_ptr<char16_t[]> m_pDefinition;
     CLinkedList<const char16_t*> m_blockStarts;
+    // The file the craft's definition came from, named while each craft reads it.
+    std::string m_definitionFile;
     bool m_empty = false;
 };

@@ -45,13 +45,19 @@ void CFighterPilot::Update()
             else
             {
                 wanted = target->GetPosition() - body.m_position;
-                if (wanted.LengthSquared() > 0.0f)
-                    wanted.Normalise();
             }
         }
         if (aim)
         {
-            float diff = wanted.GetAngle() - body.m_angle;
+            // The wanted direction may be any length (a drift steers along the flow itself), and
+            // an angle is only read from a unit vector. With no direction at all there is nothing
+            // to turn to: the fighter counts as facing it.
+            float diff = 0.0f;
+            if (wanted.LengthSquared() > 0.0f)
+            {
+                wanted.Normalise();
+                diff = wanted.GetAngle() - body.m_angle;
+            }
             if (std::fabs(diff) > 180.0f)
                 diff = -diff;
             const float step = kTurnRate / static_cast<float>(context.GetFrameRate());

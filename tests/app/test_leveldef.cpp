@@ -124,6 +124,46 @@ TEST_F(LevelDefTest, TheShipDesignFileFollowsTheGame)
     std::filesystem::remove(saved);
 }
 
+// Each kind of game refuses a ships file that leaves it without a design it flies: every game
+// starts in slot 1, a campaign's pilot escapes in slot 0, and survival's shop sells slots 2 to 7.
+TEST_F(LevelDefTest, AShipsFileWithoutADesignTheGameFliesIsNamedWithTheSlot)
+{
+    Write(5, kLevelBlock);
+    struct Case
+    {
+        const char* name;
+        bool quick;
+        bool survival;
+        uint32_t buildable;
+        std::string problem; // empty: the level reads
+    };
+    const Case cases[] = {
+        {"campaign with its pod and first ship", false, false, 0x03, ""},
+        {"campaign without the escape pod", false, false, 0xFE, "no SHIP_CONFIG a ship can be built from in storage slot 0"},
+        {"campaign without its first ship", false, false, 0x01, "no SHIP_CONFIG a ship can be built from in storage slot 1"},
+        {"quick action needs only its ship", true, false, 0x02, ""},
+        {"quick action without its ship", true, false, 0x01, "no SHIP_CONFIG a ship can be built from in storage slot 1"},
+        {"survival with every level", false, true, 0xFE, ""},
+        {"survival without its top level", false, true, 0x7E, "no SHIP_CONFIG a ship can be built from in storage slot 7"},
+        {"survival without any design", false, true, 0x00, "no SHIP_CONFIG a ship can be built from in storage slot 1"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_pGame->GetPlayState().m_quickAction = c.quick;
+        m_pGame->GetPlayState().m_survival = c.survival;
+        m_services.m_buildableDesigns = c.buildable;
+        CLevelDef level;
+        ASSERT_TRUE(level.ReadLevel(5));
+        EXPECT_EQ(level.ReadContents(), c.problem.empty());
+        EXPECT_EQ(level.GetProblem(), c.problem);
+        if (!c.problem.empty())
+            EXPECT_EQ(level.GetProblemFile(), level.GetShipConfigFile());
+    }
+    m_pGame->GetPlayState().m_quickAction = false;
+    m_pGame->GetPlayState().m_survival = false;
+}
+
 TEST_F(LevelDefTest, LongNamesStayWhole)
 {
     // A name as long as a value can be (256 characters), and a saved file whose full path
@@ -180,15 +220,15 @@ TEST_F(LevelDefTest, BrokenLevelsAreNamedWithWhatIsWrong)
          "worldWidth 4097 is outside 1 to 4096", true},
         {"no component file", ("LEVEL\r\n{\r\n" + ok + "}\r\n"), level, "no playerShipResFile", false},
         {"absolute component file", ("LEVEL\r\n{\r\n" + ok + "\tplayerShipResFile\t/etc/passwd\r\n}\r\n"), level,
-         "playerShipResFile \"/etc/passwd\" refused: only relative paths without \"..\" are allowed", false},
+         "playerShipResFile names \"/etc/passwd\", outside the game's data (only relative paths without \"..\" or a drive are followed)", false},
         {"component file above the game", ("LEVEL\r\n{\r\n" + ok + "\tplayerShipResFile\tdata\\..\\..\\parts.txt\r\n}\r\n"),
-         level, "playerShipResFile \"data\\..\\..\\parts.txt\" refused: only relative paths without \"..\" are allowed",
+         level, "playerShipResFile names \"data\\..\\..\\parts.txt\", outside the game's data (only relative paths without \"..\" or a drive are followed)",
          false},
         {"missing component file", ("LEVEL\r\n{\r\n" + ok + "\tplayerShipResFile\tdata\\none.txt\r\n}\r\n"),
          "data\\none.txt", "missing", false},
         {"absolute ships file",
          ("LEVEL\r\n{\r\n" + ok + "\tplayerShipResFile\tdata\\parts.txt\r\n\tplayerShipCfgFile\t/etc/passwd\r\n}\r\n"),
-         level, "playerShipCfgFile \"/etc/passwd\" refused: only relative paths without \"..\" are allowed", false},
+         level, "playerShipCfgFile names \"/etc/passwd\", outside the game's data (only relative paths without \"..\" or a drive are followed)", false},
         {"empty ships file",
          ("LEVEL\r\n{\r\n" + ok + "\tplayerShipResFile\tdata\\parts.txt\r\n\tplayerShipCfgFile\tdata\\empty.txt\r\n}\r\n"),
          "data\\empty.txt", "empty", false},

@@ -5,16 +5,22 @@
 // start-up are damaged under the built program run as a player runs it; those a level reads are
 // read only once play begins, so the game runs in the test's own process (a child of it for the
 // fatal ones), driven through its main menu into quick action as a player would. (The string
-// table has its own test in test_program.cpp.)
+// table has its own test in test_program.cpp.) Further tables below: files without which the
+// player would be left with nothing that leads on (a screen without buttons, a game without a
+// ship) end the run the same way, damaged start-up files the game plays on without are named in
+// console.log as they are on disk, and a start-up error's message box goes with the program.
 #include "programfixture.h"
 
 #include "appfixture.h"
 #include "application.h"
+#include "damagedfiles.h"
 #include "dataerror.h"
 #include "menuflow.h"
 #include "playservices.h"
+#include "privatedisplay.h"
 #include "storystart.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <regex>
@@ -27,11 +33,19 @@ enum class Damage
     Missing,
     Empty,
     Garbage,
+    CutShort, // the first half of the file only, as a copy or a download broken off
 };
 
 const char* DamageName(Damage damage)
 {
-    return damage == Damage::Missing ? "Missing" : damage == Damage::Empty ? "Empty" : "Garbage";
+    switch (damage)
+    {
+    case Damage::Missing: return "Missing";
+    case Damage::Empty: return "Empty";
+    case Damage::Garbage: return "Garbage";
+    case Damage::CutShort: return "CutShort";
+    }
+    return "";
 }
 
 // Files the game cannot go on without: each ends the run as a data error naming it. Start-up
@@ -79,6 +93,12 @@ std::string BaseName(const std::string& path)
 void DamageFile(const fs::path& base, const std::string& file, Damage damage)
 {
     const fs::path path = base / file;
+    if (damage == Damage::CutShort)
+    {
+        // A file too small to cut would leave the row passing on a file it never damaged.
+        EXPECT_TRUE(::CutShort(path)) << path;
+        return;
+    }
     fs::remove(path);
     if (damage == Damage::Empty)
         std::ofstream(path, std::ios::binary).flush();
@@ -262,3 +282,180 @@ INSTANTIATE_TEST_SUITE_P(Damaged, FallbackDataFiles,
                              return std::string(std::get<0>(info.param) == 0 ? "Group" : "ListsAndLogo") + "_" +
                                     DamageName(std::get<1>(info.param));
                          });
+
+// ---- Dead ends a player could not leave, and what the log must say ----
+namespace
+{
+// The ways a player meets the files below, each as a player goes.
+bool ReachMainMenu()
+{
+    return AppStartup() && ShowMainMenu();
+}
+bool StartQuickAction()
+{
+    return ReachMainMenu() && StartQuickActionFromMenu();
+}
+bool StartNewCampaign()
+{
+    return ReachMainMenu() && StartCampaignFromMenu();
+}
+bool StartSurvival()
+{
+    return ReachMainMenu() && StartSurvivalFromMenu(false);
+}
+
+// A file without which the player would be left with nothing that leads on (a main menu with no
+// buttons, a game with no ship), damaged, and the way the player meets it. (The other layouts the
+// game cannot be used without have their table in tests/flow/test_screenlayouts.cpp.)
+struct CDeadEndCase
+{
+    const char* m_file;
+    Damage m_damage;
+    bool (*m_start)();
+};
+const CDeadEndCase kDeadEndCases[] = {
+    {"data/frontend/main.txt", Damage::Missing, &ReachMainMenu},
+    {"data/frontend/main.txt", Damage::CutShort, &ReachMainMenu},
+    {"data/frontend/main.txt", Damage::Garbage, &ReachMainMenu},
+    // Cut short, each still holds a design or more, but not every one its game flies.
+    {"data/quickShip.txt", Damage::CutShort, &StartQuickAction},
+    {"data/playerShips.txt", Damage::CutShort, &StartNewCampaign},
+    {"data/survivalShips.txt", Damage::CutShort, &StartSurvival},
+};
+
+class DeadEndDataFile : public LevelDataTest, public ::testing::WithParamInterface<CDeadEndCase>
+{
+};
+
+TEST_P(DeadEndDataFile, EndsTheRunWithOneLineNamingIt)
+{
+    Damage(GetParam().m_file, GetParam().m_damage);
+    ExpectDataErrorOncePlayBegins(GetParam().m_file, GetParam().m_start);
+}
+
+INSTANTIATE_TEST_SUITE_P(Damaged, DeadEndDataFile, ::testing::ValuesIn(kDeadEndCases),
+                         [](const ::testing::TestParamInfo<CDeadEndCase>& info) {
+                             std::string name = BaseName(info.param.m_file);
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c)))
+                                     c = '_';
+                             return name + "_" + DamageName(info.param.m_damage);
+                         });
+
+// Files read at start-up that the game plays on without, each damaged, in one start each way:
+// the records (the hall of fame starts empty), the configuration and the archive, each said in
+// console.log with the user folder's path as it is on disk ("Orbitfall", where the game's paths
+// say "orbitfall").
+class StartupFilesInTheLog : public LevelDataTest, public ::testing::WithParamInterface<::Damage>
+{
+};
+
+TEST_P(StartupFilesInTheLog, AreNamedInTheLogAsOnDisk)
+{
+    const ::Damage damage = GetParam();
+    // The user folder as the game's first run makes it, with the records the game wrote and a
+    // configuration of a player's.
+    const fs::path user = fs::path(m_folder) / "Orbitfall";
+    fs::create_directories(user / "data");
+    ASSERT_TRUE(RecordTutorialTaken());
+    std::ofstream(user / "Orbitfall.cfg", std::ios::binary)
+        << "{\n\tr_forcewindowed\ttrue\n\tr_backBufferWidth\t640\n\ta_masterfxvolume\t4\n}\n";
+    DamageFile(user, "data/records.bin", damage);
+    DamageFile(user, "Orbitfall.cfg", damage);
+    // A cut archive is the archive's own reader's business; emptied or overwritten it adds nothing.
+    if (damage != ::Damage::CutShort)
+        Damage("Orbitfall.000", damage);
+
+    const bool started = ReachMainMenu();
+    if (started)
+        AppShutdown();
+    ASSERT_TRUE(started);
+    const std::string log = ReadFile(m_folder + "/console.log");
+    std::istringstream lines(log);
+    std::string line;
+    bool recordsNamed = false;
+    bool configNamed = false;
+    while (std::getline(lines, line))
+    {
+        recordsNamed |= line.find((user / "data" / "records.bin").string()) != std::string::npos &&
+                        line.find("cannot") != std::string::npos;
+        configNamed |= line.find((user / "Orbitfall.cfg").string()) != std::string::npos &&
+                       line.find("configuration") != std::string::npos;
+    }
+    EXPECT_TRUE(recordsNamed) << log;
+    EXPECT_TRUE(configNamed) << log;
+    if (damage != ::Damage::CutShort)
+        EXPECT_TRUE(NamesTheFile(log, "Orbitfall.000")) << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(Damaged, StartupFilesInTheLog, ::testing::Values(::Damage::Garbage, ::Damage::CutShort),
+                         [](const ::testing::TestParamInfo<::Damage>& info) { return DamageName(info.param); });
+
+// The start-up error's message box on a display of the test's own: SIGTERM and SIGINT end the
+// program while it shows, as at any other moment, and take the box down with it; killed outright,
+// the program takes the box with it too. The string table, damaged, is the first such error.
+class StartupErrorBox : public ProgramDataTest, public ::testing::WithParamInterface<int>
+{
+protected:
+    void TearDown() override
+    {
+        // A box left behind by a failure is the test's own to clear away.
+        for (const pid_t pid : m_box)
+            if (IsProcessRunning(pid))
+                kill(pid, SIGKILL);
+        ProgramDataTest::TearDown();
+    }
+    std::vector<pid_t> m_box;
+};
+
+TEST_P(StartupErrorBox, GoesWithTheProgram)
+{
+    const int quitSignal = GetParam();
+    CPrivateDisplay display;
+    if (!display.Start())
+        GTEST_SKIP() << "no Xvfb to show the box on";
+    m_display = display.Name();
+    Damage("data/Orbitfall_Strings.tbl", ::Damage::Garbage);
+    const pid_t program = Start({}, "stderr.txt");
+    ASSERT_GT(program, 0);
+    // The box is up a moment after the process that shows it starts.
+    for (int i = 0; i < 600 && m_box.empty(); ++i)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        m_box = RunningDescendants(program);
+    }
+    ASSERT_FALSE(m_box.empty()) << Read(m_folder / "stderr.txt");
+    std::this_thread::sleep_for(std::chrono::milliseconds(750));
+    m_box = RunningDescendants(program);
+    ASSERT_TRUE(IsProcessRunning(program)) << "the box did not wait: " << Read(m_folder / "stderr.txt");
+
+    kill(program, quitSignal);
+    const int ended = Wait(program, 5);
+    if (quitSignal == SIGKILL)
+    {
+        EXPECT_EQ(ended, 128 + SIGKILL);
+    }
+    else
+    {
+        // The run ends as the data error it is, naming the file.
+        EXPECT_EQ(ended, kDataErrorExitCode);
+        EXPECT_TRUE(NamesTheFile(Read(m_folder / "stderr.txt"), "data/Orbitfall_Strings.tbl"))
+            << Read(m_folder / "stderr.txt");
+    }
+    bool boxGone = false;
+    for (int i = 0; i < 60 && !boxGone; ++i)
+    {
+        boxGone = std::none_of(m_box.begin(), m_box.end(), IsProcessRunning);
+        if (!boxGone)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_TRUE(boxGone) << "the box outlived the program";
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, StartupErrorBox, ::testing::Values(SIGTERM, SIGINT, SIGKILL),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(info.param == SIGTERM  ? "Terminate"
+                                                : info.param == SIGINT ? "Interrupt"
+                                                                       : "Kill");
+                         });
+} // namespace

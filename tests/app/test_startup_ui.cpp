@@ -63,6 +63,12 @@ public:
     }
 };
 
+// A sample layout of the build's, which lies beside the data folder rather than in it.
+std::string SampleLayout(const char* name)
+{
+    return (std::filesystem::path(ORBITFALL_DATA_DIR).parent_path() / "samples" / name).string();
+}
+
 class StartupUITest : public CHeadlessProgramTest
 {
 protected:
@@ -285,7 +291,7 @@ TEST_F(StartupUITest, TheSampleLayoutShowsEveryControlInTheSkin)
 {
     ASSERT_NO_FATAL_FAILURE(StartWithoutLogo());
     CUIManager& ui = *g_pUIManager;
-    ASSERT_TRUE(ui.LoadLayout("data/frontend/uisample.txt", nullptr));
+    ASSERT_TRUE(ui.LoadLayout(SampleLayout("uisample.txt").c_str(), nullptr));
     UIHandle handle = kNoHandle;
     ASSERT_TRUE(ui.FindHandle(1100, handle));
     auto* window = static_cast<CUIWindow*>(ui.GetControl(handle));
@@ -386,7 +392,7 @@ TEST_F(StartupUITest, ThePopupShowsTheTypedNameTheWrappedLinesAndTheAlertBox)
 {
     ASSERT_NO_FATAL_FAILURE(StartWithoutLogo());
     CUIManager& ui = *g_pUIManager;
-    ASSERT_TRUE(ui.LoadLayout("data/frontend/uipopup.txt", nullptr));
+    ASSERT_TRUE(ui.LoadLayout(SampleLayout("uipopup.txt").c_str(), nullptr));
     UIHandle handle = kNoHandle;
     const auto find = [&](int32_t id) {
         EXPECT_TRUE(ui.FindHandle(id, handle)) << id;

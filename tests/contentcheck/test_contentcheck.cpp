@@ -10,29 +10,61 @@
 #include "contentcheck.h"
 #include "stringtable.h"
 #include "tempfolder.h"
+#include "unloadedfiles.h"
 #include "zonemapcheck.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 namespace fs = std::filesystem;
 
+namespace
+{
+// The built data folder and the game's sources, checked once for the tests that read what was
+// found: the walk of the data is the longest part of the suite.
+struct CBuiltDataFindings
+{
+    std::vector<std::string> m_content;
+    std::vector<std::string> m_code;
+    std::vector<std::string> m_unloaded;
+};
+
+const CBuiltDataFindings& BuiltDataFindings()
+{
+    static const CBuiltDataFindings findings = [] {
+        const std::string base = fs::path(ORBITFALL_DATA_DIR).parent_path().string();
+        CBuiltDataFindings found;
+        std::set<std::string> fromData;
+        found.m_content = CheckContent(base, &fromData);
+        CCodeDataNames fromCode;
+        found.m_code = CheckCodeReferences(ORBITFALL_SOURCE_DIR, base, &fromCode);
+        found.m_unloaded = CheckUnloadedFiles(base, fromData, fromCode);
+        return found;
+    }();
+    return findings;
+}
+} // namespace
+
 TEST(ContentCheck, EveryNameTheBuiltDataRefersToResolves)
 {
-    const std::vector<std::string> problems = CheckContent(fs::path(ORBITFALL_DATA_DIR).parent_path().string());
-    for (const std::string& problem : problems)
+    for (const std::string& problem : BuiltDataFindings().m_content)
         ADD_FAILURE() << problem;
 }
 
 TEST(ContentCheck, EveryDataFileTheGameCodeNamesIsBuilt)
 {
-    const std::vector<std::string> problems =
-        CheckCodeReferences(ORBITFALL_SOURCE_DIR, fs::path(ORBITFALL_DATA_DIR).parent_path().string());
-    for (const std::string& problem : problems)
+    for (const std::string& problem : BuiltDataFindings().m_code)
+        ADD_FAILURE() << problem;
+}
+
+TEST(ContentCheck, EveryBuiltDataFileIsLoadedBySomething)
+{
+    for (const std::string& problem : BuiltDataFindings().m_unloaded)
         ADD_FAILURE() << problem;
 }
 
@@ -86,6 +118,55 @@ TEST(ContentCheck, ADataFileTheCodeNamesButTheDataLacksIsReported)
     EXPECT_EQ(CheckCodeReferences(sources.string(), base.string()), expected);
     EXPECT_EQ(CheckCodeReferences((sources / "none").string(), base.string()).size(), 1u)
         << "a folder without the game's sources is itself a finding";
+}
+
+// A shipped file nothing loads is reported: the left-over copy of a definition and one nothing
+// ever named, while a file that another data file names, one a numbered name of the code
+// matches, one of a folder the code composes names in and one named relative to the data folder
+// are loaded. A name in a comment, a bare extension or a word that is no file name loads nothing.
+TEST(ContentCheck, ADataFileNothingLoadsIsReported)
+{
+    CTempFolder folder;
+    const fs::path sources = fs::path(folder.Path()) / "src";
+    const fs::path base = fs::path(folder.Path()) / "base";
+    const fs::path data = base / "data";
+    fs::create_directories(sources / "flow");
+    for (const char* sub : {"enemies", "gui", "music"})
+        fs::create_directories(data / sub);
+    std::ofstream(data / "init1.txt") << "LEVEL\n{\n\tenemyFile\tdata\\enemies\\carrier.txt\n}\n";
+    std::ofstream(data / "enemies" / "carrier.txt")
+        << "ENEMY_MOTHERSHIP\n{\n\tresource\n\t{\n\t\tfighterIniFile\tDATA/Enemies/Drone.txt\n\t}\n}\n";
+    for (const char* craft : {"drone.txt", "megabomb.txt", "suicidedrone.txt"})
+        std::ofstream(data / "enemies" / craft) << "ENEMY_DRONE\n{\n\tmass\t2\n}\n";
+    std::ofstream(data / "gui" / "defaultSkin.tga") << "x";
+    std::ofstream(data / "music" / "game1.ogg") << "x";
+    std::ofstream(data / "music" / "game9.ogg") << "x";
+    std::ofstream(data / "notes.md") << "not a data file";
+    std::ofstream(sources / "flow" / "game.cpp")
+        << "// The megabomb lies in \"data\\\\enemies\\\\megabomb.txt\".\n"
+           "const char* a = \"data\\\\init%i.txt\";\n"
+           "const char* b = \"data/gui/\";\n"
+           "const char* c = \"music/game1.ogg\";\n"
+           "const char* d = \".ogg\";\n"
+           "const char* e = \"megabomb\";\n";
+
+    std::set<std::string> fromData;
+    CheckContent(base.string(), &fromData);
+    CCodeDataNames fromCode;
+    EXPECT_TRUE(CheckCodeReferences(sources.string(), base.string(), &fromCode).empty());
+    const std::string unloaded =
+        ": no data file and no name of the game's code refers to it, so nothing loads it";
+    const std::vector<std::string> expected = {
+        "data/enemies/megabomb.txt" + unloaded,
+        "data/enemies/suicidedrone.txt" + unloaded,
+        "data/music/game9.ogg" + unloaded,
+    };
+    EXPECT_EQ(CheckUnloadedFiles(base.string(), fromData, fromCode), expected);
+    // The whole check ends with the same lines.
+    const std::vector<std::string> all = CheckDataAndCode(base.string(), sources.string());
+    ASSERT_GE(all.size(), expected.size());
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(),
+                           all.end() - static_cast<std::ptrdiff_t>(expected.size())));
 }
 
 TEST(ContentCheck, ABrokenReferenceOfEachKindIsReported)

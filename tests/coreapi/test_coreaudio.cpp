@@ -135,6 +135,37 @@ TEST_F(CoreAudioTest, SettingsAreClampedToTheirRanges)
     EXPECT_EQ(music, 0);
 }
 
+TEST_F(CoreAudioTest, AMusicLevelForTheMomentLeavesThePlayersLevelToBeSaved)
+{
+    CCoreAudio& audio = StartEngine();
+    audio.SetMusicVolume(7);
+    const auto expectMusic = [&audio](int32_t inEffect, int32_t player, const char* when) {
+        int32_t music = -1;
+        audio.GetMusicVolume(music);
+        EXPECT_EQ(music, inEffect) << when;
+        EXPECT_FLOAT_EQ(audio.GetMusicGain(), CCoreAudio::MusicGainOfLevel(inEffect)) << when;
+        EXPECT_EQ(audio.GetPlayerMusicLevel(), player) << when;
+        CBlock saved;
+        audio.SaveSettings(saved);
+        int32_t written = -1;
+        EXPECT_TRUE(saved.GetInt("a_mastermusicvolume", written)) << when;
+        EXPECT_EQ(written, player) << when;
+    };
+    // A fade's step is in effect (clamped as the player's levels are), and stays so when the
+    // frame applies the levels again and after a restart; the player's level is what is saved.
+    audio.SetMusicLevelForNow(2);
+    expectMusic(2, 7, "a fade's step");
+    audio.ApplyVolumes();
+    expectMusic(2, 7, "applied again");
+    ASSERT_TRUE(audio.Restart());
+    expectMusic(2, 7, "after a restart");
+    audio.SetMusicLevelForNow(-4);
+    expectMusic(0, 7, "held silent");
+    // The player's choice sets both.
+    audio.SetMusicVolume(5);
+    expectMusic(5, 5, "chosen");
+}
+
 TEST_F(CoreAudioTest, DisabledAudioStartsSilentAndAnswersEveryRequest)
 {
     CConsole console;
@@ -735,7 +766,7 @@ TEST_F(CoreAudioTest, TheBuiltSoundsLoadAndPlay)
         EXPECT_GT(peak, 3000) << wave << ": audible";
         EXPECT_LT(peak, 32767) << wave << ": not clipped";
     }
-    for (const char* stream : {"music/game1.ogg", "speech/welcome.ogg"})
+    for (const char* stream : {"music/game1.ogg", "speech/chat/tutorial0_0.ogg"})
     {
         std::unique_ptr<CFile> file = CreateFileObject();
         ASSERT_TRUE(file->Open(data.c_str(), (std::string("/") + stream).c_str(), FILE_READ)) << stream;
@@ -744,6 +775,6 @@ TEST_F(CoreAudioTest, TheBuiltSoundsLoadAndPlay)
         EXPECT_TRUE(decoder.GetRate() == 22050 || decoder.GetRate() == 44100) << stream;
     }
     EXPECT_TRUE(audio.PlayMusic((data + "/music/game1.ogg").c_str()));
-    EXPECT_TRUE(audio.PlayVoice((data + "/speech/welcome.ogg").c_str()));
+    EXPECT_TRUE(audio.PlayVoice((data + "/speech/chat/tutorial0_0.ogg").c_str()));
 }
 } // namespace

@@ -1,12 +1,14 @@
 // The texture table: sharing by path, the 512 slots, storage choice and the usage
 // estimate, failed uploads, binding of unknown handles (recording GL table); and file
 // textures that keep their handles across a real video restart (headless Mesa).
+#include "console.h"
 #include "drawharness.h"
 #include "glrecorder.h"
 #include "oglrenderer.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <vector>
 
 namespace
@@ -80,6 +82,39 @@ TEST(OGLTextureTable, FileTexturesAreSharedByPathIgnoringCase)
     EXPECT_FALSE(f.r.LoadTexture(folder.File("none.tga").c_str(), false, 0, 0, TEXTUREKIND_OPAQUE, false, missing,
                                  nullptr, nullptr));
     EXPECT_EQ(missing, 77);
+}
+
+// A picture that is there but cannot be read leaves nothing on screen: the console names it and
+// what is wrong, once however often it is asked for. A missing one is its caller's to report (the
+// fonts look for their pages by number).
+TEST(OGLTextureTable, AFileThatCannotBeReadAsAPictureIsSaidOnce)
+{
+    CTempFolder folder;
+    CConsole console;
+    CConsole* const previous = g_pConsole;
+    g_pConsole = &console;
+    const std::string garbage = folder.File("medal1.tga");
+    std::ofstream(garbage, std::ios::binary) << "garbage where a picture should be";
+    const std::string huge = folder.File("huge.tga");
+    std::string header(18, '\0');
+    header[2] = 2;
+    header[12] = header[13] = header[14] = header[15] = static_cast<char>(0xFF);
+    header[16] = 32;
+    std::ofstream(huge, std::ios::binary) << header;
+    CTableFixture f;
+    for (int i = 0; i < 2; ++i)
+        for (const std::string& path : {garbage, huge, folder.File("none.tga")})
+        {
+            TextureHandle handle = -1;
+            EXPECT_FALSE(f.r.LoadTexture(path.c_str(), false, 0, 0, TEXTUREKIND_OPAQUE, false, handle, nullptr, nullptr));
+        }
+    g_pConsole = previous;
+    ASSERT_EQ(console.GetNumLines(), 2);
+    EXPECT_EQ(std::string(console.GetLine(0)).find(garbage + ": cannot be read as a Targa image ("), 0u)
+        << console.GetLine(0);
+    EXPECT_EQ(std::string(console.GetLine(1)),
+              huge + ": cannot be read as a Targa image (the image is 65535 x 65535 pixels, more than 4096 on a "
+                     "side); it is not shown");
 }
 
 TEST(OGLTextureTable, AllFiveHundredAndTwelveSlotsAreUsable)

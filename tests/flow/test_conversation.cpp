@@ -381,3 +381,26 @@ TEST_F(ConversationTest, ASpeechNameTooLongToHandOnIsLeftOut)
     Step(false);
     EXPECT_TRUE(m_audio.m_voices.empty());
 }
+
+// The string table names a page's speech and the chat its pictures, as data files name files: a
+// name outside the game's data is not followed. The page stays silent; the chat with such a
+// picture is refused as one whose picture cannot load. Each says so, naming the chat.
+TEST_F(ConversationTest, SpeechAndPicturesOutsideTheDataAreRefused)
+{
+    AddSpeechString("CHAT_OUT", u"Words.", u"/etc/passwd");
+    const int32_t slot = Load(WriteChat("outspeech.txt", {"\t\t\ttextidstring\tCHAT_OUT\n"}));
+    EXPECT_TRUE(ConsoleHas("data/chat/outspeech.txt: page 0: the string table's speech names \"/etc/passwd\", "
+                           "outside the game's data (only relative paths without \"..\" or a drive are followed); "
+                           "the page is silent"));
+    ASSERT_TRUE(m_manager->Start(slot, nullptr, nullptr));
+    m_audio.m_voices.clear();
+    Step(false);
+    EXPECT_TRUE(m_audio.m_voices.empty());
+
+    m_renderer.AddTexture("/etc/passwd", 16, 16);
+    WriteChat("outpicture.txt", {Lines({"Words."})}, 66, "\t\t1\t/etc/passwd\n");
+    int32_t refused = -1;
+    EXPECT_FALSE(m_manager->Load("data/chat/outpicture.txt", 0, refused));
+    EXPECT_TRUE(ConsoleHas("data/chat/outpicture.txt: picture 1 names \"/etc/passwd\", outside the game's data (only "
+                           "relative paths without \"..\" or a drive are followed); it is not read"));
+}

@@ -1,8 +1,9 @@
 // The Escape key: in play it opens the exit warning once per press (never while the world is held,
 // a chat waits, a scene holds the game or the game is already lost), the warning pauses the game
-// and its buttons resume, leave for the main menu at the next frame or quit; on the front end's
-// screens it goes back to each screen's place, and the dead screen's way back shows the main
-// menu once.
+// and holds the flow (the lessons too) while it is open, and its buttons resume, leave for the main
+// menu at the next frame or quit; it is read after the frame's mode request is carried out; on the
+// front end's screens it goes back to each screen's place, and the dead screen's way back shows the
+// main menu once.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include "exitwarning.h"
 #include "flowfixture.h"
 #include "game.h"
+#include "gamecontrols.h"
 #include "gravdrivescreen.h"
 #include "objectfactory.h"
 #include "objectmanager.h"
@@ -186,24 +188,64 @@ TEST_F(ExitWarningTest, EscapeDoesNothingWhileTheGameIsHeldOrAlreadyLost)
     EXPECT_TRUE(Warning().IsOpen());
 }
 
+TEST_F(ExitWarningTest, AModeAskedForInOneFrameIsEnteredInTheNextBeforeEscapeIsRead)
+{
+    StartPlay();
+    // Play asks for the front end (the ship warped out), and Escape is down in the next frame:
+    // the front end comes first, on the zone map, and Escape goes back from there to the hub.
+    // No warning opens over a play that has already ended.
+    FrontEnd().SetMode(FLOW_MODE_FRONT_END);
+    m_clock.Advance(CExitWarning::kGuardMs);
+    EscapeFrame();
+    EXPECT_FALSE(Warning().IsOpen());
+    EXPECT_FALSE(m_pGame->IsPaused());
+    EXPECT_EQ(FrontEnd().GetMode(), FLOW_MODE_FRONT_END);
+    EXPECT_EQ(FrontEnd().GetCurrentScreenIndex(), ScreenIndex(SCREEN_HUB));
+}
+
+TEST_F(ExitWarningTest, WhileTheWarningIsOpenTheLessonsDoNotRun)
+{
+    StartPlay();
+    // The tutorial's flying lesson, which counts the arrows' actions as flying.
+    Mission().m_mode = MISSION_MODE_TUTORIAL;
+    Mission().m_tutorialStep = 1;
+    Mission().m_script.m_subState = 0;
+    m_clock.Advance(CExitWarning::kGuardMs);
+    EscapeFrame();
+    ASSERT_TRUE(Warning().IsOpen());
+    // The arrows move between the warning's buttons: the lesson does not see them.
+    CGameControls& controls = *m_pGame->GetControls();
+    for (int32_t i = 0; i < 4; ++i)
+    {
+        controls.MarkDown(GAME_ACTION_TURN_LEFT);
+        FlowFrame();
+    }
+    EXPECT_FALSE(Mission().m_flySeen[GAME_ACTION_TURN_LEFT - GAME_ACTION_THRUST]);
+    // Resumed, the lesson counts them again.
+    Press(CExitWarning::WARNING_RESUME);
+    controls.MarkDown(GAME_ACTION_TURN_LEFT);
+    FlowFrame();
+    EXPECT_TRUE(Mission().m_flySeen[GAME_ACTION_TURN_LEFT - GAME_ACTION_THRUST]);
+}
+
 TEST_F(ExitWarningTest, TheEscapeThatSkipsAScenePausesNothingUntilItIsLetGo)
 {
     StartPlay();
     m_clock.Advance(CExitWarning::kGuardMs);
     // Escape goes down while a scene holds the game (and skips it), and stays down into play.
     m_input.m_keys[CExitWarning::kEscapeKey] = true;
-    EXPECT_FALSE(Warning().Update(true));
+    EXPECT_FALSE(Warning().UpdateEscape(true));
     for (int32_t i = 0; i < 4; ++i)
     {
         m_clock.Advance(CExitWarning::kGuardMs);
-        EXPECT_FALSE(Warning().Update(false));
+        EXPECT_FALSE(Warning().UpdateEscape(false));
     }
     EXPECT_FALSE(Warning().IsOpen());
     // Let go and pressed again, it pauses the game.
     m_input.m_keys[CExitWarning::kEscapeKey] = false;
-    EXPECT_FALSE(Warning().Update(false));
+    EXPECT_FALSE(Warning().UpdateEscape(false));
     m_input.m_keys[CExitWarning::kEscapeKey] = true;
-    EXPECT_TRUE(Warning().Update(false));
+    EXPECT_TRUE(Warning().UpdateEscape(false));
     m_input.m_keys[CExitWarning::kEscapeKey] = false;
     EXPECT_TRUE(Warning().IsOpen());
 }

@@ -1,9 +1,11 @@
 // A whole run of the program's real services headless, as a player makes it: the loading picture
 // and the logo, the main menu, quick action played for a few thousand frames (the ship flown,
 // firing and pulling with its beam while the zone's aliens come), back to the main menu through
-// the pause's warning, and a new campaign's first lesson. The console log of that run must hold no
-// line that reports something wrong: a missing or unreadable file, a name nothing defines, a
-// failure. Such a line is what a player's console.log would show for content that did not load.
+// the pause's warning, and a new campaign's first lesson, paused on the way (the arrows that move
+// between the warning's buttons neither fly the ship nor count for the lesson). The console log of
+// that run must hold no line that reports something wrong: a missing or unreadable file, a name
+// nothing defines, a failure. Such a line is what a player's console.log would show for content
+// that did not load.
 #include <SDL.h>
 
 #include <cmath>
@@ -15,8 +17,10 @@
 #include "frontend.h"
 #include "game.h"
 #include "gamecontrols.h"
+#include "inputscript.h"
 #include "menuflow.h"
 #include "missioncontroller.h"
+#include "missionstate.h"
 #include "objectmanager.h"
 #include "scenetable.h"
 #include "storystart.h"
@@ -111,6 +115,39 @@ TEST_F(FullRunTest, LogoMenuQuickActionAndCampaignLogNoTrouble)
     // New campaign, the tutorial under the default name, the intro skipped as a player skips it:
     // the first lesson's ship flies in.
     ASSERT_TRUE(StartCampaignFromMenu()) << "the first lesson's ship never flew\n" << Log();
+
+    // The welcome read (its pages turned with the select key), the flying lesson begins, and no
+    // arrow has counted yet.
+    CInputScript keys;
+    const CMissionState& mission = FindMissionController()->GetMissionState();
+    for (int32_t frame = 0; frame < 400 && (mission.m_tutorialStep != 1 || GetGame()->IsConversationPlaying());
+         ++frame)
+        ASSERT_TRUE(GetGame()->IsConversationPlaying() ? keys.TapAction(GAME_ACTION_SELECT, 1) : RunFrames(1));
+    ASSERT_EQ(mission.m_tutorialStep, 1) << "the flying lesson";
+    for (const bool seen : mission.m_flySeen)
+        ASSERT_FALSE(seen);
+    // Paused with Escape: the arrows move between the warning's buttons, and neither fly the ship
+    // nor count for the lesson.
+    CGameObject* ship = FindGameObject(*GetGame()->GetPlayerShipId());
+    ASSERT_NE(ship, nullptr);
+    const CVector2 pausedAt = ship->GetPosition();
+    ASSERT_TRUE(keys.TapKey(SDL_SCANCODE_ESCAPE, 1));
+    ASSERT_TRUE(frontEnd->GetExitWarning().IsOpen());
+    for (const SDL_Scancode arrow : {SDL_SCANCODE_DOWN, SDL_SCANCODE_UP, SDL_SCANCODE_LEFT, SDL_SCANCODE_RIGHT})
+        ASSERT_TRUE(keys.TapKey(arrow, 3));
+    ASSERT_TRUE(frontEnd->GetExitWarning().IsOpen());
+    for (const bool seen : mission.m_flySeen)
+        EXPECT_FALSE(seen) << "an arrow pressed under the warning counted as flying";
+    ship = FindGameObject(*GetGame()->GetPlayerShipId());
+    ASSERT_NE(ship, nullptr);
+    EXPECT_EQ(ship->GetPosition().x, pausedAt.x);
+    EXPECT_EQ(ship->GetPosition().y, pausedAt.y);
+    // Resumed, an arrow counts once the resumed controls take keys again.
+    frontEnd->GetExitWarning().OnEvent(CExitWarning::WARNING_RESUME, UI_EVENT_ACTIVATE);
+    ASSERT_TRUE(CInputScript::WaitMs(300));
+    ASSERT_TRUE(keys.TapKey(SDL_SCANCODE_LEFT, 3));
+    EXPECT_TRUE(mission.m_flySeen[GAME_ACTION_TURN_LEFT - GAME_ACTION_THRUST]);
+
     ASSERT_TRUE(Fly(500)) << "a position stopped being a number";
     AppShutdown();
 

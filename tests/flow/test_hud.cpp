@@ -166,7 +166,8 @@ protected:
         bool IsVisible() override { return m_pHud != nullptr && m_pHud->IsVisible(); }
     };
 
-    CTempFolder m_folder;
+    // In the working folder: the display's file names its sheets as the game's data does.
+    CTempFolder m_folder{CTempFolder::Place::WorkingFolder};
     CConsole m_console;
     CConsole* m_previousConsole = nullptr;
     CRectRenderer m_renderer;

@@ -305,8 +305,10 @@ TEST_F(MissionControllerTest, TheObjectiveShowsForTheStepInPlayAndOnlyThePodHint
     Mission().m_tutorialStep = 1;
     Missions().SetObjectiveShown(true);
     Missions().DrawObjectiveText();
-    EXPECT_EQ(font.m_lines, std::vector<std::string>{"2,455,0.000000,4294967295,-1:"
-                                                     "Fly your ship: use the arrow keys, and boost."});
+    EXPECT_EQ(font.LinesIn(0xFFFFFFFFu), std::vector<std::string>{"2,455,0.000000,4294967295,-1:"
+                                                                  "Fly your ship: use the arrow keys, and boost."});
+    // Outlined in black, a pixel all round, so that it reads over the star field.
+    EXPECT_EQ(font.LinesIn(0xFF000000u).size(), 8u);
     // Docked in play: only the equipment pod's hint.
     font.m_lines.clear();
     FrontEnd().NewGame();
@@ -318,8 +320,8 @@ TEST_F(MissionControllerTest, TheObjectiveShowsForTheStepInPlayAndOnlyThePodHint
     *m_pGame->GetFrozenFlag() = true;
     Mission().m_podHint = true;
     Missions().DrawObjectiveText();
-    ASSERT_EQ(font.m_lines.size(), 1u);
-    EXPECT_NE(font.m_lines[0].find("construction screen"), std::string::npos);
+    ASSERT_EQ(font.LinesIn(0xFFFFFFFFu).size(), 1u);
+    EXPECT_NE(font.LinesIn(0xFFFFFFFFu)[0].find("construction screen"), std::string::npos);
     // The front end forgets the hint; step 10's objective is for play only.
     font.m_lines.clear();
     *m_pGame->GetFrozenFlag() = false;

@@ -1,11 +1,14 @@
 // The mission controller's scenes, on a game with the game flow's front end and mission
 // controller, the real sprite manager on a recording renderer, scripted keys, a counting mouse
 // cursor and a manual clock: what a scene holds up while it plays, how it ends, what skips it
-// and what does not, stills, layer offsets and scenes that cannot load or bind.
+// and what does not, stills, layer offsets, scenes that cannot load or bind, and the intro's fade
+// of the music, which leaves the player's level alone.
 #include "animation.h"
 #include "animationmanager.h"
+#include "blocktree.h"
 #include "cinematicbuilder.h"
 #include "console.h"
+#include "coreaudio.h"
 #include "flowfixture.h"
 #include "frontend.h"
 #include "game.h"
@@ -13,6 +16,7 @@
 #include "missioncontroller.h"
 #include "recordingrenderer.h"
 #include "runningservices.h"
+#include "scenetable.h"
 #include "spritefixture.h"
 #include "standins.h"
 #include "tempfolder.h"
@@ -191,6 +195,38 @@ TEST_F(MissionScenesTest, TheLogoHoldsTheWorldUntilItsLastFrameAndThenGivesEvery
     EXPECT_NE(Scene(), nullptr);
     // A natural end leaves the music's hold-off alone.
     EXPECT_EQ(FrontEnd().GetMusicHoldOff(), 16000u);
+}
+
+TEST_F(MissionScenesTest, TheIntroTakesTheMusicDownOnlyForTheMoment)
+{
+    // The audio engine with the player's music level at 7, not started (no device is needed
+    // for its levels).
+    struct CEngine
+    {
+        CEngine()
+        {
+            m_audio.SetDefaults();
+            m_audio.SetMusicVolume(7);
+            g_pAudio = &m_audio;
+        }
+        ~CEngine() { g_pAudio = nullptr; }
+        CCoreAudio m_audio;
+    } engine;
+    std::filesystem::create_directories("data/animations/intro");
+    WriteScene("data\\animations\\intro\\intro.cas", kSheet);
+    m_pMissions->PlayScene(SCENE_INTRO, true, -1);
+    ASSERT_TRUE(m_pMissions->IsScenePlaying());
+    for (int32_t frame = 0; frame < 4; ++frame)
+        m_pMissions->UpdateScene();
+    // The music fades a tenth of a level a frame; the configuration still gets the player's.
+    int32_t inEffect = -1;
+    engine.m_audio.GetMusicVolume(inEffect);
+    EXPECT_EQ(inEffect, 6);
+    CBlock saved;
+    engine.m_audio.SaveSettings(saved);
+    int32_t music = -1;
+    EXPECT_TRUE(saved.GetInt("a_mastermusicvolume", music));
+    EXPECT_EQ(music, 7);
 }
 
 TEST_F(MissionScenesTest, TheFrontEndRunsThePlayingSceneOnceAFrame)

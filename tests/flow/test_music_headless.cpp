@@ -1,18 +1,30 @@
 // The music of a played level, heard: with the real audio engine on SDL's disk driver, the quick
 // start's level plays a track of the flight play list once start-up lets the music go, fading in
-// to the player's music level, and the track's own samples are in what the driver wrote.
+// to the player's music level, and the track's own samples are in what the driver wrote. And the
+// levels the player chose are what the configuration keeps at exit, whatever the music was doing
+// as the game ended: silent under the logo, fading in, restarted, or silent for a video restart.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <string>
 #include <vector>
 
+#include "blocktree.h"
+#include "configfile.h"
+#include "console.h"
 #include "coreaudio.h"
 #include "file.h"
 #include "frontend.h"
+#include "inputscript.h"
+#include "mainmenuscreen.h"
+#include "missioncontroller.h"
 #include "oggdecoder.h"
+#include "optionsscreen.h"
 #include "playfixture.h"
+#include "renderer.h"
+#include "scenetable.h"
 #include "sounddevice.h"
+#include "userfiles.h"
 
 namespace
 {
@@ -80,6 +92,68 @@ double BestCorrelation(const std::vector<int16_t>& output, const std::vector<int
 }
 
 using MusicHeadlessTest = CPlaySoundTest;
+
+// The three master levels as a configuration holds them.
+struct CSavedLevels
+{
+    int32_t m_fx = -1;
+    int32_t m_music = -1;
+    int32_t m_voice = -1;
+};
+
+CSavedLevels ReadLevels(const CBlock& config)
+{
+    CSavedLevels levels;
+    config.GetInt("a_masterfxvolume", levels.m_fx);
+    config.GetInt("a_mastermusicvolume", levels.m_music);
+    config.GetInt("a_mastervoicevolume", levels.m_voice);
+    return levels;
+}
+
+// What the configuration file holds now.
+CSavedLevels ReadSavedLevels()
+{
+    std::string path;
+    if (!GetConfigPath(path))
+        return {};
+    std::unique_ptr<CBlock> config = LoadConfig(path);
+    return config != nullptr ? ReadLevels(*config) : CSavedLevels();
+}
+
+bool LogoPlays()
+{
+    CMissionController* missions = FindMissionController();
+    return missions != nullptr && missions->IsScenePlaying() && missions->GetSceneIndex() == SCENE_LOGO;
+}
+
+int32_t MusicInEffect()
+{
+    int32_t level = -1;
+    if (g_pAudio != nullptr)
+        g_pAudio->GetMusicVolume(level);
+    return level;
+}
+
+// What the audio engine would write into the configuration at this moment, taken while the video
+// restarts (from a texture restart callback), with the music level in effect then.
+struct CRestartSnapshot
+{
+    bool m_taken = false;
+    int32_t m_musicInEffect = -1;
+    CSavedLevels m_levels;
+
+    static void Take(void* user)
+    {
+        auto* snapshot = static_cast<CRestartSnapshot*>(user);
+        if (snapshot->m_taken || g_pAudio == nullptr)
+            return;
+        CBlock config;
+        g_pAudio->SaveSettings(config);
+        snapshot->m_levels = ReadLevels(config);
+        snapshot->m_musicInEffect = MusicInEffect();
+        snapshot->m_taken = true;
+    }
+};
 } // namespace
 
 TEST_F(MusicHeadlessTest, APlayedLevelIsHeardPlayingATrackOfTheFlightList)
@@ -142,4 +216,75 @@ TEST_F(MusicHeadlessTest, APlayedLevelIsHeardPlayingATrackOfTheFlightList)
     EXPECT_GT(correlation, 0.99) << track << " is in the output";
     EXPECT_GT(gain, levelGain(0) * 0.98);
     EXPECT_LT(gain, levelGain(level) * 1.02);
+}
+
+TEST_F(MusicHeadlessTest, TheConfigurationKeepsThePlayersLevelsWhateverTheMusicWasDoingAtExit)
+{
+    // A player's configuration from an earlier run, with levels of their own.
+    CreateUserFolders();
+    std::string path;
+    ASSERT_TRUE(GetConfigPath(path));
+    {
+        std::unique_ptr<CBlock> config = BuildDefaultConfig();
+        ASSERT_NE(config, nullptr);
+        config->SetInt("a_masterfxvolume", 4);
+        config->SetInt("a_mastermusicvolume", 7);
+        config->SetInt("a_mastervoicevolume", 3);
+        ASSERT_TRUE(SaveConfig(path, *config));
+    }
+    const auto expectSaved = [](const CSavedLevels& levels, int32_t music, const char* when) {
+        EXPECT_EQ(levels.m_fx, 4) << when;
+        EXPECT_EQ(levels.m_music, music) << when;
+        EXPECT_EQ(levels.m_voice, 3) << when;
+    };
+    CInputScript input;
+
+    // Quit three seconds in, while the logo holds the music silent.
+    ASSERT_TRUE(StartProgram());
+    ASSERT_NE(g_pAudio, nullptr);
+    ASSERT_TRUE(CInputScript::WaitMs(3000));
+    ASSERT_TRUE(LogoPlays());
+    ASSERT_EQ(MusicInEffect(), 0) << "the logo's silence";
+    AppShutdown();
+    expectSaved(ReadSavedLevels(), 7, "quit under the logo");
+
+    // The logo skipped as a player skips it, which lets the music go: quit half-way up its fade
+    // in, just after the console's "/audiorestart".
+    ASSERT_TRUE(StartProgram());
+    ASSERT_TRUE(CInputScript::WaitMs(600));
+    ASSERT_TRUE(input.TapKey(SDL_SCANCODE_SPACE));
+    ASSERT_FALSE(LogoPlays()) << "the logo skipped";
+    ASSERT_LT(FramesUntil([] { return MusicInEffect() >= 3; }, 200), 200) << "the music fades in";
+    g_pConsole->RunLine("/audiorestart");
+    ASSERT_TRUE(CInputScript::Frames(1));
+    const int32_t midFade = MusicInEffect();
+    ASSERT_GT(midFade, 0);
+    ASSERT_LT(midFade, 7) << "still fading in";
+    AppShutdown();
+    expectSaved(ReadSavedLevels(), 7, "quit mid-fade");
+
+    // On the options screen the player turns the music down to 5 and asks for other textures:
+    // the video restarts with the music silent for the moment. Quit just after.
+    ASSERT_TRUE(StartProgram());
+    ASSERT_TRUE(CInputScript::WaitMs(600));
+    ASSERT_TRUE(input.TapKey(SDL_SCANCODE_SPACE));
+    ASSERT_TRUE(RunFramesUntil([] { return !LogoPlays(); }, 50)) << "the logo skipped";
+    PressMenuControl(CMainMenuScreen::MENU_OPTIONS);
+    ASSERT_TRUE(CInputScript::WaitMs(300));
+    ASSERT_EQ(FindFrontEnd()->GetCurrentScreenIndex(), ScreenIndex(SCREEN_OPTIONS));
+    for (int32_t step = 0; step < 2; ++step)
+        ASSERT_TRUE(input.ClickControlSide(COptionsScreen::OPTIONS_MUSIC_VOLUME, false));
+    ASSERT_EQ(FindFrontEnd()->GetPlayerOptions().GetMusic().m_musicLevel, 5);
+    ASSERT_TRUE(input.ClickControlSide(COptionsScreen::OPTIONS_TEXTURES, false));
+    ASSERT_TRUE(FindFrontEnd()->GetPlayerOptions().m_videoDirty);
+    CRestartSnapshot snapshot;
+    ASSERT_TRUE(g_pRenderer->AddTextureRestartCallback(&CRestartSnapshot::Take, &snapshot));
+    ASSERT_TRUE(input.ClickControl(COptionsScreen::OPTIONS_APPLY));
+    g_pRenderer->RemoveTextureRestartCallback(&CRestartSnapshot::Take);
+    ASSERT_TRUE(snapshot.m_taken) << "the video restarted";
+    EXPECT_FALSE(FindFrontEnd()->GetPlayerOptions().m_videoDirty);
+    EXPECT_EQ(snapshot.m_musicInEffect, 0) << "silent during the restart";
+    expectSaved(snapshot.m_levels, 5, "during the video restart");
+    AppShutdown();
+    expectSaved(ReadSavedLevels(), 5, "quit just after the video restart");
 }

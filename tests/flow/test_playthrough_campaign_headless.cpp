@@ -98,7 +98,9 @@ protected:
         return best;
     }
     // A player's turn in a node of the home zone: fight what comes near, pull in the pods and
-    // gems the fights leave, bring wrecks and pods home, and mine rocks meanwhile.
+    // gems the fights leave, bring wrecks and pods home, and mine rocks meanwhile. A wreck or pod
+    // close by is pulled in before the fight goes on: a stray shot or a drone's blast would end
+    // it, and with it the way the story shows.
     void PlayNode(CPlayerPilot& pilot)
     {
         CPlayerShip* ship = CPlayerPilot::Ship();
@@ -107,6 +109,12 @@ protected:
         const CVector2 at = ship->GetBody().m_position;
         const CCargoHold* hold = Hold();
         const bool carrying = hold != nullptr && (hold->m_miningBargeWreck || hold->m_mothershipWreck || hold->m_drivePod);
+        const auto pod = [](int32_t kind) { return kind == ASTEROID_WRECK_POD || kind == ASTEROID_DRIVE_POD; };
+        if (CGameObject* found = carrying ? nullptr : NearestAsteroid(pod, 700.0f))
+        {
+            pilot.Collect(found->GetBody().m_position);
+            return;
+        }
         CGameObject* enemy = NearestEnemy();
         if (enemy != nullptr && (enemy->GetBody().m_position - at).Length() < 700.0f)
         {
@@ -118,7 +126,6 @@ protected:
             FlyHome(pilot);
             return;
         }
-        const auto pod = [](int32_t kind) { return kind == ASTEROID_WRECK_POD || kind == ASTEROID_DRIVE_POD; };
         const auto pickings = [](int32_t kind) {
             return IsGemKind(kind) || kind == ASTEROID_CREW_MAN || kind == ASTEROID_EQUIPMENT_POD ||
                    kind == ASTEROID_FRIENDLY_ALIEN;

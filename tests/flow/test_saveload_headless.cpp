@@ -1,26 +1,36 @@
 // The save and load screens in the real program, headless: a campaign saved into a slot of a
 // temporary user folder under a typed name (blanks out, eight letters kept), the question before
 // a save goes over another, the load that leads to the hub's place, and a cut zone file that
-// loads nothing, says so and leaves the game as it was. The screens are checked by pixels.
+// loads nothing, says so and leaves the game as it was. The screens are checked by pixels. The
+// pilot's card, which every frame fills from the world, goes with a save into the hall of fame's
+// file as the station's page shows it, and its zones completed open the research desk's lines.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "headlessprogram.h"
 #include "application.h"
+#include "componenttypes.h"
 #include "frontend.h"
 #include "game.h"
+#include "gravdrivescreen.h"
+#include "hubscreen.h"
 #include "loadscreen.h"
 #include "mainmenuscreen.h"
 #include "menuflow.h"
 #include "missioncontroller.h"
 #include "playservices.h"
+#include "records.h"
+#include "researchscreen.h"
 #include "savescreen.h"
 #include "saveslotlist.h"
 #include "screenshothook.h"
+#include "stationscreen.h"
 #include "uieditbox.h"
 #include "uistatictext.h"
 #include "uitextwrap.h"
@@ -45,6 +55,19 @@ protected:
     {
         UIHandle handle = kNoHandle;
         return g_pUIManager->FindHandle(controlId, handle) && g_pUIManager->GetControl(handle)->IsVisible();
+    }
+    // The text a static text control draws, narrowed; empty without one.
+    static std::string Shown(int32_t controlId)
+    {
+        UIHandle handle = kNoHandle;
+        const auto* text = g_pUIManager->FindHandle(controlId, handle)
+                               ? dynamic_cast<const CUIStaticText*>(g_pUIManager->GetControl(handle))
+                               : nullptr;
+        std::string narrow;
+        for (const char16_t* c = text != nullptr ? text->GetDrawnText().GetBuffer() : nullptr; c != nullptr && *c != 0;
+             ++c)
+            narrow.push_back(static_cast<char>(*c));
+        return narrow;
     }
     // A campaign without the tutorial (the records say it was finished), at the hub's place.
     void StartCampaign()
@@ -213,5 +236,105 @@ TEST_F(SaveLoadHeadlessTest, ACutZoneFileLoadsNothingAndTheScreenSaysSo)
     ASSERT_NO_FATAL_FAILURE(Send(SCREEN_LOAD, CLoadScreen::POPUP_OK));
     EXPECT_EQ(frontEnd->GetCurrentScreenIndex(), ScreenIndex(SCREEN_LOAD));
     EXPECT_TRUE(frontEnd->IsGameInProgress());
+    AppShutdown();
+}
+
+// The pilot's card is the world's in every frame: once the home zone is cleared after twelve
+// and a half minutes, two crew are home and the shields researched, the front end's frames give
+// the card its time, zones, crew and research line; the station's page shows them (with room for
+// a design's name of nine letters), a save writes them into the hall of fame's file, and at the
+// normal difficulty the research desk, whose gate counts the zones completed, offers the engine's
+// and the generator's next models.
+TEST_F(SaveLoadHeadlessTest, TheCardFollowsTheWorldOntoItsPageIntoTheRecordsAndThroughTheResearchGate)
+{
+    ASSERT_NO_FATAL_FAILURE(StartCampaign());
+    CFrontEnd* frontEnd = FindFrontEnd();
+    CZoneManager* zones = GetRunningZoneManager();
+    ASSERT_NE(zones, nullptr);
+    CStationEconomy& economy = zones->GetStationEconomy();
+    const CRecordCard& card = economy.GetCard();
+    ASSERT_EQ(card.m_difficulty, 1);
+    CZoneRecord* home = zones->GetTable().GetRecord(0);
+    ASSERT_NE(home, nullptr);
+    home->m_zoneState.m_progress.m_cleared = true;
+    // Twelve minutes and 34 seconds in the home zone, none of them on the zone map's jumps.
+    home->m_timeInZone = 754000;
+    ASSERT_EQ(card.m_jumpTime, 0u);
+    economy.AddCrew(2, 0);
+    CResearchCategory* shields = economy.GetCategory(COMPONENT_SHIELD);
+    ASSERT_NE(shields, nullptr);
+    shields->m_available = true;
+    shields->m_level = 2;
+    // Kills' points, so that the card enters the hall of fame.
+    frontEnd->GetCampaignWorld().AddScore(1500);
+    ASSERT_TRUE(RunFrames(2));
+    uint32_t zoneTime = 0;
+    for (int32_t zone = 0; zone < zones->GetZoneCount(); ++zone)
+        zoneTime += zones->GetTable().GetRecord(zone)->m_timeInZone;
+    EXPECT_EQ(card.m_totalZoneTime, zoneTime);
+    EXPECT_EQ(card.m_zonesCompleted, 1);
+    EXPECT_EQ(card.m_crewRescued, 2);
+    EXPECT_EQ(card.m_researchLevels[0], 2);
+
+    // The desk's research list, past the gate of one zone completed.
+    ASSERT_NO_FATAL_FAILURE(Send(SCREEN_HUB, CHubScreen::HUB_RESEARCH));
+    ASSERT_EQ(frontEnd->GetCurrentScreenIndex(), ScreenIndex(SCREEN_RESEARCH));
+    ASSERT_TRUE(RunFrames(1));
+    ASSERT_NO_FATAL_FAILURE(Send(SCREEN_RESEARCH, CResearchScreen::RND_UPGRADE));
+    const auto* research = dynamic_cast<CResearchScreen*>(frontEnd->GetScreen(ScreenIndex(SCREEN_RESEARCH)));
+    ASSERT_NE(research, nullptr);
+    ASSERT_TRUE(research->IsUpgradeMode());
+    const std::vector<int32_t>& offered = research->GetListedCategories();
+    for (int32_t category : {COMPONENT_ENGINE, COMPONENT_GENERATOR, COMPONENT_HULL})
+        EXPECT_EQ(std::count(offered.begin(), offered.end(), category), 1) << "category " << category;
+    ASSERT_NO_FATAL_FAILURE(Send(SCREEN_RESEARCH, CResearchScreen::RND_BACK));
+
+    // The station's page opens the card as it stands.
+    ASSERT_EQ(frontEnd->GetCurrentScreenIndex(), ScreenIndex(SCREEN_HUB));
+    ASSERT_NO_FATAL_FAILURE(Send(SCREEN_HUB, CHubScreen::HUB_STATION));
+    ASSERT_NO_FATAL_FAILURE(Send(SCREEN_STATION, CStationScreen::STATION_RECORD_CARD));
+    ASSERT_EQ(frontEnd->GetCurrentScreenIndex(), ScreenIndex(SCREEN_GRAV_DRIVE));
+    ASSERT_TRUE(RunFrames(1));
+    EXPECT_EQ(Shown(CGravDriveScreen::CARD_TIME), "00:12:34");
+    EXPECT_EQ(Shown(CGravDriveScreen::CARD_ZONES), "1");
+    EXPECT_EQ(Shown(CGravDriveScreen::CARD_CREW), "2");
+    EXPECT_EQ(Shown(CGravDriveScreen::CARD_RESEARCH_FIRST + 1), "2 ( 4 )");
+    // A design's name of nine of the widest letters stays clear of its kills in every row.
+    for (int32_t row = 0; row < CGravDriveScreen::kDesignRows; ++row)
+    {
+        UIHandle name = kNoHandle;
+        UIHandle kills = kNoHandle;
+        ASSERT_TRUE(g_pUIManager->FindHandle(CGravDriveScreen::CARD_DESIGN_FIRST + 4 * row, name));
+        ASSERT_TRUE(g_pUIManager->FindHandle(CGravDriveScreen::CARD_DESIGN_FIRST + 4 * row + 1, kills));
+        const auto* text = dynamic_cast<const CUIStaticText*>(g_pUIManager->GetControl(name));
+        const auto* next = dynamic_cast<const CUIStaticText*>(g_pUIManager->GetControl(kills));
+        ASSERT_NE(text, nullptr);
+        ASSERT_NE(next, nullptr);
+        CFont* font = FindControlFont(text->GetFontId());
+        ASSERT_NE(font, nullptr);
+        int32_t width = 0;
+        font->GetStringWidthW(u"WWWWWWWWW", width);
+        ASSERT_GT(width, 0);
+        EXPECT_LT(text->GetPosition().x + width, next->GetPosition().x) << "row " << row;
+    }
+
+    // A save enters the card into the hall of fame's file.
+    ASSERT_NO_FATAL_FAILURE(SaveInto(3, "CARD"));
+    ASSERT_TRUE(RunFramesUntil([this] { return SaveScreen()->GetSaveState() == CSaveScreen::STATE_IDLE; }, 4));
+    ASSERT_TRUE(SaveScreen()->IsLastSaveDone());
+    std::string path;
+    ASSERT_TRUE(CRecords::GetPath(path));
+    CRecords records;
+    records.LoadFrom(path.c_str());
+    const CRecordCard* kept = nullptr;
+    for (int32_t i = 0; i < CRecords::kNumCards && kept == nullptr; ++i)
+        if (records.GetCard(i).GetPilotName() == card.GetPilotName())
+            kept = &records.GetCard(i);
+    ASSERT_NE(kept, nullptr) << card.GetPilotName();
+    EXPECT_EQ(kept->m_totalZoneTime, zoneTime);
+    EXPECT_EQ(kept->m_zonesCompleted, 1);
+    EXPECT_EQ(kept->m_crewRescued, 2);
+    EXPECT_EQ(kept->m_researchLevels[0], 2);
+    EXPECT_EQ(kept->m_score, 1500u);
     AppShutdown();
 }

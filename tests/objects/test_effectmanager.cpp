@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 
 namespace
 {
@@ -60,6 +61,46 @@ TEST_F(CEffectsTest, AListThatSkipsAnIndexStillLoadsEveryFileUpToItsCount)
     EXPECT_NE(nullptr, manager.FindDefinition("first"));
     EXPECT_NE(nullptr, manager.FindDefinition("third"));
     EXPECT_TRUE(ConsoleSays("the effect list has no effect1"));
+}
+
+// A count no list can mean refuses the whole list (a count of 2147483647 once kept the game reading
+// it for good); a name outside the game's data is refused by itself; a file cut short keeps the
+// blocks before the cut. Each says which file and what is wrong.
+TEST_F(CEffectsTest, DamagedListsAndFilesAreSaidAndKeepWhatTheyCan)
+{
+    Load({Effect(Plain("first")), Effect(Plain("second")) + Effect(Plain("third"))});
+    const auto listed = [this](const std::string& name, const std::string& count, const std::string& entries) {
+        const std::string path = m_folder.File(name);
+        std::ofstream(path) << "EFFECT_CACHE\n{\nnumEffects " << count << "\n" << entries << "}\n";
+        return path;
+    };
+    const std::string first = "effect0 " + m_folder.File("effects0.txt") + "\n";
+    for (const char* count : {"2147483647", "-3", "233"})
+    {
+        const std::string path = listed("counted.txt", count, first);
+        CEffectManager manager(path.c_str());
+        EXPECT_EQ(0, manager.GetDefinitionCount()) << count;
+        EXPECT_TRUE(ConsoleSays(path + ": numEffects " + count + " is outside 0 to 232; no effect is shown")) << count;
+    }
+
+    const std::string outside = listed("outside.txt", "3", first + "effect1 /etc/passwd\neffect2 ..\\..\\x.txt\n");
+    {
+        CEffectManager manager(outside.c_str());
+        EXPECT_EQ(1, manager.GetDefinitionCount());
+        EXPECT_TRUE(ConsoleSays(outside + ": names \"/etc/passwd\", outside the game's data"));
+        EXPECT_TRUE(ConsoleSays(outside + ": names \"..\\..\\x.txt\", outside the game's data"));
+    }
+
+    // The second file's third effect is cut inside its block.
+    const std::string second = m_folder.File("effects1.txt");
+    std::ifstream in(second);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ofstream(second, std::ios::trunc) << text.substr(0, text.rfind("particle"));
+    const std::string cut = listed("cut.txt", "2", first + "effect1 " + second + "\n");
+    CEffectManager manager(cut.c_str());
+    EXPECT_EQ(2, manager.GetDefinitionCount());
+    EXPECT_NE(nullptr, manager.FindDefinition("second"));
+    EXPECT_TRUE(ConsoleSays(second + ": 1 EFFECT block(s) do not parse (the file may be cut short)"));
 }
 
 TEST_F(CEffectsTest, LongNamesAreCutAndNamesAgreeingOnTheirFirst47CharactersAreOne)

@@ -121,7 +121,8 @@ protected:
         return light;
     }
 
-    CTempFolder m_folder;
+    // In the working folder: the fittings' blocks name their sheets as the game's data does.
+    CTempFolder m_folder{CTempFolder::Place::WorkingFolder};
     CTestGameContext m_game;
     CHeadlessSprites m_rig;
     CRecordingKinds m_kinds;

@@ -286,6 +286,28 @@ TEST_F(CinematicPlayerTest, ALayerOutsideTheSpriteLayersOrAMissingSheetFailsTheB
     EXPECT_EQ(m_manager.GetLiveSpriteCount(), 0);
 }
 
+// A cinematic names its sheets and sounds as data files do: one outside the game's data fails the
+// bind before anything is read, and the failure says which name and why (the scene that plays it
+// logs that it is skipped).
+TEST_F(CinematicPlayerTest, ASheetOrSoundOutsideTheDataFailsTheBindNamingIt)
+{
+    CAnimation sheet;
+    sheet.AddSprite(MakeSpriteItem("/etc/passwd", 1));
+    EXPECT_FALSE(sheet.Bind());
+    EXPECT_EQ(sheet.GetBindFailure().find("its sprite names \"/etc/passwd\", outside the game's data"), 0u)
+        << sheet.GetBindFailure();
+    sheet.Unbind();
+
+    CAnimation sound;
+    sound.AddSprite(MakeSpriteItem(m_sheet, 1));
+    sound.AddSound(MakeSoundItem("data\\..\\..\\x.wav", 1, false));
+    EXPECT_FALSE(sound.Bind());
+    EXPECT_EQ(sound.GetBindFailure().find("its sound names \"data\\..\\..\\x.wav\", outside"), 0u)
+        << sound.GetBindFailure();
+    sound.Unbind();
+    EXPECT_EQ(m_manager.GetLiveSpriteCount(), 0);
+}
+
 TEST_F(CinematicPlayerTest, TextsDrawInTheirFontLineUnderLineAndOnlyInALoadedFont)
 {
     CTextItemKeys keys;

@@ -256,6 +256,21 @@ TEST(SpriteSheetFile, MalformedSheetsAreRefusedAndLeaveNothing)
         CSpriteSheet sheet;
         EXPECT_TRUE(Read(sheet, good().Get()));
     }
+    // Counts the bytes could hold but no sheet can mean: a page per texture the renderer has and
+    // one more, and a frame more than a sprite can count.
+    CBytes pages = CBytes().Header(2, 1, 1, kMaxSpriteSheetPages + 1);
+    for (uint32_t i = 0; i <= kMaxSpriteSheetPages; ++i)
+        pages.U32(1).U32(1).U32(0).U32(0xFF7F7F7Fu);
+    CBytes frames = CBytes().Header(2, 1, 1, 1).U32(1).U32(1).U32(0).U32(0xFF7F7F7Fu).U32(kMaxSpriteSheetFrames + 1);
+    for (uint32_t i = 0; i <= kMaxSpriteSheetFrames; ++i)
+        frames.U32(0).F32(0).F32(0);
+    for (const auto& c : {std::make_pair("a page more than the textures", pages.U32(1).U32(0).F32(0).F32(0).Get()),
+                          std::make_pair("a frame more than a sprite counts", frames.Get())})
+    {
+        CSpriteSheet sheet;
+        EXPECT_FALSE(Read(sheet, c.second)) << c.first;
+        EXPECT_TRUE(sheet.m_pages.empty()) << c.first;
+    }
     for (const auto& c : cases)
     {
         CSpriteSheet sheet;

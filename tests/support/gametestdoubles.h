@@ -114,6 +114,7 @@ public:
     }
     void PlayVoice(const char* name) override { m_voices.push_back(name); }
     void StopVoice() override { m_voices.push_back("stop"); }
+    void EndVoice() override { m_voices.push_back("end"); }
     bool Restart() override
     {
         ++m_restarts;
@@ -324,7 +325,11 @@ public:
         void RemoveRadarBlip(int32_t blip, CGameObject&) override { m_owner.m_removedBlips.push_back(blip); }
         // The component library.
         void LoadComponents(const char* file) override { m_owner.Log(std::string("components ") + file); }
-        void LoadShipConfigs(const char* file) override { m_owner.Log(std::string("ships ") + file); }
+        uint32_t LoadShipConfigs(const char* file) override
+        {
+            m_owner.Log(std::string("ships ") + file);
+            return m_owner.m_buildableDesigns;
+        }
         void CheckComponents() override { m_owner.Log("check components"); }
         bool SaveShipConfigs(const char* path) override
         {
@@ -455,6 +460,8 @@ public:
     CGameOptions m_options;
     CFlowFlags m_flowFlags;
     int32_t m_levelNumber = 1;
+    // The storage slots (bit n for slot n) whose designs the library says a ship can be built from.
+    uint32_t m_buildableDesigns = ~0u;
     int32_t m_mode = 0; // the front end's game-flow mode
     bool m_scenePlaying = false;
     bool m_noEffects = false; // the effect manager cannot be made

@@ -62,7 +62,14 @@ protected:
                 _exit(126);
             setenv("XDG_DATA_HOME", home.c_str(), 1);
             setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-            if (m_noDisplay)
+            if (!m_display.empty())
+            {
+                // On the X display a test started: message boxes show there.
+                setenv("DISPLAY", m_display.c_str(), 1);
+                unsetenv("WAYLAND_DISPLAY");
+                setenv("SDL_VIDEODRIVER", "x11", 1);
+            }
+            else if (m_noDisplay)
             {
                 // As on a machine without a display, and nobody asking for the offscreen driver.
                 unsetenv("DISPLAY");
@@ -138,4 +145,6 @@ protected:
     fs::path m_dataHome;
     // Runs the program with no display in its environment and no video driver named.
     bool m_noDisplay = false;
+    // Runs the program on this X display (":<n>") with SDL's X11 driver instead of offscreen.
+    std::string m_display;
 };

@@ -2,6 +2,7 @@
 // A font that records every text it is asked to draw as "x,y,depth,colour,max:text", and hands
 // itself out as font 0 and the system font of the user interface, for the code that draws with
 // the fonts.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,17 @@ public:
         return text;
     }
     static constexpr int32_t kCharWidth = 7;
+    // The lines drawn in one colour (0xAARRGGBB): a text written over play comes with its outline
+    // drawn around it in black first.
+    std::vector<std::string> LinesIn(uint32_t colour) const
+    {
+        std::vector<std::string> found;
+        const std::string tag = "," + std::to_string(colour) + ",";
+        for (const std::string& line : m_lines)
+            if (line.find(tag) != std::string::npos && line.find(tag) < line.find(':'))
+                found.push_back(line);
+        return found;
+    }
     CTextFont& GetSystemFont() override { return *this; }
     // Only slot 0 is loaded.
     CTextFont* GetFont(int32_t index) override { return index == 0 ? this : nullptr; }

@@ -29,7 +29,9 @@ protected:
     // True when a captured log line contains the text.
     bool Logged(const std::string& text) const;
 
-    CTempFolder m_folder;
+    // In the working folder: the parts and enemies the tests write name their files as the game's
+    // data does.
+    CTempFolder m_folder{CTempFolder::Place::WorkingFolder};
     CStringTableSet m_strings;
     CStringTableSet* m_pOldStrings = nullptr;
 };

@@ -144,7 +144,8 @@ protected:
         return m_console.GetNumLines() > 0 ? m_console.GetLine(m_console.GetNumLines() - 1) : "";
     }
 
-    CTempFolder m_folder;
+    // In the working folder: the data the tests write names its sheets as the game's data does.
+    CTempFolder m_folder{CTempFolder::Place::WorkingFolder};
     CConsole m_console;
     CConsole* m_previousConsole = nullptr;
     CRecordingRenderer m_renderer;

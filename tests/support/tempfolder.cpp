@@ -4,11 +4,15 @@
 #include <stdlib.h>
 #include <system_error>
 
-CTempFolder::CTempFolder()
+CTempFolder::CTempFolder(Place place)
 {
     std::error_code error;
-    const std::filesystem::path base = std::filesystem::temp_directory_path(error);
-    std::string pattern = ((error ? std::filesystem::path("/tmp") : base) / "orbitfall-test-XXXXXX").string();
+    std::string pattern = "orbitfall-test-XXXXXX";
+    if (place == Place::Temporary)
+    {
+        const std::filesystem::path base = std::filesystem::temp_directory_path(error);
+        pattern = ((error ? std::filesystem::path("/tmp") : base) / pattern).string();
+    }
     if (mkdtemp(pattern.data()) != nullptr)
         m_path = pattern;
 }

@@ -6,7 +6,16 @@
 class CTempFolder
 {
 public:
-    CTempFolder();
+    // Where the folder is made: in the system's temporary folder (named by an absolute path), or
+    // in the working folder, named relative to it, for fixtures that data files name: the game
+    // follows only relative names that stay inside its folder.
+    enum class Place
+    {
+        Temporary,
+        WorkingFolder,
+    };
+
+    explicit CTempFolder(Place place = Place::Temporary);
     ~CTempFolder();
     CTempFolder(const CTempFolder&) = delete;
     CTempFolder& operator=(const CTempFolder&) = delete;

@@ -206,6 +206,11 @@ TEST(GlyphFile, TokensAndTheirFailures)
         EXPECT_EQ(ReadGlyphFile(c.text, TwoPages(), spans), c.loads) << c.why;
         EXPECT_EQ(spans.empty(), !c.loads) << c.why;
     }
+    // A count past the codes of UTF-16 is refused before any definition is read, and named.
+    std::vector<CFontSpan> spans;
+    std::string problem;
+    EXPECT_FALSE(ReadGlyphFile("65537 32 0 0 0 4 10 5", TwoPages(), spans, &problem));
+    EXPECT_EQ(problem, "numChars 65537 is more than the 65536 character codes");
 }
 
 TEST_F(FontTest, PagesAreFoundUpToTheFirstMissingNumber)

@@ -182,7 +182,8 @@ TEST_F(UIAlertBoxTest, SelectRevealsThenDismissesAndHandsTheFocusBack)
     EXPECT_TRUE(box->OnAction(UI_ACTION_SELECT));
     EXPECT_FALSE(box->IsVisible());
     EXPECT_FALSE(m_ui->IsAlertBoxShowing());
-    EXPECT_EQ(m_audio.m_voices, std::vector<std::string>{"stop"});
+    // The spoken line is ended, not cut: what the stream has written plays out.
+    EXPECT_EQ(m_audio.m_voices, std::vector<std::string>{"end"});
     EXPECT_EQ(TakePlays(), std::vector<int32_t>{Sound(UI_SOUND_SELECT)});
     EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"7:90:1:0", "7:20:5:0"}));
     EXPECT_EQ(m_ui->GetFocusedHandle(), buttonHandle);

@@ -313,6 +313,61 @@ TEST_F(UILayoutTest, AMissingFileFailsNamingItAndAnEmptyOneCreatesNothing)
     EXPECT_EQ(m_ui->FindFreeHandle(), 0);
 }
 
+// The files a layout names: a picture or a sound outside the game's data is refused naming the
+// layout (the picture's control is left out, the button keeps no sound), and a missing picture is
+// said as its control is left out.
+TEST_F(UILayoutTest, PicturesAndSoundsOutsideTheDataOrMissingAreSaidNamingTheLayout)
+{
+    WriteLayout("data/frontend/hostile.txt", R"(window
+{
+    x 0
+    y 0
+    w 64
+    h 64
+    controlid 40
+    staticimage
+    {
+        x 1
+        y 1
+        imagename /etc/passwd
+        uvs 0, 0, 1, 1
+        controlid 41
+    }
+    imagebutton
+    {
+        x 1
+        y 1
+        imagename data/frontend/gone.tga
+        uvs 0, 0, 1, 1
+        controlid 42
+    }
+    button
+    {
+        x 1
+        y 1
+        w 10
+        h 10
+        caption Go
+        select_effect ..\sfx\x.wav
+        controlid 43
+    }
+}
+)");
+    ASSERT_TRUE(m_ui->LoadLayout("data/frontend/hostile.txt", nullptr));
+    EXPECT_EQ(Find<CUIStaticImage>(41), nullptr);
+    EXPECT_EQ(Find<CUIImageButton>(42), nullptr);
+    EXPECT_NE(Find<CUIButton>(43), nullptr);
+    const auto said = [this](const std::string& text) {
+        for (int32_t i = 0; i < m_console.GetNumLines(); ++i)
+            if (std::string(m_console.GetLine(i)).find(text) != std::string::npos)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(said("data/frontend/hostile.txt: names \"/etc/passwd\", outside the game's data"));
+    EXPECT_TRUE(said("Layout data/frontend/hostile.txt: \"imagebutton\" picture \"data/frontend/gone.tga\" is missing"));
+    EXPECT_TRUE(said("data/frontend/hostile.txt: names \"..\\sfx\\x.wav\", outside the game's data"));
+}
+
 TEST_F(UILayoutTest, ClicksAndActionsGiveEventsAndSounds)
 {
     LoadSample();

@@ -1,4 +1,4 @@
-// The pilot-name popup of the data folder, driven as a player drives it: the name typed into its
+// The sample pilot-name popup the build makes, driven as a player drives it: the name typed into its
 // edit box from the typed-key queue (its tooltip showing while it has the focus), Enter accepting it, the screen's handler greeting the pilot
 // with the alert box, which types "Hello [p_name]." out frame by frame, and clicks revealing and
 // dismissing it, the focus coming back to the button the edit box handed it to.
@@ -40,8 +40,9 @@ protected:
     {
         CUIControlTest::SetUp();
         std::filesystem::create_directories("data/frontend");
-        std::filesystem::copy_file(std::filesystem::path(ORBITFALL_DATA_DIR) / "frontend" / "uipopup.txt",
-                                   "data/frontend/uipopup.txt");
+        const std::filesystem::path built(ORBITFALL_DATA_DIR);
+        const std::filesystem::path samples = built.parent_path() / "samples";
+        std::filesystem::copy_file(samples / "uipopup.txt", "data/frontend/uipopup.txt");
         g_events.clear();
         m_ui->SetEventCallback(PopupEvent);
     }

@@ -10,6 +10,7 @@
 
 #include "backdrop.h"
 #include "blocktext.h"
+#include "platformdoubles.h"
 #include "procbackground.h"
 #include "random.h"
 #include "rendersprite.h"
@@ -30,6 +31,11 @@ protected:
         m_sheet = WriteSheet("item.spr", 2, 32, 32, {{64, 64}},
                              {{0, 0.0f, 0.0f}, {0, 0.0f, 0.5f}, {0, 0.5f, 0.0f}, {0, 0.5f, 0.5f}});
         m_wideSheet = WriteSheet("wide.spr", 2, 800, 800, {{1024, 1024}}, {{0, 0.0f, 0.0f}});
+    }
+    void TearDown() override
+    {
+        SetRandomSource(nullptr);
+        CSpriteTest::TearDown();
     }
 
     // A STARFIELD block of the items and star layers given.
@@ -165,6 +171,46 @@ TEST_F(BackdropTest, ItemsTurnByTheirPlayRateAndEqualBoundsGiveThatRate)
         backdrop.Update();
     EXPECT_NEAR(std::fabs(turning->m_angle - before), 10.0f * 3.1415927f / 180.0f, 1e-4f);
     EXPECT_EQ(still->m_angle, 0.0f);
+}
+
+// Where a pair of draws makes a place or a size, x is drawn before y, whatever compiled the game:
+// a scattered item's place and its scale, and a procedural layer's centre. Each draw here is a
+// different number, so the other order would swap the two.
+TEST_F(BackdropTest, RandomPlacesAndScalesAreDrawnXBeforeY)
+{
+    // The place (100 and 300 into the square, a radius in), the direction, then the scale's two
+    // thousandths above 1.
+    CScriptedRandom random({100, 300, 1, 500, 250});
+    SetRandomSource(&random);
+    CBackdrop backdrop;
+    std::string problem;
+    ASSERT_TRUE(
+        Load(backdrop,
+             Starfield({Sprite(m_sheet, 1, "randomPlacement\tyes\nrandomScale\tyes\nscale\t1, 2\n")}, {}),
+             problem))
+        << problem;
+    ASSERT_EQ(backdrop.GetInstanceCount(), 1);
+    CVector2 placed;
+    backdrop.GetInstance(0)->GetPosition(placed);
+    EXPECT_EQ(placed, CVector2(116.0f, 316.0f));
+    EXPECT_FLOAT_EQ(backdrop.GetInstance(0)->GetRenderSprite()->m_scaleX, 1.5f);
+    EXPECT_FLOAT_EQ(backdrop.GetInstance(0)->GetRenderSprite()->m_scaleY, 1.25f);
+    backdrop.Free();
+
+    // The start offset, then the centre of a layer one tile covers: 320 + 10 - 64 across and
+    // 240 + 100 - 64 down.
+    CScriptedRandom procRandom({0, 10, 100});
+    SetRandomSource(&procRandom);
+    CProcBackgroundDef def;
+    def.m_sheets.push_back(m_sheet);
+    def.m_layers.push_back(CProcLayerDef{0, 0, 700.0f, 500.0f, CVector2(), 0.0f, 0.0f, 1.0f, 1.0f, 1.0f});
+    CProcBackground background;
+    background.Build(def);
+    SetRandomSource(nullptr);
+    ASSERT_EQ(background.GetTileCount(0), 1);
+    CVector2 centre;
+    background.GetTile(0, 0)->GetPosition(centre);
+    EXPECT_EQ(centre, CVector2(266.0f, 276.0f));
 }
 
 TEST_F(BackdropTest, TheMarkedPictureShowsTheKindOfNode)

@@ -2,6 +2,9 @@
 // designs, retiring a design, and a card as the files keep it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "economyfixture.h"
 #include "recordcard.h"
 
@@ -82,9 +85,13 @@ TEST_F(RecordCardTest, TheWorldGivesThePilotZoneTimesTheLastCompletedZoneCrewAnd
     economy.GetCategory(COMPONENT_SHIELD)->m_available = true;
     economy.GetCategory(COMPONENT_SHIELD)->m_level = 2;
     economy.GetCategory(COMPONENT_BOMB)->m_level = 2; // not available: its line stays
+    CCardWorldFacts world;
+    world.m_pilotName = "Maverick9";
     const uint32_t times[5] = {1000, 2000, 0, 500, 0};
     const bool cleared[5] = {true, false, true, false, false};
-    economy.FillCardFromWorld("Maverick9", times, cleared);
+    std::copy(std::begin(times), std::end(times), world.m_zoneTime);
+    std::copy(std::begin(cleared), std::end(cleared), world.m_zoneCleared);
+    economy.FillCardFromWorld(world);
     const CRecordCard& card = economy.GetCard();
     EXPECT_EQ(card.GetPilotName(), "Maverick");
     EXPECT_EQ(card.m_totalZoneTime, 3500u);
@@ -94,7 +101,8 @@ TEST_F(RecordCardTest, TheWorldGivesThePilotZoneTimesTheLastCompletedZoneCrewAnd
     EXPECT_EQ(card.m_researchLevels[0], 2);
     EXPECT_EQ(card.m_researchLevels[3], -1);
     // The pilot's name is taken once.
-    economy.FillCardFromWorld("Other", times, cleared);
+    world.m_pilotName = "Other";
+    economy.FillCardFromWorld(world);
     EXPECT_EQ(card.GetPilotName(), "Maverick");
 }
 
@@ -135,21 +143,51 @@ TEST_F(RecordCardTest, DesignsAreRankedByKillsAndUpdatedInPlace)
     EXPECT_EQ(card.GetDesign(0).m_kills, 9);
 }
 
-TEST_F(RecordCardTest, TheCardKeepsNamesOfEightLettersAndMatchesDesignsByThem)
+// A design's name on the card keeps up to nine letters through the ranking, a write and a read,
+// and a longer ident its first nine, by which it is still matched; a pilot's name keeps eight,
+// also when a file holds nine.
+TEST_F(RecordCardTest, DesignNamesKeepNineLettersAndPilotNamesEight)
 {
+    struct
+    {
+        const char* ident;
+        const char* entered;
+    } const cases[] = {
+        {"A", "A"},
+        {"Corvette", "Corvette"},
+        {"Destroyer", "Destroyer"},
+        {"Interceptor", "Intercept"},
+    };
     CShipConfig* design = m_pLibrary->GetShipConfig(6);
     ASSERT_NE(design, nullptr);
-    design->m_ident = "Interceptor";
     SetKills({0, 0, 0, 0, 4, 0});
+    for (const auto& c : cases)
+    {
+        design->m_ident = c.ident;
+        CRecordCard card;
+        card.RankDesigns(m_pLibrary.get(), m_slots, 8);
+        card.RankDesigns(m_pLibrary.get(), m_slots, 8);
+        EXPECT_EQ(card.GetDesign(0).m_name, c.entered) << c.ident;
+        EXPECT_EQ(card.GetDesign(1).m_name, "") << c.ident;
+        CRecordCard read;
+        ASSERT_TRUE(ReadCard(read, CardBytes(card))) << c.ident;
+        EXPECT_EQ(read.GetDesign(0).m_name, c.entered) << c.ident;
+        read.RetireDesign(c.ident, true);
+        EXPECT_EQ(read.GetDesign(0).m_state, CDesignEntry::kDestroyed) << c.ident;
+    }
+
     CRecordCard card;
-    card.RankDesigns(m_pLibrary.get(), m_slots, 8);
-    card.RankDesigns(m_pLibrary.get(), m_slots, 8);
-    EXPECT_EQ(card.GetDesign(0).m_name, "Intercep");
-    EXPECT_EQ(card.GetDesign(1).m_name, "");
-    card.RetireDesign("Interceptor", true);
-    EXPECT_EQ(card.GetDesign(0).m_state, CDesignEntry::kDestroyed);
     card.SetPilotName("Commander");
     EXPECT_EQ(card.GetPilotName(), "Commande");
+    // The pilot's name follows the card's 19 numbers: a stored "Commander" reads as eight.
+    std::vector<uint8_t> bytes = CardBytes(card);
+    const size_t name = 19 * 4;
+    ASSERT_EQ(bytes[name], 9);
+    bytes[name] = 10;
+    bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(name + 4 + 8), 'r');
+    CRecordCard read;
+    ASSERT_TRUE(ReadCard(read, bytes));
+    EXPECT_EQ(read.GetPilotName(), "Commande");
 }
 
 TEST_F(RecordCardTest, ACardReadsBackAndAnOlderCardsByteGivesItsDifficulty)

@@ -5,11 +5,10 @@
 
 #include <cstring>
 #include <new>
+#include <string>
 
 namespace
 {
-// No image the game reads comes near this; a larger file is refused before it is read.
-constexpr uint32_t kMaxImageFileBytes = 256u * 1024 * 1024;
 
 // A bounded cursor over the file's bytes.
 class CByteReader
@@ -74,9 +73,20 @@ uint32_t DecodeValue(const uint8_t* p, int bytes, bool fifteenBit)
     }
 }
 
-bool Fail(const char* text)
+// Says why an image is refused: on the debugger output as ever, and to the caller that asked.
+bool Fail(std::string* problem, const char* text)
 {
     OutputDebugText(text);
+    if (problem != nullptr)
+    {
+        *problem = text;
+        // The debugger's lines carry their own ending and, most, the loader's name.
+        const std::string prefix = "TGA loader, ";
+        if (problem->compare(0, prefix.size(), prefix) == 0)
+            problem->erase(0, prefix.size());
+        while (!problem->empty() && problem->back() == '\n')
+            problem->pop_back();
+    }
     return false;
 }
 
@@ -110,23 +120,23 @@ private:
 };
 } // namespace
 
-bool ParseTargaImage(const uint8_t* data, size_t size, CTargaImage& out)
+bool ParseTargaImage(const uint8_t* data, size_t size, CTargaImage& out, std::string* problem)
 {
     if (data == nullptr)
-        return false;
+        return Fail(problem, "no bytes\n");
     CByteReader reader(data, size);
     uint8_t header[18];
     if (!reader.Read(header, 3))
-        return Fail("File read failed\n");
+        return Fail(problem, "File read failed\n");
     const uint8_t idLength = header[0];
     const uint8_t colorMapType = header[1];
     const uint8_t imageType = header[2];
     if (colorMapType >= 2)
-        return Fail("Encountered colorMapType != 0 or 1\n");
+        return Fail(problem, "Encountered colorMapType != 0 or 1\n");
     if (imageType != 1 && imageType != 2 && imageType != 9 && imageType != 10)
-        return Fail("TGA loader, encountered unsupported type, we only support true color images\n");
+        return Fail(problem, "TGA loader, encountered unsupported type, we only support true color images\n");
     if (!reader.Read(header + 3, 15))
-        return Fail("File read failed\n");
+        return Fail(problem, "File read failed\n");
     const uint32_t mapFirst = Word(header + 3);
     const uint32_t mapLength = Word(header + 5);
     const uint8_t mapEntryBits = header[7];
@@ -134,25 +144,32 @@ bool ParseTargaImage(const uint8_t* data, size_t size, CTargaImage& out)
     const int32_t imageHeight = Word(header + 14);
     const uint8_t bitsPerPixel = header[16];
     const uint8_t descriptor = header[17];
+    // No picture of the game is larger than a screen or two; past this a header is damage, whose
+    // pixels would cost hundreds of megabytes and seconds to decode before any texture refused them.
+    if (imageWidth > kMaxTargaSide || imageHeight > kMaxTargaSide)
+        return Fail(problem, ("TGA loader, the image is " + std::to_string(imageWidth) + " x " +
+                              std::to_string(imageHeight) + " pixels, more than " + std::to_string(kMaxTargaSide) +
+                              " on a side\n")
+                                 .c_str());
     if ((descriptor & 0x0F) > 8)
-        return Fail("Unsupported alpha depth ( > 8 bits )\n");
+        return Fail(problem, "Unsupported alpha depth ( > 8 bits )\n");
     if (!reader.Skip(idLength))
-        return Fail("File read failed\n");
+        return Fail(problem, "File read failed\n");
 
     const bool colourMapped = imageType == 1 || imageType == 9;
     if (bitsPerPixel != 8 && bitsPerPixel != 16 && bitsPerPixel != 24 && bitsPerPixel != 32)
-        return Fail("TGA loader, unsupported pixel depth\n");
+        return Fail(problem, "TGA loader, unsupported pixel depth\n");
     // Indices only make sense with a colour-mapped type, and colours only with a true-colour one.
     if (colourMapped != (bitsPerPixel == 8))
-        return Fail("TGA loader, pixel depth does not match the image type\n");
+        return Fail(problem, "TGA loader, pixel depth does not match the image type\n");
 
     uint32_t palette[256] = {};
     if (colorMapType == 1)
     {
         if (bitsPerPixel != 8)
-            return Fail("TGA loader, color map exists for image with > 8 bits per pixel - unsupported\n");
+            return Fail(problem, "TGA loader, color map exists for image with > 8 bits per pixel - unsupported\n");
         if (mapFirst + mapLength >= 257)
-            return Fail("TGA loader, 8 bit image map has color map with > 256 entries\n");
+            return Fail(problem, "TGA loader, 8 bit image map has color map with > 256 entries\n");
         int entryBytes = 0;
         switch (mapEntryBits)
         {
@@ -160,18 +177,18 @@ bool ParseTargaImage(const uint8_t* data, size_t size, CTargaImage& out)
         case 16: entryBytes = 2; break;
         case 24: entryBytes = 3; break;
         case 32: entryBytes = 4; break;
-        default: return Fail("TGA loader, Unsupported color map depth\n");
+        default: return Fail(problem, "TGA loader, Unsupported color map depth\n");
         }
         for (uint32_t i = 0; i < mapLength; ++i)
         {
             uint8_t entry[4];
             if (!reader.Read(entry, static_cast<size_t>(entryBytes)))
-                return false;
+                return Fail(problem, "TGA loader, the color map ends early\n");
             palette[mapFirst + i] = DecodeValue(entry, entryBytes, mapEntryBits == 15);
         }
     }
     if ((descriptor & 0x10) != 0)
-        return Fail("TGA loader, file is stored from right to left, unsupported\n");
+        return Fail(problem, "TGA loader, file is stored from right to left, unsupported\n");
 
     // The pixel count must fit what the rest of the file can hold: a plain image stores
     // every value, and a run-length packet of at least 1 + value bytes gives at most 128.
@@ -181,11 +198,11 @@ bool ParseTargaImage(const uint8_t* data, size_t size, CTargaImage& out)
     const size_t capacity =
         runLength ? (reader.Remaining() + valueBytes) / (1 + valueBytes) * 128 : reader.Remaining() / valueBytes;
     if (count == 0 || count > capacity)
-        return Fail("TGA loader, image size does not fit the file\n");
+        return Fail(problem, "TGA loader, image size does not fit the file\n");
 
     std::unique_ptr<uint32_t[]> values(new (std::nothrow) uint32_t[count]);
     if (!values)
-        return false;
+        return Fail(problem, "TGA loader, no memory for the pixels\n");
     // Indices and 16-bit words are kept as stored; 24 and 32 bits are decoded at once.
     const auto stored = [&](const uint8_t* value) -> uint32_t {
         switch (valueBytes)
@@ -202,7 +219,7 @@ bool ParseTargaImage(const uint8_t* data, size_t size, CTargaImage& out)
         while (!sink.IsFull())
         {
             if (!reader.Read(value, valueBytes))
-                return Fail("TGA loader, File read failed\n");
+                return Fail(problem, "TGA loader, File read failed\n");
             sink.Put(stored(value));
         }
     }
@@ -212,7 +229,7 @@ bool ParseTargaImage(const uint8_t* data, size_t size, CTargaImage& out)
         {
             uint8_t packetHeader;
             if (!reader.Read(&packetHeader, 1))
-                return false;
+                return Fail(problem, "TGA loader, the run-length data ends early\n");
             const int packetCount = (packetHeader & 0x7F) + 1;
             const bool run = (packetHeader & 0x80) != 0;
             uint32_t decoded = 0;
@@ -221,7 +238,7 @@ bool ParseTargaImage(const uint8_t* data, size_t size, CTargaImage& out)
                 if (i == 0 || !run)
                 {
                     if (!reader.Read(value, valueBytes))
-                        return false;
+                        return Fail(problem, "TGA loader, the run-length data ends early\n");
                     decoded = stored(value);
                 }
                 sink.Put(decoded);
@@ -237,10 +254,10 @@ bool ParseTargaImage(const uint8_t* data, size_t size, CTargaImage& out)
 }
 
 bool LoadTGAFromMemory(const uint8_t* data, size_t size, int32_t& width, int32_t& height,
-                       std::unique_ptr<uint32_t[]>& pixels)
+                       std::unique_ptr<uint32_t[]>& pixels, std::string* problem)
 {
     CTargaImage image;
-    if (!ParseTargaImage(data, size, image))
+    if (!ParseTargaImage(data, size, image, problem))
         return false;
     // Indices and 16-bit words become 0xAARRGGBB in place.
     const size_t count = static_cast<size_t>(image.m_width) * static_cast<size_t>(image.m_height);
@@ -259,14 +276,25 @@ bool LoadTGAFromMemory(const uint8_t* data, size_t size, int32_t& width, int32_t
 
 bool ReadTargaFile(const char* path, std::unique_ptr<uint8_t[]>& bytes, uint32_t& size)
 {
-    return ReadWholeFileLimited(path, kMaxImageFileBytes, bytes, size);
+    return ReadWholeFileLimited(path, kMaxTargaFileBytes, bytes, size);
 }
 
-bool LoadTGA(const char* path, int32_t& width, int32_t& height, std::unique_ptr<uint32_t[]>& pixels)
+bool LoadTGA(const char* path, int32_t& width, int32_t& height, std::unique_ptr<uint32_t[]>& pixels,
+             std::string* problem)
 {
     std::unique_ptr<uint8_t[]> bytes;
     uint32_t size = 0;
-    return ReadTargaFile(path, bytes, size) && LoadTGAFromMemory(bytes.get(), size, width, height, pixels);
+    if (!ReadTargaFile(path, bytes, size))
+    {
+        if (problem != nullptr)
+        {
+            *problem = DescribeUnusableFile(path, kMaxTargaFileBytes);
+            if (problem->empty())
+                *problem = "cannot be read";
+        }
+        return false;
+    }
+    return LoadTGAFromMemory(bytes.get(), size, width, height, pixels, problem);
 }
 
 bool SaveTGA(const char* path, int32_t width, int32_t height, const uint32_t* pixels)

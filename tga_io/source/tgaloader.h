@@ -5,16 +5,28 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
+// The largest side of an image the game reads: none of its pictures is larger than a screen or
+// two, so a header past it is damage.
+constexpr int32_t kMaxTargaSide = 4096;
+// The largest file such an image can fill: the header, its id and colour map, every pixel in a
+// run-length packet of its own, and room for the newer format's footer and extension area.
+constexpr uint32_t kMaxTargaFileBytes =
+    18u + 255u + 256u * 4u +
+    5u * static_cast<uint32_t>(kMaxTargaSide) * static_cast<uint32_t>(kMaxTargaSide) + 64u * 1024u;
+
 // Reads and decodes a Targa file (from the disk or the data archives; '\' separators as the
-// data files write them) into top-down 0xAARRGGBB pixels; false hands out nothing.
-bool LoadTGA(const char* path, int32_t& width, int32_t& height, std::unique_ptr<uint32_t[]>& pixels);
+// data files write them) into top-down 0xAARRGGBB pixels; false hands out nothing, and says
+// what is wrong through problem when asked.
+bool LoadTGA(const char* path, int32_t& width, int32_t& height, std::unique_ptr<uint32_t[]>& pixels,
+             std::string* problem = nullptr);
 
 // Decodes a Targa image held in memory. Every count and size is checked against the bytes
-// given; on false nothing is handed out.
+// given, and each side against kMaxTargaSide; on false nothing is handed out.
 bool LoadTGAFromMemory(const uint8_t* data, size_t size, int32_t& width, int32_t& height,
-                       std::unique_ptr<uint32_t[]>& pixels);
+                       std::unique_ptr<uint32_t[]>& pixels, std::string* problem = nullptr);
 
 // Encodes width x height 0xAARRGGBB pixels (top row first) as an uncompressed 32-bit
 // top-down Targa image.
@@ -38,7 +50,7 @@ struct CTargaImage
 };
 
 // The checks and decoding of LoadTGAFromMemory, keeping indices and 16-bit words as stored.
-bool ParseTargaImage(const uint8_t* data, size_t size, CTargaImage& out);
+bool ParseTargaImage(const uint8_t* data, size_t size, CTargaImage& out, std::string* problem = nullptr);
 
 // Reads a whole Targa file (disk or archives) of a size an image can have.
 bool ReadTargaFile(const char* path, std::unique_ptr<uint8_t[]>& bytes, uint32_t& size);

@@ -103,26 +103,67 @@ bool MatchesNumbered(const std::string& pattern, size_t p, const std::string& na
     return n == name.size();
 }
 
-// Whether the name resolves below the working folder; a numbered name when one file of its
-// folder matches it.
-bool Resolves(const std::string& literal)
+// A folder of the data folder whose files the code names by composing them: "data" and a
+// separator first, a separator last, below "data" itself and not the player's.
+bool NamesDataFolder(const std::string& literal)
+{
+    const std::string lower = Lower(NormalisePathSeparators(literal.c_str()));
+    if (lower.size() <= 5 || lower.compare(0, 5, "data/") != 0 || lower.back() != '/' ||
+        lower.find('%') != std::string::npos)
+        return false;
+    return std::none_of(std::begin(kPlayerFolders), std::end(kPlayerFolders), [&lower](const char* folder) {
+        return lower.compare(0, std::char_traits<char>::length(folder), folder) == 0;
+    });
+}
+
+// A file named relative to the data folder ("music/game1.ogg"): a data file's extension after a
+// name of its own, and no "data" folder in front. An extension alone (".tga", which code adds to
+// a name it composes) names nothing.
+bool NamesRelativeDataFile(const std::string& literal)
+{
+    const std::string lower = Lower(NormalisePathSeparators(literal.c_str()));
+    if (lower.empty() || lower.compare(0, 5, "data/") == 0 || lower.front() == '/' ||
+        lower.find_first_of(" :") != std::string::npos)
+        return false;
+    const size_t slash = lower.rfind('/');
+    const std::string name = lower.substr(slash == std::string::npos ? 0 : slash + 1);
+    if (name.empty() || name.front() == '.')
+        return false;
+    return std::any_of(std::begin(kDataExtensions), std::end(kDataExtensions),
+                       [&lower](const char* extension) { return EndsWith(lower, extension); });
+}
+
+// The files below the working folder a name resolves to, in lower case: the file itself, or every
+// file of its folder that a numbered name matches. None when nothing matches.
+std::vector<std::string> ResolveAll(const std::string& literal)
 {
     const std::string path = NormalisePathSeparators(literal.c_str());
+    std::string resolved;
     if (path.find('%') == std::string::npos)
-        return ResolvedPathExists(path.c_str());
+    {
+        if (!ResolvedPathExists(path.c_str()) || !ResolvePath(path.c_str(), resolved))
+            return {};
+        return {Lower(resolved)};
+    }
     const size_t split = path.rfind('/');
     const std::string folder = path.substr(0, split);
     const std::string pattern = path.substr(split + 1);
-    std::string resolved;
     if (folder.find('%') != std::string::npos || !ResolvePath(folder.c_str(), resolved))
-        return false;
+        return {};
+    std::vector<std::string> found;
     std::error_code error;
     for (fs::directory_iterator it(resolved, error), end; it != end; it.increment(error))
         if (MatchesNumbered(pattern, 0, it->path().filename().string(), 0))
-            return true;
-    return false;
+            found.push_back(Lower(resolved + "/" + it->path().filename().string()));
+    std::sort(found.begin(), found.end());
+    return found;
 }
 } // namespace
+
+bool MatchesNumberedName(const std::string& pattern, const std::string& name)
+{
+    return MatchesNumbered(pattern, 0, name, 0);
+}
 
 std::vector<std::string> ReadStringLiterals(const std::string& source)
 {
@@ -201,7 +242,8 @@ std::vector<std::string> ReadStringLiterals(const std::string& source)
     return literals;
 }
 
-std::vector<std::string> CheckCodeReferences(const std::string& sourceFolder, const std::string& baseFolder)
+std::vector<std::string> CheckCodeReferences(const std::string& sourceFolder, const std::string& baseFolder,
+                                             CCodeDataNames* names)
 {
     std::vector<std::string> problems;
     std::vector<fs::path> sources;
@@ -230,8 +272,24 @@ std::vector<std::string> CheckCodeReferences(const std::string& sourceFolder, co
         text << file.rdbuf();
         const std::string relative = path.lexically_relative(sourceFolder).generic_string();
         for (const std::string& literal : ReadStringLiterals(text.str()))
-            if (NamesDataFile(literal) && !Resolves(literal))
-                problems.push_back(relative + ": \"" + literal + "\": no such file in the data folder");
+        {
+            if (NamesDataFile(literal))
+            {
+                const std::vector<std::string> found = ResolveAll(literal);
+                if (found.empty())
+                    problems.push_back(relative + ": \"" + literal + "\": no such file in the data folder");
+                if (names != nullptr)
+                    names->m_files.insert(found.begin(), found.end());
+            }
+            else if (names != nullptr && NamesDataFolder(literal))
+            {
+                names->m_folders.insert(Lower(NormalisePathSeparators(literal.c_str())));
+            }
+            else if (names != nullptr && NamesRelativeDataFile(literal))
+            {
+                names->m_tails.insert(Lower(NormalisePathSeparators(literal.c_str())));
+            }
+        }
     }
     fs::current_path(before, error);
     return problems;

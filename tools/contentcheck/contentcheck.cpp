@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -85,6 +86,8 @@ bool KeyEndsWith(const std::string& lowerKey, const std::string& stem)
 class CContentCheck
 {
 public:
+    explicit CContentCheck(std::set<std::string>* loaded) : m_loaded(loaded) {}
+
     std::vector<std::string> Run()
     {
         if (!m_strings.Load("data/Orbitfall_Strings.tbl"))
@@ -114,6 +117,14 @@ public:
     }
 
 private:
+    // A name of the data that resolves to a file: that file is loaded by something.
+    void NoteLoaded(const std::string& path)
+    {
+        std::string resolved;
+        if (m_loaded != nullptr && ResolvePath(path.c_str(), resolved))
+            m_loaded->insert(Lower(resolved));
+    }
+
     void Report(const std::string& file, const std::string& key, const std::string& value, const std::string& what)
     {
         std::string line = file + ": ";
@@ -141,8 +152,12 @@ private:
                 if (!m_strings.GetStringAndSpeechInLanguage(language, handle, text, speech) || speech == nullptr)
                     continue;
                 const std::string name = Narrow(speech->GetBuffer());
-                if (!name.empty() && !ResolvedPathExists(name.c_str()))
+                if (name.empty())
+                    continue;
+                if (!ResolvedPathExists(name.c_str()))
                     Report("data/Orbitfall_Strings.tbl", id, name, "no such file");
+                else
+                    NoteLoaded(name);
             }
     }
 
@@ -453,6 +468,23 @@ private:
                 Report(file, key, value, "the font has no glyph file " + base + ".txt");
             else if (!ResolvedPathExists((base + "000.tga").c_str()) && !ResolvedPathExists((base + ".tga").c_str()))
                 Report(file, key, value, "the font has no page " + base + "000.tga");
+            NoteFontFiles(base);
+        }
+    }
+
+    // A font's glyph file and its pages, numbered from 000 as the font loads them, or the one
+    // page without a number.
+    void NoteFontFiles(const std::string& base)
+    {
+        NoteLoaded(base + ".txt");
+        NoteLoaded(base + ".tga");
+        for (int32_t page = 0; page < 1000; ++page)
+        {
+            char number[8];
+            std::snprintf(number, sizeof number, "%03d", static_cast<int>(page));
+            if (!ResolvedPathExists((base + number + ".tga").c_str()))
+                break;
+            NoteLoaded(base + number + ".tga");
         }
     }
 
@@ -464,6 +496,7 @@ private:
             Report(file, key, path, "no such file");
             return;
         }
+        NoteLoaded(path);
         const std::string lower = Lower(path);
         if (EndsWith(lower, ".spr"))
         {
@@ -516,6 +549,7 @@ private:
             }
     }
 
+    std::set<std::string>* m_loaded = nullptr;
     CStringTableSet m_strings;
     bool m_haveStrings = false;
     int32_t m_windowBorderWidth = 0;
@@ -528,7 +562,7 @@ private:
 };
 } // namespace
 
-std::vector<std::string> CheckContent(const std::string& baseFolder)
+std::vector<std::string> CheckContent(const std::string& baseFolder, std::set<std::string>* loaded)
 {
     // Text files are tried as block files, and a font's glyph file is none: what the loader
     // says of it is not a finding.
@@ -541,7 +575,7 @@ std::vector<std::string> CheckContent(const std::string& baseFolder)
         SetFileLogSink(nullptr);
         return {baseFolder + ": cannot be entered"};
     }
-    std::vector<std::string> problems = CContentCheck().Run();
+    std::vector<std::string> problems = CContentCheck(loaded).Run();
     fs::current_path(before, error);
     SetFileLogSink(nullptr);
     return problems;

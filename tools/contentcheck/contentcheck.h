@@ -18,8 +18,11 @@
 // reach every node they show (zonemapcheck.h).
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
 // Checks the data folder below the base folder; one line per problem, empty when all resolves.
-std::vector<std::string> CheckContent(const std::string& baseFolder);
+// Given the set, adds to it every file the data's names resolve to (in lower case, with '/',
+// relative to the base folder): what the data itself has the game load.
+std::vector<std::string> CheckContent(const std::string& baseFolder, std::set<std::string>* loaded = nullptr);

@@ -1,8 +1,9 @@
 // contentcheck <base folder> [<source folder>]: lists every name the data folder below the base
 // folder refers to that does not resolve and, given the game's source folder, every data file its
-// code names that the data folder lacks; fails when there is one.
-#include "codereferences.h"
+// code names that the data folder lacks and every data file that nothing loads; fails when there
+// is one.
 #include "contentcheck.h"
+#include "unloadedfiles.h"
 
 #include <cstdio>
 
@@ -13,19 +14,16 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: contentcheck <folder that holds data/> [<the game's source folder>]\n");
         return 2;
     }
-    std::vector<std::string> problems = CheckContent(argv[1]);
-    if (argc == 3)
-    {
-        const std::vector<std::string> code = CheckCodeReferences(argv[2], argv[1]);
-        problems.insert(problems.end(), code.begin(), code.end());
-    }
+    const std::vector<std::string> problems =
+        argc == 3 ? CheckDataAndCode(argv[1], argv[2]) : CheckContent(argv[1]);
     for (const std::string& problem : problems)
         std::printf("%s\n", problem.c_str());
     if (!problems.empty())
     {
-        std::printf("contentcheck: %zu dangling reference%s\n", problems.size(), problems.size() == 1 ? "" : "s");
+        std::printf("contentcheck: %zu finding%s\n", problems.size(), problems.size() == 1 ? "" : "s");
         return 1;
     }
-    std::printf("contentcheck: every reference resolves\n");
+    std::printf(argc == 3 ? "contentcheck: every reference resolves and every data file is loaded\n"
+                          : "contentcheck: every reference resolves\n");
     return 0;
 }

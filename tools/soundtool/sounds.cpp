@@ -199,32 +199,6 @@ bool MakeGame1(std::vector<uint8_t>& file)
     return EncodeOgg(ToFrames(left, right), 2, kRate, 0.0f, file);
 }
 
-// One spoken line of the station's computer: five syllables of a synthetic voice, rising and
-// falling in pitch.
-bool MakeWelcomeSpeech(std::vector<uint8_t>& file)
-{
-    constexpr int32_t kRate = 22050;
-    CTrack track(kRate, 1.5f);
-    static const struct
-    {
-        float start, length, pitchFrom, pitchTo, formant1, formant2;
-    } kSyllables[] = {
-        {0.05f, 0.22f, 140.0f, 150.0f, 700.0f, 1200.0f},
-        {0.30f, 0.18f, 150.0f, 160.0f, 400.0f, 2000.0f},
-        {0.52f, 0.25f, 165.0f, 140.0f, 300.0f, 870.0f},
-        {0.85f, 0.20f, 145.0f, 150.0f, 550.0f, 1800.0f},
-        {1.08f, 0.32f, 150.0f, 115.0f, 750.0f, 1100.0f},
-    };
-    for (const auto& syllable : kSyllables)
-    {
-        track.AddVowel(syllable.start, syllable.length, syllable.pitchFrom, syllable.pitchTo, syllable.formant1,
-                       syllable.formant2, 0.35f, CEnvelope{0.03f, 0.06f});
-        // A breath of consonant before each syllable.
-        track.AddNoise(syllable.start - 0.03f > 0.0f ? syllable.start - 0.03f : 0.0f, 0.035f, 0.08f, 0.2f,
-                       CEnvelope{0.005f, 0.01f}, static_cast<uint32_t>(syllable.start * 1000.0f));
-    }
-    return EncodeOgg(ToFrames(track), 1, kRate, 0.0f, file);
-}
 // The other tracks of the play lists share one form: four bars of four beats over a chord
 // progression, a bass on every beat, an arpeggio that wanders between the speakers and, when the
 // style has them, ticking hats on the off-beats. Each style picks its tempo, its chords and its
@@ -561,7 +535,6 @@ const std::vector<CSoundDesign>& GetSoundDesigns()
         {"game5", MakeGame5},
         {"credits", MakeCredits},
         {"boss", MakeBoss},
-        {"welcome", MakeWelcomeSpeech},
         {"explosion", MakeExplosion},
         {"bigExplosion", MakeBigExplosion},
         {"sparks", MakeSparks},

@@ -5,6 +5,7 @@
 // points and what it leaves behind. Files that lack what a boss fights with are refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -197,6 +198,40 @@ TEST_F(BossTest, TheStarDiesWithItsPointsAndLetsOutTheQueen)
     ExpectDeath(star, events, CStarBoss::kPoints);
     EXPECT_EQ(Count(OBJECT_KIND_ENEMY_FIGHTER, kQueenFighterConfiguration), 1);
     EXPECT_FALSE(m_world.m_progress[0].m_cleared) << "the queen clears the zone when she falls";
+}
+
+// The boss keeps its queen's definition from when its own file was read: what her file lacks is
+// still named by her file when she comes out.
+TEST_F(BossTest, TheQueensFileIsNamedWhenSheComesOut)
+{
+    const auto read = [](const char* path) {
+        std::ifstream file(path, std::ios::binary);
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    };
+    std::string queen = read("data/enemies/queenFighter.txt");
+    ASSERT_NE(queen.find("rootCircle"), std::string::npos);
+    queen.replace(queen.find("rootCircle"), 10, "circle");
+    const std::string queenFile = WriteFile("rootlessQueen.txt", queen);
+    std::string starText = read("data/enemies/starBoss.txt");
+    const std::string named = "data\\enemies\\queenFighter.txt";
+    ASSERT_NE(starText.find(named), std::string::npos);
+    starText.replace(starText.find(named), named.size(), queenFile);
+    const std::string starFile = WriteFile("star.txt", starText);
+    CStarBoss& star = MakeBoss<CStarBoss>(OBJECT_KIND_STAR_BOSS, starFile.c_str(), kBossAt);
+    Wake(0);
+    for (int32_t part = 0; part < CStarBoss::kArmourParts; ++part)
+        star.GetCompositeBody().DestroyPart(star, part);
+    Frame();
+    // She comes out once the boss's death has played.
+    EXPECT_EXIT(
+        {
+            KillThroughCore(star);
+            Frame(110);
+        },
+        ::testing::ExitedWithCode(kDataErrorExitCode),
+                "rootlessQueen\\.txt: collision shapes without a \"rootCircle\"");
 }
 
 // The arms: 2 s of waiting, then out at 2 units a 40 ms frame, arms 0 and 2 from 100 to 300 units
@@ -511,6 +546,99 @@ TEST_F(BossTest, TheDiscsFlyOutAndHomeAndTheCoreOpensAfterTheLast)
     EXPECT_TRUE(m_world.m_progress[CDiscBoss::kZone].m_cleared);
     ExpectDeath(disc, events, CDiscBoss::kPoints);
     EXPECT_EQ(Count(OBJECT_KIND_ASTEROID, ASTEROID_DRIVE_POD), 1);
+}
+
+// A disc jumps to its slot's point each frame, but the step after the jump carries only what
+// pushed it: flying its path it has no velocity of its own (nor do its trail and engine), a knock
+// moves it off the path by the knock, and the emitters carry that. Run into the world's edge it
+// is held at 1, however long it slides along it.
+TEST_F(BossTest, ADiscMovesByItsSlotAndCarriesOnlyWhatPushedIt)
+{
+    m_world.m_zone = CDiscBoss::kZone;
+    CDiscBoss& disc = MakeBoss<CDiscBoss>(OBJECT_KIND_DISC_BOSS, "data\\enemies\\discBoss.txt", kBossAt);
+    Wake(CDiscBoss::kZone);
+    Frame(102);
+    ASSERT_EQ(disc.GetSlot(2).m_state, CDiscSlot::OUT);
+    auto* first = dynamic_cast<CBossDisc*>(FindGameObject(disc.GetSlot(2).m_disc));
+    ASSERT_NE(first, nullptr);
+    Frame(2);
+    const CVector2 before = first->GetPosition();
+    Frame();
+    EXPECT_NEAR((first->GetPosition() - before).Length(), 6.0f, 0.01f) << "it flies its path";
+    EXPECT_EQ(first->GetBody().m_velocity, CVector2());
+    Frame();
+    EXPECT_EQ(Emitter(disc.GetSlot(2).m_trail).m_velocity, CVector2());
+    EXPECT_EQ(Emitter(disc.GetSlot(2).m_engine).m_velocity, CVector2());
+
+    // A knock of (3, -2) a frame, as a collision leaves it: off the path by that much. (The
+    // discs, made after the boss, move before it in a frame: each jumps to the point its slot
+    // laid the frame before.)
+    first->GetBody().m_velocity = CVector2(3.0f, -2.0f);
+    const CVector2 target = disc.GetSlot(2).m_target;
+    Frame();
+    EXPECT_EQ(first->GetPosition() - target, CVector2(3.0f, -2.0f));
+    EXPECT_EQ(first->GetBody().m_velocity, CVector2(3.0f, -2.0f));
+    Frame();
+    EXPECT_EQ(Emitter(disc.GetSlot(2).m_trail).m_velocity, CVector2(75.0f, -50.0f));
+    EXPECT_EQ(Emitter(disc.GetSlot(2).m_engine).m_velocity, CVector2(75.0f, -50.0f));
+
+    // A rock drifting into another disc: the contact knocks that disc off its path. (The rock
+    // has a shape behind its bounding circle, as the game's rocks do: shapes are what touch.)
+    auto* second = dynamic_cast<CBossDisc*>(FindGameObject(disc.GetSlot(0).m_disc));
+    ASSERT_NE(second, nullptr);
+    std::string rock = AsteroidDefText("drivePod", 50);
+    rock.replace(rock.find("numObj\t1"), 8, "numObj\t2");
+    rock.insert(rock.rfind("}\n}\n"), "s1\n{\ntype\tcircle\nradius\t12\noffset\t0, 0\n}\n");
+    GetAsteroidDefs().Free();
+    m_defs = ParseBlockText(AsteroidDefsText({rock}));
+    ASSERT_TRUE(m_defs);
+    GetAsteroidDefs().Load(*m_defs);
+    // It lies 20 below the point the disc jumps to next.
+    const CVector2 below = disc.GetSlot(0).m_target + CVector2(0.0f, 20.0f);
+    CAsteroid* pod = CreateAsteroid(false, ASTEROID_DRIVE_POD, nullptr, &below);
+    ASSERT_NE(pod, nullptr);
+    pod->GetPosition() = below;
+    pod->GetBody().m_previousPosition = below;
+    pod->GetBody().m_force = CVector2();
+    pod->GetBody().m_velocity = CVector2(0.0f, -1.5f);
+    ASSERT_TRUE(RunUntil([&] { return second->IsHit(); }, 3));
+    const CVector2 knock = second->GetBody().m_velocity;
+    EXPECT_GT(knock.Length(), 0.99f);
+    // The rock is taken away so that it touches only once; the disc, hit, keeps its point.
+    m_objects.QueueDelete(pod->GetId());
+    const CVector2 path = disc.GetSlot(0).m_target;
+    Frame();
+    EXPECT_EQ(second->GetBody().m_velocity, second->GetPosition() - path);
+    EXPECT_NEAR(second->GetBody().m_velocity.x, knock.x, 1e-3f);
+    EXPECT_NEAR(second->GetBody().m_velocity.y, knock.y, 1e-3f);
+}
+
+// A disc launched from slot 3 heads left; beside the world's left edge its path runs into it,
+// and it slides along the edge at x = 1 with no speed of its own: the body's walls, a radius in,
+// would push it off every frame and the pushes would build up into speed.
+TEST_F(BossTest, ADiscRunIntoTheWorldsEdgeIsHeldThere)
+{
+    m_world.m_zone = CDiscBoss::kZone;
+    CDiscBoss& disc =
+        MakeBoss<CDiscBoss>(OBJECT_KIND_DISC_BOSS, "data\\enemies\\discBoss.txt", CVector2(400.0f, 2000.0f));
+    Wake(CDiscBoss::kZone);
+    Frame(102);
+    ASSERT_EQ(disc.GetSlot(3).m_state, CDiscSlot::OUT);
+    auto* slid = dynamic_cast<CBossDisc*>(FindGameObject(disc.GetSlot(3).m_disc));
+    ASSERT_NE(slid, nullptr);
+    int32_t held = 0;
+    float fastest = 0.0f;
+    float leftmost = slid->GetPosition().x;
+    while (disc.GetSlot(3).m_state == CDiscSlot::OUT)
+    {
+        Frame();
+        held += slid->GetPosition().x == 1.0f ? 1 : 0;
+        fastest = std::max(fastest, slid->GetBody().m_velocity.Length());
+        leftmost = std::min(leftmost, slid->GetPosition().x);
+    }
+    EXPECT_GT(held, 10) << "it slid along the edge";
+    EXPECT_GT(leftmost, 0.0f) << "never past it";
+    EXPECT_EQ(fastest, 0.0f);
 }
 
 // A disc's decoration spins up and down between its limits; a touch makes the boss skip one step

@@ -134,7 +134,7 @@ TEST_F(EnemiesHeadless, TheFighterTheDronesAndAWormShowInTheAliensColours)
 {
     Make<CEnemyFighter>(OBJECT_KIND_ENEMY_FIGHTER, "data\\enemies\\basicfighter.txt", CVector2(120.0f, 150.0f));
     CEnemyDrone& mine = Make<CEnemyDrone>(OBJECT_KIND_ENEMY_DRONE, "data\\enemies\\basicdrone.txt", CVector2(300.0f, 150.0f));
-    Make<CEnemyDrone>(OBJECT_KIND_ENEMY_DRONE, "data\\enemies\\suicidedrone.txt", CVector2(480.0f, 150.0f));
+    Make<CEnemyDrone>(OBJECT_KIND_ENEMY_DRONE, "data\\enemies\\drone.txt", CVector2(480.0f, 150.0f));
     Make<CEnemyDrone>(OBJECT_KIND_ENEMY_DRONE, "data\\enemies\\megabomb.txt", CVector2(660.0f, 150.0f));
     // A worm of five segments strung out down the lower half, all facing up, as a worm heading up
     // the screen does: each is drawn 64 units ahead of its place, the head at the top.

@@ -156,6 +156,51 @@ TEST_F(DroneTest, ASleepingMineWakesForAThreatenedMothershipAndSleepsAgainAfter)
     SetObjectConstructor(OBJECT_KIND_ENEMY_MOTHERSHIP, previous);
 }
 
+// The wake trails the way the force pushes, whatever its length: a mine creeping at 45 degrees
+// and a suicide drone charging at 135 leave their wakes at those angles. A mine that falls asleep
+// (no force) leaves its wake pointing the way it last went.
+TEST_F(DroneTest, TheWakeTrailsTheForcesDirection)
+{
+    CPlayerShip& ship = MakeShip(CVector2(1000.0f, 1000.0f));
+    struct CCase
+    {
+        const char* m_what;
+        std::string m_config;
+        CVector2 m_at;
+        float m_angle;
+    };
+    const CCase cases[] = {
+        {"a mine creeping down and right", "", CVector2(700.0f, 700.0f), 45.0f},
+        {"a suicide drone charging down and left", "suicide", CVector2(1300.0f, 700.0f), 135.0f},
+        {"a mine creeping up and left", "", CVector2(1300.0f, 1300.0f), 225.0f},
+    };
+    for (const CCase& c : cases)
+    {
+        SCOPED_TRACE(c.m_what);
+        CDroneSpec spec;
+        spec.m_config = c.m_config;
+        CEnemyDrone& drone = MakeDrone(c.m_at, spec);
+        ASSERT_NE(drone.GetWake(), kNoEmitter);
+        const EmitterId id = drone.GetWake();
+        const auto wakeAngle = [&] { return m_effects.m_emitters.at(id - 1).m_angle; };
+        Frame();
+        EXPECT_NEAR(wakeAngle(), c.m_angle, 0.01f);
+        if (c.m_config.empty())
+        {
+            // The ship leaves the mine's reach: it stops and sleeps.
+            EXPECT_TRUE(drone.IsCreeping());
+            ship.GetPosition() = drone.GetPosition() + CVector2(2000.0f, 2000.0f);
+            Frame();
+            EXPECT_FALSE(drone.IsCreeping());
+            EXPECT_NEAR(wakeAngle(), c.m_angle, 0.01f);
+            ship.GetPosition() = CVector2(1000.0f, 1000.0f);
+        }
+        drone.GetBody().m_health = 0;
+        drone.Die();
+        m_objects.ProcessDeletions();
+    }
+}
+
 TEST_F(DroneTest, AMegabombGoesOffOnItsTimerWhateverItHasReached)
 {
     CScriptedRandom random({0});

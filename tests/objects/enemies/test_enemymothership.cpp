@@ -5,13 +5,17 @@
 // keeps, which a damaged saved game cannot smuggle in.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "asteroid.h"
 #include "asteroiddef.h"
 #include "asteroidfixture.h"
 #include "brain.h"
+#include "dataerror.h"
 #include "eventlog.h"
 #include "mothershipfixture.h"
 #include "packedmothershipstate.h"
@@ -124,6 +128,24 @@ TEST_F(MothershipTest, ReadsItsFileAndAnnouncesItsPresence)
 
 // No ports, engines or bay: none of them, and a mothership that still thinks and moves. A bay
 // without "maxFighters" makes nothing.
+// The bay keeps its craft's definition long after its file was read: what the file lacks is still
+// named by that file when a craft reads it. A craft file outside the game's data is not read.
+TEST_F(MothershipTest, TheBaysCraftFileIsNamedWhenACraftReadsItAndOneOutsideTheDataIsRefused)
+{
+    std::string rootless = DroneText();
+    rootless.replace(rootless.find("rootCircle"), 10, "circle");
+    m_craftFile = WriteFile("rootless.txt", rootless);
+    CEnemyMothership& carrier = MakeMothership(CVector2(1000.0f, 1000.0f));
+    ASSERT_TRUE(carrier.GetBay().HasDefinition());
+    EXPECT_EXIT(carrier.GetBay().Launch(), ::testing::ExitedWithCode(kDataErrorExitCode),
+                "rootless\\.txt: collision shapes without a \"rootCircle\"");
+
+    m_craftFile = "..\\craft.txt";
+    CEnemyMothership& outside = MakeMothership(CVector2(2000.0f, 1000.0f));
+    EXPECT_FALSE(outside.GetBay().HasDefinition());
+    EXPECT_TRUE(ConsoleSaid("names \"..\\craft.txt\", outside the game's data"));
+}
+
 TEST_F(MothershipTest, MissingBlocksAreEmptyAndNoMaxFightersIsNone)
 {
     CMothershipSpec bare;
@@ -205,6 +227,51 @@ TEST_F(MothershipTest, ASpiralsCoreOpensOnlyOncePartsZeroAndOneAreGone)
     EXPECT_FALSE(spiral.Damage(OBJECT_KIND_PLAYER_SHIP, nullptr, 2, 10));
     EXPECT_FALSE(spiral.IsCoreInvulnerable());
     EXPECT_EQ(spiral.GetBody().m_health, health - 10);
+}
+
+// Each gem an alien leaves is thrown to an offset drawn x first, then y: a mothership's, a
+// survival fighter's and a worm's. The draws 5 and 30 give (-15, +10); every draw after them is 0,
+// so the gem's own push (a quarter of its 32-unit frame at scale 2) moves it 16 across. The other
+// order would give (+26, -15), and no later pair of draws gives (+1, +10) in that order.
+TEST_F(MothershipTest, DroppedGemsLandAtTheOffsetDrawnXFirst)
+{
+    LoadDropDefinitions();
+    m_game.m_playState.m_survival = true;
+    m_game.m_playState.m_survivalStage = 3;
+    const CVector2 at(1000.0f, 1000.0f);
+    struct CCase
+    {
+        const char* m_what;
+        std::function<CGameObject&()> m_make;
+        // Before the offsets: a fighter's chance (1 of 3) and count (1); a worm's count (1).
+        std::vector<int32_t> m_draws;
+    };
+    const CCase cases[] = {
+        {"a mothership", [&]() -> CGameObject& { return MakeMothership(at); }, {}},
+        {"a fighter", [&]() -> CGameObject& { return MakeFighter(at); }, {1, 0}},
+        {"a worm", [&]() -> CGameObject& { return MakeEnemy<CWorm>(OBJECT_KIND_WORM, WormText(), at); }, {1}},
+    };
+    for (const CCase& c : cases)
+    {
+        SCOPED_TRACE(c.m_what);
+        CGameObject& alien = c.m_make();
+        std::vector<int32_t> draws = c.m_draws;
+        draws.insert(draws.end(), {5, 30});
+        draws.insert(draws.end(), 12, 0);
+        CScriptedRandom random(draws);
+        SetRandomSource(&random);
+        alien.Die();
+        SetRandomSource(nullptr);
+        std::vector<CVector2> offsets;
+        bool wrapped = false;
+        for (CGameObject* object = m_objects.GetFirstObject(nullptr); object != nullptr && !wrapped;
+             object = m_objects.GetNextObject(wrapped))
+            if (object->GetKind() == OBJECT_KIND_ASTEROID)
+                offsets.push_back(object->GetPosition() - at);
+        ASSERT_FALSE(offsets.empty());
+        EXPECT_NE(std::find(offsets.begin(), offsets.end(), CVector2(1.0f, 10.0f)), offsets.end());
+        m_objects.Clear();
+    }
 }
 
 // The killing hit: still for half a second, then its gems (in zone 2, (int)(14 x 0.7) = 9 rolls

@@ -8,6 +8,7 @@
 #include "fighterattackbehaviour.h"
 #include "fighterevadebehaviour.h"
 #include "fighterwanderbehaviour.h"
+#include "flowgrid.h"
 #include "platformdoubles.h"
 #include "random.h"
 
@@ -157,6 +158,48 @@ TEST_F(FighterBrainTest, AWanderHeadsAtThePlayerUnlessFiveAreOnTheirWay)
         EXPECT_EQ(m_game.m_playState.m_attackerCount, attackers + 1);
         SetRandomSource(nullptr);
     }
+}
+
+// Between wanders a fighter only drifts: its pilot steers along the flow under it with no force
+// of its own. The flow's strength has no say in the heading: in a flow of (3, 3) a fighter facing
+// 45 degrees faces it already and turns no further, and in a still field it keeps its heading.
+TEST_F(FighterBrainTest, ADriftingFighterHeadsAlongTheFlowAndKeepsItsHeadingInAStillField)
+{
+    CFlowGrid grid;
+    ASSERT_TRUE(grid.Init(4096));
+    m_game.m_pGrid = &grid;
+    // No wander ever starts (0 is not 1 of 50).
+    CScriptedRandom random({0});
+    SetRandomSource(&random);
+    struct CCase
+    {
+        const char* m_what;
+        CVector2 m_at;
+        CVector2 m_flow;
+        float m_heading;
+    };
+    const CCase cases[] = {
+        {"flowing down and right", CVector2(1000.0f, 2000.0f), CVector2(3.0f, 3.0f), 45.0f},
+        {"flowing down and left", CVector2(1500.0f, 2000.0f), CVector2(-3.0f, 3.0f), 135.0f},
+        {"flowing up and left", CVector2(2000.0f, 2000.0f), CVector2(-2.0f, -2.0f), 225.0f},
+        {"a still field", CVector2(2500.0f, 2000.0f), CVector2(), 200.0f},
+    };
+    for (const CCase& c : cases)
+    {
+        SCOPED_TRACE(c.m_what);
+        const int32_t column = static_cast<int32_t>(c.m_at.x) / CFlowGrid::kCellSize;
+        const int32_t row = static_cast<int32_t>(c.m_at.y) / CFlowGrid::kCellSize;
+        grid.AddToCell(column, row, c.m_flow);
+        CEnemyFighter& fighter = MakeFighter(c.m_at);
+        fighter.GetBody().m_angle = c.m_heading;
+        Frame(3);
+        EXPECT_EQ(fighter.GetBrain()->GetCurrentIndex(), 0) << "it wanders";
+        EXPECT_FLOAT_EQ(fighter.GetPilot()->GetForce(), 0.0f);
+        EXPECT_NEAR(fighter.GetBody().m_angle, c.m_heading, 1e-3f);
+        fighter.Die();
+        m_objects.ProcessDeletions();
+    }
+    m_game.m_pGrid = nullptr;
 }
 
 TEST_F(FighterBrainTest, AttackScoresOnlyWithATargetInsideTheArmRange)
