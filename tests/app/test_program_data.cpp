@@ -129,19 +129,11 @@ protected:
 
 // The game in this process with the services the program wires, in a working folder of its own
 // holding a copy of the built data; its console log is written there.
-class LevelDataTest : public CShellTest
+class LevelDataTest : public CShellTestWithFactory<CPlayServiceFactory>
 {
 protected:
-    void SetUp() override
-    {
-        CShellTest::SetUp();
-        SetServiceFactory(&m_factory);
-    }
-    void TearDown() override
-    {
-        SetServiceFactory(nullptr);
-        CShellTest::TearDown();
-    }
+    // With the real audio engine (on SDL's dummy output): it is the one that reads the sounds.
+    LevelDataTest() : CShellTestWithFactory(nullptr, 0, true) {}
     void Damage(const std::string& file, ::Damage damage) { DamageFile(m_folder, file, damage); }
     // Starts the game, skips the logo and starts quick action, or a new campaign, from the main
     // menu: true once the level runs with the ship in play.
@@ -162,9 +154,6 @@ protected:
             ::testing::ExitedWithCode(kDataErrorExitCode), named);
         EXPECT_TRUE(NamesTheFile(ReadFile(m_folder + "/console.log"), file));
     }
-
-    // With the real audio engine (on SDL's dummy output): it is the one that reads the sounds.
-    CPlayServiceFactory m_factory{nullptr, 0, true};
 };
 
 class FatalDataFile : public ProgramDataTest, public ::testing::WithParamInterface<std::tuple<const char*, Damage>>

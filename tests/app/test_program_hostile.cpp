@@ -213,21 +213,8 @@ namespace
 {
 // The game in this process with the services the program wires, in a working folder of its own
 // holding a copy of the built data.
-class HostileLevelTest : public CShellTest
+class HostileLevelTest : public CShellTestWithFactory<CPlayServiceFactory>
 {
-  protected:
-    void SetUp() override
-    {
-        CShellTest::SetUp();
-        SetServiceFactory(&m_factory);
-    }
-    void TearDown() override
-    {
-        SetServiceFactory(nullptr);
-        CShellTest::TearDown();
-    }
-
-    CPlayServiceFactory m_factory;
 };
 } // namespace
 

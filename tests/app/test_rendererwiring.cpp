@@ -76,20 +76,9 @@ public:
     bool m_screenshotKeyHeld = false;
 };
 
-class RendererWiringTest : public CShellTest
+class RendererWiringTest : public CShellTestWithFactory<CWiringFactory>
 {
 protected:
-    void SetUp() override
-    {
-        CShellTest::SetUp();
-        SetServiceFactory(&m_factory);
-    }
-    void TearDown() override
-    {
-        SetServiceFactory(nullptr);
-        CShellTest::TearDown();
-    }
-
     // A configuration file naming the renderer and the window mode.
     void WriteConfig(const char* renderer, bool fullscreen)
     {
@@ -111,8 +100,6 @@ protected:
             return nullptr;
         return std::unique_ptr<CBlock>(loaded);
     }
-
-    CWiringFactory m_factory;
 };
 
 class RendererWiringKindTest : public RendererWiringTest, public testing::WithParamInterface<int32_t>

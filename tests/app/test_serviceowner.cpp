@@ -35,21 +35,9 @@ public:
     std::unique_ptr<CShellAudio> CreateAudio() override { return std::make_unique<CCountingAudio>(); }
 };
 
-class ServiceOwnerTest : public CShellTest
+class ServiceOwnerTest : public CShellTestWithFactory<COwnedServicesFactory>
 {
 protected:
-    void SetUp() override
-    {
-        CShellTest::SetUp();
-        SetServiceFactory(&m_factory);
-    }
-    void TearDown() override
-    {
-        SetServiceFactory(nullptr);
-        CShellTest::TearDown();
-    }
-
-    COwnedServicesFactory m_factory;
 };
 
 // The action bindings and the sound effects reach the input and audio objects the shell runs,

@@ -92,20 +92,9 @@ CScreenCount CountColours(const uint32_t* pixels, int32_t count)
     return result;
 }
 
-class AsteroidFieldHeadlessTest : public CShellTest
+class AsteroidFieldHeadlessTest : public CShellTestWithFactory<CFieldFactory>
 {
   protected:
-    void SetUp() override
-    {
-        CShellTest::SetUp();
-        SetServiceFactory(&m_factory);
-    }
-    void TearDown() override
-    {
-        SetServiceFactory(nullptr);
-        CShellTest::TearDown();
-    }
-
     // One frame with the screenshot key held, one without, and the picture the first wrote.
     CScreenCount Screenshot()
     {
@@ -144,8 +133,6 @@ class AsteroidFieldHeadlessTest : public CShellTest
         }
         return found;
     }
-
-    CFieldFactory m_factory;
 };
 
 } // namespace

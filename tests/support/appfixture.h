@@ -9,8 +9,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "appservices.h"
 #include "clock.h"
 #include "notifier.h"
 #include "platformdoubles.h"
@@ -69,4 +71,30 @@ protected:
     CRecordingNotifier m_notifier;
     CScriptedCpuid m_cpuid;
     CClockedTimeStamp m_timeStamp{m_clock};
+};
+
+// A shell test whose program runs on the services a factory of the test's choosing makes: the
+// factory is the program's from set-up to tear-down, and no longer, so no later test meets it.
+template <class TFactory>
+class CShellTestWithFactory : public CShellTest
+{
+protected:
+    // The factory's own arguments, when it takes any.
+    template <class... TArgs>
+    explicit CShellTestWithFactory(TArgs&&... args) : m_factory(std::forward<TArgs>(args)...)
+    {
+    }
+
+    void SetUp() override
+    {
+        CShellTest::SetUp();
+        SetServiceFactory(&m_factory);
+    }
+    void TearDown() override
+    {
+        SetServiceFactory(nullptr);
+        CShellTest::TearDown();
+    }
+
+    TFactory m_factory;
 };
