@@ -30,8 +30,8 @@
 
 namespace
 {
-constexpr StringHandle kYesText = 0x56000003;
-constexpr StringHandle kNoText = 0xAB000003;
+constexpr StringHandle kConstructYesText = 0x56000003;
+constexpr StringHandle kConstructNoText = 0xAB000003;
 // The hull picture stands this far from its place: its centre at (150, 165) on the screen.
 constexpr float kHullX = 50.0f;
 constexpr float kHullY = 50.0f;
@@ -55,7 +55,7 @@ CUIListButton* List(int32_t controlId)
     return FindScreenControl<CUIListButton>(controlId);
 }
 
-uint32_t GameTime()
+uint32_t ConstructGameTime()
 {
     CGame* game = GetGame();
     return game != nullptr ? game->GetGameTime() : 0;
@@ -528,8 +528,10 @@ void CShipConstructScreen::UpdateStats()
     }
     ShowCount(CONSTRUCT_GROUP1, grouped[0]);
     ShowCount(CONSTRUCT_GROUP2, grouped[1]);
-    SetScreenTextId(CONSTRUCT_CAN_MINE, grouped[0] + grouped[1] > 0 && tractor && output > 0 ? kYesText : kNoText);
-    SetScreenTextId(CONSTRUCT_CAN_FLY, output > 0 && rated > 0 && output >= engineDraw ? kYesText : kNoText);
+    SetScreenTextId(CONSTRUCT_CAN_MINE,
+                    grouped[0] + grouped[1] > 0 && tractor && output > 0 ? kConstructYesText : kConstructNoText);
+    SetScreenTextId(CONSTRUCT_CAN_FLY,
+                    output > 0 && rated > 0 && output >= engineDraw ? kConstructYesText : kConstructNoText);
 }
 
 void CShipConstructScreen::Update()
@@ -760,7 +762,7 @@ void CShipConstructScreen::OnEvent(int32_t controlId, int32_t event, int32_t par
             m_editing = true;
             g_pUIManager->SetFocus(kNoHandle);
             model->SetPaused(false);
-            model->SetLastStepTime(GameTime());
+            model->SetLastStepTime(ConstructGameTime());
             EnableControl(CONSTRUCT_DONE, false);
             break;
         case CONSTRUCT_ADD:

@@ -9,7 +9,7 @@
 
 namespace
 {
-int32_t Count(const uint32_t* pixels, int32_t width, int32_t left, int32_t top, int32_t right, int32_t bottom,
+int32_t Tally(const uint32_t* pixels, int32_t width, int32_t left, int32_t top, int32_t right, int32_t bottom,
               const std::function<bool(int32_t, int32_t, int32_t)>& test)
 {
     int32_t count = 0;
@@ -72,9 +72,9 @@ TEST_F(ConversationHeadlessTest, AChatIsDrawnUnderItsPortraitWhileTheGameWaits)
     const int32_t textRight = px(chat.m_x + chat.m_width);
     const int32_t textBottom = px(chat.m_y + chat.m_imageAreaHeight + chat.m_textHeight);
     const int32_t area = (textRight - textLeft) * (textBottom - textTop);
-    const int32_t letters = Count(shot.get(), width, textLeft, textTop, textRight, textBottom,
+    const int32_t letters = Tally(shot.get(), width, textLeft, textTop, textRight, textBottom,
                                   [](int32_t r, int32_t g, int32_t b) { return r > 200 && g > 200 && b > 200; });
-    const int32_t panel = Count(shot.get(), width, textLeft, textTop, textRight, textBottom,
+    const int32_t panel = Tally(shot.get(), width, textLeft, textTop, textRight, textBottom,
                                 [](int32_t r, int32_t g, int32_t b) { return b > r + 15 && b < 0x70 && g < 0x50; });
     EXPECT_GT(letters, 150) << "typed-out text";
     EXPECT_GT(panel, area / 2) << "on the dark blue panel";
@@ -83,12 +83,12 @@ TEST_F(ConversationHeadlessTest, AChatIsDrawnUnderItsPortraitWhileTheGameWaits)
     const int32_t portraitLeft = portraitRight - px(128);
     const int32_t portraitTop = px(chat.m_y);
     const int32_t portraitBottom = px(chat.m_y + 128);
-    EXPECT_GT(Count(shot.get(), width, portraitLeft, portraitTop, portraitRight, portraitBottom,
+    EXPECT_GT(Tally(shot.get(), width, portraitLeft, portraitTop, portraitRight, portraitBottom,
                     [](int32_t r, int32_t g, int32_t b) { return r > 190 && g > 140 && b > 100 && r > b + 40; }),
               300)
         << "the commander's face";
     // Left of the portrait, above the panel, the empty play field shows through.
-    EXPECT_LT(Count(shot.get(), width, px(chat.m_x), portraitTop, portraitLeft - px(8), portraitBottom,
+    EXPECT_LT(Tally(shot.get(), width, px(chat.m_x), portraitTop, portraitLeft - px(8), portraitBottom,
                     [](int32_t r, int32_t g, int32_t b) { return r > 190 && g > 140 && b > 100 && r > b + 40; }),
               20);
 

@@ -76,7 +76,7 @@ int32_t DefinitionCount(int32_t type)
     return category != nullptr ? std::min(category->GetCount(), CComponentCategory::kMaxDefs) : 0;
 }
 
-uint32_t GameTime()
+uint32_t ResearchGameTime()
 {
     CGame* game = GetGame();
     return game != nullptr ? game->GetGameTime() : 0;
@@ -829,9 +829,9 @@ void CResearchScreen::Update()
         ShowModeButtons();
     }
 
-    if (static_cast<int32_t>(GameTime() - m_blinkTime) > 0)
+    if (static_cast<int32_t>(ResearchGameTime() - m_blinkTime) > 0)
     {
-        m_blinkTime = GameTime() + kBlinkMs;
+        m_blinkTime = ResearchGameTime() + kBlinkMs;
         const auto* status = FindScreenControl<CUIStaticText>(RND_STATUS);
         const char16_t* drawn = status != nullptr ? status->GetDrawnText().GetBuffer() : nullptr;
         const std::u16string shown = drawn != nullptr ? drawn : u"";

@@ -19,8 +19,8 @@ namespace
 {
 constexpr StringHandle kSavingText = 0x66000003;
 // The complete popup's two lines: the one that says what happened shows.
-constexpr int32_t kDoneText = 101;
-constexpr int32_t kFailedText = 104;
+constexpr int32_t kSaveDoneText = 101;
+constexpr int32_t kSaveFailedText = 104;
 constexpr size_t kSaveNameLength = 8;
 } // namespace
 
@@ -227,8 +227,8 @@ void CSaveScreen::Update()
         clock.Sleep(kNoticeMs - took);
     OpenPopup(kCompletePopup, POPUP_YES);
     // What the save came to: done, or failed with the slot's old save kept.
-    ShowControl(kDoneText, m_lastSaveDone);
-    ShowControl(kFailedText, !m_lastSaveDone);
+    ShowControl(kSaveDoneText, m_lastSaveDone);
+    ShowControl(kSaveFailedText, !m_lastSaveDone);
     CSaveSlotList::Refresh(SAVE_NAME_FIRST, SAVE_DATE_FIRST);
     StartInputGuard();
 }
