@@ -8,12 +8,13 @@
 #include "conversationmanager.h"
 #include "file.h"
 #include "fontinterface.h"
-#include "frontend.h"
 #include "game.h"
 #include "missiongameplay.h"
 #include "missionrecord.h"
 #include "overlaytext.h"
+#include "pagehost.h"
 #include "runningservices.h"
+#include "screenwindows.h"
 #include "stringtable.h"
 #include "uialertbox.h"
 #include "uimanager.h"
@@ -204,7 +205,7 @@ void CMissionController::OpenChatWindow(const char* layoutPath)
     CUIManager* ui = g_pUIManager;
     if (ui == nullptr)
         return;
-    if (CFrontEnd* frontEnd = FindFrontEnd())
+    if (CPageHost* frontEnd = FindPageHost())
         frontEnd->GetScreenWindows().LoadLayout(layoutPath, this);
     else
         ui->LoadLayout(layoutPath, this);
@@ -274,7 +275,7 @@ void CMissionController::CloseChatWindow()
     if (!ui->FindHandle(kChatWindowId, window))
         return;
     ui->GetControl(window)->SetVisible(false);
-    if (CFrontEnd* frontEnd = FindFrontEnd())
+    if (CPageHost* frontEnd = FindPageHost())
         frontEnd->GetScreenWindows().Close(window);
     else
         ui->CloseControl(window);

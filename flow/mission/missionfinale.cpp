@@ -2,9 +2,9 @@
 // and its super weapon ends her, and once the last drive section is home the station leaves this
 // space for good: its cinematic, the station shrinking into the warp, the outro, and the game is
 // complete.
-#include "frontend.h"
 #include "game.h"
 #include "missioncontroller.h"
+#include "pagehost.h"
 
 namespace
 {
@@ -249,7 +249,7 @@ void CMissionController::UpdateFinalChat()
         m_state.m_chatId = kNoChat;
         script.m_subState = 0;
         m_state.m_mode = MISSION_MODE_COMPLETE;
-        if (CFrontEnd* frontEnd = FindFrontEnd())
+        if (CPageHost* frontEnd = FindPageHost())
             frontEnd->SetMode(FLOW_MODE_FRONT_END);
         return;
     default: return;

@@ -6,12 +6,12 @@
 #include "campaignworld.h"
 #include "cargohold.h"
 #include "dockingport.h"
-#include "frontend.h"
 #include "game.h"
 #include "gameobject.h"
 #include "nodestate.h"
 #include "objectfactory.h"
 #include "objectmanager.h"
+#include "pagehost.h"
 #include "playership.h"
 #include "quadtree.h"
 #include "random.h"
@@ -319,7 +319,7 @@ void CGameMissionPlay::HandOverGemLesson()
                              static_cast<float>(station->GetBody().m_health));
     }
     const int32_t hull = CCampaignWorld::GetDesignHullHealth(kMainShipSlot);
-    if (CFrontEnd* frontEnd = FindFrontEnd())
+    if (CPageHost* frontEnd = FindPageHost())
         frontEnd->GetCampaignWorld().SetShipSlotHull(kMainShipSlot, hull);
     if (CPlayerShip* ship = Ship())
         ship->GetBody().m_health = hull;
@@ -346,7 +346,7 @@ void CGameMissionPlay::EnsureShipAtStation()
         ai->m_mode = STATION_AI_DOCKED;
     *game->GetDockedFlag() = true;
     ship->SetFrozen(true);
-    if (CFrontEnd* frontEnd = FindFrontEnd())
+    if (CPageHost* frontEnd = FindPageHost())
         ship->GetBody().m_health = frontEnd->GetCampaignWorld().GetShipSlotHull(kMainShipSlot);
 }
 
@@ -556,7 +556,7 @@ void CGameMissionPlay::AddToStores(int32_t type, int32_t definition)
 void CGameMissionPlay::AdvanceZoneTime(uint32_t milliseconds)
 {
     CZoneManager* zones = GetRunningZoneManager();
-    CFrontEnd* frontEnd = FindFrontEnd();
+    CPageHost* frontEnd = FindPageHost();
     if (zones == nullptr || frontEnd == nullptr)
         return;
     frontEnd->GetCampaignWorld().AddZoneTime(zones->GetCurrentZone(), milliseconds);
@@ -567,7 +567,7 @@ bool CGameMissionPlay::IsDesignReady()
 {
     // The design on the ship construct screen's grid, as the player builds it; else the fleet's
     // current ship.
-    const CFrontEnd* frontEnd = FindFrontEnd();
+    const CPageHost* frontEnd = FindPageHost();
     const CShipConfig* design = frontEnd != nullptr && frontEnd->GetShipConstruct() != nullptr
                                     ? frontEnd->GetShipConstruct()->GetConfig()
                                     : nullptr;

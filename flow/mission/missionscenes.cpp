@@ -11,9 +11,9 @@
 #include "console.h"
 #include "coreaudio.h"
 #include "file.h"
-#include "frontend.h"
 #include "game.h"
 #include "inputinterface.h"
+#include "pagehost.h"
 #include "renderer.h"
 #include "runningservices.h"
 #include "scenetable.h"
@@ -70,7 +70,7 @@ void CMissionController::HoldForScene(bool hold)
 void CMissionController::GuardCurrentScreen()
 {
     CGame* game = GetGame();
-    CFrontEnd* frontEnd = FindFrontEnd();
+    CPageHost* frontEnd = FindPageHost();
     if (game == nullptr || frontEnd == nullptr || game->GetGameFlowMode() != 1)
         return;
     if (CScreen* screen = frontEnd->GetScreen(frontEnd->GetCurrentScreenIndex()))

@@ -5,10 +5,10 @@
 #include <cstdio>
 
 #include "asteroiddef.h"
-#include "frontend.h"
 #include "game.h"
 #include "missioncontroller.h"
 #include "objectfactory.h"
+#include "pagehost.h"
 #include "screen.h"
 #include "worldinterface.h"
 #include "zonemanager.h"
@@ -112,7 +112,7 @@ void CMissionController::UpdateChatEvents()
 {
     if (!HasPassed(GameTime(), m_nextChatTime))
         return;
-    CFrontEnd* frontEnd = FindFrontEnd();
+    CPageHost* frontEnd = FindPageHost();
     const int32_t flowMode = FlowMode();
     if (flowMode == FLOW_MODE_FRONT_END)
     {
@@ -286,7 +286,7 @@ void CMissionController::RunWindowChat()
     if (!RunChatWindow(layout))
         return;
     ResyncControls();
-    if (CFrontEnd* frontEnd = FindFrontEnd())
+    if (CPageHost* frontEnd = FindPageHost())
         if (CScreen* screen = frontEnd->GetScreen(frontEnd->GetCurrentScreenIndex()))
             screen->SetInputGuard(RealTime() + kScreenGuardMs);
     if (chat >= CHAT_ZONE_MAP)

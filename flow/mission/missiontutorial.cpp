@@ -7,9 +7,12 @@
 #include "campaignworld.h"
 #include "console.h"
 #include "conversationmanager.h"
-#include "frontend.h"
 #include "game.h"
+#include "hudbar.h"
 #include "missioncontroller.h"
+#include "pagehost.h"
+#include "screen.h"
+#include "sfxemitter.h"
 #include "uicontrol.h"
 #include "uimanager.h"
 #include "worldinterface.h"
@@ -68,7 +71,7 @@ enum TutorialChat : int32_t
 
 CScreen* FindScreen(int32_t id)
 {
-    CFrontEnd* frontEnd = FindFrontEnd();
+    CPageHost* frontEnd = FindPageHost();
     return frontEnd != nullptr ? frontEnd->GetScreen(ScreenIndex(id)) : nullptr;
 }
 
@@ -82,19 +85,19 @@ void HideScreenWindow(int32_t id)
 
 void GoToScreen(int32_t id)
 {
-    if (CFrontEnd* frontEnd = FindFrontEnd())
+    if (CPageHost* frontEnd = FindPageHost())
         frontEnd->SetScreen(ScreenIndex(id));
 }
 
 bool IsCurrentScreen(int32_t id)
 {
-    CFrontEnd* frontEnd = FindFrontEnd();
+    CPageHost* frontEnd = FindPageHost();
     return frontEnd != nullptr && frontEnd->GetCurrentScreenIndex() == ScreenIndex(id);
 }
 
 void HideFrontEndGemBars()
 {
-    if (CFrontEnd* frontEnd = FindFrontEnd())
+    if (CPageHost* frontEnd = FindPageHost())
         for (int32_t kind = 0; kind < 3; ++kind)
             frontEnd->GetStationGemBar(kind).Hide();
 }
@@ -389,7 +392,7 @@ void CMissionController::UpdateMoreGemsLesson()
         ResyncControls();
         // The station leaves with the ship inside; its departure takes the game to the hub.
         GetPlay().WarpStationOut();
-        if (CFrontEnd* frontEnd = FindFrontEnd())
+        if (CPageHost* frontEnd = FindPageHost())
             frontEnd->GetStationChatter().FadeOut();
         GoToStep(20, false);
         m_state.m_permissions.m_uiInput = false;
@@ -461,7 +464,7 @@ void CMissionController::UpdateResearchLesson()
         CGame* game = GetGame();
         if (CGameHud* hud = game != nullptr ? game->GetHud() : nullptr)
             hud->SetVisible(false);
-        if (CFrontEnd* frontEnd = FindFrontEnd())
+        if (CPageHost* frontEnd = FindPageHost())
         {
             frontEnd->GetCampaignWorld().SetCurrentNode(kFirstFightNode);
             frontEnd->SetMode(FLOW_MODE_PLAY);
@@ -876,7 +879,7 @@ void CMissionController::FinishTutorial()
     if (game != nullptr)
         game->GetPlayState().m_gameStartTime = game->GetGameTime();
     // The main menu now offers the start without the tutorial, from this run on.
-    if (CFrontEnd* frontEnd = FindFrontEnd())
+    if (CPageHost* frontEnd = FindPageHost())
     {
         CCampaignWorld& campaign = frontEnd->GetCampaignWorld();
         campaign.GetRecords().SetTutorialPending(false);

@@ -5,16 +5,17 @@
 #include <utility>
 
 #include "blockfile.h"
+#include "campaignworld.h"
 #include "componentlibrary.h"
 #include "crc.h"
 #include "file.h"
 #include "filelog.h"
-#include "frontend.h"
 #include "game.h"
 #include "leveldef.h"
 #include "memoryfile.h"
 #include "missioncontroller.h"
 #include "missionrecord.h"
+#include "pagehost.h"
 #include "runningservices.h"
 #include "savedgame.h"
 #include "savefilelayer.h"
@@ -382,7 +383,7 @@ CSaveOutcome SaveGame(int32_t slot)
     CDiskSaveFileLayer disk;
     CSavedGames saves(folder, disk);
     const CSaveOutcome outcome = saves.Save(slot, *zones, mission, *library);
-    CFrontEnd* frontEnd = FindFrontEnd();
+    CPageHost* frontEnd = FindPageHost();
     if (outcome.m_result == SAVE_DONE && frontEnd != nullptr)
     {
         frontEnd->GetCampaignWorld().InsertRecord();
@@ -396,7 +397,7 @@ CSaveOutcome SaveGame(int32_t slot)
 bool LoadGame(int32_t slot)
 {
     CGame* game = GetGame();
-    CFrontEnd* frontEnd = FindFrontEnd();
+    CPageHost* frontEnd = FindPageHost();
     CZoneManager* zones = GetRunningZoneManager();
     const std::string folder = CSavedGames::GetUserSaveFolder();
     if (game == nullptr || frontEnd == nullptr || zones == nullptr || folder.empty())

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "coreinput.h"
-#include "frontend.h"
 #include "game.h"
 #include "inputinterface.h"
 #include "options.h"
+#include "pagehost.h"
 #include "screentexts.h"
 #include "textformat.h"
 #include "uilistbutton.h"

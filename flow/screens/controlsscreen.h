@@ -37,7 +37,7 @@ public:
     // Joystick names are cut to this length.
     static constexpr size_t kJoystickNameChars = 22;
 
-    explicit CControlsScreen(CFrontEnd& frontEnd) : CScreen(frontEnd) {}
+    explicit CControlsScreen(CPageHost& frontEnd) : CScreen(frontEnd) {}
 
     void Load() override;
     void Activate() override;

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "campaignworld.h"
-#include "frontend.h"
 #include "game.h"
 #include "missioncontroller.h"
+#include "pagehost.h"
 #include "screentexts.h"
 #include "uistaticimage.h"
 #include "uistatictext.h"
@@ -55,7 +55,7 @@ int32_t CDeadScreen::GetClosingScene() const
     const CPlayState* play = Play();
     if (play != nullptr && play->m_survival)
         return SCENE_SURVIVAL_OVER;
-    if (play != nullptr && play->m_quickAction && m_frontEnd.IsQuickGoalReached())
+    if (play != nullptr && play->m_quickAction && m_quick.IsQuickGoalReached())
         return SCENE_QUICK_VICTORY;
     return m_shipLost ? SCENE_SHIP_LOST : SCENE_STATION_LOST;
 }
@@ -93,7 +93,7 @@ void CDeadScreen::RevealQuickResults(int32_t frame)
     }
     if (frame > kQuickTime.m_frame)
     {
-        SetScreenText(DEAD_RESULT, FormatMinutesSeconds(m_frontEnd.GetQuickResultTime()).c_str());
+        SetScreenText(DEAD_RESULT, FormatMinutesSeconds(m_quick.GetQuickResultTime()).c_str());
         Reveal(DEAD_RESULT, kQuickTime.m_x, kQuickTime.m_y, false);
     }
     if (frame > kQuickBest.m_frame)

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "quickactiontally.h"
 #include "screen.h"
 
 class CDeadScreen final : public CScreen
@@ -30,7 +31,8 @@ public:
     };
     static constexpr const char* kLayout = "data/frontend/dead.txt";
 
-    explicit CDeadScreen(CFrontEnd& frontEnd) : CScreen(frontEnd) {}
+    // Quick action's results come from its tally.
+    CDeadScreen(CPageHost& frontEnd, const CQuickActionTally& quick) : CScreen(frontEnd), m_quick(quick) {}
 
     void Load() override;
     void Activate() override;
@@ -56,6 +58,7 @@ private:
     void RevealQuickResults(int32_t frame);
     void RevealSurvivalResults(int32_t frame);
 
+    const CQuickActionTally& m_quick;
     bool m_shipLost = false;
     // Guards the way out: continue and Escape both end the game, once.
     bool m_leaving = false;

@@ -2,9 +2,10 @@
 
 #include <string>
 
-#include "frontend.h"
+#include "campaignworld.h"
 #include "game.h"
 #include "missioncontroller.h"
+#include "pagehost.h"
 #include "recordcard.h"
 #include "screentexts.h"
 #include "uistaticimage.h"

@@ -42,7 +42,7 @@ public:
     static constexpr int32_t kFameScene = 12;
     static constexpr int32_t kFameScenes = 6;
 
-    explicit CGravDriveScreen(CFrontEnd& frontEnd) : CScreen(frontEnd) {}
+    explicit CGravDriveScreen(CPageHost& frontEnd) : CScreen(frontEnd) {}
 
     void Load() override;
     void Activate() override;

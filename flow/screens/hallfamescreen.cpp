@@ -1,8 +1,9 @@
 #include "hallfamescreen.h"
 
-#include "frontend.h"
+#include "campaignworld.h"
 #include "gravdrivescreen.h"
 #include "missioncontroller.h"
+#include "pagehost.h"
 #include "records.h"
 #include "screentexts.h"
 #include "textformat.h"

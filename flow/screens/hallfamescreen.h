@@ -21,7 +21,7 @@ public:
     static constexpr int32_t kRows = 8;
     static constexpr const char* kLayout = "data/frontend/hallfame.txt";
 
-    explicit CHallOfFameScreen(CFrontEnd& frontEnd) : CScreen(frontEnd) {}
+    explicit CHallOfFameScreen(CPageHost& frontEnd) : CScreen(frontEnd) {}
 
     void Load() override;
     void Activate() override;

@@ -1,7 +1,7 @@
 #include "hubscreen.h"
 
-#include "frontend.h"
 #include "missioncontroller.h"
+#include "pagehost.h"
 #include "quotesprites.h"
 #include "spriteinstance.h"
 #include "uicontrol.h"

@@ -22,7 +22,7 @@ public:
     static constexpr const char* kLayout = "data/frontend/hub.txt";
     static constexpr int32_t kBridgeScene = 10;
 
-    explicit CHubScreen(CFrontEnd& frontEnd) : CScreen(frontEnd) {}
+    explicit CHubScreen(CPageHost& frontEnd) : CScreen(frontEnd) {}
 
     void Load() override;
     void Activate() override;

@@ -5,13 +5,15 @@
 #include "campaignworld.h"
 #include "componentlibrary.h"
 #include "conversationmanager.h"
-#include "frontend.h"
+#include "flowinterface.h"
 #include "game.h"
 #include "missioncontroller.h"
 #include "objectmanager.h"
+#include "pagehost.h"
 #include "research.h"
 #include "runningservices.h"
 #include "screentexts.h"
+#include "sfxemitter.h"
 #include "shipconfig.h"
 #include "stationeconomy.h"
 #include "zonemanager.h"
@@ -133,7 +135,7 @@ void CInGameScreen::Activate()
     for (int32_t slot = 1; slot <= kFleetSlots; ++slot)
         ShowFleetSlot(slot);
     CGameEconomy* economy = Economy();
-    const int32_t current = economy != nullptr ? economy->GetCurrentShipSlot() : CFrontEnd::kMainShipSlot;
+    const int32_t current = economy != nullptr ? economy->GetCurrentShipSlot() : CPageHost::kMainShipSlot;
     Focus(MENU_LAUNCH_FIRST + std::max(current, 1) - 1);
     ShowStationHealth();
     if (Station() != nullptr)

@@ -32,7 +32,7 @@ public:
     static constexpr int32_t kTutorialHeldStep = 9;
     static constexpr int32_t kTutorialMenuHeldStep = 8;
 
-    explicit CInGameScreen(CFrontEnd& frontEnd) : CScreen(frontEnd) {}
+    explicit CInGameScreen(CPageHost& frontEnd) : CScreen(frontEnd) {}
 
     void Load() override;
     void Activate() override;

@@ -1,8 +1,8 @@
 #include "loadscreen.h"
 
 #include "clock.h"
-#include "frontend.h"
 #include "missioncontroller.h"
+#include "pagehost.h"
 #include "savefilelayer.h"
 #include "savegames.h"
 #include "saveslotlist.h"

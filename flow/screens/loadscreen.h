@@ -27,7 +27,7 @@ public:
     static constexpr uint32_t kNoticeMs = 2000;
     static constexpr int32_t kBackdropScene = 21;
 
-    explicit CLoadScreen(CFrontEnd& frontEnd) : CScreen(frontEnd) {}
+    explicit CLoadScreen(CPageHost& frontEnd) : CScreen(frontEnd) {}
 
     void Load() override;
     void Activate() override;

@@ -4,11 +4,13 @@
 #include <string>
 
 #include "appservices.h"
+#include "campaignworld.h"
 #include "file.h"
-#include "frontend.h"
 #include "game.h"
+#include "loadingscreen.h"
 #include "missioncontroller.h"
 #include "objectfactory.h"
+#include "pagehost.h"
 #include "quotesprites.h"
 #include "renderer.h"
 #include "runningservices.h"
@@ -205,7 +207,7 @@ void CMainMenuScreen::OpenQuickPopup()
 {
     if (CPlayState* play = GetPlay())
         play->m_quickAction = true;
-    m_frontEnd.ResetQuickAction();
+    m_quick.ResetQuickAction();
     OpenRequiredPopup(kQuickPopup, QUICK_START, {QUICK_START, POPUP_CANCEL});
     const uint32_t best = m_frontEnd.GetCampaignWorld().GetBestQuickTime();
     const int32_t minutes = static_cast<int32_t>(best / 60000);
@@ -402,9 +404,9 @@ void CMainMenuScreen::StartArcadeGame()
     ClosePopup();
     m_nameTaken = false;
     m_startRequested = false;
-    m_frontEnd.ShowLoadingScreen(false);
+    ShowLoadingScreen(false);
     m_frontEnd.NewGame();
-    m_frontEnd.HideLoadingScreen();
+    HideLoadingScreen();
     ShowControl(SCREEN_MAIN_MENU, false);
     m_introStarted = false;
     if (CPlayState* play = GetPlay())
@@ -414,11 +416,11 @@ void CMainMenuScreen::StartArcadeGame()
         campaign.SetGemStock(kind, kArcadeGems[kind]);
     campaign.AddZoneTime(0, kArcadeZoneTime);
     // Both the pod's and the main ship's slots fly the main ship's hull.
-    const int32_t hull = CCampaignWorld::GetDesignHullHealth(CFrontEnd::kMainShipSlot);
+    const int32_t hull = CCampaignWorld::GetDesignHullHealth(CPageHost::kMainShipSlot);
     campaign.SetShipSlotHull(1, hull);
     campaign.SetShipSlotHull(0, hull);
     campaign.SetCurrentNode(kArcadeNode);
-    m_frontEnd.SetQuickResultTime(0);
+    m_quick.SetQuickResultTime(0);
     GetMissionState().m_mode = MISSION_MODE_STORY;
     m_frontEnd.SetMode(FLOW_MODE_PLAY);
 }
@@ -473,10 +475,10 @@ void CMainMenuScreen::Update()
     {
         m_introStarted = true;
         Deactivate();
-        m_frontEnd.ShowLoadingScreen(false);
+        ShowLoadingScreen(false);
         if (missions != nullptr)
             missions->PlayScene(SCENE_INTRO, true, -1);
-        m_frontEnd.HideLoadingScreen();
+        HideLoadingScreen();
         return;
     }
     if (missions != nullptr && missions->IsScenePlaying() && missions->GetSceneIndex() == SCENE_INTRO)
@@ -488,9 +490,9 @@ void CMainMenuScreen::StartCampaign()
 {
     m_nameTaken = false;
     m_startRequested = false;
-    m_frontEnd.ShowLoadingScreen(false);
+    ShowLoadingScreen(false);
     m_frontEnd.NewGame();
-    m_frontEnd.HideLoadingScreen();
+    HideLoadingScreen();
     ClosePopup();
     ShowControl(SCREEN_MAIN_MENU, false);
     m_introStarted = false;

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "quickactiontally.h"
 #include "screen.h"
 
 class CMainMenuScreen final : public CScreen
@@ -57,7 +58,8 @@ public:
     static constexpr int32_t kArcadeGems[3] = {25, 12, 6};
     static constexpr uint32_t kArcadeZoneTime = 360000;
 
-    explicit CMainMenuScreen(CFrontEnd& frontEnd) : CScreen(frontEnd) {}
+    // Quick action's start resets its tally.
+    CMainMenuScreen(CPageHost& frontEnd, CQuickActionTally& quick) : CScreen(frontEnd), m_quick(quick) {}
 
     void Load() override;
     void Activate() override;
@@ -103,6 +105,7 @@ private:
     void StartCampaign();
 
     int32_t m_savedDifficulty = -1;
+    CQuickActionTally& m_quick;
     bool m_nameTaken = false;
     bool m_startRequested = false;
     bool m_skipTutorial = false;

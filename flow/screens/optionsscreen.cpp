@@ -1,8 +1,9 @@
 #include "optionsscreen.h"
 
 #include "coreaudio.h"
-#include "frontend.h"
 #include "game.h"
+#include "options.h"
+#include "pagehost.h"
 #include "screentexts.h"
 #include "uilistbutton.h"
 

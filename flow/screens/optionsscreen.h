@@ -30,7 +30,7 @@ public:
     };
     static constexpr const char* kLayout = "data/frontend/options.txt";
 
-    explicit COptionsScreen(CFrontEnd& frontEnd) : CScreen(frontEnd) {}
+    explicit COptionsScreen(CPageHost& frontEnd) : CScreen(frontEnd) {}
 
     void Load() override;
     void Activate() override;

@@ -48,7 +48,7 @@ public:
     // The categories a list can offer.
     static constexpr int32_t kCategories = 19;
 
-    explicit CResearchScreen(CFrontEnd& frontEnd) : CScreen(frontEnd) {}
+    explicit CResearchScreen(CPageHost& frontEnd) : CScreen(frontEnd) {}
     ~CResearchScreen() override;
 
     void Load() override;

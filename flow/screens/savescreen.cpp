@@ -4,9 +4,9 @@
 
 #include "clock.h"
 #include "file.h"
-#include "frontend.h"
 #include "game.h"
 #include "missioncontroller.h"
+#include "pagehost.h"
 #include "savefilelayer.h"
 #include "savegames.h"
 #include "saveslotlist.h"

@@ -38,7 +38,7 @@ public:
     // The save screen's backdrop scene.
     static constexpr int32_t kBackdropScene = 21;
 
-    explicit CSaveScreen(CFrontEnd& frontEnd) : CScreen(frontEnd) {}
+    explicit CSaveScreen(CPageHost& frontEnd) : CScreen(frontEnd) {}
 
     void Load() override;
     void Activate() override;

@@ -9,11 +9,11 @@
 #include "componentlibrary.h"
 #include "componenttypes.h"
 #include "console.h"
-#include "frontend.h"
 #include "game.h"
 #include "gamecontrols.h"
 #include "hulldef.h"
 #include "missioncontroller.h"
+#include "pagehost.h"
 #include "podinfopanel.h"
 #include "recordcard.h"
 #include "rendersprite.h"
@@ -97,7 +97,7 @@ void ShowCount(int32_t controlId, int32_t count)
 }
 } // namespace
 
-CShipConstructScreen::CShipConstructScreen(CFrontEnd& frontEnd) : CScreen(frontEnd) {}
+CShipConstructScreen::CShipConstructScreen(CPageHost& frontEnd) : CScreen(frontEnd) {}
 
 CShipConstructScreen::~CShipConstructScreen()
 {

@@ -65,7 +65,7 @@ public:
     static constexpr int32_t kMaxCategories = 19;
     static constexpr int32_t kMaxDefinitions = 10;
 
-    explicit CShipConstructScreen(CFrontEnd& frontEnd);
+    explicit CShipConstructScreen(CPageHost& frontEnd);
     // The sprite goes before the picture it shows.
     ~CShipConstructScreen() override;
 

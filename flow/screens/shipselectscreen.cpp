@@ -7,9 +7,9 @@
 #include "componentcategory.h"
 #include "componentlibrary.h"
 #include "componenttypes.h"
-#include "frontend.h"
 #include "hulldef.h"
 #include "missioncontroller.h"
+#include "pagehost.h"
 #include "recordcard.h"
 #include "runningservices.h"
 #include "screentexts.h"
@@ -299,7 +299,7 @@ void CShipSelectScreen::RemoveDesign(bool dismantle)
             economy->AddGems(hull->m_cost);
     }
     library->DeleteShipConfig(m_selectedSlot);
-    economy->SetCurrentShipSlot(CFrontEnd::kMainShipSlot);
+    economy->SetCurrentShipSlot(CPageHost::kMainShipSlot);
     RefreshSlots();
     for (int32_t id : {SELECT_MODIFY, SELECT_SCRAP, SELECT_DISMANTLE})
         EnableControl(id, false);

@@ -45,7 +45,7 @@ public:
     // While the tutorial is at this step the hub is out of reach.
     static constexpr int32_t kTutorialHeldStep = 26;
 
-    explicit CShipSelectScreen(CFrontEnd& frontEnd) : CScreen(frontEnd) {}
+    explicit CShipSelectScreen(CPageHost& frontEnd) : CScreen(frontEnd) {}
 
     void Load() override;
     void Activate() override;

@@ -2,10 +2,10 @@
 
 #include "componentcategory.h"
 #include "componentlibrary.h"
-#include "frontend.h"
 #include "game.h"
 #include "hud.h"
 #include "hudbar.h"
+#include "pagehost.h"
 #include "screentexts.h"
 #include "stationeconomy.h"
 #include "vector2.h"
@@ -62,7 +62,7 @@ std::u16string DefinitionName(int32_t type, int32_t definition)
     return name;
 }
 
-void ShowStationGemBars(CFrontEnd& frontEnd, int32_t barWidth)
+void ShowStationGemBars(CPageHost& frontEnd, int32_t barWidth)
 {
     for (int32_t kind = 0; kind < 3; ++kind)
     {
@@ -74,7 +74,7 @@ void ShowStationGemBars(CFrontEnd& frontEnd, int32_t barWidth)
     }
 }
 
-void UpdateStationGemBars(CFrontEnd& frontEnd, const float x[3], float y)
+void UpdateStationGemBars(CPageHost& frontEnd, const float x[3], float y)
 {
     CStationEconomy* economy = FindStationEconomy();
     for (int32_t kind = 0; kind < 3; ++kind)
@@ -88,7 +88,7 @@ void UpdateStationGemBars(CFrontEnd& frontEnd, const float x[3], float y)
     }
 }
 
-void HideStationGemBars(CFrontEnd& frontEnd)
+void HideStationGemBars(CPageHost& frontEnd)
 {
     for (int32_t kind = 0; kind < 3; ++kind)
         frontEnd.GetStationGemBar(kind).Hide();

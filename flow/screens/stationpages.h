@@ -7,7 +7,7 @@
 
 class CComponentDef;
 class CComponentLibrary;
-class CFrontEnd;
+class CPageHost;
 class CStationEconomy;
 
 // The running world's station economy; null without a zone manager.
@@ -22,10 +22,10 @@ std::u16string CategoryName(int32_t type);
 std::u16string DefinitionName(int32_t type, int32_t definition);
 
 // The three gem bars of the front end, in the fill colours the pages use, a bar width and shown.
-void ShowStationGemBars(CFrontEnd& frontEnd, int32_t barWidth);
+void ShowStationGemBars(CPageHost& frontEnd, int32_t barWidth);
 // Each bar k at its place with the stock of gem kind k.
-void UpdateStationGemBars(CFrontEnd& frontEnd, const float x[3], float y);
-void HideStationGemBars(CFrontEnd& frontEnd);
+void UpdateStationGemBars(CPageHost& frontEnd, const float x[3], float y);
+void HideStationGemBars(CPageHost& frontEnd);
 // The heads-up display counts as shown, so the gem bars draw, while nothing of its own shows
 // over the page; or it is hidden.
 void SetPageHudShown(bool shown);

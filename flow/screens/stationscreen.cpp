@@ -4,9 +4,9 @@
 
 #include "componentdef.h"
 #include "componenttypes.h"
-#include "frontend.h"
 #include "gravdrivescreen.h"
 #include "missioncontroller.h"
+#include "pagehost.h"
 #include "screentexts.h"
 #include "stationeconomy.h"
 #include "stationpages.h"

@@ -32,7 +32,7 @@ public:
     // The tutorial's turret lesson holds the way out.
     static constexpr int32_t kStepTurret = 22;
 
-    explicit CStationScreen(CFrontEnd& frontEnd) : CScreen(frontEnd) {}
+    explicit CStationScreen(CPageHost& frontEnd) : CScreen(frontEnd) {}
 
     void Load() override;
     void Activate() override;

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "componentdef.h"
-#include "frontend.h"
+#include "pagehost.h"
 #include "screentexts.h"
 #include "stationeconomy.h"
 #include "stationpages.h"

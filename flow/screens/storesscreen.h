@@ -27,7 +27,7 @@ public:
     static constexpr int32_t kRowStride = 5;
     static constexpr int32_t kLastRowScrap = STORES_ROW_SCRAP + (kRows - 1) * kRowStride;
 
-    explicit CStoresScreen(CFrontEnd& frontEnd) : CScreen(frontEnd) {}
+    explicit CStoresScreen(CPageHost& frontEnd) : CScreen(frontEnd) {}
 
     void Load() override;
     void Activate() override;

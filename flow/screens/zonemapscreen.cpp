@@ -4,13 +4,14 @@
 #include <string>
 
 #include "clock.h"
-#include "frontend.h"
+#include "flowinterface.h"
 #include "game.h"
 #include "gamecontext.h"
 #include "hud.h"
 #include "ingamescreen.h"
 #include "missioncontroller.h"
 #include "missionstate.h"
+#include "pagehost.h"
 #include "screentexts.h"
 #include "stationeconomy.h"
 #include "textformat.h"

@@ -47,7 +47,7 @@ public:
     // A project line holds at most this many characters.
     static constexpr size_t kStatusLength = 255;
 
-    explicit CZoneMapScreen(CFrontEnd& frontEnd) : CScreen(frontEnd) {}
+    explicit CZoneMapScreen(CPageHost& frontEnd) : CScreen(frontEnd) {}
     ~CZoneMapScreen() override;
 
     void Load() override;

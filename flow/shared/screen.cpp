@@ -6,10 +6,11 @@
 #include "clock.h"
 #include "dataerror.h"
 #include "file.h"
-#include "frontend.h"
 #include "game.h"
+#include "pagehost.h"
 #include "renderer.h"
 #include "runningservices.h"
+#include "screenwindows.h"
 #include "uicontrol.h"
 #include "uimanager.h"
 

@@ -14,7 +14,7 @@
 
 #include "uitypes.h"
 
-class CFrontEnd;
+class CPageHost;
 class CUIControl;
 
 enum ScreenId : int32_t
@@ -57,7 +57,7 @@ public:
     // Every popup's window carries this id.
     static constexpr int32_t kPopupWindowId = 100;
 
-    explicit CScreen(CFrontEnd& frontEnd) : m_frontEnd(frontEnd) {}
+    explicit CScreen(CPageHost& frontEnd) : m_frontEnd(frontEnd) {}
     // Takes the focus away and closes the root window with its controls.
     virtual ~CScreen();
     CScreen(const CScreen&) = delete;
@@ -121,7 +121,8 @@ protected:
     // Hides and closes one of the screen's windows (kNoHandle afterwards).
     void CloseWindow(UIHandle& window);
 
-    CFrontEnd& m_frontEnd;
+    // The front end that made the screen, as its host.
+    CPageHost& m_frontEnd;
     // Our UI handle of the root window; kNoHandle until loaded.
     UIHandle m_rootWindow = kNoHandle;
     // The open popup's window, or kNoHandle.
