@@ -121,9 +121,9 @@ std::unique_ptr<CScreen> CFrontEnd::MakeGameScreen(CFrontEnd& frontEnd, int32_t 
     switch (id)
     {
     case SCREEN_IN_GAME: return std::make_unique<CInGameScreen>(frontEnd);
-    case SCREEN_MAIN_MENU: return std::make_unique<CMainMenuScreen>(frontEnd);
+    case SCREEN_MAIN_MENU: return std::make_unique<CMainMenuScreen>(frontEnd, frontEnd.GetPlayRules());
     case SCREEN_ZONE_MAP: return std::make_unique<CZoneMapScreen>(frontEnd);
-    case SCREEN_DEAD: return std::make_unique<CDeadScreen>(frontEnd);
+    case SCREEN_DEAD: return std::make_unique<CDeadScreen>(frontEnd, frontEnd.GetPlayRules());
     case SCREEN_SAVE: return std::make_unique<CSaveScreen>(frontEnd);
     case SCREEN_LOAD: return std::make_unique<CLoadScreen>(frontEnd);
     case SCREEN_GRAV_DRIVE: return std::make_unique<CGravDriveScreen>(frontEnd);

@@ -20,6 +20,7 @@
 #include "flowinterface.h"
 #include "hudbar.h"
 #include "options.h"
+#include "pagehost.h"
 #include "playrules.h"
 #include "screen.h"
 #include "screenwindows.h"
@@ -31,14 +32,9 @@ class CVector2;
 class CMissionController;
 class CShipConstruct;
 
-enum GameFlowMode : int32_t
-{
-    FLOW_MODE_PLAY = 0,
-    FLOW_MODE_FRONT_END = 1,
-    FLOW_MODE_STATION_MENU = 2,
-};
-
-class CFrontEnd final : public CGameFlow
+// The pages, the mission scripts and the saves reach it through its face as their host
+// (pagehost.h).
+class CFrontEnd final : public CGameFlow, public CPageHost
 {
 public:
     // Makes the screen of an id, or null for a screen the game does not have.
@@ -58,8 +54,6 @@ public:
     static constexpr float kNoStationHull = 0.3f;
     // Docking raises the hull of the main ship's fleet slot to at least this share.
     static constexpr float kDockedHullFloor = 0.25f;
-    // The main ship's storage and fleet slot.
-    static constexpr int32_t kMainShipSlot = 1;
     // Completing the game adds to the score by difficulty.
     static constexpr int32_t kCompletionBonus[CCampaignWorld::kDifficulties] = {0, 200000, 400000};
 
@@ -79,13 +73,13 @@ public:
     void SetMode(int32_t mode) override;
     // Makes the screen at the index current (its Activate). The screen that was current is left
     // as its caller left it. A screen that is already current and showing is not activated again.
-    void SetScreen(int32_t index);
-    CScreen* GetScreen(int32_t index) const;
-    int32_t GetCurrentScreenIndex() const { return m_screenIndex; }
+    void SetScreen(int32_t index) override;
+    CScreen* GetScreen(int32_t index) const override;
+    int32_t GetCurrentScreenIndex() const override { return m_screenIndex; }
     // Play ends at the next frame, and the front end opens on the main menu.
     void RequestMainMenu();
     // The game in progress ends: its level, its zones, its effects.
-    void EndGame();
+    void EndGame() override;
     CExitWarning& GetExitWarning() { return m_exitWarning; }
 
     void UpdateFlow() override;
@@ -96,7 +90,7 @@ public:
 
     // The options: the player's key map and joystick, and the music's play lists.
     CGameOptions& GetOptions() override { return m_options; }
-    COptions& GetPlayerOptions() { return m_options; }
+    COptions& GetPlayerOptions() override { return m_options; }
     // Per frame: the play list the game's situation wants, with its fades.
     void UpdateMusic() override { m_options.UpdateMusic(); }
     void SetMusicHoldOff(uint32_t realTime) override { m_options.SetMusicSilentUntil(realTime); }
@@ -108,16 +102,16 @@ public:
     void SummonStation() override;
     // The ship's or the station's hull alarm, each on its own emitter.
     void PlayAlarm(FlowAlarm alarm) override;
-    CSfxEmitter& GetStationChatter() { return m_stationChatter; }
+    CSfxEmitter& GetStationChatter() override { return m_stationChatter; }
     void LoadAlarmSounds() override;
     void UnloadAlarmSounds() override;
 
     // A new campaign, quick action or survival game: the world set up for zone 0.
-    void NewGame();
+    void NewGame() override;
     // The world set up after a saved game was read into it; takeWorld, when given, puts the
     // loaded world in place once the running game has ended and before the level starts.
-    void StartLoadedGame(const std::function<void()>& takeWorld = nullptr);
-    bool IsGameInProgress() const { return m_gameInProgress; }
+    void StartLoadedGame(const std::function<void()>& takeWorld = nullptr) override;
+    bool IsGameInProgress() const override { return m_gameInProgress; }
 
     // The loading picture drawn at once, and taken away once it has been up for two seconds.
     void ShowLoadingScreen(bool firstTime);
@@ -129,7 +123,7 @@ public:
     void DestroyScreens();
 
     // The notice of a game saved after a loss: shown for two seconds with the save's name.
-    void ShowSavedMessage(const char* saveName);
+    void ShowSavedMessage(const char* saveName) override;
 
     // Quick action's goal: kills, the special mothership, and the time it was reached in.
     void ResetQuickAction() { m_playRules.ResetQuickAction(); }
@@ -144,11 +138,11 @@ public:
     // survival's ends) from the station's.
     void EnterDeadScreen(bool shipLost);
 
-    CHudBar& GetStationGemBar(int32_t kind) { return m_stationGemBars[kind]; }
-    CScreenWindows& GetScreenWindows() { return m_screenWindows; }
-    CCampaignWorld& GetCampaignWorld() { return m_campaign; }
+    CHudBar& GetStationGemBar(int32_t kind) override { return m_stationGemBars[kind]; }
+    CScreenWindows& GetScreenWindows() override { return m_screenWindows; }
+    CCampaignWorld& GetCampaignWorld() override { return m_campaign; }
     // The ship construction model the ship screens share; made by Init, gone after Shutdown.
-    CShipConstruct* GetShipConstruct() const { return m_shipConstruct.get(); }
+    CShipConstruct* GetShipConstruct() const override { return m_shipConstruct.get(); }
     // The fleet slot the ship construct screen edits; 0 without that screen.
     int32_t GetConstructEditedSlot() const;
 

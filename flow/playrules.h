@@ -11,13 +11,14 @@
 #include <cstdint>
 
 #include "gameevents.h"
+#include "quickactiontally.h"
 #include "survivalmode.h"
 #include "vector2.h"
 
 class CFrontEnd;
 class CGameObject;
 
-class CPlayRules final : private CGameEventListener
+class CPlayRules final : public CQuickActionTally, private CGameEventListener
 {
 public:
     // Game milliseconds from a loss to the dead screen.
@@ -53,12 +54,12 @@ public:
     void DrawOverlay();
 
     // Quick action's goal and result.
-    void ResetQuickAction();
-    bool IsQuickGoalReached() const { return m_quickGoalReached; }
+    void ResetQuickAction() override;
+    bool IsQuickGoalReached() const override { return m_quickGoalReached; }
     bool IsQuickSpecialKilled() const { return m_quickSpecialKilled; }
     int32_t GetQuickKillCount() const { return m_quickKillCount; }
-    uint32_t GetQuickResultTime() const { return m_quickResultTime; }
-    void SetQuickResultTime(uint32_t time) { m_quickResultTime = time; }
+    uint32_t GetQuickResultTime() const override { return m_quickResultTime; }
+    void SetQuickResultTime(uint32_t time) override { m_quickResultTime = time; }
 
     // The pending ends of the game (game ms; 0 none).
     uint32_t GetStationLossTime() const { return m_stationLossTime; }

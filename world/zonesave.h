@@ -1,8 +1,8 @@
 #pragma once
 // The world's section of a saved game: the pilot's and the save's names, the score, where the
 // player is, and every zone's clock, progress, node store, fixed resources left and attack-group
-// times. It follows the zone file's "CRC" header (flow/savedgame.h) and comes before the economy's
-// section, which the zone manager's economy writes and reads itself.
+// times. It follows the zone file's "CRC" header (flow/saves/savedgame.h) and comes before the
+// economy's section, which the zone manager's economy writes and reads itself.
 //
 // A saved game is outside input: the reader checks every count and index against the zones the
 // game has read (a zone's node count is 0 or its map's, at most five groups a node, a member's

@@ -75,7 +75,7 @@ std::unique_ptr<CGameFlow> CFlowTest::CreateFrontEnd()
         if (m_gameScreens)
             return CFrontEnd::MakeGameScreen(frontEnd, id);
         if (m_realMenu && id == SCREEN_MAIN_MENU)
-            return std::make_unique<CMainMenuScreen>(frontEnd);
+            return std::make_unique<CMainMenuScreen>(frontEnd, frontEnd.GetPlayRules());
         return std::make_unique<CTestScreen>(frontEnd, id, m_screenLog);
     });
 }
