@@ -7,7 +7,8 @@
 #include <csignal>
 #include <cstdio>
 #include <dirent.h>
-#include <fstream>
+#include <fcntl.h>
+#include <memory>
 #include <poll.h>
 #include <sstream>
 #include <string>
@@ -87,11 +88,22 @@ private:
     std::string m_name;
 };
 
-// A process's parent and state letter from /proc; false when it no longer exists.
+// A process's parent and state letter from /proc; false when it no longer exists. Read with
+// read() rather than a stream: a process that ends while its file is read makes the read fail
+// (ESRCH), which the standard library's file buffer reports by throwing.
 inline bool ReadProcessStat(pid_t pid, pid_t& parent, char& state)
 {
-    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const int file = open(("/proc/" + std::to_string(pid) + "/stat").c_str(), O_RDONLY | O_CLOEXEC);
+    if (file < 0)
+        return false;
+    std::string text;
+    char buffer[512];
+    ssize_t got = 0;
+    while ((got = read(file, buffer, sizeof(buffer))) > 0)
+        text.append(buffer, static_cast<size_t>(got));
+    close(file);
+    if (got < 0)
+        return false;
     // The name in parentheses may hold blanks: the fields after its closing parenthesis count.
     const size_t close = text.rfind(')');
     if (close == std::string::npos)
@@ -115,9 +127,9 @@ inline bool IsProcessRunning(pid_t pid)
 inline std::vector<pid_t> RunningDescendants(pid_t root)
 {
     std::vector<std::pair<pid_t, pid_t>> all; // pid, parent
-    if (DIR* proc = opendir("/proc"))
+    if (const std::unique_ptr<DIR, int (*)(DIR*)> proc{opendir("/proc"), &closedir})
     {
-        while (const dirent* entry = readdir(proc))
+        while (const dirent* entry = readdir(proc.get()))
         {
             const pid_t pid = static_cast<pid_t>(std::atol(entry->d_name));
             pid_t parent = 0;
@@ -125,7 +137,6 @@ inline std::vector<pid_t> RunningDescendants(pid_t root)
             if (pid > 0 && ReadProcessStat(pid, parent, state) && state != 'Z')
                 all.emplace_back(pid, parent);
         }
-        closedir(proc);
     }
     std::vector<pid_t> below;
     std::vector<pid_t> parents = {root};
