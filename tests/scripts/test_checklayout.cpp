@@ -1,0 +1,140 @@
+// scripts/check-layout's order of the folders, run on a small tree of its own: three libraries
+// in a row, one beside them and a program, laid out as the build's CMakeLists.txt lists them.
+#include <gtest/gtest.h>
+
+#include "tempfolder.h"
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+struct CLayoutCase
+{
+    const char* name;
+    // A file of the tree and one include added to it.
+    const char* file;
+    const char* include;
+    // The library subfolders' order the script is given; empty for none.
+    const char* order;
+    bool passes;
+};
+
+std::string ReadFileText(const fs::path& path)
+{
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+void WriteFileText(const fs::path& path, const std::string& text)
+{
+    fs::create_directories(path.parent_path());
+    std::ofstream(path) << text;
+}
+
+// low <- mid <- top, with side beside mid (top depends on it, mid does not); top keeps two
+// subfolders. Every include in it is allowed.
+void MakeTree(const fs::path& root)
+{
+    WriteFileText(root / "CMakeLists.txt", "orbitfall_library(orbitfall_low low DEPS Threads::Threads)\n"
+                                           "orbitfall_library(orbitfall_mid mid DEPS orbitfall_low)\n"
+                                           "orbitfall_library(orbitfall_side side DEPS orbitfall_low)\n"
+                                           "orbitfall_library(orbitfall_top top DEPS orbitfall_mid\n"
+                                           "  orbitfall_side PRIVATE_DEPS PkgConfig::X)\n");
+    WriteFileText(root / "program" / "CMakeLists.txt",
+                  "add_executable(orbitfall main.cpp)\n"
+                  "target_link_libraries(orbitfall PRIVATE orbitfall_mid\n"
+                  "  orbitfall_low)\n");
+    WriteFileText(root / "README.md", "# Tree\n\n## Layout\n\n| folder | what |\n|---|---|\n"
+                                      "| `low/`, `mid/`, `side/`, `top/` | libraries |\n"
+                                      "| `program/`, `scripts/` | the program, scripts |\n");
+    WriteFileText(root / "low" / "low.h", "#pragma once\n");
+    WriteFileText(root / "low" / "low.cpp", "#include \"low.h\"\n#include <vector>\n");
+    WriteFileText(root / "mid" / "mid.h", "#pragma once\n#include \"low.h\"\n");
+    WriteFileText(root / "side" / "side.h", "#pragma once\n#include \"low.h\"\n");
+    WriteFileText(root / "top" / "top.h", "#pragma once\n#include \"mid.h\"\n#include \"side.h\"\n");
+    // low is reached through mid only.
+    WriteFileText(root / "top" / "base" / "base.cpp", "#include \"low.h\"\n");
+    WriteFileText(root / "top" / "base" / "base.h", "#pragma once\n");
+    WriteFileText(root / "top" / "screens" / "screen.cpp", "#include \"base.h\"\n#include \"screen.h\"\n");
+    WriteFileText(root / "top" / "top.cpp",
+                  "#include \"top.h\"\n#include \"screen.h\"\n#include \"base.h\"\n");
+    WriteFileText(root / "top" / "screens" / "screen.h", "#pragma once\n");
+    WriteFileText(root / "program" / "main.cpp", "#include \"mid.h\"\n");
+    fs::create_directories(root / "scripts");
+    fs::copy_file(fs::path(ORBITFALL_SOURCE_DIR) / "scripts" / "check-layout",
+                  root / "scripts" / "check-layout");
+}
+
+// Gives the copied script an order of the library's subfolders, as a developer sets it.
+bool SetSubfolderOrder(const fs::path& script, const std::string& order)
+{
+    std::string text = ReadFileText(script);
+    const std::string setting = "\nsubfolder_order=\"\"\n";
+    const size_t at = text.find(setting);
+    if (at == std::string::npos)
+        return false;
+    text.replace(at, setting.size(), "\nsubfolder_order=\"" + order + "\"\n");
+    std::ofstream(script) << text;
+    return true;
+}
+} // namespace
+
+TEST(CheckLayoutScript, HoldsTheBuildsOrderOfTheFolders)
+{
+    const CLayoutCase cases[] = {
+        {"the tree as made", nullptr, nullptr, "", true},
+        {"a header of a library two below", "top/top.h", "low.h", "", true},
+        {"the program, a library it links", "program/main.cpp", "low.h", "", true},
+        {"a library's own header in a subfolder", "mid/mid.cpp", "mid.h", "", true},
+        {"a header one library up", "low/low.cpp", "mid.h", "", false},
+        {"a header from above through a path", "mid/mid.h", "top/screens/screen.h", "", false},
+        {"a header of a library beside it", "mid/mid.h", "side.h", "", false},
+        {"the program, a library it does not link", "program/main.cpp", "top.h", "", false},
+        {"unordered subfolders include each other", "top/base/base.cpp", "screen.h", "", true},
+        {"an ordered subfolder, one below it", "top/screens/screen.cpp", "base.h", "top: base screens", true},
+        {"an ordered subfolder, one above it", "top/base/base.cpp", "screen.h", "top: base screens", false},
+        {"an ordered subfolder, the library's top folder", "top/base/base.cpp", "top.h", "top: base screens",
+         false},
+        {"another library's order leaves this one alone", "top/base/base.cpp", "screen.h", "mid: a b", true},
+    };
+    for (const CLayoutCase& layout : cases)
+    {
+        SCOPED_TRACE(layout.name);
+        CTempFolder folder;
+        const fs::path root = folder.Path();
+        MakeTree(root);
+        if (layout.file)
+        {
+            std::ofstream(root / layout.file, std::ios::app) << "#include \"" << layout.include << "\"\n";
+        }
+        if (*layout.order)
+        {
+            ASSERT_TRUE(SetSubfolderOrder(root / "scripts" / "check-layout", layout.order));
+        }
+        const fs::path output = root / "output.txt";
+        const std::string run =
+            "bash '" + (root / "scripts" / "check-layout").string() + "' > '" + output.string() + "' 2>&1";
+        const int status = std::system(run.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        const std::string said = ReadFileText(output);
+        EXPECT_EQ(WEXITSTATUS(status) == 0, layout.passes) << said;
+        if (!layout.passes)
+        {
+            // The breach is named by its file and the header it includes.
+            EXPECT_NE(said.find(std::string(layout.file) + ":"), std::string::npos) << said;
+            EXPECT_NE(said.find(layout.include), std::string::npos) << said;
+        }
+    }
+}
