@@ -3,8 +3,9 @@
 // below it reach it: the game object makes the zone manager and the front end's background, the
 // frame updates the world and draws the economy's project graph, the level definition reads the
 // backdrop, the object core and the warps hand objects back to the node store, and the objects,
-// the ship and the station read and write the zones' progress and the economy. The engine that
-// builds the world replaces the do-nothing stand-in through the service factory.
+// the ship and the station read and write the zones' progress, the economy and the station's
+// fleet. The engine that builds the world replaces the do-nothing stand-in through the service
+// factory.
 #include <cstdint>
 #include <memory>
 
