@@ -24,9 +24,15 @@ struct CLayoutCase
     // A file of the tree and one include added to it.
     const char* file;
     const char* include;
-    // The library subfolders' order the script is given; empty for none.
+    bool allowed;
+};
+
+// The cases run together, one run of the script for each order of the library subfolders.
+struct CLayoutRun
+{
+    // The order the script is given; empty for none.
     const char* order;
-    bool passes;
+    std::vector<CLayoutCase> cases;
 };
 
 std::string ReadFileText(const fs::path& path)
@@ -89,52 +95,86 @@ bool SetSubfolderOrder(const fs::path& script, const std::string& order)
     std::ofstream(script) << text;
     return true;
 }
+
+// Runs the tree's script: whether it passed, and what it said.
+bool RunCheckLayout(const fs::path& root, std::string& said)
+{
+    const fs::path output = root / "output.txt";
+    const std::string run =
+        "bash '" + (root / "scripts" / "check-layout").string() + "' > '" + output.string() + "' 2>&1";
+    const int status = std::system(run.c_str());
+    said = ReadFileText(output);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
 } // namespace
 
 TEST(CheckLayoutScript, HoldsTheBuildsOrderOfTheFolders)
 {
-    const CLayoutCase cases[] = {
-        {"the tree as made", nullptr, nullptr, "", true},
-        {"a header of a library two below", "top/top.h", "low.h", "", true},
-        {"the program, a library it links", "program/main.cpp", "low.h", "", true},
-        {"a library's own header in a subfolder", "mid/mid.cpp", "mid.h", "", true},
-        {"a header one library up", "low/low.cpp", "mid.h", "", false},
-        {"a header from above through a path", "mid/mid.h", "top/screens/screen.h", "", false},
-        {"a header of a library beside it", "mid/mid.h", "side.h", "", false},
-        {"the program, a library it does not link", "program/main.cpp", "top.h", "", false},
-        {"unordered subfolders include each other", "top/base/base.cpp", "screen.h", "", true},
-        {"an ordered subfolder, one below it", "top/screens/screen.cpp", "base.h", "top: base screens", true},
-        {"an ordered subfolder, one above it", "top/base/base.cpp", "screen.h", "top: base screens", false},
-        {"an ordered subfolder, the library's top folder", "top/base/base.cpp", "top.h", "top: base screens",
-         false},
-        {"another library's order leaves this one alone", "top/base/base.cpp", "screen.h", "mid: a b", true},
+    const CLayoutRun runs[] = {
+        {"",
+         {
+             {"a header of a library two below", "top/top.h", "low.h", true},
+             {"the program, a library it links", "program/main.cpp", "low.h", true},
+             {"a library's own header in a subfolder", "mid/mid.cpp", "mid.h", true},
+             {"unordered subfolders include each other", "top/base/base.cpp", "screen.h", true},
+         }},
+        {"",
+         {
+             {"a header one library up", "low/low.cpp", "mid.h", false},
+             {"a header from above through a path", "mid/mid.h", "top/screens/screen.h", false},
+             {"a header of a library beside it", "mid/mid.h", "side.h", false},
+             {"the program, a library it does not link", "program/main.cpp", "top.h", false},
+         }},
+        {"mid: a b",
+         {
+             {"another library's order leaves this one alone", "top/base/base.cpp", "screen.h", true},
+         }},
+        {"top: base screens",
+         {
+             {"an ordered subfolder, one below it", "top/screens/screen.cpp", "base.h", true},
+             {"an ordered subfolder, one above it", "top/base/base.cpp", "screen.h", false},
+             {"an ordered subfolder, the library's top folder", "top/base/base.cpp", "top.h", false},
+         }},
     };
-    for (const CLayoutCase& layout : cases)
+    for (const CLayoutRun& run : runs)
     {
-        SCOPED_TRACE(layout.name);
         CTempFolder folder;
         const fs::path root = folder.Path();
         MakeTree(root);
-        if (layout.file)
+        if (*run.order)
+        {
+            ASSERT_TRUE(SetSubfolderOrder(root / "scripts" / "check-layout", run.order));
+        }
+        bool allAllowed = true;
+        for (const CLayoutCase& layout : run.cases)
         {
             std::ofstream(root / layout.file, std::ios::app) << "#include \"" << layout.include << "\"\n";
+            allAllowed = allAllowed && layout.allowed;
         }
-        if (*layout.order)
+        std::string said;
+        EXPECT_EQ(RunCheckLayout(root, said), allAllowed) << said;
+        // A refused include is named by its file and the header; an allowed one is not named.
+        for (const CLayoutCase& layout : run.cases)
         {
-            ASSERT_TRUE(SetSubfolderOrder(root / "scripts" / "check-layout", layout.order));
-        }
-        const fs::path output = root / "output.txt";
-        const std::string run =
-            "bash '" + (root / "scripts" / "check-layout").string() + "' > '" + output.string() + "' 2>&1";
-        const int status = std::system(run.c_str());
-        ASSERT_TRUE(WIFEXITED(status));
-        const std::string said = ReadFileText(output);
-        EXPECT_EQ(WEXITSTATUS(status) == 0, layout.passes) << said;
-        if (!layout.passes)
-        {
-            // The breach is named by its file and the header it includes.
-            EXPECT_NE(said.find(std::string(layout.file) + ":"), std::string::npos) << said;
-            EXPECT_NE(said.find(layout.include), std::string::npos) << said;
+            SCOPED_TRACE(layout.name);
+            bool named = false;
+            std::istringstream lines(said);
+            for (std::string line; std::getline(lines, line);)
+                named = named || (line.find(std::string(layout.file) + ":") != std::string::npos &&
+                                  line.find("\"" + std::string(layout.include) + "\"") != std::string::npos);
+            EXPECT_EQ(named, !layout.allowed) << said;
         }
     }
+}
+
+// A build whose lines the script no longer reads would leave the rule holding nothing.
+TEST(CheckLayoutScript, RefusesATreeWhoseBuildItCannotRead)
+{
+    CTempFolder folder;
+    const fs::path root = folder.Path();
+    MakeTree(root);
+    WriteFileText(root / "program" / "CMakeLists.txt", "add_executable(orbitfall main.cpp)\n");
+    std::string said;
+    EXPECT_FALSE(RunCheckLayout(root, said));
+    EXPECT_NE(said.find("no links of the program"), std::string::npos) << said;
 }
