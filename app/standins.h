@@ -206,7 +206,7 @@ public:
     bool SaveShipConfigs(const char*) override { return false; }
 };
 
-// No economy: no stock, no station, no slots, no record card.
+// No economy: no stock, no stores, no crew, no projects.
 class CStandInEconomy : public CGameEconomy
 {
 public:
@@ -221,6 +221,14 @@ public:
     bool TakeFromStores(int32_t, int32_t) override { return false; }
     void AddCrew(int32_t, int32_t) override {}
     int32_t GetFriendlyAlienCount() override { return 0; }
+    void DrawProjectGraph(bool) override {}
+    void ClearProjectGraphRequest() override {}
+};
+
+// No fleet: no station, no slots, no record card.
+class CStandInFleet : public CGameFleet
+{
+public:
     bool GetStationHealth(int32_t&, int32_t&) override { return false; }
     void SetStationHealth(int32_t, int32_t) override {}
     CStationTurretSlot* GetTurretSlot(int32_t) override { return nullptr; }
@@ -230,8 +238,6 @@ public:
     bool IsShipSlotDamaged() override { return false; }
     void RetireDesign(const char*, bool) override {}
     void RankDesigns() override {}
-    void DrawProjectGraph(bool) override {}
-    void ClearProjectGraphRequest() override {}
 };
 
 // The level's start node, a normal node of a map without boss or alien nodes, that stores
@@ -262,6 +268,7 @@ public:
     void Update(bool) override {}
     void SetUpdatesSuspended(bool) override {}
     CGameEconomy& GetEconomy() override { return m_economy; }
+    CGameFleet& GetFleet() override { return m_fleet; }
     CGameNodes& GetNodes() override { return m_nodes; }
     int32_t GetZoneCount() override { return 1; }
     int32_t GetCurrentZone() override { return 0; }
@@ -273,6 +280,7 @@ public:
 
 private:
     CStandInEconomy m_economy;
+    CStandInFleet m_fleet;
     CStandInNodes m_nodes;
     CZoneProgress m_progress;
 };

@@ -3,8 +3,9 @@
 // below it reach it: the game object makes the zone manager and the front end's background, the
 // frame updates the world and draws the economy's project graph, the level definition reads the
 // backdrop, the object core and the warps hand objects back to the node store, and the objects,
-// the ship and the station read and write the zones' progress and the economy. The engine that
-// builds the world replaces the do-nothing stand-in through the service factory.
+// the ship and the station read and write the zones' progress, the economy and the station's
+// fleet. The engine that builds the world replaces the do-nothing stand-in through the service
+// factory.
 #include <cstdint>
 #include <memory>
 
@@ -67,9 +68,9 @@ struct CStationTurretSlot
 };
 constexpr int32_t kStationTurretSlotCount = 5;
 
-// The station economy as the ship, the station, the asteroids and the frame reach it: the gem
-// stock, paying for repairs, salvage into the stores, crew and friendly aliens brought in, the
-// station's health, its turret slots, the fleet's ship slots and the pilot's record card.
+// The station economy as the ship, the station and the frame reach it: the gem stock, paying
+// for repairs, salvage into the stores, crew and friendly aliens brought in, and the graph of
+// the research projects that spend the stock.
 class CGameEconomy
 {
 public:
@@ -96,6 +97,20 @@ public:
     virtual void AddCrew(int32_t crew, int32_t friendlyAliens) = 0;
     virtual int32_t GetFriendlyAlienCount() = 0;
 
+    // The cost histories of the running projects, drawn in frames in which a screen asked for
+    // them; the request is cleared at the end of each frame.
+    virtual void DrawProjectGraph(bool upgrades) = 0;
+    virtual void ClearProjectGraphRequest() = 0;
+};
+
+// The home station and its fleet as the station economy keeps them, for the ship, the station and
+// the asteroids: the station's health and turret slots, the fleet's ship slots and the designs on
+// the pilot's record card. The station economy keeps this face beside the economy's.
+class CGameFleet
+{
+public:
+    virtual ~CGameFleet() = default;
+
     // The home station's health as the economy keeps it; false before the game's first
     // station.
     virtual bool GetStationHealth(int32_t& health, int32_t& maximum) = 0;
@@ -116,11 +131,6 @@ public:
     // to it as game events.
     virtual void RetireDesign(const char* ident, bool destroyed) = 0;
     virtual void RankDesigns() = 0;
-
-    // The cost histories of the running projects, drawn in frames in which a screen asked for
-    // them; the request is cleared at the end of each frame.
-    virtual void DrawProjectGraph(bool upgrades) = 0;
-    virtual void ClearProjectGraphRequest() = 0;
 };
 
 // The nodes of the current zone as the objects reach them: the map's node types, the store of
@@ -160,9 +170,10 @@ public:
 };
 
 // The zone manager the game object owns: its life and frame, the zone table with the current
-// zone and each zone's progress, and its two faces, the station economy and the nodes of the
-// current zone. The world service registers its own console commands (world/worldcommands.h);
-// what the world does for the game flow above it is the world's own business.
+// zone and each zone's progress, and its faces: the station economy with the station's fleet,
+// and the nodes of the current zone. The world service registers its own console commands
+// (world/worldcommands.h); what the world does for the game flow above it is the world's own
+// business.
 class CGameWorld
 {
 public:
@@ -177,6 +188,7 @@ public:
     virtual void SetUpdatesSuspended(bool suspended) = 0;
 
     virtual CGameEconomy& GetEconomy() = 0;
+    virtual CGameFleet& GetFleet() = 0;
     virtual CGameNodes& GetNodes() = 0;
 
     // The zone table, and a zone's progress (null for no such zone).

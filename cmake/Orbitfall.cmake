@@ -69,30 +69,21 @@ function(orbitfall_unity target)
   endif()
 endfunction()
 
-# orbitfall_library(<target> <folder> [EXCLUDE <subfolders...>] DEPS <libs...> [PRIVATE_DEPS <libs...>])
+# orbitfall_library(<target> <folder> DEPS <libs...> [PRIVATE_DEPS <libs...>])
 # Builds every .cpp found in <folder> and its subfolders into a static library; the folder and
 # each subfolder that holds headers are on the include path of the library and of everything
-# that links it (header names are unique across the code base, scripts/check-layout). EXCLUDE
-# names subfolders (relative to the source tree) that are libraries of their own, built by their
-# own line. A folder with no sources yet gets an interface target, so later folders can name it
-# before it fills; a folder that does not exist is a mistake in the list and stops the
-# configuration. DEPS are the libraries whose headers the library's own headers show;
-# PRIVATE_DEPS stay inside it.
+# that links it (header names are unique across the code base, scripts/check-layout). A folder
+# with no sources yet gets an interface target, so later folders can name it before it fills; a
+# folder that does not exist is a mistake in the list and stops the configuration. DEPS are the
+# libraries whose headers the library's own headers show; PRIVATE_DEPS stay inside it.
 function(orbitfall_library target folder)
-  cmake_parse_arguments(ARG "" "" "EXCLUDE;DEPS;PRIVATE_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
   set(root ${CMAKE_SOURCE_DIR}/${folder})
   if(NOT IS_DIRECTORY ${root})
     message(FATAL_ERROR "orbitfall_library(${target}): the folder ${folder} does not exist")
   endif()
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${root}/*.cpp)
   file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${root}/*.h)
-  foreach(excluded ${ARG_EXCLUDE})
-    if(NOT IS_DIRECTORY ${CMAKE_SOURCE_DIR}/${excluded})
-      message(FATAL_ERROR "orbitfall_library(${target}): the excluded folder ${excluded} does not exist")
-    endif()
-    list(FILTER sources EXCLUDE REGEX "^${CMAKE_SOURCE_DIR}/${excluded}/")
-    list(FILTER headers EXCLUDE REGEX "^${CMAKE_SOURCE_DIR}/${excluded}/")
-  endforeach()
   set(include_dirs ${root})
   foreach(header ${headers})
     get_filename_component(dir ${header} DIRECTORY)

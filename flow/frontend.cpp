@@ -612,7 +612,7 @@ void CFrontEnd::LaunchFromStation()
     if (station == nullptr || station->GetHeader().m_dockMode != 0)
         return;
     CGameWorld* world = game->GetZoneManager();
-    const int32_t slot = world != nullptr ? world->GetEconomy().GetCurrentShipSlot() : kMainShipSlot;
+    const int32_t slot = world != nullptr ? world->GetFleet().GetCurrentShipSlot() : kMainShipSlot;
     CGameObject* ship = objects->CreateObject(OBJECT_KIND_PLAYER_SHIP, shipId) ? FindGameObject(shipId) : nullptr;
     if (ship == nullptr)
         return;

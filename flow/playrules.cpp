@@ -37,10 +37,10 @@ constexpr int32_t kOverlayFont = 0;
 constexpr int32_t kClockX = 250;
 constexpr int32_t kClockY = 440;
 
-CGameEconomy* Economy(CGame& game)
+CGameFleet* Fleet(CGame& game)
 {
     CGameWorld* world = game.GetZoneManager();
-    return world != nullptr ? &world->GetEconomy() : nullptr;
+    return world != nullptr ? &world->GetFleet() : nullptr;
 }
 
 uint32_t ZoneTime(CGame& game)
@@ -149,12 +149,12 @@ bool CPlayRules::WatchStation(bool& stationFound)
     if (station == nullptr)
         return true;
     stationFound = true;
-    if (CGameEconomy* economy = Economy(*game))
+    if (CGameFleet* fleet = Fleet(*game))
     {
         int32_t health = 0;
         int32_t maximum = 0;
-        economy->GetStationHealth(health, maximum);
-        economy->SetStationHealth(station->GetBody().m_health, maximum);
+        fleet->GetStationHealth(health, maximum);
+        fleet->SetStationHealth(station->GetBody().m_health, maximum);
     }
     // A station warping in or out holds the pilot: the ship is not watched meanwhile.
     return station->GetHeader().m_dockMode == 0;
@@ -163,15 +163,15 @@ bool CPlayRules::WatchStation(bool& stationFound)
 void CPlayRules::WatchShip()
 {
     CGame& game = *GetGame();
-    CGameEconomy* economy = Economy(game);
+    CGameFleet* fleet = Fleet(game);
     CGameObject* ship = FindGameObject(*game.GetPlayerShipId());
     const bool quick = IsQuickGame();
     if (ship != nullptr && !(quick && m_quickGoalReached))
     {
         m_shipSeen = true;
         m_lastShipPosition = ship->GetPosition();
-        if (economy != nullptr)
-            if (CShipSlotRecord* record = economy->GetShipSlotRecord(economy->GetCurrentShipSlot()))
+        if (fleet != nullptr)
+            if (CShipSlotRecord* record = fleet->GetShipSlotRecord(fleet->GetCurrentShipSlot()))
                 record->m_hullHealth = ship->GetBody().m_health;
         return;
     }
@@ -184,7 +184,7 @@ void CPlayRules::WatchShip()
     if (ship == nullptr && IsSurvivalGame() && CSurvivalMode::CanRelaunch(game.GetPlayState()) &&
         m_survival.Relaunch())
         return;
-    int32_t slot = economy != nullptr ? economy->GetCurrentShipSlot() : kPodSlot;
+    int32_t slot = fleet != nullptr ? fleet->GetCurrentShipSlot() : kPodSlot;
     const uint32_t now = game.GetGameTime();
     if ((quick && m_quickResultTime == 0) || IsSurvivalGame())
     {
@@ -299,8 +299,8 @@ void CPlayRules::RelaunchPod(int32_t lostSlot)
         pod->SetBirthZoneTime(ZoneTime(game) + kPodGrace);
     // The pod comes out with what its fleet slot holds, never more than its hull takes.
     const int32_t hullHealth = CCampaignWorld::GetDesignHullHealth(kPodSlot);
-    CGameEconomy* economy = Economy(game);
-    CShipSlotRecord* record = economy != nullptr ? economy->GetShipSlotRecord(kPodSlot) : nullptr;
+    CGameFleet* fleet = Fleet(game);
+    CShipSlotRecord* record = fleet != nullptr ? fleet->GetShipSlotRecord(kPodSlot) : nullptr;
     if (record != nullptr && record->m_hullHealth <= hullHealth)
     {
         ship->GetBody().m_health = record->m_hullHealth;

@@ -294,7 +294,7 @@ void CAsteroid::UpdateSpecial(int32_t kind)
     {
         int32_t health = 0;
         int32_t maximum = 0;
-        if (world != nullptr && world->GetEconomy().GetStationHealth(health, maximum) && health < maximum)
+        if (world != nullptr && world->GetFleet().GetStationHealth(health, maximum) && health < maximum)
             if (CGameObject* station = FindGameObject(*context.GetStationId()))
                 station->GetBody().m_health += 1;
     }
@@ -306,7 +306,7 @@ void CAsteroid::UpdateSpecial(int32_t kind)
         CGameEffects* effects = context.GetEffectManager();
         if (effects == nullptr || m_effect == kNoEmitter)
             return;
-        if (near && world != nullptr && world->GetEconomy().IsShipSlotDamaged())
+        if (near && world != nullptr && world->GetFleet().IsShipSlotDamaged())
         {
             ship->GetBody().m_health += 1;
             effects->SetEmitterAngle(m_effect, 0.0f);

@@ -107,7 +107,7 @@ CPlayerShip::~CPlayerShip()
     // adds nothing rather than wrapping round.
     CGameWorld* world = GetGameContext().GetZoneManager();
     CShipSlotRecord* record = world != nullptr && m_pConfig != nullptr
-                                  ? world->GetEconomy().GetShipSlotRecord(m_pConfig->m_storageSlot)
+                                  ? world->GetFleet().GetShipSlotRecord(m_pConfig->m_storageSlot)
                                   : nullptr;
     const uint32_t now = ZoneTime();
     if (record != nullptr && now > m_birthZoneTime)
@@ -549,8 +549,8 @@ bool CPlayerShip::Damage(int32_t attackerKind, CGameObject* attacker, int32_t da
     // The pilot's record card loses the design, and its storage slot's record starts afresh.
     if (CGameWorld* world = context.GetZoneManager(); world != nullptr && m_pConfig != nullptr)
     {
-        world->GetEconomy().RetireDesign(m_pConfig->m_ident.c_str(), true);
-        if (CShipSlotRecord* record = world->GetEconomy().GetShipSlotRecord(m_pConfig->m_storageSlot))
+        world->GetFleet().RetireDesign(m_pConfig->m_ident.c_str(), true);
+        if (CShipSlotRecord* record = world->GetFleet().GetShipSlotRecord(m_pConfig->m_storageSlot))
             record->Clear();
     }
     return true;

@@ -73,6 +73,12 @@ CGameEconomy* Economy()
     return world != nullptr ? &world->GetEconomy() : nullptr;
 }
 
+CGameFleet* Fleet()
+{
+    CGameWorld* world = GetGameContext().GetZoneManager();
+    return world != nullptr ? &world->GetFleet() : nullptr;
+}
+
 int32_t CurrentZone()
 {
     CGameWorld* world = GetGameContext().GetZoneManager();
@@ -238,17 +244,17 @@ void CStation::ReadStationBlock(const CBlock& block)
 
 void CStation::SetUpHealth()
 {
-    CGameEconomy* economy = Economy();
+    CGameFleet* fleet = Fleet();
     int32_t stored = 0;
     int32_t maximum = 0;
-    if (economy == nullptr || !economy->GetStationHealth(stored, maximum) || maximum < 0)
+    if (fleet == nullptr || !fleet->GetStationHealth(stored, maximum) || maximum < 0)
     {
         // A new game's station: the later the zone, the stronger it starts.
         const float health = static_cast<float>(m_compositeBody.m_health);
         maximum = static_cast<int32_t>(health + health * kHealthPerZone * static_cast<float>(CurrentZone()));
         m_body.m_health = maximum;
-        if (economy != nullptr)
-            economy->SetStationHealth(maximum, maximum);
+        if (fleet != nullptr)
+            fleet->SetStationHealth(maximum, maximum);
     }
     else
     {
@@ -262,8 +268,8 @@ void CStation::SetUpHealth()
     {
         m_compositeBody.m_health = kUnbreakableHealth;
         m_loadedMaximum = kUnbreakableHealth;
-        if (economy != nullptr)
-            economy->SetStationHealth(kUnbreakableHealth, kUnbreakableHealth);
+        if (fleet != nullptr)
+            fleet->SetStationHealth(kUnbreakableHealth, kUnbreakableHealth);
     }
 }
 
@@ -271,16 +277,16 @@ int32_t CStation::GetMaximumHealth() const
 {
     int32_t health = 0;
     int32_t maximum = 0;
-    CGameEconomy* economy = Economy();
-    if (economy != nullptr && economy->GetStationHealth(health, maximum) && maximum >= 0)
+    CGameFleet* fleet = Fleet();
+    if (fleet != nullptr && fleet->GetStationHealth(health, maximum) && maximum >= 0)
         return maximum;
     return m_loadedMaximum;
 }
 
 void CStation::StoreHealth(int32_t health)
 {
-    if (CGameEconomy* economy = Economy())
-        economy->SetStationHealth(health, GetMaximumHealth());
+    if (CGameFleet* fleet = Fleet())
+        fleet->SetStationHealth(health, GetMaximumHealth());
 }
 
 void CStation::RefitTurrets(const CComponentLibrary* parts)
@@ -454,8 +460,8 @@ void CStation::Update()
 
 void CStation::RunLaunches()
 {
-    if (CGameEconomy* economy = Economy())
-        economy->RankDesigns();
+    if (CGameFleet* fleet = Fleet())
+        fleet->RankDesigns();
     const CMissionState& mission = GetMissionState();
     const int32_t step = mission.m_tutorialStep;
     bool launched = false;
@@ -823,8 +829,8 @@ void CStation::MaybeLoseTurret()
         return;
     const int32_t lost = count == 1 ? candidates[0] : candidates[Random() % count];
     m_turrets.Damage(*this, kTurretLossDamage, false, lost);
-    if (CGameEconomy* economy = Economy())
-        if (CStationTurretSlot* slot = economy->GetTurretSlot(lost))
+    if (CGameFleet* fleet = Fleet())
+        if (CStationTurretSlot* slot = fleet->GetTurretSlot(lost))
             slot->m_built = false;
 }
 

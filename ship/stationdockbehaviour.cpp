@@ -271,7 +271,7 @@ void CStationDockBehaviour::SpendOverflow(CStationAI& ai, CPlayerShip& ship, int
     CGameWorld* world = World();
     if (world == nullptr)
         return;
-    CGameEconomy& economy = world->GetEconomy();
+    CGameFleet& fleet = world->GetFleet();
 
     // The station first, up to its full health; the body and the stored health rise alike.
     CStation& station = ai.GetStation();
@@ -283,8 +283,8 @@ void CStationDockBehaviour::SpendOverflow(CStationAI& ai, CPlayerShip& ship, int
         health += repair;
         int32_t stored = 0;
         int32_t maximum = 0;
-        if (economy.GetStationHealth(stored, maximum))
-            economy.SetStationHealth(stored + repair, maximum);
+        if (fleet.GetStationHealth(stored, maximum))
+            fleet.SetStationHealth(stored + repair, maximum);
         points -= repair;
     }
 
@@ -298,14 +298,14 @@ void CStationDockBehaviour::SpendOverflow(CStationAI& ai, CPlayerShip& ship, int
     {
         const CShipConfig* design = library->GetShipConfig(slot);
         const CHullDef* hull = design != nullptr ? design->GetHullDef() : nullptr;
-        CShipSlotRecord* record = economy.GetShipSlotRecord(slot);
+        CShipSlotRecord* record = fleet.GetShipSlotRecord(slot);
         if (hull == nullptr || record == nullptr)
             continue;
         const int32_t full = static_cast<int32_t>(std::min<uint32_t>(hull->m_health, INT32_MAX));
         const int32_t gain = std::min(points, std::max(0, full - record->m_hullHealth));
         record->m_hullHealth += gain;
         points -= gain;
-        if (slot == economy.GetCurrentShipSlot())
+        if (slot == fleet.GetCurrentShipSlot())
             ship.GetBody().m_health = record->m_hullHealth;
     }
 }

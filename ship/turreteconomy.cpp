@@ -16,8 +16,8 @@ CGameEconomy* GetEconomy()
 
 bool GetStationTurretSlot(int32_t index, CStationTurretSlot& out)
 {
-    CGameEconomy* economy = GetEconomy();
-    const CStationTurretSlot* slot = economy != nullptr ? economy->GetTurretSlot(index) : nullptr;
+    CGameWorld* world = GetGameContext().GetZoneManager();
+    const CStationTurretSlot* slot = world != nullptr ? world->GetFleet().GetTurretSlot(index) : nullptr;
     if (slot == nullptr)
         return false;
     out = *slot;

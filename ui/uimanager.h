@@ -169,7 +169,10 @@ public:
 
     // Layout files (uilayout.cpp): every "window" block of the file with the controls inside it,
     // windows hidden and in their layers, controls shown inside them and handed userData where
-    // they report events. True also when the file is missing or empty.
+    // they report events; an empty file loads with nothing made. A file that cannot be read
+    // (missing, unreadable, too large) makes nothing and answers false, with a console line
+    // naming it; what that costs is the screen's to say: a required layout ends the run as a data
+    // error, any other leaves its screen without those controls.
     bool LoadLayout(const char* path, void* userData);
     // One parser per keyword: reads the block, creates the control and answers whether it did.
     // A control without one of its required keys (a rectangle, a picture) is left out, with a

@@ -4,8 +4,8 @@
 // of each of the eight fleet slots' ships; the station's health and its five turret slots; the
 // stores (75 slots of components fitted to no ship); the research categories and the two timed
 // projects; and the pilot's record card. The world holds it for the whole run and hands it to
-// the layers below through the economy face; the screens use it directly. It keeps no pointers
-// to game objects, and hears of kills and delivered gems as game events.
+// the layers below through the economy and fleet faces; the screens use it directly. It keeps
+// no pointers to game objects, and hears of kills and delivered gems as game events.
 #include <array>
 #include <cstdint>
 
@@ -37,7 +37,7 @@ struct CStoreItem
     int32_t m_definition = 0;
 };
 
-class CStationEconomy final : public CGameEconomy, public CSaveSection, public CGameEventListener
+class CStationEconomy final : public CGameEconomy, public CGameFleet, public CSaveSection, public CGameEventListener
 {
 public:
     static constexpr int32_t kGemKinds = 3;
@@ -147,6 +147,10 @@ public:
     bool TakeFromStores(int32_t componentType, int32_t definition) override;
     void AddCrew(int32_t crew, int32_t friendlyAliens) override;
     int32_t GetFriendlyAlienCount() override { return m_aliensDelivered; }
+    void DrawProjectGraph(bool upgrades) override;
+    void ClearProjectGraphRequest() override { m_graph.ClearRequest(); }
+
+    // The fleet face.
     bool GetStationHealth(int32_t& health, int32_t& maximum) override;
     void SetStationHealth(int32_t health, int32_t maximum) override;
     CStationTurretSlot* GetTurretSlot(int32_t slot) override;
@@ -156,8 +160,6 @@ public:
     bool IsShipSlotDamaged() override;
     void RetireDesign(const char* ident, bool destroyed) override;
     void RankDesigns() override;
-    void DrawProjectGraph(bool upgrades) override;
-    void ClearProjectGraphRequest() override { m_graph.ClearRequest(); }
 
     // The economy's section of a saved game, the record card at its end. The reader takes the
     // versions before the research categories grew to 19 (and before the station's gem

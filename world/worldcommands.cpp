@@ -45,13 +45,13 @@ void FitStationCommand(int32_t, const char* args)
     CGameWorld* world = GetWorld();
     if (world == nullptr || !ReadNumber(args, pair) || pair < 0)
         return;
-    CGameEconomy& economy = world->GetEconomy();
+    CGameFleet& fleet = world->GetFleet();
     const int64_t first = 2 * static_cast<int64_t>(pair);
-    if (first + 1 >= economy.GetTurretDefinitionCount())
+    if (first + 1 >= fleet.GetTurretDefinitionCount())
         return;
     for (int32_t slot = 0; slot < kStationTurretSlotCount; ++slot)
     {
-        if (CStationTurretSlot* turret = economy.GetTurretSlot(slot))
+        if (CStationTurretSlot* turret = fleet.GetTurretSlot(slot))
         {
             turret->m_definition = static_cast<uint32_t>(slot == 0 ? first + 1 : first);
             turret->m_built = true;

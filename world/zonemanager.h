@@ -1,8 +1,8 @@
 #pragma once
 // The world: the campaign's zones with their maps, resources, bosses and attack groups, where the
 // player is among them, every zone's node store and the station economy. The game object owns the
-// one zone manager for the whole run; the layers below reach it through its two faces (the
-// economy and the nodes of the zone in play), the game flow above it directly.
+// one zone manager for the whole run; the layers below reach it through its faces (the economy,
+// the station's fleet and the nodes of the zone in play), the game flow above it directly.
 //
 // The node in play is the table's current node of the zone in play (zone 0's arena in survival,
 // else the current zone). Its records are the ones the asteroids of the running level fill and
@@ -57,6 +57,7 @@ public:
     bool ReadZones(const char* fileName, std::string& problem);
 
     CGameEconomy& GetEconomy() override { return m_economy; }
+    CGameFleet& GetFleet() override { return m_economy; }
     CGameNodes& GetNodes() override { return *this; }
     CZoneProgress* GetZoneProgress(int32_t zone) override;
     int32_t GetCurrentLevelNumber() override;

@@ -72,11 +72,18 @@ void Place(CGameObject& object, const CVector2& at)
     object.GetBody().m_previousPosition = at;
 }
 
-// The economy face of the game's world (a test's stand-in one too).
+// The economy and fleet faces of the game's world (a test's stand-in ones too).
 CGameEconomy* WorldEconomy()
 {
     CGame* game = GetGame();
     return game != nullptr && game->GetZoneManager() != nullptr ? &game->GetZoneManager()->GetEconomy() : nullptr;
+}
+
+CGameFleet* WorldFleet()
+{
+    CGame* game = GetGame();
+    return game != nullptr && game->GetZoneManager() != nullptr ? &game->GetZoneManager()->GetFleet()
+                                                                : nullptr;
 }
 
 CStationEconomy* Economy()
@@ -97,8 +104,8 @@ void SetStationHealthShare(CStation& station, float share)
     const int32_t maximum = station.GetMaximumHealth();
     const auto health = static_cast<int32_t>(share * static_cast<float>(maximum));
     station.GetBody().m_health = health;
-    if (CGameEconomy* economy = WorldEconomy())
-        economy->SetStationHealth(health, maximum);
+    if (CGameFleet* fleet = WorldFleet())
+        fleet->SetStationHealth(health, maximum);
 }
 } // namespace
 
@@ -527,10 +534,11 @@ bool CGameMissionPlay::IsManufacturePending()
 
 bool CGameMissionPlay::IsTurretBuilt()
 {
-    CGameEconomy* economy = WorldEconomy();
+    CGameFleet* fleet = WorldFleet();
     constexpr int32_t kTurretSlots = 5;
-    for (int32_t slot = 0; economy != nullptr && slot < kTurretSlots; ++slot)
-        if (const CStationTurretSlot* turret = economy->GetTurretSlot(slot); turret != nullptr && turret->m_built)
+    for (int32_t slot = 0; fleet != nullptr && slot < kTurretSlots; ++slot)
+        if (const CStationTurretSlot* turret = fleet->GetTurretSlot(slot);
+            turret != nullptr && turret->m_built)
             return true;
     return false;
 }
@@ -571,9 +579,9 @@ bool CGameMissionPlay::IsDesignReady()
     const CShipConfig* design = frontEnd != nullptr && frontEnd->GetShipConstruct() != nullptr
                                     ? frontEnd->GetShipConstruct()->GetConfig()
                                     : nullptr;
-    CGameEconomy* economy = WorldEconomy();
-    if (design == nullptr && economy != nullptr)
-        design = CCampaignWorld::GetDesign(economy->GetCurrentShipSlot());
+    CGameFleet* fleet = WorldFleet();
+    if (design == nullptr && fleet != nullptr)
+        design = CCampaignWorld::GetDesign(fleet->GetCurrentShipSlot());
     if (design == nullptr)
         return false;
     bool armed = false;

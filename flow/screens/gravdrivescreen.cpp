@@ -129,7 +129,7 @@ void CGravDriveScreen::ShowDesigns(const CRecordCard& card)
     if (m_frontEnd.IsGameInProgress() && &card == CCampaignWorld::GetCurrentCard())
         if (CGame* game = GetGame())
             if (CGameWorld* world = game->GetZoneManager())
-                world->GetEconomy().RankDesigns();
+                world->GetFleet().RankDesigns();
     int32_t row = 0;
     for (int32_t entry = 0; entry < kDesignRows; ++entry)
     {

@@ -34,13 +34,20 @@ constexpr StringHandle kProjectStalled = 0xD6000004;
 constexpr float kRepairShare = 0.1f;
 constexpr int32_t kPointsPerGem = 10;
 
-// The economy as the world shows it; the projects and the choice of ship are the station
-// economy's own.
+// The economy and the fleet as the world shows them; the projects and the choice of ship are
+// the station economy's own.
 CGameEconomy* Economy()
 {
     CGame* game = GetGame();
     CGameWorld* world = game != nullptr ? game->GetZoneManager() : nullptr;
     return world != nullptr ? &world->GetEconomy() : nullptr;
+}
+
+CGameFleet* Fleet()
+{
+    CGame* game = GetGame();
+    CGameWorld* world = game != nullptr ? game->GetZoneManager() : nullptr;
+    return world != nullptr ? &world->GetFleet() : nullptr;
 }
 
 CStationEconomy* StationEconomy()
@@ -119,8 +126,8 @@ void CInGameScreen::ShowStationHealth()
 {
     int32_t health = 0;
     int32_t maximum = 0;
-    CGameEconomy* economy = Economy();
-    if (economy != nullptr && economy->GetStationHealth(health, maximum))
+    CGameFleet* fleet = Fleet();
+    if (fleet != nullptr && fleet->GetStationHealth(health, maximum))
         SetScreenText(MENU_STATION_HEALTH,
                       FormatPercent(static_cast<float>(health), static_cast<float>(maximum)).c_str());
     else
@@ -134,8 +141,8 @@ void CInGameScreen::Activate()
     InstallEvents();
     for (int32_t slot = 1; slot <= kFleetSlots; ++slot)
         ShowFleetSlot(slot);
-    CGameEconomy* economy = Economy();
-    const int32_t current = economy != nullptr ? economy->GetCurrentShipSlot() : CPageHost::kMainShipSlot;
+    CGameFleet* fleet = Fleet();
+    const int32_t current = fleet != nullptr ? fleet->GetCurrentShipSlot() : CPageHost::kMainShipSlot;
     Focus(MENU_LAUNCH_FIRST + std::max(current, 1) - 1);
     ShowStationHealth();
     if (Station() != nullptr)
@@ -264,14 +271,15 @@ void CInGameScreen::UpdateRepairBars(bool station)
     CGame* game = GetGame();
     CGameHud* hud = game != nullptr ? game->GetHud() : nullptr;
     CGameEconomy* economy = Economy();
-    if (hud == nullptr || economy == nullptr)
+    CGameFleet* fleet = Fleet();
+    if (hud == nullptr || economy == nullptr || fleet == nullptr)
         return;
     for (int32_t kind = 0; kind < 3; ++kind)
         hud->SetBarValue(static_cast<HudBar>(HUD_BAR_STATION_NORMAL_GEMS + kind), 100.0f,
                          static_cast<float>(economy->GetGemStock(kind)));
     int32_t health = 0;
     int32_t maximum = 0;
-    if (station && economy->GetStationHealth(health, maximum))
+    if (station && fleet->GetStationHealth(health, maximum))
         hud->SetBarValue(HUD_BAR_STATION, static_cast<float>(maximum), static_cast<float>(health));
     hud->Update();
 }
@@ -287,13 +295,13 @@ void CInGameScreen::RepairShip(int32_t slot)
 
 void CInGameScreen::RepairStation()
 {
-    CGameEconomy* economy = Economy();
+    CGameFleet* fleet = Fleet();
     int32_t health = 0;
     int32_t maximum = 0;
-    if (economy == nullptr || !economy->GetStationHealth(health, maximum))
+    if (fleet == nullptr || !fleet->GetStationHealth(health, maximum))
         return;
     health = Repair(maximum, health);
-    economy->SetStationHealth(health, maximum);
+    fleet->SetStationHealth(health, maximum);
     if (CGameObject* station = Station())
         station->GetBody().m_health = health;
     UpdateRepairBars(true);

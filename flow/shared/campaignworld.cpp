@@ -188,8 +188,8 @@ void CCampaignWorld::SetGemStock(int32_t kind, int32_t count)
 
 bool CCampaignWorld::SetShipSlotHull(int32_t slot, int32_t hull)
 {
-    CGameEconomy* economy = GetEconomy();
-    CShipSlotRecord* record = economy != nullptr ? economy->GetShipSlotRecord(slot) : nullptr;
+    CGameWorld* world = GetWorld();
+    CShipSlotRecord* record = world != nullptr ? world->GetFleet().GetShipSlotRecord(slot) : nullptr;
     if (record == nullptr)
         return false;
     record->m_hullHealth = hull;
@@ -198,8 +198,8 @@ bool CCampaignWorld::SetShipSlotHull(int32_t slot, int32_t hull)
 
 int32_t CCampaignWorld::GetShipSlotHull(int32_t slot) const
 {
-    CGameEconomy* economy = GetEconomy();
-    const CShipSlotRecord* record = economy != nullptr ? economy->GetShipSlotRecord(slot) : nullptr;
+    CGameWorld* world = GetWorld();
+    const CShipSlotRecord* record = world != nullptr ? world->GetFleet().GetShipSlotRecord(slot) : nullptr;
     return record != nullptr ? record->m_hullHealth : 0;
 }
 

@@ -14,7 +14,7 @@ class CScreenWindows
 {
 public:
     // Loads the layout with the user data and remembers the top-level windows it made; false
-    // when there is no user interface to load it into.
+    // when there is no user interface to load it into or the file cannot be read.
     bool LoadLayout(const char* path, void* userData);
     // Closes one of the windows (with its controls) and forgets it; the handle becomes kNoHandle.
     void Close(UIHandle& handle);

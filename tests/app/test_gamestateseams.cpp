@@ -264,11 +264,12 @@ TEST(WorldFacesSeam, StandInWorldAnswersAsOneZoneWithoutEconomy)
     CGameEconomy& economy = world->GetEconomy();
     EXPECT_EQ(economy.PayGems(10), 0);
     EXPECT_EQ(economy.FindStoreSlot(1, 0), -1);
-    EXPECT_EQ(economy.GetTurretSlot(0), nullptr);
-    EXPECT_EQ(economy.GetShipSlotRecord(0), nullptr);
+    CGameFleet& fleet = world->GetFleet();
+    EXPECT_EQ(fleet.GetTurretSlot(0), nullptr);
+    EXPECT_EQ(fleet.GetShipSlotRecord(0), nullptr);
     int32_t health = 7;
     int32_t maximum = 7;
-    EXPECT_FALSE(economy.GetStationHealth(health, maximum));
+    EXPECT_FALSE(fleet.GetStationHealth(health, maximum));
 
     CGameNodes& nodes = world->GetNodes();
     EXPECT_EQ(nodes.GetNodeType(nodes.GetCurrentNode()), MAP_NODE_NORMAL);

@@ -31,10 +31,10 @@ namespace
 class CFlagWorld final : public CStandInGameWorld
 {
   public:
-    class CEconomy final : public CStandInEconomy
+    class CFleet final : public CStandInFleet
     {
       public:
-        explicit CEconomy(CFlagWorld& owner) : m_owner(owner) {}
+        explicit CFleet(CFlagWorld& owner) : m_owner(owner) {}
         bool GetStationHealth(int32_t& health, int32_t& maximum) override
         {
             health = m_owner.m_stationHealth;
@@ -46,7 +46,7 @@ class CFlagWorld final : public CStandInGameWorld
       private:
         CFlagWorld& m_owner;
     };
-    CGameEconomy& GetEconomy() override { return m_economy; }
+    CGameFleet& GetFleet() override { return m_fleet; }
     CZoneProgress* GetZoneProgress(int32_t zone) override { return zone == 0 ? &m_progress : nullptr; }
 
     CZoneProgress m_progress;
@@ -54,7 +54,7 @@ class CFlagWorld final : public CStandInGameWorld
     bool m_shipDamaged = false;
 
   private:
-    CEconomy m_economy{*this};
+    CFleet m_fleet{*this};
 };
 
 // The mission state the asteroids write into.

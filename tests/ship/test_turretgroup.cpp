@@ -35,7 +35,7 @@
 namespace
 {
 // The station's gem stock and turret slots, all the economy the turrets need.
-class CTurretEconomy final : public CStandInEconomy
+class CTurretEconomy final : public CStandInEconomy, public CStandInFleet
 {
 public:
     int32_t GetGemStock(int32_t kind) override { return m_stock[static_cast<size_t>(kind)]; }
@@ -52,6 +52,7 @@ class CTurretWorld final : public CStandInGameWorld
 {
 public:
     CGameEconomy& GetEconomy() override { return m_economy; }
+    CGameFleet& GetFleet() override { return m_economy; }
     CTurretEconomy m_economy;
 };
 

@@ -20,8 +20,9 @@
 #include "uicontrolfixture.h"
 #include "worldinterface.h"
 
-// The station economy's gem stock and the fleet's slot records; the rest stands in.
-class CTestEconomy final : public CStandInEconomy
+// The station economy's gem stock and the fleet's slot records and station health, both faces
+// in one as the station economy keeps them; the rest stands in.
+class CTestEconomy final : public CStandInEconomy, public CStandInFleet
 {
 public:
     int32_t GetGemStock(int32_t kind) override { return kind >= 0 && kind < 3 ? m_gems[kind] : 0; }
@@ -81,6 +82,7 @@ public:
     void Update(bool) override {}
     void SetUpdatesSuspended(bool) override {}
     CGameEconomy& GetEconomy() override { return m_economy; }
+    CGameFleet& GetFleet() override { return m_economy; }
     CGameNodes& GetNodes() override { return m_nodes; }
     int32_t GetZoneCount() override { return 5; }
     int32_t GetCurrentZone() override { return m_zone; }

@@ -196,8 +196,7 @@ class CRecordingServices final : public CEffectsInterface,
                                  public CFlowInterface
 {
 public:
-    // The economy: its station health and ship slot answers as the test sets them; its gem
-    // stock and record card and its project graph logged.
+    // The economy: its gem stock, its stores and its project graph logged.
     class CEconomy final : public CStandInEconomy
     {
     public:
@@ -206,6 +205,23 @@ public:
         {
             m_owner.Log("gem stock " + std::to_string(kind) + " " + std::to_string(count));
         }
+        bool TakeFromStores(int32_t type, int32_t definition) override
+        {
+            m_owner.Log("take from stores " + std::to_string(type) + " " + std::to_string(definition));
+            return false;
+        }
+        void DrawProjectGraph(bool upgrade) override { m_owner.Log(upgrade ? "graph upgrade" : "graph project"); }
+        void ClearProjectGraphRequest() override { m_owner.Log("graph cleared"); }
+
+    private:
+        CRecordingServices& m_owner;
+    };
+    // The fleet: its station health and ship slot answers as the test sets them; its record
+    // card logged.
+    class CFleet final : public CStandInFleet
+    {
+    public:
+        explicit CFleet(CRecordingServices& owner) : m_owner(owner) {}
         bool GetStationHealth(int32_t& health, int32_t& maximum) override
         {
             health = m_owner.m_stationHealth;
@@ -217,13 +233,6 @@ public:
         {
             m_owner.Log(std::string(destroyed ? "destroyed " : "retired ") + ident);
         }
-        bool TakeFromStores(int32_t type, int32_t definition) override
-        {
-            m_owner.Log("take from stores " + std::to_string(type) + " " + std::to_string(definition));
-            return false;
-        }
-        void DrawProjectGraph(bool upgrade) override { m_owner.Log(upgrade ? "graph upgrade" : "graph project"); }
-        void ClearProjectGraphRequest() override { m_owner.Log("graph cleared"); }
 
     private:
         CRecordingServices& m_owner;
@@ -258,6 +267,7 @@ public:
         // The world.
         void LoadZones(const char* file) override { m_owner.Log(std::string("zones ") + file); }
         CGameEconomy& GetEconomy() override { return m_owner.m_economy; }
+        CGameFleet& GetFleet() override { return m_owner.m_fleet; }
         CGameNodes& GetNodes() override { return m_owner.m_nodes; }
         CZoneProgress* GetZoneProgress(int32_t zone) override { return zone == 0 ? &m_owner.m_progress : nullptr; }
         int32_t GetCurrentLevelNumber() override { return m_owner.m_levelNumber; }
@@ -477,6 +487,7 @@ public:
     std::vector<int32_t> m_removedBlips;
     EmitterId m_lastEmitter = 0;
     CEconomy m_economy{*this};
+    CFleet m_fleet{*this};
     CNodes m_nodes{*this};
 };
 

@@ -67,13 +67,22 @@ class CShipFrontEnd final : public CStandInGameFlow
 class CShipWorld final : public CStandInGameWorld
 {
   public:
-    // The economy's gem stocks, ship slot records and record card are the world's fields.
+    // The economy's gem stocks, and the fleet's ship slot records and record card, are the
+    // world's fields.
     class CEconomy final : public CStandInEconomy
     {
       public:
         explicit CEconomy(CShipWorld& owner) : m_owner(owner) {}
         int32_t GetGemStock(int32_t kind) override { return m_owner.m_gemStock[kind]; }
         void SetGemStock(int32_t kind, int32_t count) override { m_owner.m_gemStock[kind] = count; }
+
+      private:
+        CShipWorld& m_owner;
+    };
+    class CFleet final : public CStandInFleet
+    {
+      public:
+        explicit CFleet(CShipWorld& owner) : m_owner(owner) {}
         CShipSlotRecord* GetShipSlotRecord(int32_t slot) override
         {
             return slot >= 0 && slot < 8 ? &m_owner.m_slotRecords[slot] : nullptr;
@@ -100,6 +109,7 @@ class CShipWorld final : public CStandInGameWorld
     int32_t GetCurrentZone() override { return m_zone; }
     uint32_t GetZoneTime() override { return m_zoneTime; }
     CGameEconomy& GetEconomy() override { return m_economy; }
+    CGameFleet& GetFleet() override { return m_fleet; }
     CGameNodes& GetNodes() override { return m_nodes; }
     // Only the current zone can be cleared.
     CZoneProgress* GetZoneProgress(int32_t zone) override
@@ -118,6 +128,7 @@ class CShipWorld final : public CStandInGameWorld
 
   private:
     CEconomy m_economy{*this};
+    CFleet m_fleet{*this};
     CNodes m_nodes{*this};
     CZoneProgress m_progress;
 };

@@ -9,7 +9,8 @@
 
 #include "standins.h"
 
-class CStationTestEconomy final : public CStandInEconomy
+// Both faces in one, as the station economy keeps them.
+class CStationTestEconomy final : public CStandInEconomy, public CStandInFleet
 {
   public:
     int32_t GetGemStock(int32_t kind) override { return m_gems[static_cast<size_t>(kind)]; }
@@ -117,6 +118,7 @@ class CStationTestWorld final : public CStandInGameWorld
 {
   public:
     CGameEconomy& GetEconomy() override { return m_economy; }
+    CGameFleet& GetFleet() override { return m_economy; }
     CGameNodes& GetNodes() override { return m_nodes; }
     int32_t GetZoneCount() override { return 5; }
     int32_t GetCurrentZone() override { return m_zone; }

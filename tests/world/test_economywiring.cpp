@@ -49,6 +49,8 @@ TEST_F(EconomyWiringTest, TheProgramsWorldHoldsTheRealEconomyBehindItsFace)
     CStationEconomy* economy = dynamic_cast<CStationEconomy*>(&zones->GetEconomy());
     ASSERT_NE(economy, nullptr);
     EXPECT_EQ(&zones->GetEconomy(), &zones->GetEconomy());
+    // The fleet face is the same books.
+    EXPECT_EQ(dynamic_cast<CStationEconomy*>(&zones->GetFleet()), economy);
 }
 
 TEST_F(EconomyWiringTest, UnloadingTheShipAtTheStationRaisesTheRealGemStock)

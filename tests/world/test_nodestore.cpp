@@ -741,7 +741,7 @@ TEST_F(ZoneManagerTest, PlayedThroughZonesAndTheWorldsCommands)
         EXPECT_FALSE(m_manager.GetZoneProgress(1)->m_bossNodeRevealed);
         // The interim economy has no turret definitions: no pair can be fitted.
         console.RunLine("/fitstation 0");
-        EXPECT_FALSE(m_manager.GetEconomy().GetTurretSlot(0)->m_built);
+        EXPECT_FALSE(m_manager.GetFleet().GetTurretSlot(0)->m_built);
     }
     EXPECT_EQ(console.GetNumFunctions(), 0);
     g_pConsole = previous;

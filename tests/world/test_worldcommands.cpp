@@ -16,7 +16,7 @@ namespace
 class CRecordingWorld final : public CStandInGameWorld, public CWorldCommandTarget
 {
 public:
-    class CEconomy final : public CStandInEconomy
+    class CFleet final : public CStandInFleet
     {
     public:
         CStationTurretSlot* GetTurretSlot(int32_t slot) override
@@ -27,7 +27,7 @@ public:
         CStationTurretSlot m_slots[kStationTurretSlotCount];
     };
 
-    CGameEconomy& GetEconomy() override { return m_economy; }
+    CGameFleet& GetFleet() override { return m_fleet; }
     int32_t GetZoneCount() override { return 5; }
     int32_t GetCurrentZone() override { return m_current; }
     CZoneProgress* GetZoneProgress(int32_t zone) override
@@ -45,7 +45,7 @@ public:
         m_log.push_back("played zone " + std::to_string(zone) + (passedOn ? " passed on" : ""));
     }
 
-    CEconomy m_economy;
+    CFleet m_fleet;
     CZoneProgress m_progress[5];
     int32_t m_current = 0;
     std::vector<std::string> m_log;
@@ -94,7 +94,7 @@ TEST_F(WorldCommandTest, SkipZonePlaysEveryZoneUpToTheOneItNames)
 // table of ten are refused.
 TEST_F(WorldCommandTest, FitStationFitsTheFiveSlots)
 {
-    m_world.m_economy.m_slots[2].m_weapon = true;
+    m_world.m_fleet.m_slots[2].m_weapon = true;
     const struct
     {
         const char* m_line;
@@ -112,7 +112,7 @@ TEST_F(WorldCommandTest, FitStationFitsTheFiveSlots)
     {
         SCOPED_TRACE(c.m_line);
         m_console.RunLine(c.m_line);
-        const CStationTurretSlot* slots = m_world.m_economy.m_slots;
+        const CStationTurretSlot* slots = m_world.m_fleet.m_slots;
         EXPECT_EQ(slots[0].m_definition, c.m_first);
         for (int32_t slot = 1; slot < kStationTurretSlotCount; ++slot)
             EXPECT_EQ(slots[slot].m_definition, c.m_others) << slot;
