@@ -4,7 +4,7 @@
 ORBITFALL_PACKAGES="build-essential cmake pkg-config clang libclang-rt-14-dev lld \
 libsdl2-dev libgl1-mesa-dev libegl-dev libgl1-mesa-dri libopenjp2-7-dev \
 libogg-dev libvorbis-dev libfreetype-dev fonts-dejavu-core \
-libgtest-dev libgmock-dev googletest libbenchmark-dev xvfb xfonts-base"
+libgtest-dev libgmock-dev googletest libbenchmark-dev xvfb xfonts-base ninja-build"
 
 orbitfall_install_packages() {
     local missing=()
@@ -31,4 +31,17 @@ orbitfall_jobs() {
     else
         nproc 2>/dev/null || echo 2
     fi
+}
+
+# Configures a build folder for Ninja: it runs the data's many small tool steps without a make
+# and a message process around each, and keeps both cores busy across targets, where the make
+# files CMake writes built a fifth slower on two cores. A folder once configured for make files
+# is configured afresh (its cache names the generator, which CMake will not change in place).
+orbitfall_configure() {
+    local build="$1"
+    shift
+    if [ -f "$build/CMakeCache.txt" ] && ! grep -qx "CMAKE_GENERATOR:INTERNAL=Ninja" "$build/CMakeCache.txt"; then
+        rm -rf "$build/CMakeCache.txt" "$build/CMakeFiles"
+    fi
+    cmake -G Ninja -B "$build" "$@"
 }
