@@ -57,8 +57,9 @@ public:
         SetGameContext(&m_game);
         m_renderer.m_vars.width = 800;
         m_renderer.m_vars.height = 600;
-        m_folder = std::filesystem::temp_directory_path() /
-                   ("orbitfall_effects_" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+        // A folder in the working folder, named relatively: the effect list names its effect files
+        // and those their sprite sheets, and the game reads only relative names from a data file.
+        m_folder = "orbitfall_effects_" + std::to_string(reinterpret_cast<uintptr_t>(this));
         std::filesystem::create_directories(m_folder);
         m_ready = m_sprites.Initialise(&m_renderer) && WriteFiles();
         if (m_ready)
