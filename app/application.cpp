@@ -882,12 +882,7 @@ bool AppFrame()
                 frontEnd->DrawScreenExtras();
             // A screen asks for the graph again in every frame it wants it.
             if (CGameWorld* world = game.GetZoneManager())
-            {
-                CGameEconomy& economy = world->GetEconomy();
-                economy.DrawProjectGraph(true);
-                economy.DrawProjectGraph(false);
-                economy.ClearProjectGraphRequest();
-            }
+                world->GetEconomy().DrawProjectGraphs();
         }
         if (mission != nullptr)
             mission->DrawSceneTexts();

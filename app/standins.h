@@ -221,8 +221,7 @@ public:
     bool TakeFromStores(int32_t, int32_t) override { return false; }
     void AddCrew(int32_t, int32_t) override {}
     int32_t GetFriendlyAlienCount() override { return 0; }
-    void DrawProjectGraph(bool) override {}
-    void ClearProjectGraphRequest() override {}
+    void DrawProjectGraphs() override {}
 };
 
 // No fleet: no station, no slots, no record card.

@@ -97,10 +97,9 @@ public:
     virtual void AddCrew(int32_t crew, int32_t friendlyAliens) = 0;
     virtual int32_t GetFriendlyAlienCount() = 0;
 
-    // The cost histories of the running projects, drawn in frames in which a screen asked for
-    // them; the request is cleared at the end of each frame.
-    virtual void DrawProjectGraph(bool upgrades) = 0;
-    virtual void ClearProjectGraphRequest() = 0;
+    // The cost histories of both running projects, drawn when a screen asked for them this
+    // frame; the request is then forgotten, so a screen asks again in every frame it wants them.
+    virtual void DrawProjectGraphs() = 0;
 };
 
 // The home station and its fleet as the station economy keeps them, for the ship, the station and

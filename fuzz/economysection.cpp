@@ -83,8 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     economy.PayGems(7);
     economy.AddGems(CVector3(30.0f, 20.0f, 10.0f));
     economy.ShowProjectGraph(CVector2(64.0f, 176.0f), CVector2(142.0f, 70.0f));
-    economy.DrawProjectGraph(true);
-    economy.DrawProjectGraph(false);
+    economy.DrawProjectGraphs();
     CheckRanges(economy);
 
     // What the game writes, it reads back as it was.

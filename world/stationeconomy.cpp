@@ -713,13 +713,11 @@ void CStationEconomy::ShowProjectGraph(const CVector2& position, const CVector2&
     m_graph.Show(position, size);
 }
 
-void CStationEconomy::DrawProjectGraph(bool upgrades)
+void CStationEconomy::DrawProjectGraphs()
 {
-    if (upgrades)
-        m_graph.Draw(m_upgradeHistory, GetProjectCost(true), m_upgrade.m_rate, m_upgrade.m_start, true);
-    else
-        m_graph.Draw(m_manufactureHistory, GetProjectCost(false), m_manufacture.m_rate, m_manufacture.m_start,
-                     false);
+    m_graph.Draw(m_upgradeHistory, GetProjectCost(true), m_upgrade.m_rate, m_upgrade.m_start, true);
+    m_graph.Draw(m_manufactureHistory, GetProjectCost(false), m_manufacture.m_rate, m_manufacture.m_start, false);
+    m_graph.ClearRequest();
 }
 
 // The record card.

@@ -147,8 +147,7 @@ public:
     bool TakeFromStores(int32_t componentType, int32_t definition) override;
     void AddCrew(int32_t crew, int32_t friendlyAliens) override;
     int32_t GetFriendlyAlienCount() override { return m_aliensDelivered; }
-    void DrawProjectGraph(bool upgrades) override;
-    void ClearProjectGraphRequest() override { m_graph.ClearRequest(); }
+    void DrawProjectGraphs() override;
 
     // The fleet face.
     bool GetStationHealth(int32_t& health, int32_t& maximum) override;

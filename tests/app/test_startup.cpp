@@ -583,7 +583,7 @@ TEST_F(StartupTest, FrameDrivesTheGameByItsFlowMode)
         std::vector<std::string> events;
     } kCases[] = {
         {"front end", 1, true, true,
-         {"flow", "music", "screen extras", "graph upgrade", "graph project", "graph cleared", "scene texts",
+         {"flow", "music", "screen extras", "project graphs", "scene texts",
           "overlay"}},
         {"in play", 0, true, true,
          {"flow", "music", "backdrop update", "update zones", "update hud", "popups",

@@ -210,8 +210,7 @@ public:
             m_owner.Log("take from stores " + std::to_string(type) + " " + std::to_string(definition));
             return false;
         }
-        void DrawProjectGraph(bool upgrade) override { m_owner.Log(upgrade ? "graph upgrade" : "graph project"); }
-        void ClearProjectGraphRequest() override { m_owner.Log("graph cleared"); }
+        void DrawProjectGraphs() override { m_owner.Log("project graphs"); }
 
     private:
         CRecordingServices& m_owner;

@@ -145,9 +145,7 @@ TEST_P(ProjectGraphHeadless, TheResearchIsARedLineAndTheManufactureAGreenOneOnly
             if (asked)
                 books.ShowProjectGraph(kGraphPosition, kGraphSize);
             // As the frame does in the front end: both projects, then the request is forgotten.
-            books.DrawProjectGraph(true);
-            books.DrawProjectGraph(false);
-            books.ClearProjectGraphRequest();
+            books.DrawProjectGraphs();
             std::vector<uint32_t> frame = headless.ReadFrame();
             renderer.EndScene();
             return frame;
