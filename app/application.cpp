@@ -532,17 +532,12 @@ bool AppStartup()
     GetConfigPath(configPath);
     g_app.m_config = LoadConfig(configPath, &g_app.m_configUnreadable, &g_app.m_configCutShort);
     CBlock* config = g_app.m_config.get();
-    // The log names the file as the player finds it: the user folder on disk may be "Orbitfall"
-    // where the path is spelt "orbitfall".
-    std::string configOnDisk;
-    if (!ResolvePath(configPath.c_str(), configOnDisk))
-        configOnDisk = configPath;
     if (g_app.m_configUnreadable)
-        g_pConsole->Print("Could not read the configuration file %s: using the defaults", configOnDisk.c_str());
+        g_pConsole->Print("Could not read the configuration file %s: using the defaults", configPath.c_str());
     if (g_app.m_configCutShort)
         g_pConsole->Print("The configuration file %s could be read only up to a syntax error: the settings before "
                           "it are used, and the whole file will be kept as %s.bad",
-                          configOnDisk.c_str(), kConfigFileName);
+                          configPath.c_str(), kConfigFileName);
 
     // The configuration may name a language, but the game always runs in the table's first one.
     int32_t configLanguage = -1;

@@ -55,11 +55,7 @@ const CConfigDefault kConfigDefaults[] = {
 
 bool GetConfigPath(std::string& out)
 {
-    std::string documents;
-    if (!GetUserDocumentsFolder(documents))
-        return false;
-    out = documents + "/orbitfall/" + kConfigFileName;
-    return true;
+    return GetUserFilePath(kConfigFileName, out);
 }
 
 std::unique_ptr<CBlock> BuildDefaultConfig()
@@ -88,13 +84,9 @@ std::unique_ptr<CBlock> BuildDefaultConfig()
 
 void MakeConfigWritable()
 {
-    std::string configPath;
     std::string path;
-    // Resolved without case: the user folder on disk is "Orbitfall", the configuration's path says
-    // "orbitfall".
-    if (!GetConfigPath(configPath) || !ResolvePath(configPath.c_str(), path))
-        return;
-    AllowOwnerToWrite(path.c_str());
+    if (GetConfigPath(path))
+        AllowOwnerToWrite(path.c_str());
 }
 
 std::unique_ptr<CBlock> LoadConfig(const std::string& path, bool* unreadable, bool* cutShort)

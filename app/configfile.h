@@ -13,7 +13,8 @@ constexpr const char* kConfigFileName = "Orbitfall.cfg";
 // The deepest nesting the configuration file may hold.
 constexpr int32_t kConfigMaxNestLevel = 64;
 
-// The configuration file's path in the user's folder; false when there is no documents folder.
+// The configuration file's path in the user's folder, as on disk; false when there is no
+// documents folder.
 bool GetConfigPath(std::string& out);
 
 // Makes the configuration file writable, so that shutdown can rewrite a file marked read-only.

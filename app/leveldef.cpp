@@ -194,10 +194,8 @@ bool CLevelDef::ReadShipFiles(CBlock& block, CGame* game)
     uint32_t neededDesigns = kCampaignDesigns;
     if (game != nullptr && !game->GetPlayerShipFile().empty())
     {
-        std::string documents;
-        if (!GetUserDocumentsFolder(documents))
-            documents.clear();
-        m_shipConfigFile = documents + "\\orbitfall\\" + game->GetPlayerShipFile();
+        if (!GetUserFilePath(game->GetPlayerShipFile().c_str(), m_shipConfigFile))
+            m_shipConfigFile = game->GetPlayerShipFile();
         fromData = false;
     }
     if (game != nullptr && game->GetPlayState().m_quickAction)

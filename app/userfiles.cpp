@@ -23,6 +23,15 @@ bool GetUserDocumentsFolder(std::string& out)
     return true;
 }
 
+bool GetUserFilePath(const char* relative, std::string& out)
+{
+    std::string documents;
+    if (!GetUserDocumentsFolder(documents))
+        return false;
+    const std::string path = documents + "/orbitfall/" + (relative != nullptr ? relative : "");
+    return ResolvePath(path.c_str(), out);
+}
+
 void CreateUserFolders()
 {
     std::string documents;
@@ -42,11 +51,10 @@ void CreateUserFolders()
 
 bool FindFreeScreenshotPath(std::string& out)
 {
-    std::string documents;
-    if (!GetUserDocumentsFolder(documents))
-        return false;
     // Built without a fixed buffer, so a long documents folder cannot cut the name short.
-    const std::string folder = documents + "/orbitfall/screengrabs/";
+    std::string folder;
+    if (!GetUserFilePath("screengrabs/", folder))
+        return false;
     // Every five-digit number taken: no free name, and the search ends.
     for (uint32_t n = 0; n < kScreenshotNumbers; ++n)
     {

@@ -13,3 +13,9 @@ bool FindFreeScreenshotPath(std::string& out);
 
 // The user's documents folder; false when there is none.
 bool GetUserDocumentsFolder(std::string& out);
+
+// A file or folder of the game's user folder, "<documents>/orbitfall/<relative>" (either
+// separator), spelt as it is on disk: the folder the game makes is "Orbitfall", an older one may
+// be "orbitfall", and every line that names a player's file names the one the player will find.
+// Names not on disk yet keep the spelling given. False without a documents folder.
+bool GetUserFilePath(const char* relative, std::string& out);

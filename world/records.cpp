@@ -19,11 +19,7 @@ std::string OnDisk(const char* path)
 
 bool CRecords::GetPath(std::string& out)
 {
-    std::string documents;
-    if (!GetUserDocumentsFolder(documents))
-        return false;
-    out = documents + "/orbitfall/data/records.bin";
-    return true;
+    return GetUserFilePath("data/records.bin", out);
 }
 
 void CRecords::ResetAll()

@@ -20,7 +20,7 @@ public:
 
     CRecords() { ResetAll(); }
 
-    // "%s/orbitfall/data/records.bin" in the user's documents folder; false without one.
+    // "%s/orbitfall/data/records.bin" in the user's documents folder, as on disk; false without one.
     static bool GetPath(std::string& out);
 
     // Reads the file. A missing file gives the defaults (eight empty cards, no records, the

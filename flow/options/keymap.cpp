@@ -153,9 +153,5 @@ bool CKeyMap::Save(const char* path) const
 
 bool GetKeyMapPath(std::string& path)
 {
-    std::string documents;
-    if (!GetUserDocumentsFolder(documents))
-        return false;
-    path = documents + "/orbitfall/data/" + CKeyMap::kFileName;
-    return true;
+    return GetUserFilePath((std::string("data/") + CKeyMap::kFileName).c_str(), path);
 }

@@ -66,5 +66,6 @@ struct CKeyMap
 // axis pairs of a stick or the sixteen buttons a joystick's state holds.
 bool IsPossibleJoystickBinding(const CJoystickBinding& binding);
 
-// The key map's place: "<documents>/orbitfall/data/keymap.dat"; false without a documents folder.
+// The key map's place, "<documents>/orbitfall/data/keymap.dat" as on disk; false without a
+// documents folder.
 bool GetKeyMapPath(std::string& path);

@@ -89,10 +89,8 @@ CSavedGames::CSavedGames(std::string folder, CSaveFileLayer& files) : m_folder(s
 
 std::string CSavedGames::GetUserSaveFolder()
 {
-    char documents[CFile::kMaxPath] = {};
-    if (!GetMyDocumentsFolder(documents, sizeof documents))
-        return std::string();
-    return std::string(documents) + "/orbitfall/data/saves/";
+    std::string folder;
+    return GetUserFilePath("data/saves/", folder) ? folder : std::string();
 }
 
 std::string CSavedGames::GetZonePath(int32_t slot) const

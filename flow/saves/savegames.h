@@ -74,8 +74,8 @@ public:
     // The slots of a save folder (its path ends in '/'), written through the layer.
     CSavedGames(std::string folder, CSaveFileLayer& files);
 
-    // The user's save folder, "<documents>/orbitfall/data/saves/"; empty without a documents
-    // folder.
+    // The user's save folder, "<documents>/orbitfall/data/saves/" as on disk; empty without a
+    // documents folder.
     static std::string GetUserSaveFolder();
     std::string GetZonePath(int32_t slot) const;
     std::string GetShipsPath(int32_t slot) const;

@@ -15,6 +15,7 @@
 #include "renderer.h"
 #include "runningservices.h"
 #include "savedgame.h"
+#include "savegames.h"
 #include "scenetable.h"
 #include "spriteinstance.h"
 #include "stringtable.h"
@@ -541,10 +542,9 @@ void CMainMenuScreen::OnEscape()
 
 bool CMainMenuScreen::AnySaveExists()
 {
-    std::string documents;
-    if (!GetUserDocumentsFolder(documents))
+    const std::string folder = CSavedGames::GetUserSaveFolder();
+    if (folder.empty())
         return false;
-    const std::string folder = documents + "/orbitfall/data/saves/";
     for (int32_t slot = 0; slot < kSaveSlots; ++slot)
     {
         const std::string number = std::to_string(slot);

@@ -373,6 +373,8 @@ TEST_P(StartupFilesInTheLog, AreNamedInTheLogAsOnDisk)
     }
     EXPECT_TRUE(recordsNamed) << log;
     EXPECT_TRUE(configNamed) << log;
+    // No line, the block-file reader's among them, spells the folder otherwise.
+    EXPECT_EQ(log.find(m_folder + "/orbitfall/"), std::string::npos) << log;
     if (damage != ::Damage::CutShort)
         EXPECT_TRUE(NamesTheFile(log, "Orbitfall.000")) << log;
 }
