@@ -8,6 +8,7 @@
 
 #include "appservices.h"
 #include "archive.h"
+#include "blockfile.h"
 #include "blocktree.h"
 #include "clock.h"
 #include "configfile.h"
@@ -741,8 +742,15 @@ void AppShutdown()
                 g_pConsole != nullptr)
                 g_pConsole->Print("The unreadable configuration file is kept as %s.bad", kConfigFileName);
             // A failed write keeps the old file; the game has nobody to tell at this point.
-            if (config && !SaveConfig(configPath, *config) && g_pConsole != nullptr)
+            CConfigLeftOut leftOut;
+            const bool saved = config && SaveConfig(configPath, *config, &leftOut);
+            if (!saved && g_pConsole != nullptr)
                 g_pConsole->Print("Could not write the configuration file");
+            if (saved && leftOut.m_count > 0 && g_pConsole != nullptr)
+                g_pConsole->Print("%s: %d settings kept from the file, from \"%s\" on, are left out to stay within "
+                                  "the %u bytes a block file may hold",
+                                  configPath.c_str(), static_cast<int>(leftOut.m_count), leftOut.m_firstName.c_str(),
+                                  static_cast<unsigned>(kMaxBlockFileBytes));
         }
     }
     g_app.m_config.reset();

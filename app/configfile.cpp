@@ -1,5 +1,6 @@
 #include "configfile.h"
 
+#include <cstdint>
 #include <vector>
 
 #include "appservices.h"
@@ -7,6 +8,7 @@
 #include "blocktree.h"
 #include "diskfile.h"
 #include "file.h"
+#include "memoryfile.h"
 #include "paths.h"
 #include "textparse.h"
 #include "userfiles.h"
@@ -51,6 +53,13 @@ const CConfigDefault kConfigDefaults[] = {
     {"i_forcedi5", CONFIG_BOOL, 0, true},
     {"i_fudgezrelative", CONFIG_BOOL, 0, true},
 };
+// The bytes a node's lines take in a block file at the given depth.
+uint64_t WrittenBytes(const CBlockNode& node, int depth)
+{
+    CMemoryFile file;
+    // A line too long for the memory file cannot be written into any file either.
+    return node.Write(&file, depth, true) ? file.GetSize() : UINT64_MAX;
+}
 } // namespace
 
 bool GetConfigPath(std::string& out)
@@ -146,10 +155,45 @@ void KeepUnownedSettings(CBlock& written, const CBlock& read)
         written.AddChild(std::move(node));
 }
 
-bool SaveConfig(const std::string& path, CBlock& config)
+bool SaveConfig(const std::string& path, CBlock& config, CConfigLeftOut* leftOut)
 {
+    if (leftOut != nullptr)
+        *leftOut = CConfigLeftOut();
+    if (path.empty())
+        return false;
     // The block writer replaces the file safely itself.
-    return !path.empty() && SaveBlock(path.c_str(), &config, true);
+    const uint64_t mark = sizeof(kBlockFileMarkUnicode);
+    if (mark + WrittenBytes(config, 0) <= kMaxBlockFileBytes)
+        return SaveBlock(path.c_str(), &config, true);
+
+    // Too large as written: the children that fit, in order, inside the block's braces; each
+    // child's lines stand alone, so their sizes add up. One walk: a walk by index would cost a walk
+    // per child of a block this long.
+    CBlock kept;
+    kept.SetName(config.GetName(), CBlockNode::kMaxName);
+    uint64_t size = mark + WrittenBytes(kept, 0);
+    bool full = false;
+    const bool walked = config.ForEachChild([&](const CBlockNode& child) {
+        const uint64_t bytes = full ? 0 : WrittenBytes(child, 1);
+        if (!full && bytes <= kMaxBlockFileBytes - size)
+        {
+            size += bytes;
+            return kept.AddChild(child.Clone());
+        }
+        full = true;
+        if (leftOut != nullptr)
+        {
+            if (leftOut->m_count == 0)
+            {
+                char name[CBlockNode::kNameAsciiSize];
+                child.GetNameAscii(name);
+                leftOut->m_firstName = name;
+            }
+            ++leftOut->m_count;
+        }
+        return true;
+    });
+    return walked && SaveBlock(path.c_str(), &kept, true);
 }
 
 bool GetConfigString(CBlock& config, const char* name, std::u16string& out)

@@ -42,9 +42,19 @@ std::unique_ptr<CBlock> BuildShutdownConfig(int32_t rendererChoice, bool forceDI
 // running (or not built yet) and keys added by hand survive a run unchanged.
 void KeepUnownedSettings(CBlock& written, const CBlock& read);
 
+// What the write at exit left out of the file to keep it within what a block file may hold.
+struct CConfigLeftOut
+{
+    int32_t m_count = 0;
+    std::string m_firstName; // the first of the settings left out
+};
+
 // Saves the block over the file through one temporary file beside it, so that a failed write leaves
-// the old file whole. False when the write or the rename fails.
-bool SaveConfig(const std::string& path, CBlock& config);
+// the old file whole. The file is never larger than the game reads back: a block that would pass
+// the limit (a hand-made ASCII file doubles as UTF-16) loses its last settings, those kept from the
+// file read (the running services' own come first), and leftOut says which. False when the write
+// or the rename fails.
+bool SaveConfig(const std::string& path, CBlock& config, CConfigLeftOut* leftOut = nullptr);
 
 // Reads a text value of the block; false when the key is missing or names a block.
 bool GetConfigString(CBlock& config, const char* name, std::u16string& out);

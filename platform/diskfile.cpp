@@ -214,6 +214,55 @@ bool AllowOwnerToWrite(const char* path)
     return path != nullptr && stat(path, &info) == 0 && chmod(path, (info.st_mode & 07777) | S_IWUSR) == 0;
 }
 
+std::string GetLinkedFileTarget(const char* path)
+{
+    if (path == nullptr)
+        return std::string();
+    // The system's own limit on the links one lookup follows.
+    constexpr int kMaxLinks = 40;
+    std::string at = path;
+    for (int hop = 0; hop < kMaxLinks; ++hop)
+    {
+        struct stat info;
+        if (lstat(at.c_str(), &info) != 0)
+            // Nothing there: a first file, or a link's target not made yet, is written there.
+            return hop == 0 ? std::string(path) : at;
+        if (!S_ISLNK(info.st_mode))
+            return S_ISREG(info.st_mode) ? at : std::string(path);
+        char target[PATH_MAX];
+        const ssize_t length = readlink(at.c_str(), target, sizeof(target) - 1);
+        if (length <= 0)
+            return path;
+        target[length] = '\0';
+        if (target[0] == '/')
+        {
+            at = target;
+        }
+        else
+        {
+            const size_t slash = at.rfind('/');
+            at = (slash == std::string::npos ? std::string() : at.substr(0, slash + 1)) + target;
+        }
+    }
+    return path;
+}
+
+const char* DescribeSpecialFile(const char* path)
+{
+    struct stat info;
+    if (path == nullptr || stat(path, &info) != 0 || S_ISREG(info.st_mode))
+        return nullptr;
+    if (S_ISDIR(info.st_mode))
+        return "a folder";
+    if (S_ISFIFO(info.st_mode))
+        return "a named pipe";
+    if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode))
+        return "a device";
+    if (S_ISSOCK(info.st_mode))
+        return "a socket";
+    return "a special file";
+}
+
 bool GetWorkingFolder(char* buffer, uint32_t capacity)
 {
     return buffer != nullptr && capacity > 0 && getcwd(buffer, capacity) != nullptr;

@@ -73,6 +73,16 @@ bool MatchesWildcard(const char* pattern, const char* name);
 bool GetCanonicalPath(const char* path, std::string& out);
 // Lets the owner write a file marked read-only.
 bool AllowOwnerToWrite(const char* path);
+// The file a write through the path reaches: where the path is a symbolic link (or a chain of
+// them), the last link's target, relative ones taken from the folder of the link that names them.
+// A player who keeps a file elsewhere and links it into the game's folder expects a replaced file
+// to land there, not the link to be replaced. The path itself when it is no link, when the chain
+// loops or cannot be read, or when it ends at something that is not a regular file (a device, a
+// folder): only a regular file, or nothing yet, is written through.
+std::string GetLinkedFileTarget(const char* path);
+// What stands at the path, links followed, when it is not a regular file: "a folder", "a named
+// pipe", "a device" or "a socket"; null for a regular file or nothing.
+const char* DescribeSpecialFile(const char* path);
 
 bool GetWorkingFolder(char* buffer, uint32_t capacity);
 bool SetWorkingFolder(const char* path);

@@ -4,12 +4,14 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "application.h"
 #include "appfixture.h"
 #include "appservices.h"
+#include "blockfile.h"
 #include "blocktree.h"
 #include "configfile.h"
 #include "console.h"
@@ -803,4 +805,100 @@ TEST_F(StartupTest, AConfigurationReadOnlyUpToAStrayBraceIsKeptWholeBeside)
     std::u16string windowed;
     EXPECT_TRUE(GetConfigString(*written, "r_forcewindowed", windowed));
     EXPECT_EQ(windowed, u"true");
+}
+
+TEST_F(StartupTest, AConfigurationTheGameWritesIsOneItReadsBack)
+{
+    // A player's hand-made ASCII file of 10 MB, every line a valid key: as UTF-16 it would be twice
+    // that, past what a block file may hold, and the next start would set it all aside. The write
+    // keeps within the limit, leaving out the last of the player's keys, and the log says so.
+    std::filesystem::create_directories(m_folder + "/Orbitfall");
+    {
+        std::ofstream file(ConfigPath(), std::ios::binary);
+        file << "{\n\tr_forcewindowed\ttrue\n";
+        // Long values, so that the file is not also a great many lines.
+        const std::string note(200, 'n');
+        char name[32];
+        for (int i = 0; file.tellp() < 10 * 1024 * 1024; ++i)
+        {
+            std::snprintf(name, sizeof name, "my_setting_%07d", i);
+            file << '\t' << name << '\t' << i << ' ' << note << '\n';
+        }
+        file << "}\n";
+    }
+    ASSERT_TRUE(AppStartup());
+    AppShutdown();
+    const std::string log = ReadFile(kConsoleLogName);
+    EXPECT_NE(log.find(ConfigPath() + ": "), std::string::npos) << log;
+    EXPECT_NE(log.find("are left out to stay within the 16777216 bytes"), std::string::npos) << log;
+    EXPECT_LE(std::filesystem::file_size(ConfigPath()), kMaxBlockFileBytes);
+
+    // The next start reads it whole: nothing set aside, the player's keys there from the first.
+    ASSERT_TRUE(AppStartup());
+    AppShutdown();
+    EXPECT_FALSE(std::filesystem::exists(ConfigPath() + ".bad"));
+    EXPECT_EQ(ReadFile(kConsoleLogName).find("larger than"), std::string::npos) << ReadFile(kConsoleLogName);
+    std::unique_ptr<CBlock> written = LoadConfig(ConfigPath());
+    ASSERT_NE(written, nullptr);
+    std::u16string first;
+    EXPECT_TRUE(GetConfigString(*written, "my_setting_0000000", first));
+    EXPECT_EQ(first, u"0 " + std::u16string(200, u'n'));
+    std::u16string windowed;
+    EXPECT_TRUE(GetConfigString(*written, "r_forcewindowed", windowed));
+    EXPECT_EQ(windowed, u"true");
+}
+
+TEST_F(StartupTest, AConfigurationKeptElsewhereThroughALinkStaysLinked)
+{
+    // The player keeps the file in a folder of their own and links it into the user folder: the
+    // game's write goes through the link into that file, and the link stays.
+    std::filesystem::create_directories(m_folder + "/Orbitfall");
+    std::filesystem::create_directories(m_folder + "/mine");
+    const std::string own = m_folder + "/mine/Orbitfall.cfg";
+    std::ofstream(own, std::ios::binary) << "{\n\tr_forcewindowed\ttrue\n\tmy_note\tkept\n}\n";
+    std::filesystem::create_symlink(own, ConfigPath());
+    ASSERT_TRUE(AppStartup());
+    AppShutdown();
+    EXPECT_TRUE(std::filesystem::is_symlink(ConfigPath()));
+    std::unique_ptr<CBlock> written = LoadConfig(own);
+    ASSERT_NE(written, nullptr);
+    std::u16string renderer;
+    EXPECT_TRUE(GetConfigString(*written, "r_renderer", renderer)) << "the game's own keys are written there";
+    std::u16string note;
+    EXPECT_TRUE(GetConfigString(*written, "my_note", note));
+    EXPECT_EQ(note, u"kept");
+    for (const std::string& folder : {m_folder + "/mine", m_folder + "/Orbitfall"})
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+}
+
+TEST_F(StartupTest, TheBlockFileReadersLinesNameTheConfigurationAsOnDisk)
+{
+    // The user folder on disk is "Orbitfall"; the lines the block-file reader says of the player's
+    // configuration name it so, not as the game once spelt it.
+    std::filesystem::create_directories(m_folder + "/Orbitfall");
+    const struct
+    {
+        const char* what;
+        std::string bytes;
+    } kCases[] = {
+        {"syntax error", "{\n\tr_forcewindowed\ttrue\n}\n}\n"},
+        {"is larger than", "{\n}\n" + std::string(kMaxBlockFileBytes, ' ')},
+    };
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.what);
+        std::ofstream(ConfigPath(), std::ios::binary | std::ios::trunc) << c.bytes;
+        ASSERT_TRUE(AppStartup());
+        AppShutdown();
+        const std::string log = ReadFile(kConsoleLogName);
+        std::istringstream lines(log);
+        std::string line;
+        bool named = false;
+        while (std::getline(lines, line))
+            named |= line.rfind("blockfile: ", 0) == 0 && line.find(c.what) != std::string::npos &&
+                     line.find(ConfigPath()) != std::string::npos;
+        EXPECT_TRUE(named) << log;
+        EXPECT_EQ(log.find(m_folder + "/orbitfall/"), std::string::npos) << log;
+    }
 }

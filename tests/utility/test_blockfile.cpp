@@ -5,6 +5,7 @@
 #include "blockfile.h"
 #include "blocktree.h"
 #include "filetestutil.h"
+#include "memoryfile.h"
 
 #include <algorithm>
 #include <chrono>
@@ -390,6 +391,37 @@ TEST_F(BlockFileTest, FilesLargerThanTheCapAreNotRead)
     std::unique_ptr<char16_t[]> chunks;
     CLinkedList<const char16_t*> starts;
     EXPECT_FALSE(LoadBlockFileChunks("over.txt", chunks, starts));
+}
+
+TEST_F(BlockFileTest, NoFileIsWrittenThatTheCapWouldRefuse)
+{
+    // Long values up to the cap: a file just within it is written and reads back whole; one line
+    // more and the writer keeps that file rather than leave one the next load refuses.
+    const auto writtenSize = [](const CBlock& block) {
+        CMemoryFile file;
+        EXPECT_TRUE(block.Write(&file, 0, true));
+        return file.GetSize() + 2u; // and the mark
+    };
+    const std::string value(CBlockValue::kMaxValue, 'v');
+    CBlock one;
+    one.AddString("k", value.c_str());
+    const uint32_t braces = writtenSize(CBlock());
+    const uint32_t line = writtenSize(one) - braces;
+    CBlock big;
+    for (uint32_t i = 0; i < (kMaxBlockFileBytes - braces) / line; ++i)
+        big.AddString("k", value.c_str());
+    ASSERT_TRUE(SaveBlock("big.txt", &big, true));
+    const Bytes saved = ReadFile("big.txt");
+    EXPECT_LE(saved.size(), kMaxBlockFileBytes);
+    CBlock* read = nullptr;
+    ASSERT_TRUE(LoadBlockFile("big.txt", read, kBlockFileMaxNestLevel));
+    EXPECT_EQ(read->GetNumChildren(), big.GetNumChildren());
+    FreeBlock(read);
+
+    big.AddString("k", value.c_str());
+    EXPECT_FALSE(SaveBlock("big.txt", &big, true));
+    EXPECT_TRUE(ReadFile("big.txt") == saved);
+    EXPECT_TRUE(TemporariesBeside("big.txt").empty());
 }
 
 TEST_F(BlockFileTest, UnclosedBlocksDoNotMakeLoadingSlow)

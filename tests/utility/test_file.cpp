@@ -15,6 +15,10 @@
 
 #include <cstring>
 #include <ctime>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -356,6 +360,53 @@ TEST_F(FileTest, SafeReplaceKeepsTheOldFileOnFailure)
     }
     EXPECT_EQ(ReadText("player.sav"), "new");
     EXPECT_TRUE(TemporariesBeside("player.sav").empty());
+}
+
+TEST_F(FileTest, SafeReplaceWritesThroughLinksToAFile)
+{
+    // A player who keeps a file in a folder of their own and links it in: the replace lands in the
+    // file the link leads to, beside which the temporary file goes, and the link stays a link.
+    // Links to something that is not a file, or that loop, are replaced as any other name is.
+    ASSERT_EQ(mkdir("mine", 0700), 0);
+    const std::string mine = m_folder + "/mine";
+    const struct
+    {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> links; // made in order: name, target
+        const char* written;                                    // where the bytes land
+        bool linkStays;
+    } kCases[] = {
+        {"relative link", {{"user.cfg", "mine/user.cfg"}}, "mine/user.cfg", true},
+        {"absolute link", {{"user.cfg", mine + "/user.cfg"}}, "mine/user.cfg", true},
+        {"chain of links", {{"mine/middle.cfg", "user.cfg"}, {"user.cfg", "mine/middle.cfg"}}, "mine/user.cfg", true},
+        {"link to a file not made yet", {{"user.cfg", "mine/new.cfg"}}, "mine/new.cfg", true},
+        {"link to a device", {{"user.cfg", "/dev/null"}}, "user.cfg", false},
+        {"link to a folder", {{"user.cfg", "mine"}}, "user.cfg", false},
+        {"links in a loop", {{"user.cfg", "loop.cfg"}, {"loop.cfg", "user.cfg"}}, "user.cfg", false},
+    };
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.what);
+        for (const char* stale : {"user.cfg", "loop.cfg", "mine/user.cfg", "mine/middle.cfg", "mine/new.cfg"})
+            unlink(stale);
+        WriteFile("mine/user.cfg", "old");
+        for (const auto& link : c.links)
+            ASSERT_EQ(symlink(link.second.c_str(), link.first.c_str()), 0) << link.first;
+        CFile file;
+        ASSERT_TRUE(file.Open("", "user.cfg", FILE_WRITE | FILE_SAFE_REPLACE));
+        EXPECT_TRUE(file.Write("new", 3));
+        EXPECT_TRUE(file.Close());
+        EXPECT_EQ(ReadText(c.written), "new");
+        struct stat info;
+        ASSERT_EQ(lstat("user.cfg", &info), 0);
+        EXPECT_EQ(S_ISLNK(info.st_mode), c.linkStays);
+        for (const char* folder : {".", "mine"})
+            for (const auto& entry : std::filesystem::directory_iterator(folder))
+                EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+    }
+    struct stat device;
+    ASSERT_EQ(stat("/dev/null", &device), 0);
+    EXPECT_TRUE(S_ISCHR(device.st_mode)) << "the device is left alone";
 }
 
 TEST_F(FileTest, TwoWritersInOneFolderEachHaveTheirOwnTemporaryFile)

@@ -748,7 +748,8 @@ bool WriteBlocks(CFileBase& file, bool useTabs, ForEachBlock forEachBlock)
 }
 
 // Writes the blocks through a temporary file that replaces the old file only when every
-// write succeeded.
+// write succeeded and the file is one the readers take: the game never writes a file it would
+// refuse at its next start.
 template <class ForEachBlock>
 bool SaveBlocks(const char* path, bool useTabs, ForEachBlock forEachBlock)
 {
@@ -756,6 +757,12 @@ bool SaveBlocks(const char* path, bool useTabs, ForEachBlock forEachBlock)
     if (!file || path == nullptr || !file->OpenPath(path, FILE_WRITE | FILE_SAFE_REPLACE))
         return false;
     bool ok = WriteBlocks(*file, useTabs, forEachBlock);
+    if (ok && file->GetSize() > kMaxBlockFileBytes)
+    {
+        LogFileMessage("blockfile: %s would be larger than the %u bytes a block file may hold; not written", path,
+                       static_cast<unsigned>(kMaxBlockFileBytes));
+        ok = false;
+    }
     if (!ok)
         file->AbortWrite();
     const bool closed = file->Close();

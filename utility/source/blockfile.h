@@ -71,7 +71,7 @@ const char* SkipBlockCommentA(const char* position);
 bool HoldsBlockNamed(const char* path, const char16_t* name);
 
 // Write a list of blocks, or one block, as a file. The old file is replaced only when
-// everything was written.
+// everything was written, and never by a file larger than the loaders read.
 bool SaveBlockFile(const char* path, CLinkedList<CBlock*>& blocks, bool useTabs);
 // The same file written into an open file (a saved game composes its ships file in memory).
 bool WriteBlockFile(CFileBase& file, CLinkedList<CBlock*>& blocks, bool useTabs);

@@ -152,6 +152,7 @@ bool CFile::OpenOnDisk(const char* folder, const char* joined, uint32_t flags)
 DiskOpenResult CFile::OpenDiskHandle(const std::string& target, uint32_t flags)
 {
     std::string tempPath;
+    std::string replaced;
     DiskOpenResult result = DiskOpenResult::Failed;
     if ((flags & FILE_READ) != 0)
     {
@@ -160,8 +161,10 @@ DiskOpenResult CFile::OpenDiskHandle(const std::string& target, uint32_t flags)
     else if ((flags & FILE_SAFE_REPLACE) != 0)
     {
         // The target is replaced only by the rename at Close; until then the bytes go into a
-        // new file of this writer's own beside it.
-        result = m_disk.OpenUniqueTemporary(target.c_str(), tempPath);
+        // new file of this writer's own beside it. A target that is a link is written through:
+        // the file it leads to is the one replaced, and the link stays.
+        replaced = GetLinkedFileTarget(target.c_str());
+        result = m_disk.OpenUniqueTemporary(replaced.c_str(), tempPath);
     }
     else
     {
@@ -185,7 +188,7 @@ DiskOpenResult CFile::OpenDiskHandle(const std::string& target, uint32_t flags)
     m_bWriteFailed = false;
     m_bReplaceOnClose = !tempPath.empty();
     m_tempPath = tempPath;
-    m_targetPath = m_bReplaceOnClose ? target : std::string();
+    m_targetPath = m_bReplaceOnClose ? replaced : std::string();
     return DiskOpenResult::Opened;
 }
 

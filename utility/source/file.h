@@ -20,7 +20,9 @@ enum : uint32_t
     FILE_KEEP_EXISTING = 4,
     // With FILE_WRITE: write to a temporary file beside the target and rename it over the
     // target on a Close that follows only successful writes, so a failure never leaves a
-    // truncated file behind. Used for every file the player owns.
+    // truncated file behind. Used for every file the player owns. A target that is a symbolic
+    // link to a file is written through: the temporary file goes beside the link's target and
+    // replaces that, so the link stays.
     FILE_SAFE_REPLACE = 8,
 };
 
