@@ -2,20 +2,8 @@
 
 #include "file.h"
 #include "filelog.h"
-#include "paths.h"
 #include "savetags.h"
 #include "userfiles.h"
-
-namespace
-{
-// The path as it is on disk (the user folder may be "Orbitfall" where the path says
-// "orbitfall"), for the log.
-std::string OnDisk(const char* path)
-{
-    std::string resolved;
-    return ResolvePath(path, resolved) ? resolved : std::string(path);
-}
-} // namespace
 
 bool CRecords::GetPath(std::string& out)
 {
@@ -45,22 +33,21 @@ void CRecords::Load()
 
 void CRecords::LoadFrom(const char* path)
 {
-    if (path == nullptr || !FileExistsPath(path))
-    {
-        ResetAll();
-        return;
-    }
     CFile file;
-    if (!file.OpenPath(path, FILE_READ))
+    if (path == nullptr || !file.OpenPath(path, FILE_READ))
     {
-        LogFileMessage("%s: cannot be opened; the hall of fame stays as it was", OnDisk(path).c_str());
+        // No file is a first run's plain case; anything else standing in its place (a folder, a
+        // pipe, a link to a device, a file the player may not read) is named, as a damaged one is.
+        const std::string why = path != nullptr ? DescribeUnusableFile(path, UINT32_MAX) : "missing";
+        if (why != "missing")
+            LogFileMessage("%s: %s; the hall of fame starts empty", path, why.c_str());
+        ResetAll();
         return;
     }
     if (!Read(file))
     {
         // Without this line a damaged file would only show as an empty hall of fame.
-        LogFileMessage("%s: cannot be read as the hall of fame (damaged or cut short); it starts empty",
-                       OnDisk(path).c_str());
+        LogFileMessage("%s: cannot be read as the hall of fame (damaged or cut short); it starts empty", path);
         ResetAll();
     }
 }

@@ -24,9 +24,10 @@ public:
     static bool GetPath(std::string& out);
 
     // Reads the file. A missing file gives the defaults (eight empty cards, no records, the
-    // tutorial pending); one that cannot be opened changes nothing; one that cannot be read
-    // to its end, or holds what a card refuses, gives the defaults too, since a half-read
-    // hall of fame would be out of step.
+    // tutorial pending); so does one that cannot be opened (something else than a file stands
+    // there, or it may not be read), which is named in the log; one that cannot be read to its
+    // end, or holds what a card refuses, gives the defaults too, since a half-read hall of fame
+    // would be out of step.
     void Load();
     void LoadFrom(const char* path);
     // Writes the file through a temporary file renamed over it, so a failed write keeps the

@@ -132,8 +132,17 @@ bool CKeyMap::Load(const char* path, uint32_t& problems)
 {
     problems = KEYMAP_OK;
     CFile file;
-    if (path == nullptr || !file.OpenPath(path, FILE_READ))
+    if (path == nullptr)
         return false;
+    if (!file.OpenPath(path, FILE_READ))
+    {
+        if (DescribeUnusableFile(path, kFileSize) == "missing")
+            return false;
+        SetDefaultKeys();
+        SetDefaultJoystick();
+        problems = KEYMAP_UNREADABLE;
+        return true;
+    }
     // Only a file of exactly the map's size is read; anything else is damaged.
     uint8_t bytes[kFileSize] = {};
     const uint32_t size = file.GetSize();

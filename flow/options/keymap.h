@@ -33,6 +33,7 @@ struct CKeyMap
         KEYMAP_BAD_KEYS = 2,      // a key code above 255: the nine keys defaulted
         KEYMAP_BAD_BINDINGS = 4,  // a binding no joystick can have: the joystick part defaulted
         KEYMAP_BAD_DEAD_ZONE = 8, // clamped to 0 .. 20
+        KEYMAP_UNREADABLE = 16,   // something else than a readable file stands there: all defaulted
     };
 
     uint32_t m_keys[kNumActions] = {};
@@ -56,7 +57,8 @@ struct CKeyMap
     void Serialise(uint8_t (&bytes)[kFileSize]) const;
 
     // "keymap.dat" in the user's data folder. Load: false when there is no such file (the map
-    // is left as it was); otherwise true with the problems found. Save: through a temporary
+    // is left as it was); otherwise true with the problems found (a folder, a pipe or a device in
+    // the file's place is not waited on: the map gets the defaults). Save: through a temporary
     // file renamed over the old one, so a failed write keeps the old map; false on failure.
     bool Load(const char* path, uint32_t& problems);
     bool Save(const char* path) const;

@@ -7,6 +7,7 @@
 #include "console.h"
 #include "coreaudio.h"
 #include "coreinput.h"
+#include "file.h"
 #include "game.h"
 #include "gamecontext.h"
 #include "inputinterface.h"
@@ -43,8 +44,14 @@ void ClearTypedKeys()
 }
 
 // What a damaged key map gave up, for the console.
-void ReportKeyMapProblems(uint32_t problems)
+void ReportKeyMapProblems(uint32_t problems, const std::string& path)
 {
+    if (problems & CKeyMap::KEYMAP_UNREADABLE)
+    {
+        const std::string line =
+            path + ": " + DescribeUnusableFile(path.c_str(), CKeyMap::kFileSize) + "; the default keys and joystick are used";
+        Print(line.c_str());
+    }
     if (problems & CKeyMap::KEYMAP_BAD_SIZE)
         Print("keymap.dat is damaged: the default keys and joystick are used");
     if (problems & CKeyMap::KEYMAP_BAD_KEYS)
@@ -77,7 +84,7 @@ COptions::COptions() : m_music(m_engineMusic, GetClock().GetMilliseconds())
     uint32_t problems = CKeyMap::KEYMAP_OK;
     if (GetKeyMapPath(path) && map.Load(path.c_str(), problems))
     {
-        ReportKeyMapProblems(problems);
+        ReportKeyMapProblems(problems, path);
         ReadKeys(map);
         ReadJoystick(map);
     }

@@ -382,6 +382,41 @@ TEST_P(StartupFilesInTheLog, AreNamedInTheLogAsOnDisk)
 INSTANTIATE_TEST_SUITE_P(Damaged, StartupFilesInTheLog, ::testing::Values(::Damage::Garbage, ::Damage::CutShort),
                          [](const ::testing::TestParamInfo<::Damage>& info) { return DamageName(info.param); });
 
+// A key map or hall of fame with something else than a file in its place (a pipe nobody writes to,
+// a folder, a link to a device) is not waited on and not taken as missing in silence: the game
+// reaches its main menu, and console.log names each as it is on disk, with what stands there.
+class SpecialUserFiles : public LevelDataTest, public ::testing::WithParamInterface<SpecialFile>
+{
+};
+
+TEST_P(SpecialUserFiles, AreNamedInTheLogWithWhatTheyAre)
+{
+    const fs::path user = fs::path(m_folder) / "Orbitfall";
+    fs::create_directories(user / "data");
+    const char* const kFiles[] = {"data/keymap.dat", "data/records.bin"};
+    for (const char* file : kFiles)
+        ASSERT_TRUE(MakeSpecialFile(user / file, GetParam())) << file;
+    const bool started = ReachMainMenu();
+    if (started)
+        AppShutdown();
+    ASSERT_TRUE(started);
+    const std::string log = ReadFile(m_folder + "/console.log");
+    for (const char* file : kFiles)
+        EXPECT_NE(log.find((user / file).string() + ": " + SpecialFileWords(GetParam()) + ", not a file; "),
+                  std::string::npos)
+            << file << "\n" << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(InTheirPlace, SpecialUserFiles, ::testing::ValuesIn(kSpecialFiles),
+                         [](const ::testing::TestParamInfo<SpecialFile>& info) {
+                             std::string name = SpecialFileWords(info.param);
+                             name = name.substr(name.find(' ') + 1);
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c)))
+                                     c = '_';
+                             return name;
+                         });
+
 // The start-up error's message box on a display of the test's own: SIGTERM and SIGINT end the
 // program while it shows, as at any other moment, and take the box down with it; killed outright,
 // the program takes the box with it too. The string table, damaged, is the first such error.

@@ -7,6 +7,8 @@
 #include <sstream>
 #include <vector>
 
+#include <sys/stat.h>
+
 namespace fs = std::filesystem;
 
 namespace
@@ -122,6 +124,30 @@ bool GrowTo(const fs::path& file, uintmax_t size)
         return false;
     fs::resize_file(file, size, error);
     return !error;
+}
+
+const char* SpecialFileWords(SpecialFile kind)
+{
+    switch (kind)
+    {
+    case SpecialFile::Pipe: return "a named pipe";
+    case SpecialFile::Folder: return "a folder";
+    case SpecialFile::DeviceLink: return "a device";
+    }
+    return "";
+}
+
+bool MakeSpecialFile(const fs::path& file, SpecialFile kind)
+{
+    std::error_code error;
+    fs::remove_all(file, error);
+    switch (kind)
+    {
+    case SpecialFile::Pipe: return mkfifo(file.c_str(), 0600) == 0;
+    case SpecialFile::Folder: return fs::create_directory(file, error);
+    case SpecialFile::DeviceLink: fs::create_symlink("/dev/zero", file, error); return !error;
+    }
+    return false;
 }
 
 bool WriteHugeTarga(const fs::path& file, uint16_t width, uint16_t height)

@@ -35,6 +35,19 @@ bool GrowTo(const std::filesystem::path& file, uintmax_t size);
 // enough to fill it: a small file that would decode into a very large image.
 bool WriteHugeTarga(const std::filesystem::path& file, uint16_t width, uint16_t height);
 
+// What may stand in a file's place instead of a file, as a careless or a hostile hand leaves it.
+enum class SpecialFile
+{
+    Pipe,       // a named pipe nobody writes to or reads from: an ordinary open waits for good
+    Folder,     // an empty folder of the file's name
+    DeviceLink, // a symbolic link to /dev/zero, which never ends
+};
+// The words the game's log uses for it: "a named pipe", "a folder", "a device".
+const char* SpecialFileWords(SpecialFile kind);
+// Puts the special file in the file's place, removing whatever stood there.
+bool MakeSpecialFile(const std::filesystem::path& file, SpecialFile kind);
+constexpr SpecialFile kSpecialFiles[] = {SpecialFile::Pipe, SpecialFile::Folder, SpecialFile::DeviceLink};
+
 // Every file below a folder with its bytes, by its path relative to the folder: what a test
 // compares before and after a run to see that no file of the player's changed.
 std::map<std::string, std::string> SnapshotFolder(const std::filesystem::path& folder);

@@ -513,6 +513,8 @@ TEST_F(FileTest, UnusableFilesAreDescribedForTheLineThatNamesThem)
     WriteFile("data/empty.txt", "");
     WriteFile("data/big.txt", "0123456789");
     ASSERT_EQ(mkdir("data/folder.txt", 0700), 0);
+    ASSERT_EQ(mkfifo("data/pipe.txt", 0600), 0);
+    ASSERT_EQ(symlink("/dev/zero", "data/device.txt"), 0);
     const struct
     {
         const char* path;
@@ -524,7 +526,9 @@ TEST_F(FileTest, UnusableFilesAreDescribedForTheLineThatNamesThem)
         {"", "missing"},
         {"data/empty.txt", "empty"},
         {"data/big.txt", "larger than the 9 bytes allowed"},
-        {"data/folder.txt", "cannot be opened"},
+        {"data/folder.txt", "a folder, not a file"},
+        {"data/pipe.txt", "a named pipe, not a file"},
+        {"data/device.txt", "a device, not a file"},
     };
     for (const auto& c : kCases)
         EXPECT_EQ(DescribeUnusableFile(c.path, 9), c.expected) << c.path;

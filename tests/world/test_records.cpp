@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <sys/stat.h>
 
+#include "damagedfiles.h"
 #include "file.h"
+#include "filelog.h"
 #include "records.h"
 #include "savebytes.h"
 #include "tempfolder.h"
@@ -226,3 +228,37 @@ TEST_F(RecordsTest, AMissingOrDamagedFileGivesTheDefaults)
         expectDefaults(damaged);
     }
 }
+
+namespace
+{
+std::vector<std::string> g_loggedLines;
+
+void KeepLoggedLine(const char* line)
+{
+    g_loggedLines.emplace_back(line);
+}
+} // namespace
+
+TEST_F(RecordsTest, SomethingElseThanAFileInItsPlaceIsNamedWithWhatItIs)
+{
+    // Not waited for, not taken as missing in silence: the log names the file as it is on disk
+    // and what stands there, and the hall of fame starts empty.
+    DataFolder();
+    std::string path;
+    ASSERT_TRUE(CRecords::GetPath(path));
+    for (const SpecialFile kind : kSpecialFiles)
+    {
+        SCOPED_TRACE(SpecialFileWords(kind));
+        ASSERT_TRUE(MakeSpecialFile(path, kind));
+        g_loggedLines.clear();
+        SetFileLogSink(&KeepLoggedLine);
+        CRecords records;
+        records.InsertRecord(Card("Kept", 1));
+        records.Load();
+        SetFileLogSink(nullptr);
+        EXPECT_TRUE(Listed(records).empty());
+        ASSERT_EQ(g_loggedLines.size(), 1u);
+        EXPECT_EQ(g_loggedLines[0], path + ": " + SpecialFileWords(kind) + ", not a file; the hall of fame starts empty");
+    }
+}
+

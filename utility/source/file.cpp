@@ -582,7 +582,15 @@ std::string DescribeUnusableFile(const char* path, uint32_t maxBytes)
         return "missing";
     std::unique_ptr<CFile> file = CreateFileObject();
     if (!file || !file->OpenPath(path, FILE_READ))
+    {
+        // Only regular files are opened (a pipe would hold the reader until someone wrote to it);
+        // the player learns what stands there instead.
+        std::string resolved;
+        const char* special = ResolvePath(path, resolved) ? DescribeSpecialFile(resolved.c_str()) : nullptr;
+        if (special != nullptr)
+            return std::string(special) + ", not a file";
         return ResolvedPathExists(path) ? "cannot be opened" : "missing";
+    }
     const uint32_t size = file->GetSize();
     file->Close();
     if (size == 0)

@@ -162,8 +162,9 @@ bool FileExistsPath(const char* path);
 // that is empty, or that is larger than maxBytes.
 bool ReadWholeFileLimited(const char* path, uint32_t maxBytes, std::unique_ptr<uint8_t[]>& bytes, uint32_t& size);
 // What keeps a data file from being read whole, for the line that names it: "missing",
-// "cannot be opened", "empty" or "larger than the <maxBytes> bytes allowed"; nothing when the file
-// opens and its size is within 1 to maxBytes (an empty text then).
+// "a folder, not a file" (or a named pipe, a device, a socket), "cannot be opened", "empty" or
+// "larger than the <maxBytes> bytes allowed"; nothing when the file opens and its size is within
+// 1 to maxBytes (an empty text then).
 std::string DescribeUnusableFile(const char* path, uint32_t maxBytes);
 bool GetCurrentDir(uint32_t capacity, char* buffer);
 bool SetCurrentDir(const char* path);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "console.h"
+#include "damagedfiles.h"
 #include "gamecontrols.h"
 #include "gametestdoubles.h"
 #include "keymap.h"
@@ -223,6 +224,49 @@ TEST_F(OptionsTest, ADamagedKeyMapGivesTheDefaultsAndTheConsoleSaysSo)
     EXPECT_TRUE(ConsoleSays("keymap.dat is damaged"));
     EXPECT_EQ(16u, options.m_keys[0]);
     EXPECT_EQ(-1, options.m_joystickIndex);
+}
+
+TEST_F(OptionsTest, SomethingElseThanAFileInTheKeyMapsPlaceIsNamedWithWhatItIs)
+{
+    // Not waited for, not taken as missing in silence: the console names the file and what
+    // stands there, and the defaults are bound.
+    for (const SpecialFile kind : kSpecialFiles)
+    {
+        SCOPED_TRACE(SpecialFileWords(kind));
+        ASSERT_TRUE(MakeSpecialFile(KeyMapPath(), kind));
+        {
+            COptions options;
+            EXPECT_TRUE(ConsoleSays(KeyMapPath() + ": " + SpecialFileWords(kind) + ", not a file"));
+            EXPECT_EQ(16u, options.m_keys[0]);
+            EXPECT_EQ(-1, options.m_joystickIndex);
+        }
+    }
+}
+
+TEST_F(OptionsTest, AKeyMapKeptElsewhereThroughALinkStaysLinked)
+{
+    // The player keeps the key map in a folder of their own and links it in, by a relative name.
+    const std::string own = m_user.Path() + "/mine";
+    std::filesystem::create_directories(own);
+    CKeyMap map;
+    map.m_keys[0] = 57;
+    {
+        std::ofstream file(own + "/keymap.dat", std::ios::binary);
+        const std::vector<uint8_t> bytes = Bytes(map);
+        file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    std::filesystem::create_symlink("../../mine/keymap.dat", KeyMapPath());
+    {
+        COptions options;
+        EXPECT_EQ(57, m_controls.GetAction(0)->GetKey());
+        options.m_keys[1] = 29;
+        options.m_keysDirty = true;
+        options.ApplyOptions();
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(KeyMapPath()));
+    map.m_keys[1] = 29;
+    EXPECT_EQ(ReadKeyMapBytes(), Bytes(map));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(own), std::filesystem::directory_iterator()), 1);
 }
 
 TEST_F(OptionsTest, TheVideoRestartsWithTheNewChoicesOrFallsBackToTheOldOnes)
