@@ -489,8 +489,15 @@ bool AppStartup()
         g_app.m_foundOtherInstance = true;
         return false;
     }
-    // From here on this run owns the log; a run that fails must not leave the last one's.
-    CConsole::StartLogFile();
+    // From here on this run owns the log; a run that fails must not leave the last one's. A log
+    // that cannot be a file of its own (a pipe, a folder, a read-only folder beside the program)
+    // is said once here, where the player who started the game looks, and the game goes on.
+    if (!CConsole::StartLogFile())
+    {
+        const char* special = DescribeSpecialFile(kConsoleLogName);
+        std::fprintf(stderr, "%s: %s; this run keeps no log\n", kConsoleLogName,
+                     special != nullptr ? (std::string(special) + ", not a file").c_str() : "cannot be written");
+    }
     g_earlyLogLines.clear();
     SetFileLogSink(HoldEarlyLogLine);
     SetFPUControl();

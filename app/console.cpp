@@ -4,9 +4,11 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "appservices.h"
 #include "clock.h"
+#include "diskfile.h"
 #include "fontinterface.h"
 #include "textparse.h"
 
@@ -50,25 +52,27 @@ void CConsole::OpenLog()
     RegisterVariable("con_logoutput", &m_logOutput, CONSOLE_VAR_BOOL);
 }
 
-void CConsole::StartLogFile()
+bool CConsole::StartLogFile()
 {
-    if (FILE* file = fopen(kConsoleLogName, "wb"))
-    {
-        fputs("---- Console log ----\n", file);
-        fprintf(file, "App build date/time = %s / %s\n", GetBuildDate(), GetBuildTime());
-        fclose(file);
-    }
+    CDiskFile file;
+    if (file.Open(kConsoleLogName, DiskOpenMode::WriteTruncate) != DiskOpenResult::Opened)
+        return false;
+    const std::string header = std::string("---- Console log ----\nApp build date/time = ") + GetBuildDate() +
+                               " / " + GetBuildTime() + "\n";
+    uint32_t done = 0;
+    file.Write(header.data(), static_cast<uint32_t>(header.size()), done);
+    return true;
 }
 
 void CConsole::AppendLogLine(const char* text)
 {
     // Opened and closed for every line, so the log is complete even when the process dies.
-    if (FILE* file = fopen(kConsoleLogName, "ab"))
-    {
-        fputs(text, file);
-        fputc('\n', file);
-        fclose(file);
-    }
+    CDiskFile file;
+    if (file.Open(kConsoleLogName, DiskOpenMode::Append) != DiskOpenResult::Opened)
+        return;
+    const std::string line = std::string(text != nullptr ? text : "") + "\n";
+    uint32_t done = 0;
+    file.Write(line.data(), static_cast<uint32_t>(line.size()), done);
 }
 
 void CConsole::AddLine(const char* text)

@@ -58,9 +58,13 @@ public:
     // Starts "console.log" afresh and registers con_logoutput.
     void OpenLog();
     // Starts "console.log" afresh with its header; start-up does so before anything can fail,
-    // so that a failed run never leaves an earlier run's log behind.
-    static void StartLogFile();
-    // Appends one line to "console.log", also while no console exists.
+    // so that a failed run never leaves an earlier run's log behind. Only a regular file is
+    // written, and never waited for: false when something else stands there (a pipe nobody
+    // reads would hold the game for good) or the file cannot be made, and the run goes on
+    // without a log.
+    static bool StartLogFile();
+    // Appends one line to "console.log", also while no console exists; a log that cannot be
+    // written as a regular file drops the line.
     static void AppendLogLine(const char* text);
 
     bool CreateWindow(CShellUIManager& ui);

@@ -27,6 +27,8 @@ DiskOpenResult CDiskFile::Open(const char* path, DiskOpenMode mode)
     int flags = O_CLOEXEC | O_NONBLOCK;
     if (mode == DiskOpenMode::Read)
         flags |= O_RDONLY;
+    else if (mode == DiskOpenMode::Append)
+        flags |= O_WRONLY | O_CREAT | O_APPEND;
     else
         flags |= O_WRONLY | O_CREAT | (mode == DiskOpenMode::WriteTruncate ? O_TRUNC : 0);
     const int fd = open(path, flags, 0666);

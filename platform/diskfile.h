@@ -12,6 +12,7 @@ enum class DiskOpenMode
     Read,
     WriteTruncate, // created when missing, emptied when present
     WriteKeep,     // created when missing, its bytes kept
+    Append,        // created when missing, every write going to its end
 };
 
 enum class DiskOpenResult

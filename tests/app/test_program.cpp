@@ -3,6 +3,7 @@
 
 #include "blocktree.h"
 #include "configfile.h"
+#include "damagedfiles.h"
 #include "dataerror.h"
 
 #include <csignal>
@@ -199,5 +200,40 @@ TEST_F(ProgramTest, UnusableStringTableEndsTheRunNamingTheFile)
         const std::string log = Read(m_folder / "bin" / "console.log");
         EXPECT_EQ(log.find("an earlier good run"), std::string::npos) << log;
         EXPECT_NE(log.find(line), std::string::npos) << log;
+    }
+}
+
+TEST_F(ProgramTest, ALogThatCannotBeAFileIsSaidOnceAndTheGamePlaysOn)
+{
+    // Something else than a file where the log goes beside the program: a pipe nobody reads once
+    // held the start for good, deaf to SIGTERM. The game says so once on stderr and runs without
+    // its log: its sound plays, SIGTERM ends it cleanly and the configuration is written at exit.
+    m_audioDriver = "disk";
+    for (const SpecialFile kind : kSpecialFiles)
+    {
+        SCOPED_TRACE(SpecialFileWords(kind));
+        const fs::path played = m_folder / "played.raw";
+        fs::remove(played);
+        fs::remove_all(m_dataHome);
+        fs::create_directories(m_dataHome);
+        m_diskAudioFile = played.string();
+        ASSERT_TRUE(MakeSpecialFile(m_folder / "bin" / "console.log", kind));
+        const pid_t pid = Start({}, "run.txt");
+        bool running = false;
+        for (int i = 0; i < 30 * 20 && !running; ++i)
+        {
+            std::error_code error;
+            running = fs::file_size(played, error) > 4096 && !error;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        kill(pid, SIGTERM);
+        EXPECT_TRUE(running);
+        EXPECT_EQ(Wait(pid, 30), 0);
+        const std::string err = Read(m_folder / "run.txt");
+        const std::string said = std::string("console.log: ") + SpecialFileWords(kind) + ", not a file; this run keeps no log\n";
+        const size_t at = err.find(said);
+        EXPECT_NE(at, std::string::npos) << err;
+        EXPECT_EQ(err.find(said, at + 1), std::string::npos) << "said once" << err;
+        EXPECT_TRUE(fs::exists(m_dataHome / "Orbitfall" / "Orbitfall.cfg"));
     }
 }
