@@ -95,6 +95,13 @@ const CHostileRow kPlayOnRows[] = {
     {"data/effects/station.txt", [](const fs::path& file) { return GrowTo(file, 50u << 20); }, "larger than"},
 };
 
+// Damage the game plays on through in a run of its own: a count past anything the effect list can
+// mean refuses the whole list before any entry of it is read, so beside it the entries damaged in
+// the run above would go unread.
+const CHostileRow kPlayOnOwnRunRows[] = {
+    {"data/effect.txt", Value("numEffects", kHugeCount), "numEffects 2147483647 is outside 0 to 232"},
+};
+
 // Damage that ends the run as a data error naming the file (and the count past its limit).
 const CHostileRow kFatalRows[] = {
     {"data/gui/defaultSkin.skin", Value("systemfont", kOutsideParent), "systemfont names"},
@@ -163,6 +170,25 @@ class HostileDataTest : public CProgramFixture
         return Wait(pid, seconds);
     }
 
+    // Damages the rows' files and runs the game on them until SIGTERM, sent while the damaged
+    // files are read: the game ends within seconds, as a quit does, having named every file with
+    // what is wrong, and changes no file of the player's. What the console and stderr said.
+    template <size_t N> std::string PlayOnThrough(const CHostileRow (&rows)[N])
+    {
+        for (const CHostileRow& row : rows)
+            Damage(row);
+        const auto before = SnapshotFolder(m_userFolder / "data");
+        EXPECT_EQ(RunUntilTerminated("data\\effect.txt", 20), 0) << Read(m_folder / "stderr.txt");
+        // The key map is written at every end of the game, as the player left it; nothing else is.
+        auto after = SnapshotFolder(m_userFolder / "data");
+        after.erase("keymap.dat");
+        const std::string said = Read(m_folder / "bin" / "console.log") + Read(m_folder / "stderr.txt");
+        for (const CHostileRow& row : rows)
+            EXPECT_TRUE(SaysOfFile(said, row.m_file, row.m_said)) << row.m_file << ": " << row.m_said;
+        EXPECT_EQ(after, before);
+        return said;
+    }
+
     fs::path m_userFolder;
 };
 
@@ -171,25 +197,21 @@ class FatalHostileFile : public HostileDataTest, public ::testing::WithParamInte
 };
 } // namespace
 
-// SIGTERM comes while the damaged files are read (a count of 2147483647 once kept the game reading
-// its effect list for good, deaf to it): the game ends within seconds, as a quit does. The rest of
-// start-up, a few seconds under the sanitizers on a busy machine, runs first, since the quit is
-// heard once the message loop runs, so every file of the table is read.
+// In each run the game plays on through, SIGTERM comes while the damaged files are read (a count
+// of 2147483647 once kept the game reading its effect list for good, deaf to it): the game ends
+// within seconds, as a quit does. The rest of start-up, a few seconds under the sanitizers on a
+// busy machine, runs first, since the quit is heard once the message loop runs, so every file of
+// its table is read.
 TEST_F(HostileDataTest, TheGamePlaysOnNamingEachDamagedFileEndsOnSigtermAndChangesNoFileOfThePlayers)
 {
-    for (const CHostileRow& row : kPlayOnRows)
-        Damage(row);
-    const auto before = SnapshotFolder(m_userFolder / "data");
-    EXPECT_EQ(RunUntilTerminated("data\\effect.txt", 20), 0) << Read(m_folder / "stderr.txt");
-    // The key map is written at every end of the game, as the player left it; nothing else is.
-    auto after = SnapshotFolder(m_userFolder / "data");
-    after.erase("keymap.dat");
-    const std::string said = Read(m_folder / "bin" / "console.log") + Read(m_folder / "stderr.txt");
-    for (const CHostileRow& row : kPlayOnRows)
-        EXPECT_TRUE(SaysOfFile(said, row.m_file, row.m_said)) << row.m_file << ": " << row.m_said;
+    const std::string said = PlayOnThrough(kPlayOnRows);
     // The missing file an entry names is named too.
     EXPECT_TRUE(SaysOfFile(said, "nothere.txt", "missing"));
-    EXPECT_EQ(after, before);
+}
+
+TEST_F(HostileDataTest, TheGamePlaysOnNamingADamagedFileThatNeedsARunOfItsOwnAndEndsOnSigterm)
+{
+    PlayOnThrough(kPlayOnOwnRunRows);
 }
 
 TEST_P(FatalHostileFile, EndsTheRunWithOneLineNamingItAndChangesNoFileOfThePlayers)

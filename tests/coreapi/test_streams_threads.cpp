@@ -7,6 +7,7 @@
 #include <chrono>
 #include <thread>
 
+#include "deadline.h"
 #include "file.h"
 #include "oggdecoder.h"
 #include "streamingsound.h"
@@ -342,6 +343,9 @@ TEST_F(StreamTest, TheThreadSleepsUntilAQuarterOfTheRingHasPlayedOrItIsAsked)
 
 TEST_F(StreamTest, ShutdownJoinsBothThreads)
 {
+    // A thread asleep until a quarter of the ring has played, and not woken to end, would keep
+    // the join waiting for ever: nothing here plays the ring.
+    const CDeadline deadline("ending the streams' threads");
     {
         CCoreAudio& audio = StartEngine();
         ASSERT_TRUE(WaitFor([] { return CStreamingSound::GetLiveThreadCount() == 2; }));

@@ -4,6 +4,7 @@
 #include "effectfixture.h"
 
 #include "blastwave.h"
+#include "deadline.h"
 #include "quadtree.h"
 #include "recordingobject.h"
 
@@ -78,6 +79,7 @@ TEST_F(CEffectsTest, DamagedListsAndFilesAreSaidAndKeepWhatTheyCan)
     for (const char* count : {"2147483647", "-3", "233"})
     {
         const std::string path = listed("counted.txt", count, first);
+        const CDeadline deadline("reading an effect list whose count is past its limit");
         CEffectManager manager(path.c_str());
         EXPECT_EQ(0, manager.GetDefinitionCount()) << count;
         EXPECT_TRUE(ConsoleSays(path + ": numEffects " + count + " is outside 0 to 232; no effect is shown")) << count;

@@ -19,6 +19,7 @@
 #include "componentlibrary.h"
 #include "collisionshape.h"
 #include "dataerrorcases.h"
+#include "deadline.h"
 #include "fittingowner.h"
 #include "objectfactory.h"
 #include "objectmanager.h"
@@ -164,6 +165,8 @@ protected:
 
 TEST(TurretAngles, WrapTurnAndArcTests)
 {
+    // Stepped by 360 at a time, an infinite or a huge angle would never come into range.
+    const CDeadline deadline("wrapping and turning by infinite and huge angles");
     const struct
     {
         float m_in;

@@ -11,6 +11,7 @@
 
 #include "blocktree.h"
 #include "coreaudio.h"
+#include "deadline.h"
 #include "debugoutput.h"
 #include "platformdoubles.h"
 #include "soundfiles.h"
@@ -31,7 +32,12 @@ protected:
     }
     void TearDown() override
     {
-        m_audio.reset();
+        {
+            // The engine's end joins its streams' threads: one asleep and never woken to end
+            // would keep the join waiting for ever, as nothing here plays the ring.
+            const CDeadline deadline("shutting the audio engine down");
+            m_audio.reset();
+        }
         SetSoundDeviceMaker(nullptr);
         SetDebugOutputSink(nullptr);
     }

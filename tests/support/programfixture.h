@@ -27,8 +27,9 @@ protected:
     void SetUp() override
     {
         const fs::path built = fs::path(ORBITFALL_BIN_DIR) / "orbitfall";
-        if (!fs::exists(built))
-            GTEST_SKIP() << "the program is not built";
+        // The test program builds the game before itself: a game missing here is a broken
+        // build, not a test to skip.
+        ASSERT_TRUE(fs::exists(built)) << built << " is not built";
         char pattern[] = "/tmp/orbitfall_program_XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         m_folder = pattern;

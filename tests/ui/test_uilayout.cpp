@@ -4,6 +4,7 @@
 // back exactly once.
 #include "uicontrolfixture.h"
 
+#include "deadline.h"
 #include "uibutton.h"
 #include "uieditbox.h"
 #include "uiimagebutton.h"
@@ -463,6 +464,8 @@ TEST_F(UILayoutTest, HoveringFocusableControlsPlaysTheNavigateSoundOnce)
 
 TEST_F(UILayoutTest, NavigationSkipsDisabledControlsAndEndsOnLoops)
 {
+    // Ids that lead round a ring of disabled controls would be followed for ever.
+    const CDeadline deadline("finding the targets of moves past disabled controls");
     LoadSample();
     ShowMain();
     CUIButton* start = Find<CUIButton>(11);

@@ -4,6 +4,7 @@
 // it.
 #include "uicontrolfixture.h"
 
+#include "deadline.h"
 #include "uibutton.h"
 #include "uilistbutton.h"
 
@@ -186,6 +187,8 @@ TEST_F(UIListButtonTest, ClicksStepOnTheArrowsAndChooseBetweenThem)
 
 TEST_F(UIListButtonTest, UpAndDownMoveTheFocusOrReportTheyAreBlocked)
 {
+    // Ids that lead round a ring of disabled controls would be followed for ever.
+    const CDeadline deadline("moving the focus past disabled controls");
     CUIListButton* list = AddList({"Easy"}, true);
     UIHandle handles[2] = {kNoHandle, kNoHandle};
     for (int32_t i = 0; i < 2; ++i)

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "deadline.h"
 #include "font.h"
 #include "stringtable.h"
 #include "uibutton.h"
@@ -70,6 +71,9 @@ TEST_F(UITextTest, MeasureWordCountsTheWordAndReservesRoomForTheName)
 // Lines at 7 pixels a character, 10 pixels kept free at the right of each.
 TEST_F(UITextTest, TheWrappingTable)
 {
+    // A line that took nothing (a word wider than the line, a width of 0 or less) would hand the
+    // wrapper the same start back for ever.
+    const CDeadline deadline("wrapping words too wide for their lines");
     const struct
     {
         const char16_t* m_text;
@@ -106,6 +110,7 @@ TEST_F(UITextTest, TheWrappingTable)
 // However long the words and however wide the line, no line passes 511 units and no text is lost.
 TEST_F(UITextTest, EveryLineFitsTheBufferAndTheTextGoesOn)
 {
+    const CDeadline deadline("wrapping words too long for the buffer or too wide for their lines");
     const std::u16string longWord(1200, u'x');
     std::u16string manyWords;
     for (int32_t i = 0; i < 600; ++i)
