@@ -22,8 +22,8 @@
 #include "flowinterface.h"
 #include "game.h"
 #include "instancelock.h"
-#include "missionstate.h"
 #include "mathutil.h"
+#include "missionstate.h"
 #include "notifier.h"
 #include "objectmanager.h"
 #include "paths.h"
@@ -496,7 +496,8 @@ bool AppStartup()
     {
         const char* special = DescribeSpecialFile(kConsoleLogName);
         std::fprintf(stderr, "%s: %s; this run keeps no log\n", kConsoleLogName,
-                     special != nullptr ? (std::string(special) + ", not a file").c_str() : "cannot be written");
+                     special != nullptr ? (std::string(special) + ", not a file").c_str()
+                                        : "cannot be written");
     }
     g_earlyLogLines.clear();
     SetFileLogSink(HoldEarlyLogLine);
@@ -543,9 +544,10 @@ bool AppStartup()
     if (g_app.m_configUnreadable)
         g_pConsole->Print("Could not read the configuration file %s: using the defaults", configPath.c_str());
     if (g_app.m_configCutShort)
-        g_pConsole->Print("The configuration file %s could be read only up to a syntax error: the settings before "
-                          "it are used, and the whole file will be kept as %s.bad",
-                          configPath.c_str(), kConfigFileName);
+        g_pConsole->Print(
+            "The configuration file %s could be read only up to a syntax error: the settings before "
+            "it are used, and the whole file will be kept as %s.bad",
+            configPath.c_str(), kConfigFileName);
 
     // The configuration may name a language, but the game always runs in the table's first one.
     int32_t configLanguage = -1;
@@ -754,10 +756,11 @@ void AppShutdown()
             if (!saved && g_pConsole != nullptr)
                 g_pConsole->Print("Could not write the configuration file");
             if (saved && leftOut.m_count > 0 && g_pConsole != nullptr)
-                g_pConsole->Print("%s: %d settings kept from the file, from \"%s\" on, are left out to stay within "
-                                  "the %u bytes a block file may hold",
-                                  configPath.c_str(), static_cast<int>(leftOut.m_count), leftOut.m_firstName.c_str(),
-                                  static_cast<unsigned>(kMaxBlockFileBytes));
+                g_pConsole->Print(
+                    "%s: %d settings kept from the file, from \"%s\" on, are left out to stay within "
+                    "the %u bytes a block file may hold",
+                    configPath.c_str(), static_cast<int>(leftOut.m_count), leftOut.m_firstName.c_str(),
+                    static_cast<unsigned>(kMaxBlockFileBytes));
         }
     }
     g_app.m_config.reset();

@@ -173,26 +173,28 @@ bool SaveConfig(const std::string& path, CBlock& config, CConfigLeftOut* leftOut
     kept.SetName(config.GetName(), CBlockNode::kMaxName);
     uint64_t size = mark + WrittenBytes(kept, 0);
     bool full = false;
-    const bool walked = config.ForEachChild([&](const CBlockNode& child) {
-        const uint64_t bytes = full ? 0 : WrittenBytes(child, 1);
-        if (!full && bytes <= kMaxBlockFileBytes - size)
+    const bool walked = config.ForEachChild(
+        [&](const CBlockNode& child)
         {
-            size += bytes;
-            return kept.AddChild(child.Clone());
-        }
-        full = true;
-        if (leftOut != nullptr)
-        {
-            if (leftOut->m_count == 0)
+            const uint64_t bytes = full ? 0 : WrittenBytes(child, 1);
+            if (!full && bytes <= kMaxBlockFileBytes - size)
             {
-                char name[CBlockNode::kNameAsciiSize];
-                child.GetNameAscii(name);
-                leftOut->m_firstName = name;
+                size += bytes;
+                return kept.AddChild(child.Clone());
             }
-            ++leftOut->m_count;
-        }
-        return true;
-    });
+            full = true;
+            if (leftOut != nullptr)
+            {
+                if (leftOut->m_count == 0)
+                {
+                    char name[CBlockNode::kNameAsciiSize];
+                    child.GetNameAscii(name);
+                    leftOut->m_firstName = name;
+                }
+                ++leftOut->m_count;
+            }
+            return true;
+        });
     return walked && SaveBlock(path.c_str(), &kept, true);
 }
 

@@ -47,7 +47,8 @@ void CRecords::LoadFrom(const char* path)
     if (!Read(file))
     {
         // Without this line a damaged file would only show as an empty hall of fame.
-        LogFileMessage("%s: cannot be read as the hall of fame (damaged or cut short); it starts empty", path);
+        LogFileMessage("%s: cannot be read as the hall of fame (damaged or cut short); it starts empty",
+                       path);
         ResetAll();
     }
 }

@@ -48,8 +48,8 @@ void ReportKeyMapProblems(uint32_t problems, const std::string& path)
 {
     if (problems & CKeyMap::KEYMAP_UNREADABLE)
     {
-        const std::string line =
-            path + ": " + DescribeUnusableFile(path.c_str(), CKeyMap::kFileSize) + "; the default keys and joystick are used";
+        const std::string line = path + ": " + DescribeUnusableFile(path.c_str(), CKeyMap::kFileSize) +
+                                 "; the default keys and joystick are used";
         Print(line.c_str());
     }
     if (problems & CKeyMap::KEYMAP_BAD_SIZE)

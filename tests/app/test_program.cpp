@@ -230,7 +230,8 @@ TEST_F(ProgramTest, ALogThatCannotBeAFileIsSaidOnceAndTheGamePlaysOn)
         EXPECT_TRUE(running);
         EXPECT_EQ(Wait(pid, 30), 0);
         const std::string err = Read(m_folder / "run.txt");
-        const std::string said = std::string("console.log: ") + SpecialFileWords(kind) + ", not a file; this run keeps no log\n";
+        const std::string said =
+            std::string("console.log: ") + SpecialFileWords(kind) + ", not a file; this run keeps no log\n";
         const size_t at = err.find(said);
         EXPECT_NE(at, std::string::npos) << err;
         EXPECT_EQ(err.find(said, at + 1), std::string::npos) << "said once" << err;

@@ -404,11 +404,13 @@ TEST_P(SpecialUserFiles, AreNamedInTheLogWithWhatTheyAre)
     for (const char* file : kFiles)
         EXPECT_NE(log.find((user / file).string() + ": " + SpecialFileWords(GetParam()) + ", not a file; "),
                   std::string::npos)
-            << file << "\n" << log;
+            << file << "\n"
+            << log;
 }
 
 INSTANTIATE_TEST_SUITE_P(InTheirPlace, SpecialUserFiles, ::testing::ValuesIn(kSpecialFiles),
-                         [](const ::testing::TestParamInfo<SpecialFile>& info) {
+                         [](const ::testing::TestParamInfo<SpecialFile>& info)
+                         {
                              std::string name = SpecialFileWords(info.param);
                              name = name.substr(name.find(' ') + 1);
                              for (char& c : name)

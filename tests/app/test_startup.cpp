@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "application.h"
 #include "appfixture.h"
+#include "application.h"
 #include "appservices.h"
 #include "blockfile.h"
 #include "blocktree.h"
@@ -17,8 +17,8 @@
 #include "console.h"
 #include "dataerror.h"
 #include "game.h"
-#include "gameevents.h"
 #include "gamecontext.h"
+#include "gameevents.h"
 #include "gametestdoubles.h"
 #include "inputinterface.h"
 #include "instancelock.h"

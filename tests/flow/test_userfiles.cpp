@@ -18,7 +18,7 @@ namespace
 {
 class UserFilesTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         const char* home = std::getenv("XDG_DATA_HOME");
@@ -60,10 +60,12 @@ TEST_F(UserFilesTest, EveryPathNamesTheUserFolderAsItIsOnDisk)
     CreateUserFolders();
     ASSERT_TRUE(std::filesystem::is_directory(m_documents.Path() + "/Orbitfall/data/saves"));
     for (const auto& path : UserPaths())
-        EXPECT_EQ(path.second.rfind(m_documents.Path() + "/Orbitfall/", 0), 0u) << path.first << ": " << path.second;
+        EXPECT_EQ(path.second.rfind(m_documents.Path() + "/Orbitfall/", 0), 0u)
+            << path.first << ": " << path.second;
 
     // An older folder spelt "orbitfall" is the same one, and named so.
     std::filesystem::rename(m_documents.Path() + "/Orbitfall", m_documents.Path() + "/orbitfall");
     for (const auto& path : UserPaths())
-        EXPECT_EQ(path.second.rfind(m_documents.Path() + "/orbitfall/", 0), 0u) << path.first << ": " << path.second;
+        EXPECT_EQ(path.second.rfind(m_documents.Path() + "/orbitfall/", 0), 0u)
+            << path.first << ": " << path.second;
 }

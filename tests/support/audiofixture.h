@@ -14,8 +14,8 @@
 #include "deadline.h"
 #include "debugoutput.h"
 #include "platformdoubles.h"
-#include "soundfiles.h"
 #include "sounddevice.h"
+#include "soundfiles.h"
 #include "tempfolder.h"
 
 class CAudioFixture : public ::testing::Test

@@ -130,9 +130,12 @@ const char* SpecialFileWords(SpecialFile kind)
 {
     switch (kind)
     {
-    case SpecialFile::Pipe: return "a named pipe";
-    case SpecialFile::Folder: return "a folder";
-    case SpecialFile::DeviceLink: return "a device";
+    case SpecialFile::Pipe:
+        return "a named pipe";
+    case SpecialFile::Folder:
+        return "a folder";
+    case SpecialFile::DeviceLink:
+        return "a device";
     }
     return "";
 }
@@ -143,9 +146,13 @@ bool MakeSpecialFile(const fs::path& file, SpecialFile kind)
     fs::remove_all(file, error);
     switch (kind)
     {
-    case SpecialFile::Pipe: return mkfifo(file.c_str(), 0600) == 0;
-    case SpecialFile::Folder: return fs::create_directory(file, error);
-    case SpecialFile::DeviceLink: fs::create_symlink("/dev/zero", file, error); return !error;
+    case SpecialFile::Pipe:
+        return mkfifo(file.c_str(), 0600) == 0;
+    case SpecialFile::Folder:
+        return fs::create_directory(file, error);
+    case SpecialFile::DeviceLink:
+        fs::create_symlink("/dev/zero", file, error);
+        return !error;
     }
     return false;
 }

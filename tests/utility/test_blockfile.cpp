@@ -397,7 +397,8 @@ TEST_F(BlockFileTest, NoFileIsWrittenThatTheCapWouldRefuse)
 {
     // Long values up to the cap: a file just within it is written and reads back whole; one line
     // more and the writer keeps that file rather than leave one the next load refuses.
-    const auto writtenSize = [](const CBlock& block) {
+    const auto writtenSize = [](const CBlock& block)
+    {
         CMemoryFile file;
         EXPECT_TRUE(block.Write(&file, 0, true));
         return file.GetSize() + 2u; // and the mark

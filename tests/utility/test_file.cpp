@@ -378,7 +378,10 @@ TEST_F(FileTest, SafeReplaceWritesThroughLinksToAFile)
     } kCases[] = {
         {"relative link", {{"user.cfg", "mine/user.cfg"}}, "mine/user.cfg", true},
         {"absolute link", {{"user.cfg", mine + "/user.cfg"}}, "mine/user.cfg", true},
-        {"chain of links", {{"mine/middle.cfg", "user.cfg"}, {"user.cfg", "mine/middle.cfg"}}, "mine/user.cfg", true},
+        {"chain of links",
+         {{"mine/middle.cfg", "user.cfg"}, {"user.cfg", "mine/middle.cfg"}},
+         "mine/user.cfg",
+         true},
         {"link to a file not made yet", {{"user.cfg", "mine/new.cfg"}}, "mine/new.cfg", true},
         {"link to a device", {{"user.cfg", "/dev/null"}}, "user.cfg", false},
         {"link to a folder", {{"user.cfg", "mine"}}, "user.cfg", false},

@@ -258,7 +258,7 @@ TEST_F(RecordsTest, SomethingElseThanAFileInItsPlaceIsNamedWithWhatItIs)
         SetFileLogSink(nullptr);
         EXPECT_TRUE(Listed(records).empty());
         ASSERT_EQ(g_loggedLines.size(), 1u);
-        EXPECT_EQ(g_loggedLines[0], path + ": " + SpecialFileWords(kind) + ", not a file; the hall of fame starts empty");
+        EXPECT_EQ(g_loggedLines[0],
+                  path + ": " + SpecialFileWords(kind) + ", not a file; the hall of fame starts empty");
     }
 }
-

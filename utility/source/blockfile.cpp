@@ -759,8 +759,8 @@ bool SaveBlocks(const char* path, bool useTabs, ForEachBlock forEachBlock)
     bool ok = WriteBlocks(*file, useTabs, forEachBlock);
     if (ok && file->GetSize() > kMaxBlockFileBytes)
     {
-        LogFileMessage("blockfile: %s would be larger than the %u bytes a block file may hold; not written", path,
-                       static_cast<unsigned>(kMaxBlockFileBytes));
+        LogFileMessage("blockfile: %s would be larger than the %u bytes a block file may hold; not written",
+                       path, static_cast<unsigned>(kMaxBlockFileBytes));
         ok = false;
     }
     if (!ok)

@@ -266,7 +266,8 @@ TEST_F(OptionsTest, AKeyMapKeptElsewhereThroughALinkStaysLinked)
     EXPECT_TRUE(std::filesystem::is_symlink(KeyMapPath()));
     map.m_keys[1] = 29;
     EXPECT_EQ(ReadKeyMapBytes(), Bytes(map));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(own), std::filesystem::directory_iterator()), 1);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(own), std::filesystem::directory_iterator()),
+              1);
 }
 
 TEST_F(OptionsTest, TheVideoRestartsWithTheNewChoicesOrFallsBackToTheOldOnes)
