@@ -3,7 +3,8 @@
 // and holds the flow (the lessons too) while it is open, and its buttons resume, leave for the main
 // menu at the next frame or quit; it is read after the frame's mode request is carried out; on the
 // front end's screens it goes back to each screen's place, and the dead screen's way back shows the
-// main menu once.
+// main menu once. The program's services, made and gone before in the same process, leave nothing
+// that holds Escape.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include "gravdrivescreen.h"
 #include "objectfactory.h"
 #include "objectmanager.h"
+#include "playservices.h"
 #include "uimanager.h"
 #include "uitextbox.h"
 
@@ -128,6 +130,20 @@ TEST_F(ExitWarningTest, EscapeInPlayOpensTheWarningOncePerPressAndItPausesTheGam
     for (int32_t i = 0; i < 8; ++i)
         FlowFrame();
     m_input.m_keys[CExitWarning::kEscapeKey] = false;
+    EXPECT_TRUE(Warning().IsOpen());
+}
+
+// A run of the whole program (its services, as the headless tests make them) registers the game's
+// object kinds; once those services are gone, play entered here is entered as without them, at a
+// node where no home station of the game's own warps in with the ship docked and the world held.
+TEST_F(ExitWarningTest, EscapeInPlayOpensTheWarningAfterTheProgramsServicesHaveComeAndGone)
+{
+    {
+        const CPlayServiceFactory services;
+    }
+    StartPlay();
+    m_clock.Advance(CExitWarning::kGuardMs);
+    EscapeFrame();
     EXPECT_TRUE(Warning().IsOpen());
 }
 

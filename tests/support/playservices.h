@@ -2,18 +2,17 @@
 // The services as the program wires them (the real renderer, input, user interface, sprite
 // manager, conversations, effects, game flow, ship services and the world), for the headless
 // runs of a level: a callback in a sprite layer lets a run take a picture mid-frame, and a run
-// that listens gets the real audio engine too.
+// that listens gets the real audio engine too. The program's object kinds are registered while
+// the factory lives, and no longer.
 #include <memory>
 
 #include "audioservice.h"
 #include "conversationmanager.h"
 #include "effectsengine.h"
-#include "enemykinds.h"
 #include "flowengine.h"
 #include "inputservice.h"
-#include "objectkinds.h"
+#include "programobjectkinds.h"
 #include "rendererservice.h"
-#include "shipkinds.h"
 #include "shipservices.h"
 #include "spritemanager.h"
 #include "standins.h"
@@ -26,10 +25,6 @@ class CPlayServiceFactory final : public CStandInServiceFactory
     explicit CPlayServiceFactory(SpriteLayerCallback callback = nullptr, int32_t layer = 0, bool audio = false)
         : m_callback(callback), m_layer(layer), m_audio(audio)
     {
-        // The object kinds, as the program registers them.
-        RegisterObjectKinds();
-        RegisterShipKinds();
-        RegisterEnemyKinds();
     }
     std::unique_ptr<CShellAudio> CreateAudio() override
     {
@@ -55,6 +50,7 @@ class CPlayServiceFactory final : public CStandInServiceFactory
     std::unique_ptr<CWorldInterface> CreateWorld() override { return std::make_unique<CWorldEngine>(); }
 
   private:
+    CProgramObjectKinds m_kinds;
     SpriteLayerCallback m_callback;
     int32_t m_layer;
     bool m_audio;
