@@ -105,7 +105,8 @@ TEST_F(LevelDefTest, TheShipDesignFileFollowsTheGame)
     };
     const Case cases[] = {
         {"new game", "", false, false, "data\\ships.txt"},
-        {"saved game", "save2ships.txt", false, false, std::string(documents) + "\\orbitfall\\save2ships.txt"},
+        // The user folder's file as it is on disk.
+        {"saved game", "save2ships.txt", false, false, saved.string()},
         {"quick game", "save2ships.txt", true, false, "data\\quickShip.txt"},
         {"survival game", "save2ships.txt", false, true, "data\\survivalShips.txt"},
         {"both flags", "", true, true, "data\\survivalShips.txt"},
