@@ -7,6 +7,7 @@
 
 #include "dumbobject.h"
 #include "objectfactory.h"
+#include "objectkindscope.h"
 #include "objectmanager.h"
 #include "quadtree.h"
 #include "recordingobject.h"
@@ -145,6 +146,7 @@ TEST_F(ObjectManagerTest, GenerationsWrapPastZero)
 
 TEST_F(ObjectManagerTest, KindsWithoutAClassAreNotCreatedAndGiveTheSlotBack)
 {
+    const CObjectKindsScope kinds;
     SetObjectConstructor(OBJECT_KIND_ASTEROID, nullptr);
     for (int32_t kind : {0, 3, -1, 15, 1000})
     {

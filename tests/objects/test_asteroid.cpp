@@ -15,6 +15,7 @@
 #include "gamecontext.h"
 #include "objectfactory.h"
 #include "objectkinds.h"
+#include "objectkindscope.h"
 #include "objectmanager.h"
 #include "random.h"
 #include "rendersprite.h"
@@ -171,6 +172,7 @@ TEST_F(AsteroidTest, TakesItsBodyFromItsDefinition)
 
     EXPECT_EQ(Make(ASTEROID_CREW_SITE)->GetConfiguration(), ASTEROID_CREW_SITE);
     EXPECT_EQ(CAsteroid().GetConfiguration(), -1);
+    const CObjectKindsScope kinds;
     RegisterObjectKinds();
     std::unique_ptr<CGameObject> made = ConstructObjectOfKind(OBJECT_KIND_ASTEROID);
     ASSERT_TRUE(made);

@@ -21,6 +21,7 @@
 #include "game.h"
 #include "objectfactory.h"
 #include "objectkinds.h"
+#include "objectkindscope.h"
 #include "objectmanager.h"
 #include "random.h"
 #include "renderer.h"
@@ -46,7 +47,8 @@ class CInPlayFlowServices final : public CStandInFlow
     std::unique_ptr<CGameFlow> CreateFrontEnd() override { return std::make_unique<CInPlayFlow>(); }
 };
 
-// The renderer, sprite manager and effects of the program; stand-ins for the rest.
+// The renderer, sprite manager and effects of the program; stand-ins for the rest. The object
+// kinds are the program's while the factory lives, and no longer.
 class CFieldFactory final : public CStandInServiceFactory
 {
   public:
@@ -63,6 +65,10 @@ class CFieldFactory final : public CStandInServiceFactory
     std::unique_ptr<CEffectsInterface> CreateEffects() override { return std::make_unique<CEffectsEngine>(); }
     std::unique_ptr<CFlowInterface> CreateFlow() override { return std::make_unique<CInPlayFlowServices>(); }
     bool m_screenshotKeyHeld = false;
+
+  private:
+    // Made before the kinds are registered, so that it keeps the table as it stood.
+    CObjectKindsScope m_kinds;
 };
 
 // What the screen shows, counted by colour: the rocks' greys and browns, and the gems' gold, ruby
