@@ -3,15 +3,16 @@
 // damaged key map or hall of fame, the configuration) name the files the player will find.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "configfile.h"
 #include "keymap.h"
 #include "records.h"
 #include "savegames.h"
-#include "tempfolder.h"
+#include "scopedenv.h"
 #include "userfiles.h"
 
 namespace
@@ -19,22 +20,6 @@ namespace
 class UserFilesTest : public ::testing::Test
 {
   protected:
-    void SetUp() override
-    {
-        const char* home = std::getenv("XDG_DATA_HOME");
-        m_hadHome = home != nullptr;
-        if (m_hadHome)
-            m_oldHome = home;
-        setenv("XDG_DATA_HOME", m_documents.Path().c_str(), 1);
-    }
-    void TearDown() override
-    {
-        if (m_hadHome)
-            setenv("XDG_DATA_HOME", m_oldHome.c_str(), 1);
-        else
-            unsetenv("XDG_DATA_HOME");
-    }
-
     // Each path the game builds in the user folder, by what it is.
     static std::vector<std::pair<const char*, std::string>> UserPaths()
     {
@@ -49,8 +34,7 @@ class UserFilesTest : public ::testing::Test
     }
 
     CTempFolder m_documents;
-    std::string m_oldHome;
-    bool m_hadHome = false;
+    CScopedEnv m_dataHome{"XDG_DATA_HOME", m_documents.Path().c_str()};
 };
 } // namespace
 
