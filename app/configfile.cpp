@@ -53,6 +53,7 @@ const CConfigDefault kConfigDefaults[] = {
     {"i_forcedi5", CONFIG_BOOL, 0, true},
     {"i_fudgezrelative", CONFIG_BOOL, 0, true},
 };
+
 // The bytes a node's lines take in a block file at the given depth.
 uint64_t WrittenBytes(const CBlockNode& node, int depth)
 {
