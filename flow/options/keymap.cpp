@@ -128,7 +128,7 @@ void CKeyMap::Serialise(uint8_t (&bytes)[kFileSize]) const
     }
 }
 
-bool CKeyMap::Load(const char* path, uint32_t& problems)
+bool CKeyMap::Load(const char* path, uint32_t& problems, std::string* unreadable)
 {
     problems = KEYMAP_OK;
     CFile file;
@@ -136,8 +136,11 @@ bool CKeyMap::Load(const char* path, uint32_t& problems)
         return false;
     if (!file.OpenPath(path, FILE_READ))
     {
-        if (DescribeUnusableFile(path, kFileSize) == "missing")
+        const std::string why = DescribeUnusableFile(path, kFileSize);
+        if (why == "missing")
             return false;
+        if (unreadable != nullptr)
+            *unreadable = why;
         SetDefaultKeys();
         SetDefaultJoystick();
         problems = KEYMAP_UNREADABLE;

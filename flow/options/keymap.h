@@ -58,9 +58,10 @@ struct CKeyMap
 
     // "keymap.dat" in the user's data folder. Load: false when there is no such file (the map
     // is left as it was); otherwise true with the problems found (a folder, a pipe or a device in
-    // the file's place is not waited on: the map gets the defaults). Save: through a temporary
-    // file renamed over the old one, so a failed write keeps the old map; false on failure.
-    bool Load(const char* path, uint32_t& problems);
+    // the file's place is not waited on: the map gets the defaults, and unreadable says what
+    // stands there). Save: through a temporary file renamed over the old one, so a failed write
+    // keeps the old map; false on failure.
+    bool Load(const char* path, uint32_t& problems, std::string* unreadable = nullptr);
     bool Save(const char* path) const;
 };
 

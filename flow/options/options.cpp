@@ -44,12 +44,11 @@ void ClearTypedKeys()
 }
 
 // What a damaged key map gave up, for the console.
-void ReportKeyMapProblems(uint32_t problems, const std::string& path)
+void ReportKeyMapProblems(uint32_t problems, const std::string& path, const std::string& unreadable)
 {
     if (problems & CKeyMap::KEYMAP_UNREADABLE)
     {
-        const std::string line = path + ": " + DescribeUnusableFile(path.c_str(), CKeyMap::kFileSize) +
-                                 "; the default keys and joystick are used";
+        const std::string line = path + ": " + unreadable + "; the default keys and joystick are used";
         Print(line.c_str());
     }
     if (problems & CKeyMap::KEYMAP_BAD_SIZE)
@@ -82,9 +81,10 @@ COptions::COptions() : m_music(m_engineMusic, GetClock().GetMilliseconds())
     CKeyMap map;
     std::string path;
     uint32_t problems = CKeyMap::KEYMAP_OK;
-    if (GetKeyMapPath(path) && map.Load(path.c_str(), problems))
+    std::string unreadable;
+    if (GetKeyMapPath(path) && map.Load(path.c_str(), problems, &unreadable))
     {
-        ReportKeyMapProblems(problems, path);
+        ReportKeyMapProblems(problems, path, unreadable);
         ReadKeys(map);
         ReadJoystick(map);
     }
